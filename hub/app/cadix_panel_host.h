@@ -21,7 +21,9 @@ namespace cadix {
 // Draws the open panels around the module's page, by its own width (PanePlacement): a docked or covering context
 // pane, the newest inspector (480 wide at the right, or covering), a sheet over a 45 % scrim, and the toast, which
 // never takes input. It mirrors the stack into the location's query and back while its page is the router's
-// current one, so a pushed issue page gets no panel keys; a back request closes the topmost layer first. Named
+// current one, so a pushed issue page gets no panel keys; a back request closes the topmost layer first. It makes
+// every body anew on each change of the stack, of the placement and of the window's height: a body owns no work, but
+// binds the controller keyed by its request (PanelKey), which the body made after it binds again. Named
 // "cadix_panel_host". Main loop only; the container outlives the host.
 class CadixPanelHost : public Gtk::Overlay {
  public:

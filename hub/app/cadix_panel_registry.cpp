@@ -95,7 +95,8 @@ void ensureCadixPanelsRegistered() {
   registerPanelBody(panelRegistryKey(PanelKind::capture),
                     [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
                        const PanelRequestPtr& request) -> Gtk::Widget* {
-                      return Gtk::make_managed<CaptureSheetBody>(container, static_cast<const CaptureSheet&>(*request));
+                      return Gtk::make_managed<CaptureSheetBody>(container,
+                                                                 std::static_pointer_cast<const CaptureSheet>(request));
                     });
   registerPanelBody(panelRegistryKey(PanelKind::variation),
                     [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
@@ -115,7 +116,7 @@ void ensureCadixPanelsRegistered() {
   registerPanelBody(panelRegistryKey(PanelKind::dailyLog),
                     [](Gtk::Widget&, tessarel::platform::ProviderContainer& container, const PanelRequestPtr& request) {
                       auto* body = Gtk::make_managed<DailyLogInspectorBody>(
-                          container, static_cast<const DailyLogInspector&>(*request));
+                          container, std::static_pointer_cast<const DailyLogInspector>(request));
                       body->show_all();
                       return static_cast<Gtk::Widget*>(body);
                     });
@@ -140,8 +141,8 @@ void ensureCadixPanelsRegistered() {
   registerPanelBody(panelRegistryKey(PanelKind::intercept),
                     [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
                        const PanelRequestPtr& request) -> Gtk::Widget* {
-                      return Gtk::make_managed<InterceptSheetBody>(container,
-                                                                   static_cast<const InterceptSheet&>(*request));
+                      return Gtk::make_managed<InterceptSheetBody>(
+                          container, std::static_pointer_cast<const InterceptSheet>(request));
                     });
   registerPanelBody(panelRegistryKey(PanelKind::payment),
                     [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,

@@ -15,7 +15,8 @@ class ProviderContainer;
 
 namespace cadix {
 
-// Makes the body of a panel for its request; the body reads everything else itself. Returns a managed widget.
+// Makes the body of a panel for its request; the body reads everything else itself, and its work is the controller
+// of its request's, so a body may be made again at any time. Returns a managed widget.
 using PanelBodyBuilder = std::function<Gtk::Widget*(Gtk::Widget& context, tessarel::platform::ProviderContainer&,
                                                     const PanelRequestPtr& request)>;
 

@@ -44,33 +44,19 @@ std::string apMatchFailureText(const std::string& action, const std::exception_p
   return tessarel::describeException(error).text;
 }
 
-std::shared_ptr<ApMatchController> ApMatchController::create(platform::ProviderContainer& container,
-                                                             ApInboxMatch invoice) {
-  return std::shared_ptr<ApMatchController>(new ApMatchController(container, std::move(invoice)));
+const platform::NotifierProviderFamily<ApMatchController, std::string> apMatchControllerProvider(
+    "apMatchControllerProvider");
+
+ApMatchController::ApMatchController(std::string invoiceId) : invoiceId_(std::move(invoiceId)) {}
+
+Future<void> ApMatchController::assignProject(ApInboxMatch invoice, std::string projectId) {
+  return start(Call::assign, std::move(invoice), std::move(projectId));
 }
-
-ApMatchController::ApMatchController(platform::ProviderContainer& container, ApInboxMatch invoice)
-    : container_(container), invoice_(std::move(invoice)) {}
-
-void ApMatchController::onChanged(const void* owner, std::function<void()> changed) {
-  owner_ = owner;
-  changed_ = std::move(changed);
+Future<void> ApMatchController::post(ApInboxMatch invoice) { return start(Call::post, std::move(invoice), {}); }
+Future<void> ApMatchController::reject(ApInboxMatch invoice) { return start(Call::reject, std::move(invoice), {}); }
+Future<void> ApMatchController::recapture(ApInboxMatch invoice) {
+  return start(Call::recapture, std::move(invoice), {});
 }
-
-void ApMatchController::detach(const void* owner) {
-  if (owner != owner_) return;
-  owner_ = nullptr;
-  changed_ = nullptr;
-}
-
-void ApMatchController::changed() const {
-  if (changed_) changed_();
-}
-
-Future<void> ApMatchController::assignProject(std::string projectId) { return start(Call::assign, projectId); }
-Future<void> ApMatchController::post() { return start(Call::post, {}); }
-Future<void> ApMatchController::reject() { return start(Call::reject, {}); }
-Future<void> ApMatchController::recapture() { return start(Call::recapture, {}); }
 
 const char* ApMatchController::actionName(Call call) {
   switch (call) {
@@ -86,33 +72,36 @@ const char* ApMatchController::actionName(Call call) {
   return "recapture";
 }
 
-Future<void> ApMatchController::start(Call call, std::string projectId) {
+Future<void> ApMatchController::start(Call call, ApInboxMatch invoice, std::string projectId) {
   if (action_) return Future<void>::ready();
   action_ = actionName(call);
   changed();
-  Future<void> flow = running(shared_from_this(), call, std::move(projectId));
-  platform::SaveScope::application().run("Inbox invoice " + *action_ + " " + invoice_.id, flow);
+  Future<void> flow = running(self<ApMatchController>(), call, std::move(invoice), std::move(projectId));
+  platform::SaveScope::application().run("Inbox invoice " + *action_ + " " + invoiceId_, flow);
+  hold(flow);
   return flow;
 }
 
-void ApMatchController::invalidateAfterMutation(const std::string& filedTo) {
-  const std::string projectId = filedTo.empty() ? invoice_.projectId : filedTo;
-  invalidateInvoicesIn(container_, projectId);
-  container_.invalidate(cadixFinanceCommandCenterProvider);
-  container_.invalidate(cadixFinanceCompanyCashflowProvider);
-  container_.invalidate(cadixFinanceApInboxProvider);
-  container_.invalidate(cadixAwaitingProvider);
+void ApMatchController::invalidateAfterMutation(const ApInboxMatch& invoice, const std::string& filedTo) {
+  const std::string projectId = filedTo.empty() ? invoice.projectId : filedTo;
+  platform::ProviderContainer& container = this->container();
+  invalidateInvoicesIn(container, projectId);
+  container.invalidate(cadixFinanceCommandCenterProvider);
+  container.invalidate(cadixFinanceCompanyCashflowProvider);
+  container.invalidate(cadixFinanceApInboxProvider);
+  container.invalidate(cadixAwaitingProvider);
   if (projectId.empty()) return;
-  invalidateCadixFinanceProject(container_, projectId);
-  invalidateCadixFinanceAdvanced(container_, projectId);
+  invalidateCadixFinanceProject(container, projectId);
+  invalidateCadixFinanceAdvanced(container, projectId);
 }
 
-Future<void> ApMatchController::running(std::shared_ptr<ApMatchController> self, Call call, std::string projectId) {
+Future<void> ApMatchController::running(std::shared_ptr<ApMatchController> self, Call call, ApInboxMatch invoice,
+                                        std::string projectId) {
   const std::string action = *self->action_;
-  const std::string& invoiceId = self->invoice_.id;
+  const std::string invoiceId = self->invoiceId_;
   Future<void> attempt = [](std::shared_ptr<ApMatchController> self, Call call, std::string projectId,
                             std::string invoiceId) -> Future<void> {
-    Future<std::shared_ptr<CadixFinanceApi>> reading = self->container_.future(cadixFinanceApiProvider);
+    Future<std::shared_ptr<CadixFinanceApi>> reading = self->container().future(cadixFinanceApiProvider);
     const std::shared_ptr<CadixFinanceApi> api = co_await reading;
     if (call == Call::assign) {
       Future<void> filing = api->assignInvoiceProject(invoiceId, projectId);
@@ -127,30 +116,29 @@ Future<void> ApMatchController::running(std::shared_ptr<ApMatchController> self,
     }
   }(self, call, projectId, invoiceId);
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  const bool shown = self->owner_ != nullptr;
   self->action_.reset();
   if (failure && platform::isCancellation(failure)) std::rethrow_exception(failure);
   if (call == Call::assign) {
     if (!failure) {
-      self->invalidateAfterMutation(projectId);
+      self->invalidateAfterMutation(invoice, projectId);
       tessarel::logInfo("Invoice " + invoiceId + " filed to project " + projectId);
-      if (shown) showCadixToast(self->container_, "Invoice filed to project");
+      if (self->bound()) showCadixToast(self->container(), "Invoice filed to project");
     } else {
       const std::string text = tessarel::describeException(failure).text;
       tessarel::logError("Invoice project assignment failed for " + invoiceId + ": " + text);
-      if (shown) showCadixToast(self->container_, "Invoice filing failed", text);
+      if (self->bound()) showCadixToast(self->container(), "Invoice filing failed", text);
     }
   } else if (!failure) {
-    self->invalidateAfterMutation({});
-    const std::string number = numberOrFallback(self->invoice_);
+    self->invalidateAfterMutation(invoice, {});
+    const std::string number = numberOrFallback(invoice);
     if (call == Call::recapture) {
-      showCadixToast(self->container_, "OCR capture re-run", number + " was re-read from its PDF");
+      showCadixToast(self->container(), "OCR capture re-run", number + " was re-read from its PDF");
     } else {
-      showCadixToast(self->container_, call == Call::post ? "Invoice posted" : "Invoice rejected", number);
+      showCadixToast(self->container(), call == Call::post ? "Invoice posted" : "Invoice rejected", number);
     }
     tessarel::logInfo("AP inbox action " + action + " succeeded for invoice " + invoiceId);
   } else {
-    showCadixToast(self->container_, "Action failed", apMatchFailureText(action, failure));
+    showCadixToast(self->container(), "Action failed", apMatchFailureText(action, failure));
     const std::string prefix = "AP inbox action " + action + " failed for invoice " + invoiceId + ": ";
     try {
       std::rethrow_exception(failure);

@@ -3,9 +3,11 @@
 #include <exception>
 #include <utility>
 
+#include "hub/models/panel_request.h"
 #include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/cadix_membership.h"
 #include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/panel_controller.h"
 #include "hub/providers/project_notifier.h"
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
@@ -25,6 +27,16 @@ namespace {
 
 namespace platform = tessarel::platform;
 using platform::Future;
+
+// A rail's outcome is told while its invoice is open in an inspector: one closed meanwhile shows nothing.
+bool invoiceShown(platform::ProviderContainer& container, const std::string& invoiceId) {
+  for (const PanelRequestPtr& open : container.read(panelControllerProvider).inspector) {
+    if (open && open->kind() == PanelKind::invoice &&
+        static_cast<const InvoiceInspector&>(*open).invoiceId == invoiceId)
+      return true;
+  }
+  return false;
+}
 
 const char* decisionToast(const std::string& decision) {
   if (decision == "approve") return "Approved";
@@ -46,63 +58,99 @@ const platform::ProviderFamily<CadixApprovalViewer, std::string> cadixApprovalVi
       return viewer;
     });
 
-std::shared_ptr<ApprovalsController> ApprovalsController::create(platform::ProviderContainer& container,
-                                                                 std::string projectId) {
-  return std::shared_ptr<ApprovalsController>(new ApprovalsController(container, std::move(projectId)));
+const platform::NotifierProviderFamily<ApprovalsController, CadixApprovalsKey> approvalsControllerProvider(
+    "approvalsControllerProvider");
+
+std::string toString(const CadixApprovalsKey& key) { return key.projectId + "/" + key.invoiceId.value_or("routes"); }
+
+ApprovalsController::ApprovalsController(CadixApprovalsKey key) : projectId_(std::move(key.projectId)) {}
+
+void ApprovalsController::pickRoute(std::string routeId) {
+  pickedRoute_ = std::move(routeId);
+  changed();
 }
 
-ApprovalsController::ApprovalsController(platform::ProviderContainer& container, std::string projectId)
-    : container_(container), projectId_(std::move(projectId)) {}
-
-void ApprovalsController::onChanged(const void* owner, std::function<void()> changed) {
-  owner_ = owner;
-  changed_ = std::move(changed);
+void ApprovalsController::openNote(NoteFor noteFor) {
+  noteFor_ = noteFor;
+  note.clear();
+  changed();
 }
 
-void ApprovalsController::detach(const void* owner) {
-  if (owner != owner_) return;
-  owner_ = nullptr;
-  changed_ = nullptr;
+void ApprovalsController::closeNote() {
+  noteFor_.reset();
+  changed();
 }
 
-void ApprovalsController::changed() const {
-  if (changed_) changed_();
+void ApprovalsController::startRename(const CadixFinanceApprovalRoute& route) {
+  renames_[route.id] = route.name;
+  changed();
+}
+
+void ApprovalsController::cancelRename(const std::string& routeId) {
+  renames_.erase(routeId);
+  changed();
+}
+
+void ApprovalsController::openForm(std::optional<CadixFinanceApprovalRoute> replacing) {
+  formOpen_ = true;
+  replacing_ = std::move(replacing);
+  routeName = replacing_ ? replacing_->name : std::string();
+  steps.assign(1, ApprovalStepDraft{});
+  changed();
+}
+
+void ApprovalsController::closeForm() {
+  formOpen_ = false;
+  replacing_.reset();
+  routeName.clear();
+  steps.clear();
+  changed();
+}
+
+void ApprovalsController::addStep() {
+  steps.emplace_back();
+  changed();
+}
+
+void ApprovalsController::removeStep(std::size_t index) {
+  if (index >= steps.size()) return;
+  steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(index));
+  changed();
 }
 
 Future<void> ApprovalsController::start(std::string what, Future<void> work) {
   platform::SaveScope::application().run(std::move(what), work);
+  hold(work);
   return work;
 }
 
-bool ApprovalsController::finish(bool succeeded) {
-  const bool shown = owner_ != nullptr;
+void ApprovalsController::finish(bool succeeded) {
   busy_ = false;
   lastSucceeded_ = succeeded;
   changed();
-  return shown;
 }
 
 void ApprovalsController::refreshInvoice(const std::string& invoiceId) {
-  container_.invalidate(cadixFinanceApprovalStatusProvider(CadixFinanceApprovalStatusKey{invoiceId, projectId_}));
-  container_.invalidate(cadixFinanceAuditEventsProvider(CadixFinanceAuditEventsKey{invoiceId, projectId_}));
-  invalidateCadixFinanceAdvanced(container_, projectId_);
+  container().invalidate(cadixFinanceApprovalStatusProvider(CadixFinanceApprovalStatusKey{invoiceId, projectId_}));
+  container().invalidate(cadixFinanceAuditEventsProvider(CadixFinanceAuditEventsKey{invoiceId, projectId_}));
+  invalidateCadixFinanceAdvanced(container(), projectId_);
 }
 
 Future<void> ApprovalsController::renameRoute(std::string routeId, std::string name) {
   if (busy_) return Future<void>::ready();
   const std::string trimmed(tessarel::trimText(name));
   if (trimmed.empty()) {
-    showCadixToast(container_, "A route needs a name");
+    showCadixToast(container(), "A route needs a name");
     return Future<void>::ready();
   }
   busy_ = true;
   changed();
-  return start("Approval route rename " + routeId, renaming(shared_from_this(), routeId, trimmed));
+  return start("Approval route rename " + routeId, renaming(self<ApprovalsController>(), routeId, trimmed));
 }
 
 Future<void> ApprovalsController::renaming(std::shared_ptr<ApprovalsController> self, std::string routeId,
                                            std::string name) {
-  Future<std::shared_ptr<CadixFinanceApi>> reading = self->container_.future(cadixFinanceApiProvider);
+  Future<std::shared_ptr<CadixFinanceApi>> reading = self->container().future(cadixFinanceApiProvider);
   Future<void> renamed = [](Future<std::shared_ptr<CadixFinanceApi>> api, std::string projectId, std::string routeId,
                             std::string name) -> Future<void> {
     const std::shared_ptr<CadixFinanceApi> finance = co_await api;
@@ -111,25 +159,30 @@ Future<void> ApprovalsController::renaming(std::shared_ptr<ApprovalsController> 
   }(reading, self->projectId_, routeId, name);
   const std::exception_ptr failure = co_await platform::failureOf(renamed);
   if (!failure) {
-    invalidateCadixFinanceApprovalRoutes(self->container_, self->projectId_);
-    if (self->finish(true)) showCadixToast(self->container_, "Route renamed");
+    invalidateCadixFinanceApprovalRoutes(self->container(), self->projectId_);
+    self->renames_.erase(routeId);
+    self->finish(true);
+    if (self->bound()) showCadixToast(self->container(), "Route renamed");
     co_return;
   }
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Approval route rename failed route=" + routeId + ": " + text);
-  if (self->finish(false)) showCadixToast(self->container_, "Could not rename the route", text);
+  self->finish(false);
+  if (self->bound()) showCadixToast(self->container(), "Could not rename the route", text);
 }
 
 Future<void> ApprovalsController::deleteRoute(std::string routeId) {
-  return deleting(shared_from_this(), std::move(routeId));
+  Future<void> work = deleting(self<ApprovalsController>(), std::move(routeId));
+  hold(work);
+  return work;
 }
 
 Future<void> ApprovalsController::deleting(std::shared_ptr<ApprovalsController> self, std::string routeId) {
-  Future<std::shared_ptr<CadixFinanceApi>> reading = self->container_.future(cadixFinanceApiProvider);
+  Future<std::shared_ptr<CadixFinanceApi>> reading = self->container().future(cadixFinanceApiProvider);
   const std::shared_ptr<CadixFinanceApi> finance = co_await reading;
   Future<void> deleted = finance->deleteApprovalRoute(self->projectId_, routeId);
   co_await deleted;
-  invalidateCadixFinanceApprovalRoutes(self->container_, self->projectId_);
+  invalidateCadixFinanceApprovalRoutes(self->container(), self->projectId_);
 }
 
 Future<void> ApprovalsController::saveRoute(CadixFinanceApprovalRouteInput input,
@@ -137,7 +190,8 @@ Future<void> ApprovalsController::saveRoute(CadixFinanceApprovalRouteInput input
   if (busy_) return Future<void>::ready();
   busy_ = true;
   changed();
-  return start("Approval route save " + projectId_, saving(shared_from_this(), std::move(input), std::move(replacing)));
+  return start("Approval route save " + projectId_,
+               saving(self<ApprovalsController>(), std::move(input), std::move(replacing)));
 }
 
 Future<void> ApprovalsController::saving(std::shared_ptr<ApprovalsController> self,
@@ -145,7 +199,7 @@ Future<void> ApprovalsController::saving(std::shared_ptr<ApprovalsController> se
   const bool retryingDelete = replacing && self->deletePending_ == replacing;
   Future<void> saved = [](std::shared_ptr<ApprovalsController> self, CadixFinanceApprovalRouteInput input,
                           std::optional<std::string> replacing, bool retryingDelete) -> Future<void> {
-    Future<std::shared_ptr<CadixFinanceApi>> reading = self->container_.future(cadixFinanceApiProvider);
+    Future<std::shared_ptr<CadixFinanceApi>> reading = self->container().future(cadixFinanceApiProvider);
     const std::shared_ptr<CadixFinanceApi> finance = co_await reading;
     if (!retryingDelete) {
       Future<CadixFinanceApprovalRoute> creating = finance->createApprovalRoute(self->projectId_, input);
@@ -160,15 +214,31 @@ Future<void> ApprovalsController::saving(std::shared_ptr<ApprovalsController> se
   const std::exception_ptr failure = co_await platform::failureOf(saved);
   if (!failure) {
     tessarel::logInfo("Approval route saved for project " + self->projectId_);
-    invalidateCadixFinanceApprovalRoutes(self->container_, self->projectId_);
-    if (self->finish(true)) {
-      showCadixToast(self->container_, replacing ? "Approval route replaced" : "Approval route created");
-    }
+    invalidateCadixFinanceApprovalRoutes(self->container(), self->projectId_);
+    self->formOpen_ = false;
+    self->replacing_.reset();
+    self->routeName.clear();
+    self->steps.clear();
+    self->finish(true);
+    if (self->bound())
+      showCadixToast(self->container(), replacing ? "Approval route replaced" : "Approval route created");
     co_return;
   }
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Approval route save failed for " + self->projectId_ + ": " + text);
-  if (self->finish(false)) showCadixToast(self->container_, "Could not save the route", text);
+  self->finish(false);
+  if (self->bound()) showCadixToast(self->container(), "Could not save the route", text);
+}
+
+Future<void> ApprovalsController::saveForm() {
+  if (busy_) return Future<void>::ready();
+  if (const std::optional<std::string> problem = firstRouteProblem(routeName, steps)) {
+    showCadixToast(container(), *problem);
+    return Future<void>::ready();
+  }
+  std::optional<std::string> replaced;
+  if (replacing_) replaced = replacing_->id;
+  return saveRoute(approvalRouteInputOf(routeName, steps), std::move(replaced));
 }
 
 Future<void> ApprovalsController::decide(std::string invoiceId, std::string stepId, std::string decision,
@@ -176,18 +246,18 @@ Future<void> ApprovalsController::decide(std::string invoiceId, std::string step
   if (busy_ || stepId.empty()) return Future<void>::ready();
   const std::string trimmed(tessarel::trimText(note));
   if (decision == "query" && trimmed.empty()) {
-    showCadixToast(container_, "An intercept needs to say what is wrong");
+    showCadixToast(container(), "An intercept needs to say what is wrong");
     return Future<void>::ready();
   }
   busy_ = true;
   changed();
   return start("Approval decision " + stepId,
-               deciding(shared_from_this(), std::move(invoiceId), stepId, std::move(decision), trimmed));
+               deciding(self<ApprovalsController>(), std::move(invoiceId), stepId, std::move(decision), trimmed));
 }
 
 Future<void> ApprovalsController::deciding(std::shared_ptr<ApprovalsController> self, std::string invoiceId,
                                            std::string stepId, std::string decision, std::string note) {
-  Future<std::shared_ptr<CadixFinanceApi>> reading = self->container_.future(cadixFinanceApiProvider);
+  Future<std::shared_ptr<CadixFinanceApi>> reading = self->container().future(cadixFinanceApiProvider);
   Future<void> decided = [](Future<std::shared_ptr<CadixFinanceApi>> api, std::string projectId, std::string stepId,
                             std::string decision, std::string note) -> Future<void> {
     const std::shared_ptr<CadixFinanceApi> finance = co_await api;
@@ -200,12 +270,17 @@ Future<void> ApprovalsController::deciding(std::shared_ptr<ApprovalsController> 
   if (!failure) {
     tessarel::logInfo("Approval step " + stepId + " decided " + decision);
     self->refreshInvoice(invoiceId);
-    if (self->finish(true)) showCadixToast(self->container_, decisionToast(decision));
+    self->noteFor_.reset();
+    self->note.clear();
+    self->finish(true);
+    if (invoiceShown(self->container(), invoiceId)) showCadixToast(self->container(), decisionToast(decision));
     co_return;
   }
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Approval decision " + decision + " failed for step " + stepId + ": " + text);
-  if (self->finish(false)) showCadixToast(self->container_, "Could not record the decision", text);
+  self->finish(false);
+  if (invoiceShown(self->container(), invoiceId))
+    showCadixToast(self->container(), "Could not record the decision", text);
 }
 
 Future<void> ApprovalsController::submit(std::string invoiceId, std::string routeId) {
@@ -213,12 +288,12 @@ Future<void> ApprovalsController::submit(std::string invoiceId, std::string rout
   busy_ = true;
   changed();
   return start("Invoice approval submit " + invoiceId,
-               submitting(shared_from_this(), std::move(invoiceId), std::move(routeId)));
+               submitting(self<ApprovalsController>(), std::move(invoiceId), std::move(routeId)));
 }
 
 Future<void> ApprovalsController::submitting(std::shared_ptr<ApprovalsController> self, std::string invoiceId,
                                              std::string routeId) {
-  Future<std::shared_ptr<CadixFinanceApi>> reading = self->container_.future(cadixFinanceApiProvider);
+  Future<std::shared_ptr<CadixFinanceApi>> reading = self->container().future(cadixFinanceApiProvider);
   Future<void> submitted = [](Future<std::shared_ptr<CadixFinanceApi>> api, std::string projectId,
                               std::string invoiceId, std::string routeId) -> Future<void> {
     const std::shared_ptr<CadixFinanceApi> finance = co_await api;
@@ -229,12 +304,16 @@ Future<void> ApprovalsController::submitting(std::shared_ptr<ApprovalsController
   if (!failure) {
     tessarel::logInfo("Invoice " + invoiceId + " submitted for approval");
     self->refreshInvoice(invoiceId);
-    if (self->finish(true)) showCadixToast(self->container_, "Sent for approval");
+    self->finish(true);
+    if (invoiceShown(self->container(), invoiceId)) showCadixToast(self->container(), "Sent for approval");
     co_return;
   }
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Submit for approval failed for " + invoiceId + ": " + text);
-  if (self->finish(false)) showCadixToast(self->container_, "Could not submit for approval", text);
+  self->finish(false);
+  if (invoiceShown(self->container(), invoiceId)) {
+    showCadixToast(self->container(), "Could not submit for approval", text);
+  }
 }
 
 }  // namespace cadix

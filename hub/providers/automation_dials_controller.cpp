@@ -36,22 +36,10 @@ std::string automationLimitText(std::int64_t limitCents) {
          std::to_string(fraction);
 }
 
-std::shared_ptr<AutomationDialsController> AutomationDialsController::create(platform::ProviderContainer& container,
-                                                                             std::string projectId) {
-  return std::shared_ptr<AutomationDialsController>(new AutomationDialsController(container, std::move(projectId)));
-}
+const platform::NotifierProviderFamily<AutomationDialsController, std::string> automationDialsControllerProvider(
+    "automationDialsControllerProvider");
 
-AutomationDialsController::AutomationDialsController(platform::ProviderContainer& container, std::string projectId)
-    : container_(container), projectId_(std::move(projectId)) {}
-
-void AutomationDialsController::detach() {
-  shown_ = false;
-  changed_ = nullptr;
-}
-
-void AutomationDialsController::changed() const {
-  if (changed_) changed_();
-}
+AutomationDialsController::AutomationDialsController(std::string projectId) : projectId_(std::move(projectId)) {}
 
 int AutomationDialsController::shownLevel(const CadixAutomationDial& dial) const {
   const auto found = pendingLevels_.find(dial.jobKey);
@@ -68,8 +56,8 @@ void AutomationDialsController::setLimitText(const std::string& jobKey, std::str
   limitTexts_[jobKey] = std::move(text);
 }
 
-std::string AutomationDialsController::currencySymbol() const {
-  const auto& projects = container_.read(projectProvider);
+std::string AutomationDialsController::currencySymbol() {
+  const auto& projects = container().read(projectProvider);
   if (projects.value()) {
     for (const auto& project : *projects.value())
       if (project && project->id == projectId_) return cadixCurrencySymbol(project.get());
@@ -83,7 +71,9 @@ Future<void> AutomationDialsController::changeLevel(const CadixAutomationDial& d
   }
   pendingLevels_[dial.jobKey] = index;
   changed();
-  return sendingLevel(shared_from_this(), dial, index);
+  Future<void> work = sendingLevel(self<AutomationDialsController>(), dial, index);
+  hold(work);
+  return work;
 }
 
 Future<void> AutomationDialsController::sendingLevel(std::shared_ptr<AutomationDialsController> self,
@@ -91,7 +81,7 @@ Future<void> AutomationDialsController::sendingLevel(std::shared_ptr<AutomationD
   Future<void> attempt = [](std::shared_ptr<AutomationDialsController> self, CadixAutomationDial dial,
                             int index) -> Future<void> {
     Future<void> sending =
-        putAutomationDial(self->container_, self->projectId_, dial.jobKey, levelAt(index), dial.limitCents);
+        putAutomationDial(self->container(), self->projectId_, dial.jobKey, levelAt(index), dial.limitCents);
     co_await sending;
   }(self, dial, index);
   const std::exception_ptr failure = co_await platform::failureOf(attempt);
@@ -99,26 +89,29 @@ Future<void> AutomationDialsController::sendingLevel(std::shared_ptr<AutomationD
     tessarel::logError("Automation dial change rejected for " + dial.jobKey + ": " +
                        tessarel::describeException(failure).text);
   }
-  if (!self->shown_) co_return;
   self->pendingLevels_.erase(dial.jobKey);
   self->changed();
-  if (failure) showCadixToast(self->container_, "Dial change rejected", "the setting stayed where it was");
+  if (failure && self->bound()) {
+    showCadixToast(self->container(), "Dial change rejected", "the setting stayed where it was");
+  }
 }
 
 Future<void> AutomationDialsController::saveLimit(const CadixAutomationDial& dial) {
   const std::optional<std::int64_t> cents = tessarel::Money::parseDecimalToCents(limitText(dial));
   if (!cents) {
-    showCadixToast(container_, "Enter a dollar amount");
+    showCadixToast(container(), "Enter a dollar amount");
     return Future<void>::ready();
   }
-  return sendingLimit(shared_from_this(), dial, *cents);
+  Future<void> work = sendingLimit(self<AutomationDialsController>(), dial, *cents);
+  hold(work);
+  return work;
 }
 
 Future<void> AutomationDialsController::sendingLimit(std::shared_ptr<AutomationDialsController> self,
                                                      CadixAutomationDial dial, std::int64_t cents) {
   Future<void> attempt = [](std::shared_ptr<AutomationDialsController> self, CadixAutomationDial dial,
                             std::int64_t cents) -> Future<void> {
-    Future<void> sending = putAutomationDial(self->container_, self->projectId_, dial.jobKey,
+    Future<void> sending = putAutomationDial(self->container(), self->projectId_, dial.jobKey,
                                              CadixAutomationLevel::autoCommitUnderLimit, cents);
     co_await sending;
   }(self, dial, cents);
@@ -126,10 +119,9 @@ Future<void> AutomationDialsController::sendingLimit(std::shared_ptr<AutomationD
   if (!failure) co_return;
   tessarel::logError("Automation limit change rejected for " + dial.jobKey + ": " +
                      tessarel::describeException(failure).text);
-  if (!self->shown_) co_return;
   self->limitTexts_[dial.jobKey] = automationLimitText(dial.limitCents);
   self->changed();
-  showCadixToast(self->container_, "Limit rejected", "the old limit stands");
+  if (self->bound()) showCadixToast(self->container(), "Limit rejected", "the old limit stands");
 }
 
 }  // namespace cadix

@@ -1,17 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "hub/models/proposals/cadix_intercept_records.h"
 #include "platform/async/future.h"
-
-namespace tessarel::platform {
-class ProviderContainer;
-}
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 
 namespace cadix {
 
@@ -20,18 +17,12 @@ namespace cadix {
 [[nodiscard]] std::string automationLimitText(std::int64_t limitCents);
 
 // What a project's dial list holds beyond its records: the level each dial was moved to and not yet confirmed, and
-// the limit text typed into each dial's field, by job key. It outlives the rows, so a reload of the list keeps what
-// was typed. A write's reply that comes after detach() changes nothing and shows nothing. Holds no view. Main loop
-// only; the container outlives it.
-class AutomationDialsController : public std::enable_shared_from_this<AutomationDialsController> {
+// the limit text typed into each dial's field, by job key. Keyed by the project's id, so a reload of the list, or a
+// list made again, keeps what was typed and what is pending. Each write holds the controller until its reply; a
+// refusal is toasted while a list binds it. Holds no view. Main loop only.
+class AutomationDialsController final : public tessarel::platform::ControllerNotifier {
  public:
-  static std::shared_ptr<AutomationDialsController> create(tessarel::platform::ProviderContainer& container,
-                                                           std::string projectId);
-
-  // Runs after a pending level is set or dropped, and when a refused limit's text is put back.
-  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
-  // The list went.
-  void detach();
+  explicit AutomationDialsController(std::string projectId);
 
   // The index (0 "Ask me", 1 "Under a limit", 2 "Run it") of the level sent and not yet confirmed, else the dial's.
   [[nodiscard]] int shownLevel(const CadixAutomationDial& dial) const;
@@ -40,7 +31,7 @@ class AutomationDialsController : public std::enable_shared_from_this<Automation
   [[nodiscard]] const std::string& limitText(const CadixAutomationDial& dial);
   void setLimitText(const std::string& jobKey, std::string text);
   // The project's currency symbol from the module's project list, "$" until it is loaded.
-  [[nodiscard]] std::string currencySymbol() const;
+  [[nodiscard]] std::string currencySymbol();
 
   // Sends the level with the stored limit, unless it is the stored level or the dial is pending or locked. A
   // refusal drops the pending level and shows "Dial change rejected". Never fails.
@@ -50,19 +41,17 @@ class AutomationDialsController : public std::enable_shared_from_this<Automation
   [[nodiscard]] tessarel::platform::Future<void> saveLimit(const CadixAutomationDial& dial);
 
  private:
-  AutomationDialsController(tessarel::platform::ProviderContainer& container, std::string projectId);
   static tessarel::platform::Future<void> sendingLevel(std::shared_ptr<AutomationDialsController> self,
                                                        CadixAutomationDial dial, int index);
   static tessarel::platform::Future<void> sendingLimit(std::shared_ptr<AutomationDialsController> self,
                                                        CadixAutomationDial dial, std::int64_t cents);
-  void changed() const;
 
-  tessarel::platform::ProviderContainer& container_;
   std::string projectId_;
   std::map<std::string, int> pendingLevels_;
   std::map<std::string, std::string> limitTexts_;
-  bool shown_ = true;
-  std::function<void()> changed_;
 };
+
+extern const tessarel::platform::NotifierProviderFamily<AutomationDialsController, std::string>
+    automationDialsControllerProvider;
 
 }  // namespace cadix

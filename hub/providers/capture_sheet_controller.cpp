@@ -37,13 +37,10 @@ int manualDuration(const std::string& text) {
 
 }  // namespace
 
-std::shared_ptr<CaptureSheetController> CaptureSheetController::create(platform::ProviderContainer& container,
-                                                                       CaptureSheet request) {
-  return std::shared_ptr<CaptureSheetController>(new CaptureSheetController(container, std::move(request)));
-}
+const platform::NotifierProviderFamily<CaptureSheetController, PanelKey> captureSheetControllerProvider(
+    "captureSheetControllerProvider");
 
-CaptureSheetController::CaptureSheetController(platform::ProviderContainer& container, CaptureSheet request)
-    : container_(container), request_(std::move(request)) {
+CaptureSheetController::CaptureSheetController(const PanelKey& key) : request_(key.as<CaptureSheet>()) {
   if (!request_.projectId.empty()) chosenProject_ = request_.projectId;
   // A request with a day (the day rail's add rows) starts in manual mode on that day.
   if (!request_.day.empty()) {
@@ -53,11 +50,6 @@ CaptureSheetController::CaptureSheetController(platform::ProviderContainer& cont
     } catch (const tessarel::DateFormatError&) {
     }
   }
-}
-
-void CaptureSheetController::detach() {
-  shown_ = false;
-  changed_ = nullptr;
 }
 
 void CaptureSheetController::chooseProject(std::string projectId) {
@@ -85,17 +77,14 @@ void CaptureSheetController::refuse(std::string error) {
   changed();
 }
 
-void CaptureSheetController::changed() const {
-  if (changed_) changed_();
-}
-
 Future<void> CaptureSheetController::commit() {
+  if (busy_) return Future<void>::ready();
   error_.reset();
   if (!chosenProject_) {
     refuse("Pick the project this task lands in.");
     return Future<void>::ready();
   }
-  const auto& projects = container_.read(projectProvider);
+  const auto& projects = container().read(projectProvider);
   std::shared_ptr<tessarel::Assessment> project;
   if (projects.value() && !projects.hasError()) {
     for (const auto& listed : *projects.value())
@@ -128,8 +117,9 @@ Future<void> CaptureSheetController::commit() {
   }
   busy_ = true;
   changed();
-  Future<void> flow = creating(shared_from_this(), std::move(project), std::move(title), day, durationDays);
+  Future<void> flow = creating(self<CaptureSheetController>(), std::move(project), std::move(title), day, durationDays);
   platform::SaveScope::application().run("Add a task to " + *chosenProject_, flow);
+  hold(flow);
   return flow;
 }
 
@@ -148,7 +138,7 @@ Future<void> CaptureSheetController::creating(std::shared_ptr<CaptureSheetContro
     const std::string projectId = project->id.value_or("");
     IssueNotifier::Issue parent;
     if (!self->request_.parentId.empty()) {
-      const auto& issues = self->container_.read(issueProvider(projectId));
+      const auto& issues = self->container().read(issueProvider(projectId));
       if (issues.value() && !issues.hasError()) {
         for (const auto& issue : *issues.value())
           if (issue && issue->id == self->request_.parentId) parent = issue;
@@ -163,19 +153,24 @@ Future<void> CaptureSheetController::creating(std::shared_ptr<CaptureSheetContro
                                                   ? tessarel::ProcessingStatus(tessarel::ProcessingStatus::backlog)
                                                   : tessarel::ProcessingStatus::fromString(self->request_.status);
     Future<IssueNotifier::Issue> adding =
-        self->container_.notifier(issueProvider(projectId))
+        self->container()
+            .notifier(issueProvider(projectId))
             .createIssue(title, parent, project, end, start, IssueCreateOptions{.status = status});
     co_await adding;
-    self->container_.invalidate(teamTodaysTasksProvider);
-    if (!self->shown_) co_return;
-    self->container_.notifier(panelControllerProvider).closeSheet();
-    showCadixToast(self->container_, self->request_.status.empty() ? "Added to the day rail" : "Task added", title);
+    self->container().invalidate(teamTodaysTasksProvider);
+    // A sheet closed meanwhile (and any other sheet opened since) is left alone.
+    if (!panelIsOpen(self->container(), self->request_)) co_return;
+    self->container().notifier(panelControllerProvider).closeSheet();
+    showCadixToast(self->container(), self->request_.status.empty() ? "Added to the day rail" : "Task added", title);
   }(self, std::move(project), std::move(title), std::move(day), durationDays);
   const std::exception_ptr failure = co_await platform::failureOf(attempt);
-  if (!failure) co_return;
+  if (!failure) {
+    self->busy_ = false;
+    self->changed();
+    co_return;
+  }
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Capture commit failed: " + text);
-  if (!self->shown_) co_return;
   self->busy_ = false;
   self->refuse("Could not add the task — " + text);
 }

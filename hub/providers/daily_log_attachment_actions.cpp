@@ -30,28 +30,19 @@ std::optional<std::string> reported(const std::exception_ptr& failure, const std
 
 }  // namespace
 
-std::shared_ptr<DailyLogAttachmentActions> DailyLogAttachmentActions::create(platform::ProviderContainer& container,
-                                                                             std::string projectId,
-                                                                             std::string dailyLogId) {
-  return std::shared_ptr<DailyLogAttachmentActions>(
-      new DailyLogAttachmentActions(container, std::move(projectId), std::move(dailyLogId)));
-}
+const platform::NotifierProviderFamily<DailyLogAttachmentActions, PanelKey> dailyLogAttachmentActionsProvider(
+    "dailyLogAttachmentActionsProvider");
 
-DailyLogAttachmentActions::DailyLogAttachmentActions(platform::ProviderContainer& container, std::string projectId,
-                                                     std::string dailyLogId)
-    : container_(container), projectId_(std::move(projectId)), dailyLogId_(std::move(dailyLogId)) {}
+DailyLogAttachmentActions::DailyLogAttachmentActions(const PanelKey& key)
+    : projectId_(key.as<DailyLogInspector>().projectId), dailyLogId_(key.as<DailyLogInspector>().dailyLogId) {}
 
-void DailyLogAttachmentActions::detach() {
-  shown_ = false;
-  changed_ = nullptr;
-}
-
-Future<void> DailyLogAttachmentActions::attach(tessarel::PlatformFile file) {
+Future<void> DailyLogAttachmentActions::attachFile(tessarel::PlatformFile file) {
   if (attaching_) return Future<void>::ready();
   attaching_ = true;
   changed();
-  Future<void> flow = attaching(shared_from_this(), std::move(file));
+  Future<void> flow = attaching(self<DailyLogAttachmentActions>(), std::move(file));
   platform::SaveScope::application().run("Attach a file to daily log " + dailyLogId_, flow);
+  hold(flow);
   return flow;
 }
 
@@ -61,22 +52,22 @@ Future<void> DailyLogAttachmentActions::attaching(std::shared_ptr<DailyLogAttach
   Future<void> attempt = [](std::shared_ptr<DailyLogAttachmentActions> self, tessarel::PlatformFile file,
                             std::string name) -> Future<void> {
     Future<void> adding =
-        self->container_.notifier(dailyLogAttachmentProvider(self->dailyLogId_)).addAttachment(file, self->projectId_);
+        self->container().notifier(dailyLogAttachmentProvider(self->dailyLogId_)).addAttachment(file, self->projectId_);
     co_await adding;
-    showCadixToast(self->container_, "Attachment added", name);
+    showCadixToast(self->container(), "Attachment added", name);
   }(self, std::move(file), std::move(name));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (const auto text = reported(failure, "Daily log attach failed dailyLog=" + self->dailyLogId_)) {
-    showCadixToast(self->container_, "Attach failed", *text);
+    showCadixToast(self->container(), "Attach failed", *text);
   }
-  if (!self->shown_) co_return;
   self->attaching_ = false;
   self->changed();
 }
 
 Future<void> DailyLogAttachmentActions::remove(std::shared_ptr<tessarel::AssessmentFile> file) {
-  Future<void> flow = removing(shared_from_this(), std::move(file));
+  Future<void> flow = removing(self<DailyLogAttachmentActions>(), std::move(file));
   platform::SaveScope::application().run("Remove a file from daily log " + dailyLogId_, flow);
+  hold(flow);
   return flow;
 }
 
@@ -85,18 +76,15 @@ Future<void> DailyLogAttachmentActions::removing(std::shared_ptr<DailyLogAttachm
   const std::string fileId = file && file->id ? *file->id : std::string();
   Future<void> attempt = [](std::shared_ptr<DailyLogAttachmentActions> self,
                             std::shared_ptr<tessarel::AssessmentFile> file) -> Future<void> {
-    Future<void> dropping = self->container_.notifier(dailyLogAttachmentProvider(self->dailyLogId_))
+    Future<void> dropping = self->container()
+                                .notifier(dailyLogAttachmentProvider(self->dailyLogId_))
                                 .removeAttachment(file, self->projectId_);
     co_await dropping;
   }(self, std::move(file));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (const auto text = reported(failure, "Daily log attachment remove failed file=" + fileId)) {
-    showCadixToast(self->container_, "Remove failed", *text);
+    showCadixToast(self->container(), "Remove failed", *text);
   }
-}
-
-void DailyLogAttachmentActions::changed() const {
-  if (changed_) changed_();
 }
 
 }  // namespace cadix

@@ -27,30 +27,27 @@ using Client = std::shared_ptr<tessarel::HttpClientWrapper>;
 
 }  // namespace
 
-std::shared_ptr<DailyLogFormController> DailyLogFormController::create(platform::ProviderContainer& container,
-                                                                       std::string projectId,
-                                                                       std::optional<CadixDailyLog> entry) {
-  return std::shared_ptr<DailyLogFormController>(
-      new DailyLogFormController(container, std::move(projectId), std::move(entry)));
+const platform::NotifierProviderFamily<DailyLogFormController, DailyLogFormKey> dailyLogFormControllerProvider(
+    "dailyLogFormControllerProvider");
+
+bool operator==(const DailyLogFormKey& a, const DailyLogFormKey& b) {
+  return a.projectId == b.projectId && a.entry.has_value() == b.entry.has_value() &&
+         (!a.entry || a.entry->id == b.entry->id);
 }
 
-DailyLogFormController::DailyLogFormController(platform::ProviderContainer& container, std::string projectId,
-                                               std::optional<CadixDailyLog> entry)
-    : container_(container),
-      projectId_(std::move(projectId)),
-      entry_(std::move(entry)),
+std::string toString(const DailyLogFormKey& key) {
+  return key.projectId + "/" + (key.entry ? key.entry->id : std::string("new"));
+}
+
+DailyLogFormController::DailyLogFormController(const DailyLogFormKey& key)
+    : projectId_(key.projectId),
+      entry_(key.entry),
       loggedAt_(entry_ ? entry_->loggedAt : diaryToday()),
       percent_(entry_ ? entry_->percentComplete : 0) {
   if (entry_) {
     summary = entry_->summary;
     labour = entry_->labourSummary;
   }
-}
-
-void DailyLogFormController::detach() {
-  shown_ = false;
-  changed_ = nullptr;
-  done_ = nullptr;
 }
 
 std::string DailyLogFormController::title() const { return correcting() ? "Edit log entry" : "New log entry"; }
@@ -84,13 +81,14 @@ std::string DailyLogFormController::percentText() const { return tessarel::forma
 Future<void> DailyLogFormController::save() {
   if (saving_) return Future<void>::ready();
   if (tessarel::isUnicodeBlank(summary) && tessarel::isUnicodeBlank(labour) && !(percent_ > 0)) {
-    showCadixToast(container_, "Nothing to log", "Add a summary first.");
+    showCadixToast(container(), "Nothing to log", "Add a summary first.");
     return Future<void>::ready();
   }
   saving_ = true;
   changed();
-  Future<void> flow = saving(shared_from_this());
+  Future<void> flow = saving(self<DailyLogFormController>());
   platform::SaveScope::application().run("Daily log entry on project " + projectId_, flow);
+  hold(flow);
   return flow;
 }
 
@@ -107,7 +105,7 @@ Future<void> DailyLogFormController::saving(std::shared_ptr<DailyLogFormControll
                         .summary = self->summary,
                         .labourSummary = self->labour,
                         .percentComplete = percent};
-    Future<Client> reading = self->container_.future(tessarel::httpClientProvider);
+    Future<Client> reading = self->container().future(tessarel::httpClientProvider);
     const Client client = co_await reading;
     const CadixDailyLogApi api(client);
     if (self->entry_) {
@@ -117,24 +115,19 @@ Future<void> DailyLogFormController::saving(std::shared_ptr<DailyLogFormControll
       Future<std::optional<CadixDailyLog>> creating = api.create(self->projectId_, std::move(write));
       co_await creating;
     }
-    self->container_.invalidate(cadixDailyLogsProvider(self->projectId_));
-    showCadixToast(self->container_, self->entry_ ? "Log entry updated" : "Log entry added", self->dayLabel());
-    if (!self->shown_) co_return;
+    self->container().invalidate(cadixDailyLogsProvider(self->projectId_));
+    showCadixToast(self->container(), self->entry_ ? "Log entry updated" : "Log entry added", self->dayLabel());
     self->saving_ = false;
-    if (self->done_) self->done_();
+    ++self->saves_;
+    self->changed();
   }(self);
   const std::exception_ptr failure = co_await platform::failureOf(attempt);
   if (!failure) co_return;
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Daily log save failed project=" + self->projectId_ + ": " + text);
-  showCadixToast(self->container_, "Log entry failed", text);
-  if (!self->shown_) co_return;
+  showCadixToast(self->container(), "Log entry failed", text);
   self->saving_ = false;
   self->changed();
-}
-
-void DailyLogFormController::changed() const {
-  if (changed_) changed_();
 }
 
 }  // namespace cadix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -7,28 +8,32 @@
 
 #include "hub/models/cadix_daily_log.h"
 #include "platform/async/future.h"
-
-namespace tessarel::platform {
-class ProviderContainer;
-}
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 
 namespace cadix {
 
-// The state and the save of the daily-log entry form: the typed texts, the day, the percentage and the saving flag,
-// for a new entry or a correction of `entry`. The save runs in the application's saves scope, so a form that closes
-// meanwhile neither cancels it nor its reload of the list; the form calls detach() and is told nothing more. Holds no
-// view. Main loop only; the container outlives it.
-class DailyLogFormController : public std::enable_shared_from_this<DailyLogFormController> {
- public:
-  static std::shared_ptr<DailyLogFormController> create(tessarel::platform::ProviderContainer& container,
-                                                        std::string projectId, std::optional<CadixDailyLog> entry);
+// Which entry form of a project: a new entry (none) or the correction of `entry`. Two keys are one form when they
+// are of one project and of the same entry id.
+struct DailyLogFormKey {
+  std::string projectId;
+  std::optional<CadixDailyLog> entry;
 
-  // Runs after every change of the day, the percentage or the saving flag, and after a save cleared nothing.
-  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
-  // Runs once a save succeeded, after its toast: the section closes the form.
-  void onDone(std::function<void()> done) { done_ = std::move(done); }
-  // The form went: a save under way finishes without calling back.
-  void detach();
+  friend bool operator==(const DailyLogFormKey& a, const DailyLogFormKey& b);
+};
+// "prj-1/new", "prj-1/e1".
+[[nodiscard]] std::string toString(const DailyLogFormKey& key);
+
+// The state and the save of the daily-log entry form: the typed texts, the day, the percentage and the saving flag,
+// for a new entry or a correction of the key's entry. Keyed by the form, so a form made again binds the same one. The
+// save runs in the application's saves scope and holds the controller, so a form that closes meanwhile neither
+// cancels it nor its reload of the list. Holds no view. Main loop only.
+class DailyLogFormController final : public tessarel::platform::ControllerNotifier {
+ public:
+  explicit DailyLogFormController(const DailyLogFormKey& key);
+
+  // How many saves went through: a form closes once it sees one more than when it was made.
+  [[nodiscard]] int saves() const { return saves_; }
 
   // As typed; the save trims them.
   std::string summary;
@@ -64,20 +69,24 @@ class DailyLogFormController : public std::enable_shared_from_this<DailyLogFormC
   [[nodiscard]] tessarel::platform::Future<void> save();
 
  private:
-  DailyLogFormController(tessarel::platform::ProviderContainer& container, std::string projectId,
-                         std::optional<CadixDailyLog> entry);
   static tessarel::platform::Future<void> saving(std::shared_ptr<DailyLogFormController> self);
-  void changed() const;
 
-  tessarel::platform::ProviderContainer& container_;
   std::string projectId_;
   std::optional<CadixDailyLog> entry_;
   tessarel::DateTime loggedAt_;
   double percent_ = 0;
   bool saving_ = false;
-  bool shown_ = true;
-  std::function<void()> changed_;
-  std::function<void()> done_;
+  int saves_ = 0;
 };
 
+extern const tessarel::platform::NotifierProviderFamily<DailyLogFormController, DailyLogFormKey>
+    dailyLogFormControllerProvider;
+
 }  // namespace cadix
+
+template <>
+struct std::hash<cadix::DailyLogFormKey> {
+  std::size_t operator()(const cadix::DailyLogFormKey& key) const {
+    return std::hash<std::string>()(key.projectId) * 31 + std::hash<std::string>()(key.entry ? key.entry->id : "");
+  }
+};

@@ -21,17 +21,20 @@ using platform::Future;
 
 }  // namespace
 
-std::shared_ptr<DiaryComposerController> DiaryComposerController::create(platform::ProviderContainer& container,
-                                                                         std::string dailyLogId) {
-  return std::shared_ptr<DiaryComposerController>(new DiaryComposerController(container, std::move(dailyLogId)));
+const platform::NotifierProviderFamily<DiaryComposerController, std::string> diaryComposerControllerProvider(
+    "diaryComposerControllerProvider");
+
+std::string diaryTextAfterPost(const std::string& now, const std::string& sent) {
+  if (!now.starts_with(sent)) return now;
+  const std::size_t next = now.find_first_not_of(" \t\n\r\f\v", sent.size());
+  return next == std::string::npos ? std::string() : now.substr(next);
 }
 
-DiaryComposerController::DiaryComposerController(platform::ProviderContainer& container, std::string dailyLogId)
-    : container_(container), dailyLogId_(std::move(dailyLogId)) {}
+DiaryComposerController::DiaryComposerController(std::string dailyLogId) : dailyLogId_(std::move(dailyLogId)) {}
 
-void DiaryComposerController::detach() {
-  shown_ = false;
-  changed_ = nullptr;
+void DiaryComposerController::pickAudience(int index) {
+  audienceIndex_ = index;
+  changed();
 }
 
 CadixDiaryAudience DiaryComposerController::audience() const {
@@ -49,35 +52,31 @@ Future<void> DiaryComposerController::post() {
   if (body.empty() || posting_) return Future<void>::ready();
   posting_ = true;
   changed();
-  Future<void> flow = posting(shared_from_this(), std::move(body), audience());
+  Future<void> flow = posting(self<DiaryComposerController>(), std::move(body), audience(), text);
   platform::SaveScope::application().run("Site thread post on daily log " + dailyLogId_, flow);
+  hold(flow);
   return flow;
 }
 
 Future<void> DiaryComposerController::posting(std::shared_ptr<DiaryComposerController> self, std::string body,
-                                              CadixDiaryAudience audience) {
+                                              CadixDiaryAudience audience, std::string sent) {
   Future<void> attempt = [](std::shared_ptr<DiaryComposerController> self, std::string body,
-                            CadixDiaryAudience audience) -> Future<void> {
-    Future<CadixDiaryComment> sending = postDiaryComment(self->container_, self->dailyLogId_, body, audience);
+                            CadixDiaryAudience audience, std::string sent) -> Future<void> {
+    Future<CadixDiaryComment> sending = postDiaryComment(self->container(), self->dailyLogId_, body, audience);
     co_await sending;
-    self->text.clear();
-    self->container_.invalidate(cadixDiaryThreadProvider(self->dailyLogId_));
-    showCadixToast(self->container_, "Comment posted");
-  }(self, std::move(body), std::move(audience));
+    self->text = diaryTextAfterPost(self->text, sent);
+    self->container().invalidate(cadixDiaryThreadProvider(self->dailyLogId_));
+    showCadixToast(self->container(), "Comment posted");
+  }(self, std::move(body), std::move(audience), std::move(sent));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) {
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);
     const std::string message = tessarel::describeException(failure).text;
     tessarel::logError("Diary comment post failed dailyLog=" + self->dailyLogId_ + ": " + message);
-    showCadixToast(self->container_, "Comment failed", message);
+    showCadixToast(self->container(), "Comment failed", message);
   }
-  if (!self->shown_) co_return;
   self->posting_ = false;
   self->changed();
-}
-
-void DiaryComposerController::changed() const {
-  if (changed_) changed_();
 }
 
 }  // namespace cadix

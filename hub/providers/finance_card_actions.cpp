@@ -24,31 +24,13 @@ using platform::Future;
 
 }  // namespace
 
-void FinanceCardAction::onChanged(const void* owner, std::function<void()> changed) {
-  owner_ = owner;
-  changed_ = std::move(changed);
-}
-
-void FinanceCardAction::detach(const void* owner) {
-  if (owner != owner_) return;
-  owner_ = nullptr;
-  changed_ = nullptr;
-}
-
-void FinanceCardAction::changed() const {
-  if (changed_) changed_();
-}
-
-void FinanceCardAction::toastIfShown(CadixToastEvent toast) const {
-  if (owner_) showCadixToast(container_, std::move(toast.title), std::move(toast.subtitle));
-}
-
 Future<void> FinanceCardAction::start(std::string what) {
   if (running_) return Future<void>::ready();
   running_ = true;
   changed();
-  Future<void> started = flow(shared_from_this());
+  Future<void> started = flow(self<FinanceCardAction>());
   platform::SaveScope::application().run(std::move(what), started);
+  hold(started);
   return started;
 }
 
@@ -60,7 +42,8 @@ Future<void> FinanceCardAction::flow(std::shared_ptr<FinanceCardAction> self) {
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError(self->failureLog(text));
-    self->toastIfShown(self->failureToast(text));
+    CadixToastEvent toast = self->failureToast(text);
+    if (self->bound()) showCadixToast(self->container(), std::move(toast.title), std::move(toast.subtitle));
   }
   self->changed();
 }
@@ -75,29 +58,27 @@ CadixToastEvent orderPoolConsolidatedToast(const CadixOrderPoolGroup& group) {
                                                 std::to_string(group.projectIds.size()) + " jobs."};
 }
 
-std::shared_ptr<OrderPoolConsolidateAction> OrderPoolConsolidateAction::create(platform::ProviderContainer& container,
-                                                                               std::string groupKey) {
-  return std::shared_ptr<OrderPoolConsolidateAction>(new OrderPoolConsolidateAction(container, std::move(groupKey)));
-}
+const platform::NotifierProviderFamily<OrderPoolConsolidateAction, std::string> orderPoolConsolidateActionProvider(
+    "orderPoolConsolidateActionProvider");
 
-OrderPoolConsolidateAction::OrderPoolConsolidateAction(platform::ProviderContainer& container, std::string groupKey)
-    : FinanceCardAction(container), groupKey_(std::move(groupKey)) {}
+OrderPoolConsolidateAction::OrderPoolConsolidateAction(std::string groupKey) : groupKey_(std::move(groupKey)) {}
 
 std::string OrderPoolConsolidateAction::label() const { return running() ? "Consolidating\u2026" : "Consolidate"; }
 
 Future<void> OrderPoolConsolidateAction::perform() {
-  Future<std::shared_ptr<CadixFinanceApi>> reading = container_.future(cadixFinanceApiProvider);
+  Future<std::shared_ptr<CadixFinanceApi>> reading = container().future(cadixFinanceApiProvider);
   const std::shared_ptr<CadixFinanceApi> api = co_await reading;
   Future<CadixOrderPoolGroup> posting = api->consolidateOrderPool(groupKey_);
   const CadixOrderPoolGroup group = co_await posting;
   tessarel::logInfo("Order-pool consolidate done for " + groupKey_ + ": " +
                     std::to_string(group.createdPurchaseOrders) + " draft purchase orders");
-  container_.invalidate(cadixOrderPoolProvider(CadixOrderPoolKey{}));
+  container().invalidate(cadixOrderPoolProvider(CadixOrderPoolKey{}));
   for (const std::string& projectId : group.projectIds) {
-    container_.invalidate(cadixFinancePurchaseOrdersProvider(projectId));
-    container_.invalidate(cadixFinanceMoneyStateProvider(projectId));
+    container().invalidate(cadixFinancePurchaseOrdersProvider(projectId));
+    container().invalidate(cadixFinanceMoneyStateProvider(projectId));
   }
-  toastIfShown(orderPoolConsolidatedToast(group));
+  const CadixToastEvent toast = orderPoolConsolidatedToast(group);
+  if (bound()) showCadixToast(container(), toast.title, toast.subtitle);
 }
 
 CadixToastEvent OrderPoolConsolidateAction::failureToast(const std::string& error) const {
@@ -108,22 +89,20 @@ std::string OrderPoolConsolidateAction::failureLog(const std::string& error) con
   return "Order-pool consolidate failed for " + groupKey_ + ": " + error;
 }
 
-std::shared_ptr<ReportIssueAction> ReportIssueAction::create(platform::ProviderContainer& container,
-                                                             std::string reportId) {
-  return std::shared_ptr<ReportIssueAction>(new ReportIssueAction(container, std::move(reportId)));
-}
+const platform::NotifierProviderFamily<ReportIssueAction, std::string> reportIssueActionProvider(
+    "reportIssueActionProvider");
 
-ReportIssueAction::ReportIssueAction(platform::ProviderContainer& container, std::string reportId)
-    : FinanceCardAction(container), reportId_(std::move(reportId)) {}
+ReportIssueAction::ReportIssueAction(std::string reportId) : reportId_(std::move(reportId)) {}
 
 Future<void> ReportIssueAction::perform() {
-  Future<std::shared_ptr<CadixFinanceApi>> reading = container_.future(cadixFinanceApiProvider);
+  Future<std::shared_ptr<CadixFinanceApi>> reading = container().future(cadixFinanceApiProvider);
   const std::shared_ptr<CadixFinanceApi> api = co_await reading;
   Future<CadixFinanceReport> posting = api->issueReport(reportId_);
   const CadixFinanceReport report = co_await posting;
   tessarel::logInfo("Report issued: " + reportId_);
-  container_.invalidate(cadixFinanceReportsProvider);
-  toastIfShown({"Approved & issued \u2014 " + report.title, "The report now carries your name."});
+  container().invalidate(cadixFinanceReportsProvider);
+  if (bound())
+    showCadixToast(container(), "Approved & issued \u2014 " + report.title, "The report now carries your name.");
 }
 
 CadixToastEvent ReportIssueAction::failureToast(const std::string& error) const { return {"Report not issued", error}; }

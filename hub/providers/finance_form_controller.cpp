@@ -163,4 +163,80 @@ Future<tessarel::Contact> FinanceFormController::quickCreateContact(platform::Pr
   return flow;
 }
 
+const platform::NotifierProviderFamily<FinanceSheetController, FinanceSheetKey> financeSheetControllerProvider(
+    "financeSheetControllerProvider");
+
+std::string toString(const FinanceSheetKey& key) {
+  const char* kind = key.kind == FinanceSheetKey::Kind::purchaseOrder ? "purchaseOrder"
+                     : key.kind == FinanceSheetKey::Kind::invoice     ? "invoice"
+                                                                      : "payment";
+  return std::string(kind) + "/" + key.projectId + (key.recordId.empty() ? std::string() : "/" + key.recordId);
+}
+
+FinanceSheetController::FinanceSheetController(FinanceSheetKey) {}
+
+std::optional<std::string> FinanceSheetController::takeFailure() { return std::exchange(failure_, std::nullopt); }
+
+Future<void> FinanceSheetController::save(std::string failurePrefix,
+                                          const std::function<Future<void>(platform::ProviderContainer&)>& start) {
+  if (saving_) return Future<void>::ready();
+  saving_ = true;
+  failure_.reset();
+  changed();
+  Future<void> flow = saving(self<FinanceSheetController>(), start(container()), std::move(failurePrefix));
+  hold(flow);
+  return flow;
+}
+
+Future<void> FinanceSheetController::saving(std::shared_ptr<FinanceSheetController> self, Future<void> write,
+                                            std::string failurePrefix) {
+  const std::exception_ptr error = co_await platform::failureOf(write);
+  self->saving_ = false;
+  if (error) {
+    self->failure_ = failurePrefix + tessarel::describeException(error).text;
+  } else {
+    ++self->saves_;
+  }
+  self->changed();
+}
+
+const platform::NotifierProviderFamily<FinanceContactCreateController, std::string>
+    financeContactCreateControllerProvider("financeContactCreateControllerProvider");
+
+FinanceContactCreateController::FinanceContactCreateController(const std::string&) {}
+
+std::optional<tessarel::Contact> FinanceContactCreateController::takeCreated() {
+  return std::exchange(created_, std::nullopt);
+}
+
+std::optional<std::string> FinanceContactCreateController::takeFailure() {
+  return std::exchange(failure_, std::nullopt);
+}
+
+Future<void> FinanceContactCreateController::create(std::string name, tessarel::ContactCategory category,
+                                                    std::string noun) {
+  if (creating_) return Future<void>::ready();
+  creating_ = true;
+  created_.reset();
+  failure_.reset();
+  changed();
+  Future<void> flow = creatingContact(
+      self<FinanceContactCreateController>(),
+      FinanceFormController::quickCreateContact(container(), std::move(name), category, std::move(noun)));
+  hold(flow);
+  return flow;
+}
+
+Future<void> FinanceContactCreateController::creatingContact(std::shared_ptr<FinanceContactCreateController> self,
+                                                             Future<tessarel::Contact> asking) {
+  const std::exception_ptr error = co_await platform::failureOf(asking);
+  self->creating_ = false;
+  if (error) {
+    self->failure_ = "Could not create contact: " + tessarel::describeException(error).text;
+  } else {
+    self->created_ = asking.get();
+  }
+  self->changed();
+}
+
 }  // namespace cadix

@@ -21,25 +21,17 @@ const std::vector<std::string> kScopes{"ONCE", "PROJECT", "ALWAYS"};
 
 }  // namespace
 
-std::shared_ptr<InterceptFormController> InterceptFormController::create(platform::ProviderContainer& container,
-                                                                         std::string projectId, Kind kind) {
-  return std::shared_ptr<InterceptFormController>(new InterceptFormController(container, std::move(projectId), kind));
+const platform::NotifierProviderFamily<InterceptFormController, InterceptFormController::Key>
+    interceptFormControllerProvider("interceptFormControllerProvider");
+
+std::string toString(const InterceptFormController::Key& key) {
+  return key.projectId + (key.kind == InterceptFormController::Kind::holdPoint ? "/hold points" : "/overrides");
 }
 
-InterceptFormController::InterceptFormController(platform::ProviderContainer& container, std::string projectId,
-                                                 Kind kind)
-    : container_(container), projectId_(std::move(projectId)), kind_(kind), choice_(startChoice()) {}
+InterceptFormController::InterceptFormController(const Key& key)
+    : projectId_(key.projectId), kind_(key.kind), choice_(startChoice()) {}
 
 int InterceptFormController::startChoice() const { return kind_ == Kind::holdPoint ? 0 : 1; }
-
-void InterceptFormController::detach() {
-  shown_ = false;
-  changed_ = nullptr;
-}
-
-void InterceptFormController::changed() const {
-  if (changed_) changed_();
-}
 
 void InterceptFormController::open() {
   open_ = true;
@@ -76,23 +68,28 @@ Future<void> InterceptFormController::submit() {
   const std::string chosen = choices()[static_cast<std::size_t>(choice_)];
   if (kind_ == Kind::holdPoint) {
     if (first.empty() || second.empty()) {
-      showCadixToast(container_, "A hold point needs a subject and a reason");
+      showCadixToast(container(), "A hold point needs a subject and a reason");
       return Future<void>::ready();
     }
     busy_ = true;
     changed();
-    return creating(shared_from_this(), createHoldPoint(container_, projectId_, chosen, first, second),
-                    CadixToastEvent{.title = "Hold point set", .subtitle = second});
+    Future<void> work =
+        creating(self<InterceptFormController>(), createHoldPoint(container(), projectId_, chosen, first, second),
+                 CadixToastEvent{.title = "Hold point set", .subtitle = second});
+    hold(work);
+    return work;
   }
   if (first.empty()) {
-    showCadixToast(container_, "The override needs your words", "write the premise before adding it");
+    showCadixToast(container(), "The override needs your words", "write the premise before adding it");
     return Future<void>::ready();
   }
   busy_ = true;
   changed();
-  return creating(
-      shared_from_this(), createProjectOverride(container_, projectId_, first, second, chosen),
-      CadixToastEvent{.title = "Override added to the register", .subtitle = "it holds until you release it"});
+  Future<void> work =
+      creating(self<InterceptFormController>(), createProjectOverride(container(), projectId_, first, second, chosen),
+               CadixToastEvent{.title = "Override added to the register", .subtitle = "it holds until you release it"});
+  hold(work);
+  return work;
 }
 
 Future<void> InterceptFormController::creating(std::shared_ptr<InterceptFormController> self,
@@ -103,16 +100,17 @@ Future<void> InterceptFormController::creating(std::shared_ptr<InterceptFormCont
     tessarel::logError((holdPoint ? "Hold point create failed for project " : "Override create failed for project ") +
                        self->projectId_ + ": " + tessarel::describeException(failure).text);
   }
-  if (!self->shown_) co_return;
   self->busy_ = false;
   if (failure) {
     self->changed();
-    showCadixToast(self->container_, holdPoint ? "Could not set the hold point" : "Could not add the override",
-                   tessarel::describeException(failure).text);
+    if (self->bound()) {
+      showCadixToast(self->container(), holdPoint ? "Could not set the hold point" : "Could not add the override",
+                     tessarel::describeException(failure).text);
+    }
     co_return;
   }
   self->close();
-  showCadixToast(self->container_, std::move(success.title), std::move(success.subtitle));
+  if (self->bound()) showCadixToast(self->container(), std::move(success.title), std::move(success.subtitle));
 }
 
 }  // namespace cadix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,17 +8,18 @@
 
 #include "hub/models/cadix_toast_event.h"
 #include "platform/async/future.h"
-
-namespace tessarel::platform {
-class ProviderContainer;
-}
+#include "platform/state/controller_notifier.h"
+#include "platform/state/notifier_provider.h"
+#include "platform/state/provider_family.h"
 
 namespace cadix {
 
 // The add form of a project's hold points or of its override register: closed or open, busy while its create runs,
-// two typed texts and one choice of a few, all outliving the list's reloads. A create's reply that comes after
-// detach() changes nothing and shows nothing. Holds no view. Main loop only; the container outlives it.
-class InterceptFormController : public std::enable_shared_from_this<InterceptFormController> {
+// two typed texts and one choice of a few, all outliving the list's reloads and the list itself: one per project and
+// kind (interceptFormProvider). A create holds the controller until its reply, which closes the form and toasts, or
+// toasts the failure and keeps the texts; a list that went for good is toasted nothing. Holds no view. Main loop
+// only.
+class InterceptFormController final : public tessarel::platform::ControllerNotifier {
  public:
   enum class Kind {
     // The subject key and the reason, both needed; the choice is the subject type.
@@ -26,13 +28,15 @@ class InterceptFormController : public std::enable_shared_from_this<InterceptFor
     standingOverride,
   };
 
-  static std::shared_ptr<InterceptFormController> create(tessarel::platform::ProviderContainer& container,
-                                                         std::string projectId, Kind kind);
+  // The form of one project and kind.
+  struct Key {
+    std::string projectId;
+    Kind kind = Kind::holdPoint;
 
-  // Runs after every change of what the form shows: open, busy, the choice, texts put back.
-  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
-  // The list went.
-  void detach();
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+
+  explicit InterceptFormController(const Key& key);
 
   [[nodiscard]] Kind kind() const { return kind_; }
   [[nodiscard]] bool isOpen() const { return open_; }
@@ -58,21 +62,35 @@ class InterceptFormController : public std::enable_shared_from_this<InterceptFor
   [[nodiscard]] tessarel::platform::Future<void> submit();
 
  private:
-  InterceptFormController(tessarel::platform::ProviderContainer& container, std::string projectId, Kind kind);
   static tessarel::platform::Future<void> creating(std::shared_ptr<InterceptFormController> self,
                                                    tessarel::platform::Future<std::string> sending,
                                                    CadixToastEvent success);
   [[nodiscard]] int startChoice() const;
-  void changed() const;
 
-  tessarel::platform::ProviderContainer& container_;
   std::string projectId_;
   Kind kind_;
   bool open_ = false;
   bool busy_ = false;
   int choice_ = 0;
-  bool shown_ = true;
-  std::function<void()> changed_;
 };
 
+// "prj 1/hold points", "prj 1/overrides".
+[[nodiscard]] std::string toString(const InterceptFormController::Key& key);
+
+extern const tessarel::platform::NotifierProviderFamily<InterceptFormController, InterceptFormController::Key>
+    interceptFormControllerProvider;
+
+// The add form of the project's hold points or of its override register.
+[[nodiscard]] inline tessarel::platform::NotifierProvider<InterceptFormController> interceptFormProvider(
+    const std::string& projectId, InterceptFormController::Kind kind) {
+  return interceptFormControllerProvider(InterceptFormController::Key{projectId, kind});
+}
+
 }  // namespace cadix
+
+template <>
+struct std::hash<cadix::InterceptFormController::Key> {
+  std::size_t operator()(const cadix::InterceptFormController::Key& key) const {
+    return std::hash<std::string>()(key.projectId) * 2 + static_cast<std::size_t>(key.kind);
+  }
+};

@@ -4,9 +4,13 @@
 #include <memory>
 
 #include "hub/providers/cadix_finance_advanced_providers.h"
+#include "hub/providers/cadix_project_money_providers.h"
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/save_scope.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/cost_type.h"
 #include "shared/src/utils/date_skeleton_format.h"
@@ -119,6 +123,66 @@ Future<void> saveLedgerFieldMapping(ProviderContainer& container, std::string co
   (void)co_await saving;
   tessarel::logInfo("Saved ledger field mapping " + connectionId);
   container.invalidate(cadixFinanceCompanyLedgerConnectionsProvider);
+}
+
+const tessarel::platform::NotifierProviderFamily<LedgerConnectionController, std::string>
+    ledgerConnectionControllerProvider("ledgerConnectionControllerProvider");
+
+LedgerConnectionController::LedgerConnectionController(std::string connectionId)
+    : connectionId_(std::move(connectionId)) {}
+
+std::optional<LedgerConnectionController::Outcome> LedgerConnectionController::takeOutcome() {
+  return std::exchange(outcome_, std::nullopt);
+}
+
+Future<void> LedgerConnectionController::pullPayments() {
+  if (busy_) return Future<void>::ready();
+  busy_ = true;
+  changed();
+  return start("Pull the ledger payments of " + connectionId_, pulling(self<LedgerConnectionController>()));
+}
+
+Future<void> LedgerConnectionController::disconnect(std::string projectId) {
+  if (busy_) return Future<void>::ready();
+  busy_ = true;
+  changed();
+  return start("Disconnect the ledger " + connectionId_,
+               disconnecting(self<LedgerConnectionController>(), std::move(projectId)));
+}
+
+Future<void> LedgerConnectionController::start(std::string what, Future<void> work) {
+  tessarel::platform::SaveScope::application().run(std::move(what), work);
+  hold(work);
+  return work;
+}
+
+void LedgerConnectionController::finish(Outcome outcome) {
+  busy_ = false;
+  outcome_ = std::move(outcome);
+  changed();
+}
+
+Future<void> LedgerConnectionController::pulling(std::shared_ptr<LedgerConnectionController> self) {
+  Future<std::int64_t> pulled = pullLedgerPayments(self->container(), self->connectionId_);
+  const std::exception_ptr failure = co_await tessarel::platform::failureOf(pulled);
+  if (failure) {
+    tessarel::logError("Ledger pull payments failed: " + tessarel::apiErrorMessageOr(failure));
+    self->finish({"Pull payments failed: " + tessarel::apiErrorMessageOr(failure), true});
+  } else {
+    self->finish({ledgerPaymentsAppliedText(pulled.get())});
+  }
+}
+
+Future<void> LedgerConnectionController::disconnecting(std::shared_ptr<LedgerConnectionController> self,
+                                                       std::string projectId) {
+  Future<void> disconnected = disconnectProjectLedger(self->container(), std::move(projectId), self->connectionId_);
+  const std::exception_ptr failure = co_await tessarel::platform::failureOf(disconnected);
+  if (failure) {
+    tessarel::logError("Ledger disconnect failed: " + tessarel::apiErrorMessageOr(failure));
+    self->finish({"Disconnect failed: " + tessarel::apiErrorMessageOr(failure), true});
+  } else {
+    self->finish({"Ledger disconnected"});
+  }
 }
 
 }  // namespace cadix

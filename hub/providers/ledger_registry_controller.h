@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +10,8 @@
 
 #include "hub/models/cadix_finance_ledger.h"
 #include "platform/async/future.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 
 namespace tessarel::platform {
 class ProviderContainer;
@@ -65,5 +68,43 @@ struct LedgerMappingTexts {
 [[nodiscard]] tessarel::platform::Future<void> saveLedgerFieldMapping(tessarel::platform::ProviderContainer& container,
                                                                       std::string connectionId,
                                                                       CadixFinanceLedgerFieldMapping mapping);
+
+// A connection card's writes: pulling the ledger's payments and disconnecting it, one at a time. Keyed by the
+// connection's id, so the card that the registry makes again when its list reloads (which both writes cause) binds the
+// same one and keeps "Pull payments" and the others off while a write runs. Each runs in the application's saves
+// scope and holds the controller; its outcome ("Applied 2 payments", "Ledger disconnected", or the failure) waits for
+// a card on screen, which shows it once. A failure is logged. Main loop only.
+class LedgerConnectionController final : public tessarel::platform::ControllerNotifier {
+ public:
+  explicit LedgerConnectionController(std::string connectionId);
+
+  [[nodiscard]] bool busy() const { return busy_; }
+
+  // An outcome not shown yet, which the card shows as a success or an error toast.
+  struct Outcome {
+    std::string text;
+    bool failed = false;
+  };
+  [[nodiscard]] std::optional<Outcome> takeOutcome();
+
+  // Each does nothing while a write runs, and never fails.
+  [[nodiscard]] tessarel::platform::Future<void> pullPayments();
+  // The disconnect, asked and confirmed by the card, of the connection filed under `projectId`.
+  [[nodiscard]] tessarel::platform::Future<void> disconnect(std::string projectId);
+
+ private:
+  tessarel::platform::Future<void> start(std::string what, tessarel::platform::Future<void> work);
+  static tessarel::platform::Future<void> pulling(std::shared_ptr<LedgerConnectionController> self);
+  static tessarel::platform::Future<void> disconnecting(std::shared_ptr<LedgerConnectionController> self,
+                                                        std::string projectId);
+  void finish(Outcome outcome);
+
+  std::string connectionId_;
+  bool busy_ = false;
+  std::optional<Outcome> outcome_;
+};
+
+extern const tessarel::platform::NotifierProviderFamily<LedgerConnectionController, std::string>
+    ledgerConnectionControllerProvider;
 
 }  // namespace cadix

@@ -31,28 +31,22 @@ ConsolidationToastText consolidationToastText(const CadixOrderPoolGroup& group,
                       tessarel::Money::format(group.totalCents, currency)};
 }
 
-std::shared_ptr<OrderPoolConsolidation> OrderPoolConsolidation::create(platform::ProviderContainer& container,
-                                                                       std::string projectId) {
-  return std::shared_ptr<OrderPoolConsolidation>(new OrderPoolConsolidation(container, std::move(projectId)));
-}
+const platform::NotifierProviderFamily<OrderPoolConsolidation, std::string> orderPoolConsolidationProvider(
+    "orderPoolConsolidationProvider");
 
-OrderPoolConsolidation::OrderPoolConsolidation(platform::ProviderContainer& container, std::string projectId)
-    : container_(container), projectId_(std::move(projectId)) {}
+OrderPoolConsolidation::OrderPoolConsolidation(std::string projectId) : projectId_(std::move(projectId)) {}
 
 std::string OrderPoolConsolidation::buttonLabel(const std::string& groupKey) const {
   return running(groupKey) ? "Consolidating\u2026" : "Consolidate";
-}
-
-void OrderPoolConsolidation::changed() const {
-  if (changed_) changed_();
 }
 
 Future<void> OrderPoolConsolidation::consolidate(std::string groupKey, std::optional<std::string> currency) {
   if (running(groupKey)) return Future<void>::ready();
   running_.insert(groupKey);
   changed();
-  Future<void> flow = consolidating(shared_from_this(), groupKey, std::move(currency));
+  Future<void> flow = consolidating(self<OrderPoolConsolidation>(), groupKey, std::move(currency));
   platform::SaveScope::application().run("Consolidate order pool group " + groupKey, flow);
+  hold(flow);
   return flow;
 }
 
@@ -61,14 +55,14 @@ Future<void> OrderPoolConsolidation::consolidating(std::shared_ptr<OrderPoolCons
   Future<void> attempt = [](std::shared_ptr<OrderPoolConsolidation> self, std::string groupKey,
                             std::optional<std::string> currency) -> Future<void> {
     // One POST per press, never from a cache, so a press after a failure posts again.
-    Future<std::shared_ptr<CadixFinanceApi>> reading = self->container_.future(cadixFinanceApiProvider);
+    Future<std::shared_ptr<CadixFinanceApi>> reading = self->container().future(cadixFinanceApiProvider);
     const std::shared_ptr<CadixFinanceApi> api = co_await reading;
     Future<CadixOrderPoolGroup> posting = api->consolidateOrderPool(groupKey);
     const CadixOrderPoolGroup group = co_await posting;
     const ConsolidationToastText toast = consolidationToastText(group, currency);
-    showCadixToast(self->container_, toast.title, toast.subtitle);
-    self->container_.invalidate(cadixOrderPoolProvider(CadixOrderPoolKey{.projectId = self->projectId_}));
-    self->container_.invalidate(materialOrderedProvider(self->projectId_));
+    showCadixToast(self->container(), toast.title, toast.subtitle);
+    self->container().invalidate(cadixOrderPoolProvider(CadixOrderPoolKey{.projectId = self->projectId_}));
+    self->container().invalidate(materialOrderedProvider(self->projectId_));
   }(self, groupKey, std::move(currency));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   self->running_.erase(groupKey);
@@ -76,7 +70,7 @@ Future<void> OrderPoolConsolidation::consolidating(std::shared_ptr<OrderPoolCons
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError("Order pool consolidation failed group=" + groupKey + ": " + text);
-    showCadixToast(self->container_, "Consolidation failed", text);
+    showCadixToast(self->container(), "Consolidation failed", text);
   }
   self->changed();
 }

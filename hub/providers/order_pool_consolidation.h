@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -8,10 +7,8 @@
 
 #include "hub/models/cadix_finance_analysis.h"
 #include "platform/async/future.h"
-
-namespace tessarel::platform {
-class ProviderContainer;
-}
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 
 namespace cadix {
 
@@ -19,16 +16,12 @@ namespace cadix {
 // different keys at once and one request per key. A success toasts "Consolidated <material>" (or "order group")
 // with "<n> lines · <total>" in the currency given, then reloads the project's pool and its ordered set (the server
 // raised a purchase order); a failure is logged and toasted "Consolidation failed" with the error, and reloads
-// nothing. The posts run in the application's saves scope, so the card going cancels none of them; it calls
-// detach() and is not called back. Holds no view. Main loop only; the container outlives it.
-class OrderPoolConsolidation : public std::enable_shared_from_this<OrderPoolConsolidation> {
+// nothing. Keyed by the project's id, so a card made anew finds the keys still running. The posts run in the
+// application's saves scope and hold the controller, so the card going cancels none of them. Holds no view. Main
+// loop only.
+class OrderPoolConsolidation final : public tessarel::platform::ControllerNotifier {
  public:
-  static std::shared_ptr<OrderPoolConsolidation> create(tessarel::platform::ProviderContainer& container,
-                                                        std::string projectId);
-
-  // Runs when a key joins or leaves the running set.
-  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
-  void detach() { changed_ = nullptr; }
+  explicit OrderPoolConsolidation(std::string projectId);
 
   [[nodiscard]] bool running(const std::string& groupKey) const { return running_.contains(groupKey); }
   // "Consolidate", "Consolidating…" while the key runs.
@@ -38,16 +31,15 @@ class OrderPoolConsolidation : public std::enable_shared_from_this<OrderPoolCons
   [[nodiscard]] tessarel::platform::Future<void> consolidate(std::string groupKey, std::optional<std::string> currency);
 
  private:
-  OrderPoolConsolidation(tessarel::platform::ProviderContainer& container, std::string projectId);
   static tessarel::platform::Future<void> consolidating(std::shared_ptr<OrderPoolConsolidation> self,
                                                         std::string groupKey, std::optional<std::string> currency);
-  void changed() const;
 
-  tessarel::platform::ProviderContainer& container_;
   std::string projectId_;
   std::set<std::string> running_;
-  std::function<void()> changed_;
 };
+
+extern const tessarel::platform::NotifierProviderFamily<OrderPoolConsolidation, std::string>
+    orderPoolConsolidationProvider;
 
 // The toast of a consolidated group: "Consolidated <material>" or "Consolidated order group", and "4 lines · $1.00".
 struct ConsolidationToastText {

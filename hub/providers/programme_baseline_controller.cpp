@@ -59,32 +59,23 @@ std::optional<CivilDate> parseProgrammeDate(const std::string& text) {
   return date;
 }
 
-std::shared_ptr<ProgrammeBaselineController> ProgrammeBaselineController::create(platform::ProviderContainer& container,
-                                                                                 std::string projectId) {
-  return std::shared_ptr<ProgrammeBaselineController>(new ProgrammeBaselineController(container, std::move(projectId)));
+const platform::NotifierProviderFamily<ProgrammeBaselineController, PanelKey> programmeBaselineControllerProvider(
+    "programmeBaselineControllerProvider");
+
+ProgrammeBaselineController::ProgrammeBaselineController(const PanelKey& key)
+    : request_(key.as<ProgrammeContextPane>()) {}
+
+void ProgrammeBaselineController::tell(std::string message) {
+  message_ = std::move(message);
+  changed();
 }
 
-ProgrammeBaselineController::ProgrammeBaselineController(platform::ProviderContainer& container, std::string projectId)
-    : container_(container), projectId_(std::move(projectId)) {}
+std::optional<std::string> ProgrammeBaselineController::takeMessage() { return std::exchange(message_, std::nullopt); }
 
-void ProgrammeBaselineController::detach() {
-  shown_ = false;
-  changed_ = nullptr;
-  message_ = nullptr;
-}
-
-void ProgrammeBaselineController::changed() const {
-  if (changed_) changed_();
-}
-
-void ProgrammeBaselineController::tell(const std::string& message) const {
-  if (message_) message_(message);
-}
-
-std::shared_ptr<tessarel::Assessment> ProgrammeBaselineController::project() const {
-  if (const auto* projects = container_.read(projectProvider).value()) {
+std::shared_ptr<tessarel::Assessment> ProgrammeBaselineController::project() {
+  if (const auto* projects = container().read(projectProvider).value()) {
     for (const auto& project : *projects) {
-      if (project && project->id == projectId_) return project;
+      if (project && project->id == request_.projectId) return project;
     }
   }
   return nullptr;
@@ -99,7 +90,7 @@ bool ProgrammeBaselineController::takesProject(const tessarel::Assessment& proje
 }
 
 std::optional<ProgrammeField> ProgrammeBaselineController::loadFields(const tessarel::Assessment& project) {
-  if (edited_ || !shown_) return std::nullopt;
+  if (edited_) return std::nullopt;
   commencement_ = formatProgrammeDate(dateOf(project.commencementDate));
   completion_ = formatProgrammeDate(dateOf(project.contractCompletionDate));
   changed();
@@ -150,10 +141,11 @@ bool ProgrammeBaselineController::validate() {
 
 void ProgrammeBaselineController::cancel() {
   if (saving_) return;
-  container_.notifier(panelControllerProvider).closeContext();
+  container().notifier(panelControllerProvider).closeContext();
 }
 
-Future<void> ProgrammeBaselineController::save(std::shared_ptr<tessarel::Assessment> project) {
+Future<void> ProgrammeBaselineController::save() {
+  std::shared_ptr<tessarel::Assessment> project = this->project();
   if (saving_ || !project) return Future<void>::ready();
   if (!validate()) {
     changed();
@@ -168,8 +160,9 @@ Future<void> ProgrammeBaselineController::save(std::shared_ptr<tessarel::Assessm
   }
   saving_ = true;
   changed();
-  Future<void> flow = saving(shared_from_this(), std::move(project), commencement, completion);
-  platform::SaveScope::application().run("Set the programme baseline of " + projectId_, flow);
+  Future<void> flow = saving(self<ProgrammeBaselineController>(), std::move(project), commencement, completion);
+  platform::SaveScope::application().run("Set the programme baseline of " + request_.projectId, flow);
+  hold(flow);
   return flow;
 }
 
@@ -181,15 +174,17 @@ Future<void> ProgrammeBaselineController::saving(std::shared_ptr<ProgrammeBaseli
                             CivilDate completion) -> Future<void> {
     // The notifier's write invalidates every attention feed once the server answered.
     Future<ProjectNotifier::Project> sending =
-        self->container_.notifier(projectProvider)
+        self->container()
+            .notifier(projectProvider)
             .updateProgrammeBaseline(project, tessarel::localMidnight(commencement),
                                      tessarel::localMidnight(completion));
     (void)co_await sending;
     self->saving_ = false;
-    if (!self->shown_) co_return;
-    self->container_.notifier(panelControllerProvider).closeContext();
-    showCadixToast(self->container_, "Programme baseline set");
     self->changed();
+    // A pane closed meanwhile (and any pane opened since) is left alone.
+    if (!panelIsOpen(self->container(), self->request_)) co_return;
+    self->container().notifier(panelControllerProvider).closeContext();
+    showCadixToast(self->container(), "Programme baseline set");
   }(self, std::move(project), std::move(commencement), std::move(completion));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return;
@@ -199,18 +194,17 @@ Future<void> ProgrammeBaselineController::saving(std::shared_ptr<ProgrammeBaseli
   }
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Failed to set programme baseline: " + text);
-  if (!self->shown_) {
+  if (!panelIsOpen(self->container(), self->request_)) {
     self->saving_ = false;
+    self->changed();
     co_return;
   }
   if (tessarel::hasApiErrorCode(failure, "HTTP_409")) {
-    Future<void> refreshing = self->container_.notifier(projectProvider).refresh();
+    Future<void> refreshing = self->container().notifier(projectProvider).refresh();
     co_await refreshing;
-    if (self->shown_) {
-      self->edited_ = false;
-      self->loadedKey_.reset();
-      self->tell(kConflict);
-    }
+    self->edited_ = false;
+    self->loadedKey_.reset();
+    self->tell(kConflict);
   } else {
     self->tell("Failed to set programme dates: " + text);
   }

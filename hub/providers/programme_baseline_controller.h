@@ -1,19 +1,19 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "hub/models/panel_request.h"
+#include "hub/providers/panel_key.h"
 #include "platform/async/future.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 #include "shared/src/utils/civil_date.h"
 
 namespace tessarel {
 class Assessment;
-namespace platform {
-class ProviderContainer;
 }
-}  // namespace tessarel
 
 namespace cadix {
 
@@ -26,24 +26,17 @@ namespace cadix {
 enum class ProgrammeField { commencement, completion };
 
 // The state and the one request of the programme baseline pane: the two date texts, their messages, the saving and
-// picked flags, and the save through ProjectNotifier::updateProgrammeBaseline. The fields follow the listed project
-// until a date is picked; a picked date stays until the pane goes or a conflict reloads the stored dates. The save
-// runs in the application's saves scope, so a pane closed meanwhile neither cancels it nor is told anything (the
-// pane calls detach()). Holds no view. Main loop only; the container outlives it.
-class ProgrammeBaselineController : public std::enable_shared_from_this<ProgrammeBaselineController> {
+// picked flags, and the save through ProjectNotifier::updateProgrammeBaseline. Keyed by the pane's request, so the
+// pane's body made again (an inspector opened or closed, a resize) shows the dates picked before. The fields follow
+// the listed project until a date is picked; a picked date stays until the pane goes or a conflict reloads the
+// stored dates. The save runs in the application's saves scope and holds the controller; a pane closed meanwhile is
+// told nothing. Holds no view. Main loop only.
+class ProgrammeBaselineController final : public tessarel::platform::ControllerNotifier {
  public:
-  static std::shared_ptr<ProgrammeBaselineController> create(tessarel::platform::ProviderContainer& container,
-                                                             std::string projectId);
-
-  // Runs after every change of the texts, the messages or the saving flag.
-  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
-  // A message for the pane's snack bar (4 s): the inverted dates, the conflict, another failure.
-  void onMessage(std::function<void(const std::string&)> message) { message_ = std::move(message); }
-  // The pane went: a save under way finishes without calling back.
-  void detach();
+  explicit ProgrammeBaselineController(const PanelKey& key);
 
   // The first listed project of the pane's id, none while the list has none.
-  [[nodiscard]] std::shared_ptr<tessarel::Assessment> project() const;
+  [[nodiscard]] std::shared_ptr<tessarel::Assessment> project();
 
   // At each build that has a project: true when its values (id and updatedAt) are new and nothing was picked, and so
   // are to be loaded after the frame with loadFields().
@@ -62,38 +55,40 @@ class ProgrammeBaselineController : public std::enable_shared_from_this<Programm
   void pick(ProgrammeField field, tessarel::CivilDate date);
   [[nodiscard]] bool edited() const { return edited_; }
 
+  // The message for the pane's snack bar (4 s) not shown yet: the inverted dates, the conflict, another failure. The
+  // view bound when it comes shows it, once.
+  [[nodiscard]] std::optional<std::string> takeMessage();
+
   [[nodiscard]] bool saving() const { return saving_; }
   // "Set programme dates", "Saving…" while saving.
   [[nodiscard]] std::string saveLabel() const;
 
-  // Checks the fields and sends the dates over `project` (the one of the latest build, so that its updatedAt is the
-  // expected version). Success closes the pane and toasts "Programme baseline set"; a conflict reloads the list
-  // and the stored dates; another failure keeps the typed dates. Ignored while saving. Never fails.
-  [[nodiscard]] tessarel::platform::Future<void> save(std::shared_ptr<tessarel::Assessment> project);
+  // Checks the fields and sends the dates over the project of the latest list (so that its updatedAt is the
+  // expected version). Success closes the pane and toasts "Programme baseline set"; a conflict reloads the list and
+  // the stored dates; another failure keeps the typed dates. Ignored while saving. Never fails.
+  [[nodiscard]] tessarel::platform::Future<void> save();
   // Closes the pane without saving.
   void cancel();
 
  private:
-  ProgrammeBaselineController(tessarel::platform::ProviderContainer& container, std::string projectId);
   static tessarel::platform::Future<void> saving(std::shared_ptr<ProgrammeBaselineController> self,
                                                  std::shared_ptr<tessarel::Assessment> project,
                                                  tessarel::CivilDate commencement, tessarel::CivilDate completion);
   [[nodiscard]] bool validate();
-  void changed() const;
-  void tell(const std::string& message) const;
+  void tell(std::string message);
 
-  tessarel::platform::ProviderContainer& container_;
-  std::string projectId_;
+  ProgrammeContextPane request_;
   std::string commencement_;
   std::string completion_;
   std::optional<std::string> commencementError_;
   std::optional<std::string> completionError_;
   std::optional<std::string> loadedKey_;
+  std::optional<std::string> message_;
   bool edited_ = false;
   bool saving_ = false;
-  bool shown_ = true;
-  std::function<void()> changed_;
-  std::function<void(const std::string&)> message_;
 };
+
+extern const tessarel::platform::NotifierProviderFamily<ProgrammeBaselineController, PanelKey>
+    programmeBaselineControllerProvider;
 
 }  // namespace cadix

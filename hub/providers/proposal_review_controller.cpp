@@ -98,56 +98,44 @@ void invalidateAfterProposalUndo(platform::ProviderContainer& container, const s
   invalidateOverrides(container, projectId);
 }
 
-std::shared_ptr<ProposalReviewController> ProposalReviewController::create(platform::ProviderContainer& container,
-                                                                           InterceptSheet request) {
-  std::shared_ptr<ProposalReviewController> controller(new ProposalReviewController(container, std::move(request)));
-  controller->watch();
-  return controller;
-}
+const platform::NotifierProviderFamily<ProposalReviewController, PanelKey> proposalReviewControllerProvider(
+    "proposalReviewControllerProvider");
 
-ProposalReviewController::ProposalReviewController(platform::ProviderContainer& container, InterceptSheet request)
-    : container_(container), request_(std::move(request)) {}
+ProposalReviewController::ProposalReviewController(const PanelKey& key) : request_(key.as<InterceptSheet>()) {}
 
-void ProposalReviewController::watch() {
+void ProposalReviewController::follow() {
   // Without a project there is nothing to look the proposal up in, so nothing is fetched.
-  if (request_.projectId.empty()) return;
-  const std::weak_ptr<ProposalReviewController> weak = weak_from_this();
-  const auto follow = [weak](const auto&, const auto&) {
-    if (const std::shared_ptr<ProposalReviewController> self = weak.lock()) self->changed();
-  };
-  proposals_ = container_.listen(proposalProvider(request_.projectId), follow);
-  projects_ = container_.listen(projectProvider, follow);
+  if (following_ || request_.projectId.empty()) return;
+  following_ = true;
+  // The subscriptions and the timers go with the controller, so they call back into it alone.
+  proposals_ = container().listen(proposalProvider(request_.projectId),
+                                  [this](const platform::AsyncValue<std::vector<Proposal>>*,
+                                         const platform::AsyncValue<std::vector<Proposal>>&) { update(); });
+  projects_ =
+      container().listen(projectProvider, [this](const platform::AsyncValue<ProjectNotifier::Projects>*,
+                                                 const platform::AsyncValue<ProjectNotifier::Projects>&) { update(); });
   arm();
 }
 
-void ProposalReviewController::detach() {
-  shown_ = false;
-  changed_ = nullptr;
-  proposals_ = {};
-  projects_ = {};
-  lapse_.cancel();
-  undoCloses_.cancel();
-}
-
-ProposalReviewController::Status ProposalReviewController::status() const {
+ProposalReviewController::Status ProposalReviewController::status() {
   if (request_.projectId.empty()) return Status::noProject;
-  const auto& proposals = container_.read(proposalProvider(request_.projectId));
+  const auto& proposals = container().read(proposalProvider(request_.projectId));
   if (proposals.hasError()) return Status::failed;
   if (!proposals.value()) return Status::loading;
   if (!proposal()) return Status::gone;
   return decidedGesture() ? Status::decided : Status::open;
 }
 
-std::string ProposalReviewController::loadError() const {
+std::string ProposalReviewController::loadError() {
   if (request_.projectId.empty()) return {};
-  const auto& proposals = container_.read(proposalProvider(request_.projectId));
+  const auto& proposals = container().read(proposalProvider(request_.projectId));
   if (!proposals.error()) return {};
   return tessarel::describeException(proposals.error()->exception).text;
 }
 
-const Proposal* ProposalReviewController::proposal() const {
+const Proposal* ProposalReviewController::proposal() {
   if (request_.projectId.empty()) return nullptr;
-  const auto& proposals = container_.read(proposalProvider(request_.projectId));
+  const auto& proposals = container().read(proposalProvider(request_.projectId));
   if (!proposals.value() || proposals.hasError()) return nullptr;
   for (const Proposal& listed : *proposals.value()) {
     if (listed.id == request_.proposalId) return &listed;
@@ -155,8 +143,8 @@ const Proposal* ProposalReviewController::proposal() const {
   return nullptr;
 }
 
-std::string ProposalReviewController::currencySymbol() const {
-  const auto& projects = container_.read(projectProvider);
+std::string ProposalReviewController::currencySymbol() {
+  const auto& projects = container().read(projectProvider);
   if (projects.value() && !projects.hasError()) {
     for (const auto& project : *projects.value()) {
       if (project && project->id == request_.projectId) return cadixCurrencySymbol(project.get());
@@ -171,7 +159,7 @@ void ProposalReviewController::toggleAdjust() {
     interceptOpen_ = false;
     if (const Proposal* shown = proposal(); shown && adjustedText.empty()) adjustedText = adjustedValuePrefill(*shown);
   }
-  changed();
+  update();
 }
 
 void ProposalReviewController::toggleIntercept() {
@@ -182,38 +170,38 @@ void ProposalReviewController::toggleIntercept() {
       structuredPremiseText = shown->subjectType + ":" + shown->subjectUid;
     }
   }
-  changed();
+  update();
 }
 
 void ProposalReviewController::chooseScope(int index) {
   if (index < 0 || index >= static_cast<int>(proposalScopeChoices().size())) return;
   scopeIndex_ = index;
-  changed();
+  update();
 }
 
 void ProposalReviewController::chooseLifetime(OverrideDuration lifetime) {
   lifetime_ = lifetime;
-  changed();
+  update();
 }
 
-bool ProposalReviewController::adjustIsMoney() const {
+bool ProposalReviewController::adjustIsMoney() {
   const Proposal* shown = proposal();
   return shown && proposedMoneyCents(shown->field, shown->proposedValue).has_value();
 }
 
-std::optional<ProposalGesture> ProposalReviewController::decidedGesture() const {
+std::optional<ProposalGesture> ProposalReviewController::decidedGesture() {
   if (decidedHere_) return decidedHere_;
   const Proposal* shown = proposal();
   return shown ? recordedProposalGesture(*shown) : std::nullopt;
 }
 
-bool ProposalReviewController::withinUndoWindow() const {
+bool ProposalReviewController::withinUndoWindow() {
   const Proposal* shown = proposal();
   if (!shown) return false;
   return withinProposalUndoWindow(proposalUndoStart(*shown, decidedAt_), nowUtc());
 }
 
-bool ProposalReviewController::undoPossible() const {
+bool ProposalReviewController::undoPossible() {
   const std::optional<ProposalGesture> gesture = decidedGesture();
   return gesture && *gesture != ProposalGesture::reject && withinUndoWindow() && !undoInFlight_;
 }
@@ -258,9 +246,10 @@ Future<void> ProposalReviewController::commitIntercept() {
 Future<void> ProposalReviewController::send(ProposalGesture gesture, ProposalDecisionInput input) {
   gestureInFlight_ = gesture;
   error_.reset();
-  changed();
-  Future<void> flow = deciding(shared_from_this(), gesture, std::move(input));
+  update();
+  Future<void> flow = deciding(self<ProposalReviewController>(), gesture, std::move(input));
   platform::SaveScope::application().run("Decide proposal " + request_.proposalId, flow);
+  hold(flow);
   return flow;
 }
 
@@ -268,7 +257,7 @@ Future<void> ProposalReviewController::deciding(std::shared_ptr<ProposalReviewCo
                                                 ProposalDecisionInput input) {
   Future<void> attempt = [](std::shared_ptr<ProposalReviewController> self, ProposalGesture gesture,
                             ProposalDecisionInput input) -> Future<void> {
-    Future<std::shared_ptr<CadixProposalsApi>> reading = self->container_.future(cadixProposalsApiProvider);
+    Future<std::shared_ptr<CadixProposalsApi>> reading = self->container().future(cadixProposalsApiProvider);
     const std::shared_ptr<CadixProposalsApi> api = co_await reading;
     Future<tessarel::Json> sending = api->decide(self->request_.proposalId, gesture, std::move(input));
     (void)co_await sending;
@@ -278,36 +267,36 @@ Future<void> ProposalReviewController::deciding(std::shared_ptr<ProposalReviewCo
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError("Proposal " + std::string(wireValue(gesture)) + " failed for " + self->request_.proposalId +
                        ": " + text);
-    if (!self->shown_) co_return;
     self->gestureInFlight_.reset();
     self->refuse(failurePrefix(gesture) + text);
     co_return;
   }
-  invalidateAfterProposalDecision(self->container_, self->request_.projectId, self->request_.proposalId, gesture);
-  if (!self->shown_) co_return;
+  invalidateAfterProposalDecision(self->container(), self->request_.projectId, self->request_.proposalId, gesture);
   self->gestureInFlight_.reset();
   self->decidedHere_ = gesture;
   self->decidedAt_ = nowUtc();
   self->adjustOpen_ = false;
   self->interceptOpen_ = false;
-  self->changed();
+  self->update();
+  if (!panelIsOpen(self->container(), self->request_)) co_return;
   CadixToastEvent toast = successToast(gesture);
-  showCadixToast(self->container_, std::move(toast.title), std::move(toast.subtitle));
+  showCadixToast(self->container(), std::move(toast.title), std::move(toast.subtitle));
 }
 
 Future<void> ProposalReviewController::undo() {
   if (undoInFlight_) return Future<void>::ready();
   undoInFlight_ = true;
   error_.reset();
-  changed();
-  Future<void> flow = undoing(shared_from_this());
+  update();
+  Future<void> flow = undoing(self<ProposalReviewController>());
   platform::SaveScope::application().run("Undo the decision on proposal " + request_.proposalId, flow);
+  hold(flow);
   return flow;
 }
 
 Future<void> ProposalReviewController::undoing(std::shared_ptr<ProposalReviewController> self) {
   Future<void> attempt = [](std::shared_ptr<ProposalReviewController> self) -> Future<void> {
-    Future<std::shared_ptr<CadixProposalsApi>> reading = self->container_.future(cadixProposalsApiProvider);
+    Future<std::shared_ptr<CadixProposalsApi>> reading = self->container().future(cadixProposalsApiProvider);
     const std::shared_ptr<CadixProposalsApi> api = co_await reading;
     Future<void> sending = api->undo(self->request_.proposalId);
     co_await sending;
@@ -316,22 +305,21 @@ Future<void> ProposalReviewController::undoing(std::shared_ptr<ProposalReviewCon
   if (failure) {
     tessarel::logError("Proposal undo failed for " + self->request_.proposalId + ": " +
                        tessarel::describeException(failure).text);
-    if (!self->shown_) co_return;
     self->undoInFlight_ = false;
     self->refuse("Could not reverse the decision — the undo window may have passed.");
     co_return;
   }
-  invalidateAfterProposalUndo(self->container_, self->request_.projectId, self->request_.proposalId);
-  if (!self->shown_) co_return;
+  invalidateAfterProposalUndo(self->container(), self->request_.projectId, self->request_.proposalId);
   self->undoInFlight_ = false;
   self->decidedHere_.reset();
   self->decidedAt_.reset();
-  self->changed();
-  showCadixToast(self->container_, "Decision reversed",
+  self->update();
+  if (!panelIsOpen(self->container(), self->request_)) co_return;
+  showCadixToast(self->container(), "Decision reversed",
                  "the project is back where it was, and the draft is open again");
 }
 
-void ProposalReviewController::close() { container_.notifier(panelControllerProvider).closeSheet(); }
+void ProposalReviewController::close() { container().notifier(panelControllerProvider).closeSheet(); }
 
 void ProposalReviewController::cancel() {
   if (gestureInFlight_) return;
@@ -340,26 +328,23 @@ void ProposalReviewController::cancel() {
 
 void ProposalReviewController::refuse(std::string error) {
   error_ = std::move(error);
-  changed();
+  update();
 }
 
-void ProposalReviewController::changed() {
+void ProposalReviewController::update() {
   arm();
-  if (changed_) changed_();
+  changed();
 }
 
 // Committability and the undo window depend on the time, so a timer redraws the sheet at the instant either turns.
 void ProposalReviewController::arm() {
   lapse_.cancel();
   undoCloses_.cancel();
-  if (!shown_) return;
+  if (!following_) return;
   const Proposal* shown = proposal();
   if (!shown) return;
   const tessarel::DateTime now = nowUtc();
-  const std::weak_ptr<ProposalReviewController> weak = weak_from_this();
-  const auto redraw = [weak] {
-    if (const std::shared_ptr<ProposalReviewController> self = weak.lock()) self->changed();
-  };
+  const auto redraw = [this] { update(); };
   const std::optional<ProposalGesture> decided = decidedGesture();
   // A proposal lapses once now is past its expiry, so the redraw comes a millisecond after it.
   if (!decided && shown->expiresAt && shown->expiresAt->microsecondsSinceEpoch() >= now.microsecondsSinceEpoch()) {

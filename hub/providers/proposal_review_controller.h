@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,8 +7,11 @@
 #include "hub/models/panel_request.h"
 #include "hub/models/proposal.h"
 #include "hub/models/proposals/cadix_intercept_records.h"
+#include "hub/providers/panel_key.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 #include "platform/state/provider_subscription.h"
 #include "shared/src/utils/date_time.h"
 
@@ -32,30 +34,29 @@ void invalidateAfterProposalUndo(tessarel::platform::ProviderContainer& containe
 
 // The state and the requests of the proposal review sheet: which proposal it shows and in what state, the two
 // forms and their typed texts, the gesture or undo in flight, the call made here and the error under the blocks.
-// It watches the project's proposals and the project list while it is shown (none without a project), and redraws
-// by itself when the proposal lapses or the undo window closes (timers on the Clock, cancelled by detach()).
-// Decisions and undos run in the application's saves scope: a sheet closed meanwhile still gets the invalidations
-// but no state change and no toast. Holds no view. Main loop only; the container outlives it.
-class ProposalReviewController : public std::enable_shared_from_this<ProposalReviewController> {
+// Keyed by the sheet's request, so a sheet body made again (a resize, a change of the panels) binds the same one,
+// with its decision in flight and its texts. From follow() on it watches the project's proposals and the project
+// list (none without a project), and tells its views again when the proposal lapses or the undo window closes
+// (timers on the Clock). Decisions and undos run in the application's saves scope and hold the controller: a sheet
+// closed meanwhile still gets the invalidations but no toast. Holds no view. Main loop only.
+class ProposalReviewController final : public tessarel::platform::ControllerNotifier {
  public:
   enum class Status { noProject, loading, failed, gone, open, decided };
 
-  static std::shared_ptr<ProposalReviewController> create(tessarel::platform::ProviderContainer& container,
-                                                          InterceptSheet request);
+  explicit ProposalReviewController(const PanelKey& key);
 
   [[nodiscard]] const InterceptSheet& request() const { return request_; }
-  // Runs after every change of what the sheet shows, the providers' included.
-  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
-  // The sheet went.
-  void detach();
+  // Starts watching what the sheet shows, so that every change of it reaches the bound views. Called by the sheet
+  // once it is bound; later calls do nothing.
+  void follow();
 
-  [[nodiscard]] Status status() const;
+  [[nodiscard]] Status status();
   // The proposal list's error, for `failed`.
-  [[nodiscard]] std::string loadError() const;
+  [[nodiscard]] std::string loadError();
   // The request's proposal in the list, or null; valid until the next change.
-  [[nodiscard]] const Proposal* proposal() const;
+  [[nodiscard]] const Proposal* proposal();
   // The project's symbol, "$" while the list is not there.
-  [[nodiscard]] std::string currencySymbol() const;
+  [[nodiscard]] std::string currencySymbol();
 
   // The texts of the two forms, kept while they close and open again.
   std::string adjustedText;
@@ -77,13 +78,13 @@ class ProposalReviewController : public std::enable_shared_from_this<ProposalRev
 
   [[nodiscard]] const std::optional<ProposalGesture>& gestureInFlight() const { return gestureInFlight_; }
   [[nodiscard]] bool idle() const { return !gestureInFlight_; }
-  [[nodiscard]] bool adjustIsMoney() const;
+  [[nodiscard]] bool adjustIsMoney();
   // The call made here, else the one the proposal records; none while it is open.
-  [[nodiscard]] std::optional<ProposalGesture> decidedGesture() const;
-  [[nodiscard]] bool withinUndoWindow() const;
+  [[nodiscard]] std::optional<ProposalGesture> decidedGesture();
+  [[nodiscard]] bool withinUndoWindow();
   [[nodiscard]] bool undoInFlight() const { return undoInFlight_; }
   // Not a rejection, the window open, no undo running.
-  [[nodiscard]] bool undoPossible() const;
+  [[nodiscard]] bool undoPossible();
   [[nodiscard]] const std::optional<std::string>& error() const { return error_; }
 
   // Approve or reject: sends the bare gesture. Refused while a gesture is in flight. Never fails.
@@ -100,18 +101,17 @@ class ProposalReviewController : public std::enable_shared_from_this<ProposalRev
   void cancel();
 
  private:
-  ProposalReviewController(tessarel::platform::ProviderContainer& container, InterceptSheet request);
-  void watch();
   [[nodiscard]] tessarel::platform::Future<void> send(ProposalGesture gesture, ProposalDecisionInput input);
   static tessarel::platform::Future<void> deciding(std::shared_ptr<ProposalReviewController> self,
                                                    ProposalGesture gesture, ProposalDecisionInput input);
   static tessarel::platform::Future<void> undoing(std::shared_ptr<ProposalReviewController> self);
   void refuse(std::string error);
-  void changed();
+  // Arms the timers again, then tells the views.
+  void update();
   void arm();
 
-  tessarel::platform::ProviderContainer& container_;
   InterceptSheet request_;
+  bool following_ = false;
   bool adjustOpen_ = false;
   bool interceptOpen_ = false;
   bool undoInFlight_ = false;
@@ -121,12 +121,13 @@ class ProposalReviewController : public std::enable_shared_from_this<ProposalRev
   std::optional<ProposalGesture> decidedHere_;
   std::optional<tessarel::DateTime> decidedAt_;
   std::optional<std::string> error_;
-  bool shown_ = true;
-  std::function<void()> changed_;
   tessarel::platform::ProviderSubscription proposals_;
   tessarel::platform::ProviderSubscription projects_;
   tessarel::platform::Timer lapse_;
   tessarel::platform::Timer undoCloses_;
 };
+
+extern const tessarel::platform::NotifierProviderFamily<ProposalReviewController, PanelKey>
+    proposalReviewControllerProvider;
 
 }  // namespace cadix

@@ -81,22 +81,10 @@ Future<void> deleteCompanyPayment(platform::ProviderContainer& container, std::s
 
 // ---- Forecast method.
 
-std::shared_ptr<ForecastMethodController> ForecastMethodController::create(platform::ProviderContainer& container,
-                                                                           std::string projectId) {
-  return std::shared_ptr<ForecastMethodController>(new ForecastMethodController(container, std::move(projectId)));
-}
+const platform::NotifierProviderFamily<ForecastMethodController, std::string> forecastMethodControllerProvider(
+    "forecastMethodControllerProvider");
 
-ForecastMethodController::ForecastMethodController(platform::ProviderContainer& container, std::string projectId)
-    : container_(container), projectId_(std::move(projectId)) {}
-
-void ForecastMethodController::detach() {
-  shown_ = false;
-  changed_ = nullptr;
-}
-
-void ForecastMethodController::changed() const {
-  if (changed_) changed_();
-}
+ForecastMethodController::ForecastMethodController(std::string projectId) : projectId_(std::move(projectId)) {}
 
 CadixFinanceForecastMethod ForecastMethodController::shown(std::optional<CadixFinanceForecastMethod> saved) const {
   if (pending_) return *pending_;
@@ -123,7 +111,7 @@ Future<void> ForecastMethodController::applyManual(std::string typed) {
   if (saving_) return Future<void>::ready();
   const std::optional<std::int64_t> cents = tessarel::Money::parseToCents(typed);
   if (!cents) {
-    showCadixToast(container_, "Enter a dollar amount", "e.g. 1,779,000");
+    showCadixToast(container(), "Enter a dollar amount", "e.g. 1,779,000");
     return Future<void>::ready();
   }
   return apply(CadixFinanceForecastMethod::manual, cents);
@@ -133,48 +121,34 @@ Future<void> ForecastMethodController::apply(CadixFinanceForecastMethod method,
                                              std::optional<std::int64_t> manualCents) {
   saving_ = true;
   changed();
-  Future<void> flow = saving(shared_from_this(), method, manualCents);
+  Future<void> flow = saving(self<ForecastMethodController>(), method, manualCents);
   platform::SaveScope::application().run("Set the forecast method of project " + projectId_, flow);
+  hold(flow);
   return flow;
 }
 
 Future<void> ForecastMethodController::saving(std::shared_ptr<ForecastMethodController> self,
                                               CadixFinanceForecastMethod method,
                                               std::optional<std::int64_t> manualCents) {
-  Future<void> putting = putForecastMethod(self->container_, self->projectId_, method, manualCents);
+  Future<void> putting = putForecastMethod(self->container(), self->projectId_, method, manualCents);
   const std::exception_ptr failure = co_await platform::failureOf(putting);
   if (failure) {
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError("setForecastMethod failed for " + self->projectId_ + ": " + text);
-    if (self->shown_) showCadixToast(self->container_, "Forecast method not saved", text);
+    if (self->bound()) showCadixToast(self->container(), "Forecast method not saved", text);
   } else {
     self->pending_.reset();
-    self->container_.invalidate(cadixFinanceForecastProvider(self->projectId_));
-    invalidateCadixFinanceProject(self->container_, self->projectId_);
-    if (self->shown_) showCadixToast(self->container_, "Forecast method set", std::string(label(method)));
+    self->container().invalidate(cadixFinanceForecastProvider(self->projectId_));
+    invalidateCadixFinanceProject(self->container(), self->projectId_);
+    if (self->bound()) showCadixToast(self->container(), "Forecast method set", std::string(label(method)));
   }
-  if (!self->shown_) co_return;
   self->saving_ = false;
   self->changed();
 }
 
 // ---- Quote intake.
 
-std::shared_ptr<QuoteIntakeController> QuoteIntakeController::create(platform::ProviderContainer& container) {
-  return std::shared_ptr<QuoteIntakeController>(new QuoteIntakeController(container));
-}
-
-QuoteIntakeController::QuoteIntakeController(platform::ProviderContainer& container) : container_(container) {}
-
-void QuoteIntakeController::detach() {
-  shown_ = false;
-  changed_ = nullptr;
-  prune_.cancel();
-}
-
-void QuoteIntakeController::changed() const {
-  if (changed_) changed_();
-}
+const platform::NotifierProvider<QuoteIntakeController> quoteIntakeControllerProvider("quoteIntakeControllerProvider");
 
 std::vector<QuoteIntakeItem> QuoteIntakeController::pending(const std::vector<QuoteIntakeItem>& queue) const {
   std::vector<QuoteIntakeItem> open;
@@ -212,7 +186,7 @@ Future<void> QuoteIntakeController::adjust(QuoteIntakeItem item, std::string typ
     case IntakeAdjustment::Outcome::nothing:
       return Future<void>::ready();
     case IntakeAdjustment::Outcome::notAnAmount:
-      showCadixToast(container_, "Enter a dollar amount", "e.g. 486,000");
+      showCadixToast(container(), "Enter a dollar amount", "e.g. 486,000");
       return Future<void>::ready();
     case IntakeAdjustment::Outcome::send:
       break;
@@ -227,9 +201,10 @@ Future<void> QuoteIntakeController::decide(QuoteIntakeItem item, ProposalGesture
   busy_.insert(item.proposal.id);
   changed();
   const std::string what = "Decide proposal " + item.proposal.id;
-  Future<void> flow = deciding(shared_from_this(), std::move(item), gesture, std::move(label), std::move(toastTitle),
-                               std::move(adjustedValue));
+  Future<void> flow = deciding(self<QuoteIntakeController>(), std::move(item), gesture, std::move(label),
+                               std::move(toastTitle), std::move(adjustedValue));
   platform::SaveScope::application().run(what, flow);
+  hold(flow);
   return flow;
 }
 
@@ -237,39 +212,36 @@ Future<void> QuoteIntakeController::deciding(std::shared_ptr<QuoteIntakeControll
                                              ProposalGesture gesture, std::string label, std::string toastTitle,
                                              std::optional<std::string> adjustedValue) {
   Future<void> posting =
-      postIntakeDecision(self->container_, item.proposal.id, gesture, std::move(adjustedValue).value_or(""));
+      postIntakeDecision(self->container(), item.proposal.id, gesture, std::move(adjustedValue).value_or(""));
   const std::exception_ptr failure = co_await platform::failureOf(posting);
   self->busy_.erase(item.proposal.id);
   if (failure) {
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError("Proposal " + std::string(wireValue(gesture)) + " failed for " + item.proposal.id + ": " + text);
-    if (!self->shown_) co_return;
-    showCadixToast(self->container_, "Decision not recorded", text);
+    if (self->bound()) showCadixToast(self->container(), "Decision not recorded", text);
     self->changed();
     co_return;
   }
-  invalidateAfterProposalDecision(self->container_, item.projectId, item.proposal.id, gesture);
-  self->container_.invalidate(quoteIntakeQueueProvider);
-  if (!self->shown_) co_return;
+  invalidateAfterProposalDecision(self->container(), item.projectId, item.proposal.id, gesture);
+  self->container().invalidate(quoteIntakeQueueProvider);
+  // A view that went for good is told nothing; its decided cards go with the controller.
+  if (!self->bound()) co_return;
   const std::string projectName = item.projectName;
   self->record({std::move(item), std::move(label), intakeWallMillis()});
-  showCadixToast(self->container_, std::move(toastTitle), projectName);
+  showCadixToast(self->container(), std::move(toastTitle), projectName);
 }
 
 void QuoteIntakeController::record(QuoteIntakeDecision decision) {
   const std::string id = decision.item.proposal.id;
   decided_.insert_or_assign(id, std::move(decision));
   if (!prune_.isActive()) {
-    const std::weak_ptr<QuoteIntakeController> weak = weak_from_this();
-    prune_ = platform::Clock::current().periodic(kIntakePruneInterval, [weak] {
-      if (const std::shared_ptr<QuoteIntakeController> self = weak.lock()) self->prune();
-    });
+    // The timer goes with the controller.
+    prune_ = platform::Clock::current().periodic(kIntakePruneInterval, [this] { prune(); });
   }
   changed();
 }
 
 void QuoteIntakeController::prune() {
-  if (!shown_) return;
   const std::int64_t now = intakeWallMillis();
   const std::size_t dropped =
       std::erase_if(decided_, [now](const auto& entry) { return !withinIntakeUndoWindow(entry.second, now); });
@@ -287,28 +259,28 @@ Future<void> QuoteIntakeController::undo(std::string proposalId) {
   if (found == decided_.end() || undoing(proposalId)) return Future<void>::ready();
   undoing_.insert(proposalId);
   changed();
-  Future<void> flow = undoing(shared_from_this(), found->second);
+  Future<void> flow = undoing(self<QuoteIntakeController>(), found->second);
   platform::SaveScope::application().run("Undo the intake decision on proposal " + proposalId, flow);
+  hold(flow);
   return flow;
 }
 
 Future<void> QuoteIntakeController::undoing(std::shared_ptr<QuoteIntakeController> self, QuoteIntakeDecision decision) {
   const std::string proposalId = decision.item.proposal.id;
-  Future<void> posting = postIntakeUndo(self->container_, proposalId);
+  Future<void> posting = postIntakeUndo(self->container(), proposalId);
   const std::exception_ptr failure = co_await platform::failureOf(posting);
   if (failure) {
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError("Proposal undo failed for " + proposalId + ": " + text);
-    if (!self->shown_) co_return;
     self->undoing_.erase(proposalId);
-    showCadixToast(self->container_, "Not undone", text);
+    if (self->bound()) showCadixToast(self->container(), "Not undone", text);
     self->changed();
     co_return;
   }
-  invalidateAfterProposalUndo(self->container_, decision.item.projectId, proposalId);
-  self->container_.invalidate(quoteIntakeQueueProvider);
-  if (!self->shown_) co_return;
-  showCadixToast(self->container_, "Undone \u2014 the draft is back in the queue", decision.item.projectName);
+  invalidateAfterProposalUndo(self->container(), decision.item.projectId, proposalId);
+  self->container().invalidate(quoteIntakeQueueProvider);
+  if (self->bound())
+    showCadixToast(self->container(), "Undone \u2014 the draft is back in the queue", decision.item.projectName);
   self->undoing_.erase(proposalId);
   self->decided_.erase(proposalId);
   self->changed();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +12,9 @@
 #include "hub/models/proposals/quote_intake_item.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/notifier_provider.h"
+#include "platform/state/provider_family.h"
 
 namespace tessarel::platform {
 class ProviderContainer;
@@ -33,14 +35,11 @@ namespace cadix {
                                                                     std::string paymentId, std::string projectId);
 
 // One project card's forecast method: the method the user chose that the loaded forecast does not show yet, and the
-// save in flight, which is the only guard against a second.
-class ForecastMethodController : public std::enable_shared_from_this<ForecastMethodController> {
+// save in flight, which is the only guard against a second. Keyed by the project's id, so a card made anew shows
+// both; the save holds the controller, and its toast needs a card that binds it then.
+class ForecastMethodController final : public tessarel::platform::ControllerNotifier {
  public:
-  static std::shared_ptr<ForecastMethodController> create(tessarel::platform::ProviderContainer& container,
-                                                          std::string projectId);
-
-  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
-  void detach();
+  explicit ForecastMethodController(std::string projectId);
 
   [[nodiscard]] bool saving() const { return saving_; }
   [[nodiscard]] const std::optional<CadixFinanceForecastMethod>& pending() const { return pending_; }
@@ -55,21 +54,19 @@ class ForecastMethodController : public std::enable_shared_from_this<ForecastMet
   [[nodiscard]] tessarel::platform::Future<void> applyManual(std::string typed);
 
  private:
-  ForecastMethodController(tessarel::platform::ProviderContainer& container, std::string projectId);
   [[nodiscard]] tessarel::platform::Future<void> apply(CadixFinanceForecastMethod method,
                                                        std::optional<std::int64_t> manualCents);
   static tessarel::platform::Future<void> saving(std::shared_ptr<ForecastMethodController> self,
                                                  CadixFinanceForecastMethod method,
                                                  std::optional<std::int64_t> manualCents);
-  void changed() const;
 
-  tessarel::platform::ProviderContainer& container_;
   std::string projectId_;
   bool saving_ = false;
-  bool shown_ = true;
   std::optional<CadixFinanceForecastMethod> pending_;
-  std::function<void()> changed_;
 };
+
+extern const tessarel::platform::NotifierProviderFamily<ForecastMethodController, std::string>
+    forecastMethodControllerProvider;
 
 // A decision made in the intake view, undoable for 300 s from `decidedAt` (the Clock's wall time, in ms).
 struct QuoteIntakeDecision {
@@ -81,14 +78,11 @@ struct QuoteIntakeDecision {
 
 // The quote intake view's decisions: the busy cards, the decided drafts within their undo window and the undos in
 // flight. While any decided draft is kept a Clock timer checks every 20 s and drops those whose window has closed,
-// and stops when none is left; detach() cancels it. Decided drafts live only as long as the controller.
-class QuoteIntakeController : public std::enable_shared_from_this<QuoteIntakeController> {
+// and stops when none is left. The intake view's page-level controller: decided drafts live as long as it does,
+// which is as long as an intake view shows it or a write of it runs; an answer that comes when no view binds it
+// records and toasts nothing.
+class QuoteIntakeController final : public tessarel::platform::ControllerNotifier {
  public:
-  static std::shared_ptr<QuoteIntakeController> create(tessarel::platform::ProviderContainer& container);
-
-  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
-  void detach();
-
   // The queue's items without those decided here.
   [[nodiscard]] std::vector<QuoteIntakeItem> pending(const std::vector<QuoteIntakeItem>& queue) const;
   // The decided drafts still within their window, newest decision first.
@@ -109,7 +103,6 @@ class QuoteIntakeController : public std::enable_shared_from_this<QuoteIntakeCon
   void dismiss(const std::string& proposalId);
 
  private:
-  explicit QuoteIntakeController(tessarel::platform::ProviderContainer& container);
   [[nodiscard]] tessarel::platform::Future<void> decide(QuoteIntakeItem item, ProposalGesture gesture,
                                                         std::string label, std::string toastTitle,
                                                         std::optional<std::string> adjustedValue);
@@ -120,15 +113,13 @@ class QuoteIntakeController : public std::enable_shared_from_this<QuoteIntakeCon
                                                   QuoteIntakeDecision decision);
   void record(QuoteIntakeDecision decision);
   void prune();
-  void changed() const;
 
-  tessarel::platform::ProviderContainer& container_;
-  bool shown_ = true;
   std::set<std::string> busy_;
   std::set<std::string> undoing_;
   std::map<std::string, QuoteIntakeDecision> decided_;
-  std::function<void()> changed_;
   tessarel::platform::Timer prune_;
 };
+
+extern const tessarel::platform::NotifierProvider<QuoteIntakeController> quoteIntakeControllerProvider;
 
 }  // namespace cadix

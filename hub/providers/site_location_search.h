@@ -24,21 +24,17 @@ namespace cadix {
 
 // The state of the site location sheet of one project: the address search as the user types (350 ms after the last
 // change of a query of three characters or more), and the pick that stores the address on the project. Only the
-// reply to the latest search is applied, so a slow earlier one never replaces it. The store runs in the
-// application's saves scope; a sheet that went (detach()) is told nothing more. Holds no view. Main loop only; the
-// container outlives it.
-class SiteLocationSearch : public std::enable_shared_from_this<SiteLocationSearch> {
+// reply to the latest search is applied, so a slow earlier one never replaces it. Keyed by the project's id, so a
+// sheet made again binds the same search. The store runs in the application's saves scope and holds the controller;
+// the searches go with it. Holds no view. Main loop only.
+class SiteLocationSearch final : public tessarel::platform::ControllerNotifier {
  public:
   static constexpr tessarel::platform::Clock::Duration kDebounce{350};
 
-  static std::shared_ptr<SiteLocationSearch> create(tessarel::platform::ProviderContainer& container,
-                                                    std::shared_ptr<tessarel::Assessment> project);
+  explicit SiteLocationSearch(std::string projectId);
 
-  // Runs after every change of what the sheet shows.
-  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
-  // Runs once a location is stored: the sheet closes.
-  void onStored(std::function<void()> stored) { stored_ = std::move(stored); }
-  void detach();
+  // How many locations were stored: a sheet closes once it sees one more than when it was made.
+  [[nodiscard]] int stores() const { return stores_; }
 
   void queryChanged(const std::string& text);
 
@@ -56,33 +52,31 @@ class SiteLocationSearch : public std::enable_shared_from_this<SiteLocationSearc
   // A row can be picked: coordinates, a label, and no save running.
   [[nodiscard]] bool canPick(const tessarel::Address& address) const;
 
-  // Stores the address on the project and closes the sheet, or shows "Could not save the site location: …". Does
-  // nothing for an address that cannot be picked. Never fails.
-  [[nodiscard]] tessarel::platform::Future<void> select(tessarel::Address address);
+  // Stores the address on `project` (the project of the key, as the sheet has it) and closes the sheet, or shows
+  // "Could not save the site location: …". Does nothing for an address that cannot be picked. Never fails.
+  [[nodiscard]] tessarel::platform::Future<void> select(std::shared_ptr<tessarel::Assessment> project,
+                                                        tessarel::Address address);
 
  private:
-  SiteLocationSearch(tessarel::platform::ProviderContainer& container, std::shared_ptr<tessarel::Assessment> project);
   void search(std::string query);
   static tessarel::platform::Future<void> searching(std::weak_ptr<SiteLocationSearch> self,
                                                     tessarel::platform::Future<std::vector<tessarel::Address>> reply,
                                                     std::int64_t generation);
-  static tessarel::platform::Future<void> storing(std::shared_ptr<SiteLocationSearch> self, std::string label,
+  static tessarel::platform::Future<void> storing(std::shared_ptr<SiteLocationSearch> self,
+                                                  std::shared_ptr<tessarel::Assessment> project, std::string label,
                                                   double latitude, double longitude);
-  void changed() const;
 
-  tessarel::platform::ProviderContainer& container_;
-  std::shared_ptr<tessarel::Assessment> project_;
+  std::string projectId_;
   std::string query_;
   tessarel::platform::Timer debounce_;
   std::int64_t generation_ = 0;
-  tessarel::platform::CancellationScope scope_;
   std::vector<tessarel::Address> results_;
   bool searching_ = false;
   bool saving_ = false;
-  bool shown_ = true;
+  int stores_ = 0;
   std::optional<std::string> message_;
-  std::function<void()> changed_;
-  std::function<void()> stored_;
 };
+
+extern const tessarel::platform::NotifierProviderFamily<SiteLocationSearch, std::string> siteLocationSearchProvider;
 
 }  // namespace cadix

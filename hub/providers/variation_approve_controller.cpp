@@ -22,62 +22,44 @@ using platform::Future;
 
 }  // namespace
 
-std::shared_ptr<VariationApproveController> VariationApproveController::create(platform::ProviderContainer& container,
-                                                                               std::string projectId,
-                                                                               std::string variationId) {
-  return std::shared_ptr<VariationApproveController>(
-      new VariationApproveController(container, std::move(projectId), std::move(variationId)));
-}
+const platform::NotifierProviderFamily<VariationApproveController, std::string> variationApproveControllerProvider(
+    "variationApproveControllerProvider");
 
-VariationApproveController::VariationApproveController(platform::ProviderContainer& container, std::string projectId,
-                                                       std::string variationId)
-    : container_(container), projectId_(std::move(projectId)), variationId_(std::move(variationId)) {}
-
-void VariationApproveController::onChanged(const void* owner, std::function<void()> changed) {
-  owner_ = owner;
-  changed_ = std::move(changed);
-}
-
-void VariationApproveController::detach(const void* owner) {
-  if (owner != owner_) return;
-  owner_ = nullptr;
-  changed_ = nullptr;
-}
+VariationApproveController::VariationApproveController(std::string variationId)
+    : variationId_(std::move(variationId)) {}
 
 std::string VariationApproveController::approveLabel() const {
   return approving_ ? "Approving\u2026" : "Approve variation";
 }
 
-void VariationApproveController::changed() const {
-  if (changed_) changed_();
-}
-
-Future<void> VariationApproveController::approve() {
+Future<void> VariationApproveController::approve(std::string projectId) {
   if (approving_) return Future<void>::ready();
   approving_ = true;
   changed();
-  Future<void> flow = approving(shared_from_this());
+  Future<void> flow = approving(self<VariationApproveController>(), std::move(projectId));
   platform::SaveScope::application().run("Approve variation " + variationId_, flow);
+  hold(flow);
   return flow;
 }
 
-Future<void> VariationApproveController::approving(std::shared_ptr<VariationApproveController> self) {
-  Future<void> attempt = [](std::shared_ptr<VariationApproveController> self) -> Future<void> {
-    Future<std::shared_ptr<CadixFinanceApi>> reading = self->container_.future(cadixFinanceApiProvider);
+Future<void> VariationApproveController::approving(std::shared_ptr<VariationApproveController> self,
+                                                   std::string projectId) {
+  Future<void> attempt = [](std::shared_ptr<VariationApproveController> self, std::string projectId) -> Future<void> {
+    Future<std::shared_ptr<CadixFinanceApi>> reading = self->container().future(cadixFinanceApiProvider);
     const std::shared_ptr<CadixFinanceApi> api = co_await reading;
     Future<tessarel::Json> posting = api->approveVariation(self->variationId_);
     (void)co_await posting;
-    self->container_.invalidate(cadixProjectVariationsProvider(self->projectId_));
-    self->container_.invalidate(variationAuditProvider(self->projectId_, self->variationId_));
-    showCadixToast(self->container_, "Variation approved", "Line deltas added to the project\u2019s costs.");
-  }(self);
+    self->container().invalidate(cadixProjectVariationsProvider(projectId));
+    self->container().invalidate(variationAuditProvider(projectId, self->variationId_));
+    showCadixToast(self->container(), "Variation approved", "Line deltas added to the project\u2019s costs.");
+  }(self, std::move(projectId));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   self->approving_ = false;
   if (failure) {
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError("Variation approve failed variation=" + self->variationId_ + ": " + text);
-    showCadixToast(self->container_, "Approval failed", text);
+    showCadixToast(self->container(), "Approval failed", text);
   }
   self->changed();
 }

@@ -42,55 +42,43 @@ VariationDraftCheck checkVariationDraft(const std::string& title, const std::str
   return {.draft = VariationDraft{std::string(trimmed), *costCents, *revenueCents}};
 }
 
-std::shared_ptr<VariationRaiseController> VariationRaiseController::create(platform::ProviderContainer& container,
-                                                                           std::string projectId) {
-  return std::shared_ptr<VariationRaiseController>(new VariationRaiseController(container, std::move(projectId)));
-}
+const platform::NotifierProviderFamily<VariationRaiseController, std::string> variationRaiseControllerProvider(
+    "variationRaiseControllerProvider");
 
-VariationRaiseController::VariationRaiseController(platform::ProviderContainer& container, std::string projectId)
-    : container_(container), projectId_(std::move(projectId)) {}
-
-void VariationRaiseController::detach() {
-  shown_ = false;
-  changed_ = nullptr;
-  done_ = nullptr;
-}
+VariationRaiseController::VariationRaiseController(std::string projectId) : projectId_(std::move(projectId)) {}
 
 std::string VariationRaiseController::saveLabel() const { return saving_ ? "Raising\u2026" : "Raise variation"; }
 
-void VariationRaiseController::changed() const {
-  if (changed_) changed_();
-}
-
-Future<void> VariationRaiseController::save(const std::string& title, const std::string& cost,
-                                            const std::string& revenue) {
+Future<void> VariationRaiseController::save() {
   if (saving_) return Future<void>::ready();
   VariationDraftCheck check = checkVariationDraft(title, cost, revenue);
   if (check.refusal) {
-    showCadixToast(container_, check.refusal->title, check.refusal->subtitle);
+    showCadixToast(container(), check.refusal->title, check.refusal->subtitle);
     return Future<void>::ready();
   }
   saving_ = true;
   changed();
-  Future<void> flow = raising(shared_from_this(), std::move(*check.draft));
+  Future<void> flow = raising(self<VariationRaiseController>(), std::move(*check.draft));
   platform::SaveScope::application().run("Raise a variation on " + projectId_, flow);
+  hold(flow);
   return flow;
 }
 
 Future<void> VariationRaiseController::raising(std::shared_ptr<VariationRaiseController> self, VariationDraft draft) {
   Future<void> attempt = [](std::shared_ptr<VariationRaiseController> self, VariationDraft draft) -> Future<void> {
-    Future<std::shared_ptr<CadixFinanceApi>> reading = self->container_.future(cadixFinanceApiProvider);
+    Future<std::shared_ptr<CadixFinanceApi>> reading = self->container().future(cadixFinanceApiProvider);
     const std::shared_ptr<CadixFinanceApi> api = co_await reading;
     Future<tessarel::Json> posting =
         api->createVariation(self->projectId_, draft.costDelta, draft.revenueDelta, draft.title);
     (void)co_await posting;
-    self->container_.invalidate(cadixProjectVariationsProvider(self->projectId_));
-    showCadixToast(self->container_, "Variation raised", draft.title);
+    self->container().invalidate(cadixProjectVariationsProvider(self->projectId_));
+    showCadixToast(self->container(), "Variation raised", draft.title);
     self->saving_ = false;
-    if (!self->shown_) co_return;
+    self->title.clear();
+    self->cost.clear();
+    self->revenue.clear();
+    ++self->raises_;
     self->changed();
-    // The hook may close the form, whose detach() clears the hook: run a copy.
-    if (const std::function<void()> done = self->done_) done();
   }(self, std::move(draft));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return;
@@ -98,7 +86,7 @@ Future<void> VariationRaiseController::raising(std::shared_ptr<VariationRaiseCon
   if (platform::isCancellation(failure)) std::rethrow_exception(failure);
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Variation create failed project=" + self->projectId_ + ": " + text);
-  showCadixToast(self->container_, "Variation failed", text);
+  showCadixToast(self->container(), "Variation failed", text);
   self->changed();
 }
 

@@ -1,16 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/async/future.h"
-
-namespace tessarel::platform {
-class ProviderContainer;
-}
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 
 namespace cadix {
 
@@ -34,42 +31,39 @@ struct VariationDraftCheck {
 [[nodiscard]] VariationDraftCheck checkVariationDraft(const std::string& title, const std::string& cost,
                                                       const std::string& revenue);
 
-// The raise form's one request: checks the typed draft, posts it once through the finance client, then reloads the
-// project's variations, toasts "Variation raised" and calls the done hook; a failure is logged and toasted and the
-// form keeps its text. The post runs in the application's saves scope, so a form closed meanwhile neither cancels it
-// (a duplicate or a lost variation is real money) nor is touched afterwards (the form calls detach()). Holds no view.
-// Main loop only; the container outlives it.
-class VariationRaiseController : public std::enable_shared_from_this<VariationRaiseController> {
+// The raise form's texts and its one request: checks the typed draft, posts it once through the finance client, then
+// reloads the project's variations, toasts "Variation raised" and empties the texts (the form closes); a failure is
+// logged and toasted and the form keeps its text. Keyed by the project's id, so a form made again shows what was
+// typed and a raise still running. The post runs in the application's saves scope and holds the controller, so a form
+// closed meanwhile never cancels it (a duplicate or a lost variation is real money). Holds no view. Main loop only.
+class VariationRaiseController final : public tessarel::platform::ControllerNotifier {
  public:
-  static std::shared_ptr<VariationRaiseController> create(tessarel::platform::ProviderContainer& container,
-                                                          std::string projectId);
+  explicit VariationRaiseController(std::string projectId);
 
-  // Runs when saving starts or ends.
-  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
-  // Runs after a raise succeeded, while the form is still there.
-  void onDone(std::function<void()> done) { done_ = std::move(done); }
-  // The form went: a raise under way finishes without calling back.
-  void detach();
+  // As typed, written by the form on every key.
+  std::string title;
+  std::string cost;
+  std::string revenue;
 
   [[nodiscard]] bool saving() const { return saving_; }
   // "Raise variation", "Raising…" while saving.
   [[nodiscard]] std::string saveLabel() const;
+  // How many raises went through: a form closes once it sees one more than when it was made.
+  [[nodiscard]] int raises() const { return raises_; }
 
-  // Refuses with a toast and sends nothing, or raises the variation; while saving it does nothing. Never fails.
-  [[nodiscard]] tessarel::platform::Future<void> save(const std::string& title, const std::string& cost,
-                                                      const std::string& revenue);
+  // Refuses with a toast and sends nothing, or raises the variation of the texts; while saving it does nothing.
+  // Never fails.
+  [[nodiscard]] tessarel::platform::Future<void> save();
 
  private:
-  VariationRaiseController(tessarel::platform::ProviderContainer& container, std::string projectId);
   static tessarel::platform::Future<void> raising(std::shared_ptr<VariationRaiseController> self, VariationDraft draft);
-  void changed() const;
 
-  tessarel::platform::ProviderContainer& container_;
   std::string projectId_;
   bool saving_ = false;
-  bool shown_ = true;
-  std::function<void()> changed_;
-  std::function<void()> done_;
+  int raises_ = 0;
 };
+
+extern const tessarel::platform::NotifierProviderFamily<VariationRaiseController, std::string>
+    variationRaiseControllerProvider;
 
 }  // namespace cadix

@@ -62,6 +62,10 @@ class ControllerNotifier : public Notifier<std::uint64_t>, public std::enable_sh
   // it shows). A write that must finish on the server once started runs in the application's saves scope instead.
   [[nodiscard]] const CancellationScope& scope() const { return scope_; }
 
+  // Whether a view binds the controller now. An outcome is the bound view's to show (a toast included), and nobody's
+  // once every view of it went for good; a view made again within the turn binds before the answer comes.
+  [[nodiscard]] bool bound() { return mounted() && ref().isActive(); }
+
   // The container that holds this controller. Valid from the controller's first use (not in its constructor).
   [[nodiscard]] ProviderContainer& container() { return ref().container(); }
 

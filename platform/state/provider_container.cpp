@@ -178,6 +178,11 @@ bool Ref::mounted() const {
   return element && !element->isDisposed();
 }
 
+bool Ref::isActive() const {
+  auto element = element_.lock();
+  return element && !element->isDisposed() && element->isActive();
+}
+
 ProviderContainer& Ref::container() const { return element()->container(); }
 
 }  // namespace tessarel::platform

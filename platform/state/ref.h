@@ -50,6 +50,8 @@ class Ref {
   void invalidateSelf() const;
   // False once the provider was disposed.
   [[nodiscard]] bool mounted() const;
+  // Something listens to the provider or watches it now; false once it was disposed.
+  [[nodiscard]] bool isActive() const;
   [[nodiscard]] ProviderContainer& container() const;
 
  private:

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "hub/models/panel_request.h"
+#include "hub/providers/ap_inbox_providers.h"
 #include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/finance_hub_providers.h"
 #include "hub/providers/panel_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/hub/app/cadix_module_window_test.h"
+#include "tests/support/gtk_test_helpers.h"
 
 namespace cadix::approvals_window_test {
 namespace {
@@ -175,6 +178,45 @@ TEST_F(ApprovalsWindowTest, ADecisionStillUnderWayWhenTheInspectorClosesIsSentOn
   settle();
   EXPECT_EQ(bodiesSent("POST", kDecide).size(), 1u);
   EXPECT_EQ(toastTitle(), "");
+}
+
+TEST_F(ApprovalsWindowTest, TheTypedNoteAndThePickedRouteOutliveTheRailBeingMadeAnew) {
+  answer("/go-api/pm/projects", projectsAs("MANAGER"));
+  open("/cadix/finance/invoices?inspect=invoice:inv-1:p1", 1280);
+  ASSERT_TRUE(waitFor("cadix_gesture_reject"));
+  ASSERT_TRUE(press("cadix_gesture_reject"));
+  ASSERT_TRUE(waitFor("approval_rail_note"));
+  const auto note = [this]() -> Gtk::TextView* {
+    Gtk::Widget* area = find("approval_rail_note");
+    if (auto* view = dynamic_cast<Gtk::TextView*>(area)) return view;
+    auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(area);
+    return scroller ? dynamic_cast<Gtk::TextView*>(scroller->get_child()) : nullptr;
+  };
+  ASSERT_NE(note(), nullptr);
+  note()->get_buffer()->set_text("Wrong rate on line 2");
+  settle();
+  // The invoice list fetched again makes the inspector's rail anew.
+  const test::GoneWatch rail(*find("approval_rail"));
+  container_.invalidate(cadixProjectInvoicesRichProvider("p1"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return rail.gone() && find("approval_rail_note") != nullptr; }));
+  settle();
+  ASSERT_NE(note(), nullptr) << "the note panel stays open";
+  EXPECT_EQ(std::string(note()->get_buffer()->get_text()), "Wrong rate on line 2");
+
+  // An invoice on no route: the route picked outlives a change of the company's currency.
+  answer(kStatus, R"({"amount": 750000})");
+  container_.invalidate(cadixFinanceApprovalStatusProvider(CadixFinanceApprovalStatusKey{"inv-1", "p1"}));
+  ASSERT_TRUE(waitFor("approval_rail_route_r1"));
+  ASSERT_TRUE(press("approval_rail_route_r1"));
+  EXPECT_TRUE(showsText("approval_rail_route_r1", "\u25c9"));
+  const test::GoneWatch submitting(*find("approval_rail"));
+  container_.invalidate(cadixCompanyCurrencyProvider);
+  ASSERT_TRUE(test::runLoopUntil([&] { return submitting.gone() && find("approval_rail_route_r1") != nullptr; }));
+  settle();
+  EXPECT_TRUE(showsText("approval_rail_route_r1", "\u25c9")) << "the pick, not the recommendation";
+  ASSERT_TRUE(press("approval_rail_submit"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return !bodiesSent("POST", kSubmit).empty(); }));
+  EXPECT_EQ(bodiesSent("POST", kSubmit), (std::vector<std::string>{R"({"routeId":"r1"})"}));
 }
 
 TEST_F(ApprovalsWindowTest, AnUnsubmittedInvoiceRecommendsTheCoveringRouteAndSubmitsTheOnePicked) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -523,6 +524,7 @@ TEST_F(CadixShellWindowTest, StandAloneTheOpenProjectHoldsTheChatFrom768AndGives
 }
 
 TEST_F(CadixShellWindowTest, TheProjectDocumentsBodyTakesSeventyTwoHundredthsOfTheWindowsHeight) {
+  answer("/go-api/pm/projects/p1/files", R"({"files": [{"id": "f1", "name": "site-plan.pdf"}]})");
   open("/cadix/projects/p1", 1400, 1000);
   panels().open(std::make_shared<ProjectDocumentsInspector>("p1"));
   settle();
@@ -537,11 +539,52 @@ TEST_F(CadixShellWindowTest, TheProjectDocumentsBodyTakesSeventyTwoHundredthsOfT
   Gtk::Widget* files = test::findWidgetByName(*body, "project_documents_p1");
   ASSERT_NE(files, nullptr);
   EXPECT_NE(test::findWidgetByName(*files, "files_view"), nullptr) << "the project's files tab";
+  const auto showsThePlan = [this] {
+    const std::vector<std::string> texts = textsUnder("ProjectDocumentsBody");
+    return std::find(texts.begin(), texts.end(), "site-plan.pdf") != texts.end();
+  };
+  ASSERT_TRUE(test::runLoopUntil(showsThePlan));
+  const int listReads = requestsTo("/go-api/pm/projects/p1/files");
+
+  // A change of the window's height may make the body anew: whichever body is there then shows what the user had,
+  // at the new height, without reading the list again.
   resize(1400, 800);
   body = find("ProjectDocumentsBody");
   ASSERT_NE(body, nullptr);
   body->get_size_request(width, height);
   EXPECT_EQ(height, 576) << "it follows the window";
+  EXPECT_TRUE(showsThePlan()) << "the files shown before the resize";
+  EXPECT_EQ(requestsTo("/go-api/pm/projects/p1/files"), listReads) << "the list is the one the user had";
+  EXPECT_EQ(router_->location(), "/cadix/projects/p1?inspect=documents:p1") << "the same panel, still open";
+}
+
+TEST_F(CadixShellWindowTest, TheDatesPickedInTheProgrammePaneSurviveAnInspectorOpeningAndClosing) {
+  open("/cadix/projects/p1?pane=programme:p1", 1400, 1000);
+  ASSERT_TRUE(waitFor("programme_commencement_date_pick"));
+  const test::GoneWatch first(*find("ProgrammeContextPaneBody"));
+  ASSERT_TRUE(test::clickInWindow(*find("programme_commencement_date_pick")));
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("programme_calendar") != nullptr; }));
+  auto& calendar = dynamic_cast<Gtk::Calendar&>(*find("programme_calendar"));
+  calendar.select_month(2, 2026);
+  calendar.select_day(9);
+  dynamic_cast<Gtk::Button&>(*find("programme_date_ok")).clicked();
+  ASSERT_TRUE(test::runLoopUntil([this] { return find("programme_calendar") == nullptr; }));
+  settle();
+  const auto picked = [this] {
+    auto* field = dynamic_cast<Gtk::Entry*>(find("programme_commencement_date"));
+    return field ? std::string(field->get_text()) : std::string("<none>");
+  };
+  ASSERT_EQ(picked(), "2026-03-09");
+
+  panels().open(std::make_shared<ProjectDocumentsInspector>("p1"));
+  settle();
+  ASSERT_TRUE(test::runLoopUntil([&] { return first.gone() && find("ProgrammeContextPaneBody") != nullptr; }))
+      << "the stack changed, and the panel host made the pane's body anew";
+  settle();
+  EXPECT_EQ(picked(), "2026-03-09") << "the pane made anew with the inspector open";
+  panels().closeInspector();
+  settle();
+  EXPECT_EQ(picked(), "2026-03-09") << "and after the inspector closed";
 }
 
 TEST_F(CadixShellWindowTest, AProjectsInterceptSectionShowsItsSettingsView) {

@@ -9,6 +9,7 @@
 #include "hub/providers/ap_inbox_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "tests/hub/app/cadix_module_window_test.h"
+#include "tests/support/gtk_test_helpers.h"
 
 namespace cadix::invoices_in_window_test {
 namespace {
@@ -178,15 +179,29 @@ TEST_F(InvoicesInWindowTest, ASectionLeftWhileTheOrdersLoadOpensNoSheet) {
 TEST_F(InvoicesInWindowTest, ACardRebuiltWhilePostingStillEndsItsPostAndToasts) {
   open("/cadix/finance/invoices");
   ASSERT_TRUE(waitFor("ap_match_post_v1"));
+  const test::GoneWatch first(*find("ap_match_card_v1"));
   static_cast<Gtk::Button*>(find("ap_match_post_v1"))->clicked();
   ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }));
+  std::vector<std::string> toasts;
+  auto listening = container_.listen(
+      cadixToastProvider, [&](const std::optional<CadixToastEvent>*, const std::optional<CadixToastEvent>& next) {
+        if (next) toasts.push_back(next->title);
+      });
   container_.invalidate(cadixApInboxMatchProvider);
-  ASSERT_TRUE(test::runLoopUntil([&] { return buttonText("ap_match_post_v1") == "Post"; }))
-      << "the card for the fetched list starts idle";
+  ASSERT_TRUE(test::runLoopUntil([&] { return first.gone() && find("ap_match_post_v1"); }))
+      << "the fetched list makes its cards anew";
+  settle();
+  EXPECT_EQ(buttonText("ap_match_post_v1"), "Posting\u2026") << "the new card binds the post still running";
+  for (const char* off : {"ap_match_post_v1", "ap_match_reject_v1", "ap_match_recapture_v1", "ap_match_open_v1"}) {
+    EXPECT_FALSE(sensitive(off)) << off;
+  }
+  static_cast<Gtk::Button*>(find("ap_match_post_v1"))->clicked();
+  settle();
   hold.release();
-  ASSERT_TRUE(test::runLoopUntil([&] { return container_.read(cadixToastProvider).has_value(); }));
-  EXPECT_EQ(container_.read(cadixToastProvider)->title, "Invoice posted");
-  EXPECT_EQ(puts.size(), 1u);
+  ASSERT_TRUE(test::runLoopUntil([&] { return !toasts.empty(); }));
+  settle();
+  EXPECT_EQ(toasts, (std::vector<std::string>{"Invoice posted"}));
+  EXPECT_EQ(puts.size(), 1u) << "one post";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "hub/providers/ap_inbox_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/hub/providers/finance_provider_test_support.h"
 #include "tests/shared/src/files/log_records.h"
 #include "tests/support/run_loop.h"
@@ -39,6 +40,8 @@ class ApMatchControllerTest : public test::FinanceProviderTest {
 
   std::optional<CadixToastEvent> toast() { return container_.read(cadixToastProvider); }
 
+  using Bound = test::BoundController<decltype(apMatchControllerProvider(std::string()))>;
+
   unsigned status = 200;
   std::vector<std::string> bodies;
 };
@@ -63,12 +66,12 @@ TEST_F(ApMatchControllerTest, PostAndRejectSendTheStatusToastTheNumberAndInvalid
     (void)loaded(cadixApInboxMatchProvider);
     (void)loaded(cadixProjectInvoicesRichProvider("p1"));
     reloads.clear();
-    auto controller = ApMatchController::create(
-        container_, invoiceOf(R"({"id": "inv-1", "invoiceNumber": "INV-7", "projectId": "p1"})"));
+    const ApInboxMatch invoice = invoiceOf(R"({"id": "inv-1", "invoiceNumber": "INV-7", "projectId": "p1"})");
     std::vector<std::optional<std::string>> seen;
-    controller->onChanged(this, [&] { seen.push_back(controller->actionInFlight()); });
-    auto running = c.post ? controller->post() : controller->reject();
-    EXPECT_TRUE(controller->recapture().isReady()) << "a second action while one runs does nothing";
+    Bound controller(container_, apMatchControllerProvider("inv-1"),
+                     [&seen](ApMatchController& shown) { seen.push_back(shown.actionInFlight()); });
+    auto running = c.post ? controller->post(invoice) : controller->reject(invoice);
+    EXPECT_TRUE(controller->recapture(invoice).isReady()) << "a second action while one runs does nothing";
     runUntilComplete(running);
     tessarel::test::pumpEvents();
     EXPECT_EQ(bodies, (std::vector<std::string>{c.body}));
@@ -86,9 +89,8 @@ TEST_F(ApMatchControllerTest, FilingSendsTheProjectAndRefreshesTheQueueAndThatPr
   (void)loaded(cadixApInboxMatchProvider);
   (void)loaded(cadixProjectInvoicesRichProvider("prj-9"));
   reloads.clear();
-  auto controller = ApMatchController::create(container_, invoiceOf(R"({"id": "inv-1"})"));
-  controller->onChanged(this, [] {});
-  runUntilComplete(controller->assignProject("prj-9"));
+  Bound controller(container_, apMatchControllerProvider("inv-1"));
+  runUntilComplete(controller->assignProject(invoiceOf(R"({"id": "inv-1"})"), "prj-9"));
   tessarel::test::pumpEvents();
   EXPECT_EQ(bodies, (std::vector<std::string>{R"({"projectId":"prj-9"})"}));
   EXPECT_EQ(toast(), (CadixToastEvent{"Invoice filed to project", ""}));
@@ -117,8 +119,9 @@ TEST_F(ApMatchControllerTest, AFailedActionToastsWhyAndInvalidatesNothing) {
     status = c.status;
     (void)loaded(cadixApInboxMatchProvider);
     reloads.clear();
-    auto controller = ApMatchController::create(container_, invoiceOf(R"({"id": "inv-1", "projectId": "p1"})"));
-    runUntilComplete(c.recapture ? controller->recapture() : controller->post());
+    const ApInboxMatch invoice = invoiceOf(R"({"id": "inv-1", "projectId": "p1"})");
+    Bound controller(container_, apMatchControllerProvider("inv-1"));
+    runUntilComplete(c.recapture ? controller->recapture(invoice) : controller->post(invoice));
     tessarel::test::pumpEvents();
     ASSERT_TRUE(toast());
     EXPECT_EQ(toast()->title, "Action failed");
@@ -128,20 +131,20 @@ TEST_F(ApMatchControllerTest, AFailedActionToastsWhyAndInvalidatesNothing) {
   }
 }
 
-TEST_F(ApMatchControllerTest, AFailedFilingIsLoggedAndToastedOnlyWhileTheCardIsShown) {
+TEST_F(ApMatchControllerTest, AFailedFilingIsLoggedAndToastedOnlyWhileACardIsShown) {
   tessarel::test::startRecordingLogs();
   status = 500;
-  auto controller = ApMatchController::create(container_, invoiceOf(R"({"id": "inv-1"})"));
-  controller->onChanged(this, [] {});
+  const ApInboxMatch invoice = invoiceOf(R"({"id": "inv-1"})");
+  Bound controller(container_, apMatchControllerProvider("inv-1"));
   std::vector<std::string> titles;
   auto listening = container_.listen(
       cadixToastProvider, [&](const std::optional<CadixToastEvent>*, const std::optional<CadixToastEvent>& next) {
         if (next) titles.push_back(next->title);
       });
-  runUntilComplete(controller->assignProject("prj-9"));
+  runUntilComplete(controller->assignProject(invoice, "prj-9"));
   EXPECT_EQ(titles, (std::vector<std::string>{"Invoice filing failed"}));
-  auto running = controller->assignProject("prj-9");
-  controller->detach(this);
+  auto running = controller->assignProject(invoice, "prj-9");
+  controller.release();
   runUntilComplete(running);
   EXPECT_EQ(titles.size(), 1u) << "the card went while filing";
   int logged = 0;

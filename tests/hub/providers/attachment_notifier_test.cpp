@@ -16,6 +16,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/storage/user_files_notifier.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/hub/providers/hub_notifier_test_fixture.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/storage/upload_test_support.h"
@@ -183,11 +184,12 @@ TEST_F(AttachmentNotifierTest, ARefusedRegistrationFailsTheAddAndLeavesTheList) 
 
 TEST_F(AttachmentNotifierTest, TheDailyLogsAttachReadsAttachingUntilTheFileIsAddedAndSaysSo) {
   (void)runUntilComplete(container_.future(dailyLogAttachmentProvider("d1")));
-  auto actions = DailyLogAttachmentActions::create(container_, "p1", "d1");
+  test::BoundController actions(
+      container_, dailyLogAttachmentActionsProvider(PanelKey{std::make_shared<const DailyLogInspector>("d1", "p1")}));
   EXPECT_EQ(actions->attachLabel(), "+ Attach");
-  tessarel::platform::Future<void> attaching = actions->attach(pickedFile("photo.jpg", "jpeg"));
+  tessarel::platform::Future<void> attaching = actions->attachFile(pickedFile("photo.jpg", "jpeg"));
   EXPECT_EQ(actions->attachLabel(), "Attaching\u2026");
-  EXPECT_TRUE(actions->attach(pickedFile("other.jpg", "x")).isReady()) << "one upload at a time";
+  EXPECT_TRUE(actions->attachFile(pickedFile("other.jpg", "x")).isReady()) << "one upload at a time";
   runUntilComplete(attaching);
   EXPECT_EQ(actions->attachLabel(), "+ Attach");
   EXPECT_EQ(heldIds(dailyLogAttachmentProvider("d1")), (std::vector<std::string>{"a1", "new/1"}));
@@ -198,9 +200,10 @@ TEST_F(AttachmentNotifierTest, TheDailyLogsAttachReadsAttachingUntilTheFileIsAdd
 
 TEST_F(AttachmentNotifierTest, TheDailyLogsFileActionsReportTheirFailuresAsToastsAndKeepTheList) {
   (void)runUntilComplete(container_.future(dailyLogAttachmentProvider("d1")));
-  auto actions = DailyLogAttachmentActions::create(container_, "p1", "d1");
+  test::BoundController actions(
+      container_, dailyLogAttachmentActionsProvider(PanelKey{std::make_shared<const DailyLogInspector>("d1", "p1")}));
   backend_.respond("POST", kLogAttachments, 403, R"({"message": "no"})");
-  runUntilComplete(actions->attach(pickedFile("a.pdf", "a")));
+  runUntilComplete(actions->attachFile(pickedFile("a.pdf", "a")));
   EXPECT_EQ(container_.read(cadixToastProvider)->title, "Attach failed");
   backend_.onPrefix("DELETE", std::string(kLogAttachments) + "/",
                     [](const FakeRequest&) { return FakeResponse{.status = 403, .body = R"({"message": "no"})"}; });

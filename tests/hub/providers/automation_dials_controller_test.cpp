@@ -12,6 +12,7 @@
 #include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/project_notifier.h"
 #include "platform/json/json_reader.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/hub/providers/finance_provider_test_support.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 
@@ -41,12 +42,13 @@ class AutomationDialsControllerTest : public test::FinanceProviderTest {
       puts.push_back(tessarel::Json::parse(request.body));
       return test::FakeResponse{.status = putStatus, .body = putStatus == 200 ? "" : R"({"message": "locked"})"};
     });
-    controller->onChanged([this] { ++changes; });
   }
 
   [[nodiscard]] std::optional<CadixToastEvent> toast() { return container_.read(cadixToastProvider); }
 
-  std::shared_ptr<AutomationDialsController> controller = AutomationDialsController::create(container_, "prj 1");
+  // The dial list shown: its controller bound as the list binds it.
+  test::BoundController<decltype(automationDialsControllerProvider(std::string()))> controller{
+      container_, automationDialsControllerProvider("prj 1"), [this](AutomationDialsController&) { ++changes; }};
   const CadixAutomationDial underLimit =
       dial(R"({"id": "d1", "jobKey": "invoice_match", "level": "AUTO_COMMIT_UNDER_LIMIT", "limitCents": 250})");
   std::vector<tessarel::Json> puts;
@@ -147,14 +149,27 @@ TEST_F(AutomationDialsControllerTest, ARefusedLevelReturnsTheDialToItsStoredLeve
   EXPECT_TRUE(loggedStartingWith("Automation dial change rejected for invoice_match: "));
 }
 
-TEST_F(AutomationDialsControllerTest, AReplyAfterTheListWentChangesAndShowsNothing) {
+TEST_F(AutomationDialsControllerTest, AListMadeAgainDuringAChangeShowsItPendingAndItsRefusalOnce) {
+  putStatus = 403;
+  controller->setLimitText("invoice_match", "12.5");
+  tessarel::platform::Future<void> changing = controller->changeLevel(underLimit, 0);
+  controller.release();
+  test::BoundController again(container_, automationDialsControllerProvider("prj 1"));
+  EXPECT_TRUE(again->pending("invoice_match"));
+  EXPECT_EQ(again->limitText(underLimit), "12.5") << "the typed limit stays";
+  runUntilComplete(std::move(changing));
+  EXPECT_FALSE(again->pending("invoice_match"));
+  EXPECT_EQ(*toast(), (CadixToastEvent{"Dial change rejected", "the setting stayed where it was"}));
+  EXPECT_EQ(puts.size(), 1u);
+}
+
+TEST_F(AutomationDialsControllerTest, AReplyAfterTheListWentShowsNothing) {
   putStatus = 403;
   tessarel::platform::Future<void> changing = controller->changeLevel(underLimit, 0);
-  const int before = changes;
-  controller->detach();
+  controller.release();
   runUntilComplete(std::move(changing));
-  EXPECT_EQ(changes, before);
   EXPECT_FALSE(toast());
+  EXPECT_EQ(puts.size(), 1u);
 }
 
 TEST_F(AutomationDialsControllerTest, TheCurrencyIsTheProjectsOnceTheListIsLoaded) {

@@ -15,8 +15,10 @@
 #include "hub/providers/project_notifier.h"
 #include "hub/providers/team_todays_notifier.h"
 #include "platform/async/clock.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
+#include "tests/support/run_loop.h"
 
 namespace cadix::capture_sheet_controller_test {
 namespace {
@@ -43,18 +45,24 @@ class CaptureSheetControllerTest : public tessarel::test::SignedInBackendTest {
       if (failing) return FakeResponse{.status = 500, .body = R"({"message": "store down"})"};
       Json created = posted.back();
       created["id"] = "new-" + std::to_string(posted.size());
-      return FakeResponse{.status = 200, .body = created.dump()};
+      return FakeResponse{.status = 200, .body = created.dump(), .hold = hold};
     });
   }
 
-  std::shared_ptr<CaptureSheetController> sheet(CaptureSheet request, bool load = true) {
+  using Bound = test::BoundController<decltype(captureSheetControllerProvider(PanelKey{}))>;
+
+  // The sheet of `request` opened, and its controller bound as the sheet's body binds it; the sheets bound before
+  // went.
+  Bound& sheet(CaptureSheet request, bool load = true) {
+    bound_.clear();
+    tessarel::test::pumpEvents();
     if (load) {
       (void)tessarel::test::runUntilComplete(container_.future(projectProvider));
       (void)tessarel::test::runUntilComplete(container_.future(issueProvider("prj-3001")));
     }
-    auto opened = std::make_shared<CaptureSheet>(request);
+    auto opened = std::make_shared<const CaptureSheet>(std::move(request));
     container_.notifier(panelControllerProvider).open(opened);
-    return CaptureSheetController::create(container_, std::move(request));
+    return *bound_.emplace_back(std::make_unique<Bound>(container_, captureSheetControllerProvider(PanelKey{opened})));
   }
   void commit(CaptureSheetController& controller) { tessarel::test::runUntilComplete(controller.commit()); }
   bool sheetOpen() { return container_.read(panelControllerProvider).sheet != nullptr; }
@@ -63,10 +71,13 @@ class CaptureSheetControllerTest : public tessarel::test::SignedInBackendTest {
   tessarel::platform::ScopedClock onToday_{today_};
   std::vector<Json> posted;
   bool failing = false;
+  // Set by a case that holds the create's reply.
+  std::optional<tessarel::test::FakeHold> hold;
+  std::vector<std::unique_ptr<Bound>> bound_;
 };
 
 TEST_F(CaptureSheetControllerTest, TheHintSentenceCreatesOneTaskEndingOnItsDayAndClosesTheSheetWithAToast) {
-  auto controller = sheet(CaptureSheet("prj-3001"));
+  auto& controller = sheet(CaptureSheet("prj-3001"));
   (void)tessarel::test::runUntilComplete(container_.future(teamTodaysTasksProvider));
   EXPECT_FALSE(controller->manual());
   EXPECT_EQ(controller->commitLabel(), "Add to day rail");
@@ -107,7 +118,7 @@ TEST_F(CaptureSheetControllerTest, EachRefusalSaysWhyAndSendsNothing) {
        "The stage this task belongs under is not loaded yet — try again."},
   };
   for (const auto& c : cases) {
-    auto controller = sheet(c.request, c.load);
+    auto& controller = sheet(c.request, c.load);
     if (c.manual) {
       controller->flipMode();
       controller->manualTitle = c.text;
@@ -123,7 +134,7 @@ TEST_F(CaptureSheetControllerTest, EachRefusalSaysWhyAndSendsNothing) {
 }
 
 TEST_F(CaptureSheetControllerTest, AColumnsStatusAParentAndManualDaysGoAsTheySay) {
-  auto controller = sheet(CaptureSheet("prj-3001", "s1", "", "UNDER_REVIEW"));
+  auto& controller = sheet(CaptureSheet("prj-3001", "s1", "", "UNDER_REVIEW"));
   EXPECT_EQ(controller->commitLabel(), "Add to the column");
   controller->captureText = "Scaffold up 2d";
   commit(*controller);
@@ -135,7 +146,7 @@ TEST_F(CaptureSheetControllerTest, AColumnsStatusAParentAndManualDaysGoAsTheySay
   EXPECT_EQ(container_.read(cadixToastProvider)->title, "Task added");
 
   // A request with a day starts in manual mode on it; a days text that is no number counts one day.
-  auto manual = sheet(CaptureSheet("prj-3001", "", "2026-06-05"));
+  auto& manual = sheet(CaptureSheet("prj-3001", "", "2026-06-05"));
   ASSERT_TRUE(manual->manual());
   EXPECT_EQ(manual->manualDay(), tessarel::civilDate(2026, 6, 5));
   for (const char* days : {"three", "", "0"}) {
@@ -155,7 +166,7 @@ TEST_F(CaptureSheetControllerTest, AColumnsStatusAParentAndManualDaysGoAsTheySay
 TEST_F(CaptureSheetControllerTest, AFailedCreateKeepsTheSheetAndItsTextsAndASheetClosedMeanwhileShowsNothing) {
   failing = true;
   tessarel::test::useTelemetryInThisTest();
-  auto controller = sheet(CaptureSheet("prj-3001"));
+  auto& controller = sheet(CaptureSheet("prj-3001"));
   controller->captureText = "Order windows tomorrow";
   commit(*controller);
   ASSERT_TRUE(controller->error().has_value());
@@ -168,17 +179,42 @@ TEST_F(CaptureSheetControllerTest, AFailedCreateKeepsTheSheetAndItsTextsAndAShee
       messages, [](const std::string& message) { return message.starts_with("Capture commit failed: "); }));
 
   failing = false;
-  int shown = 0;
-  controller->onChanged([&shown] { ++shown; });
   tessarel::platform::Future<void> adding = controller->commit();
   EXPECT_TRUE(controller->busy());
   EXPECT_EQ(controller->commitLabel(), "Adding…");
-  controller->detach();
+  (void)controller->commit();
+  container_.notifier(panelControllerProvider).closeSheet();
+  controller.release();
+  auto other = std::make_shared<const CaptureSheet>("prj-7");
+  container_.notifier(panelControllerProvider).open(other);
   tessarel::test::runUntilComplete(adding);
-  EXPECT_EQ(posted.size(), 2u) << "the request the sheet started still goes";
-  EXPECT_TRUE(sheetOpen()) << "a sheet that went closes nothing";
+  EXPECT_EQ(posted.size(), 2u) << "the request the sheet started still goes, once";
+  EXPECT_TRUE(samePanelRequest(container_.read(panelControllerProvider).sheet, other))
+      << "the sheet opened since stays open";
   EXPECT_FALSE(container_.read(cadixToastProvider).has_value());
-  EXPECT_EQ(shown, 1) << "only the busy state before the sheet went";
+}
+
+TEST_F(CaptureSheetControllerTest, ABodyMadeAgainForTheSameSheetFindsItsControllerBusyWithItsText) {
+  Bound& first = sheet(CaptureSheet("prj-3001"));
+  hold.emplace();
+  first->captureText = "Order windows tomorrow";
+  tessarel::platform::Future<void> adding = first->commit();
+  ASSERT_TRUE(tessarel::test::runLoopUntil([this] { return hold->held() == 1; }));
+  CaptureSheetController* const shownFirst = &*first;
+  first.release();
+  tessarel::test::pumpEvents();
+  ASSERT_TRUE(
+      container_.exists(captureSheetControllerProvider(PanelKey{container_.read(panelControllerProvider).sheet})))
+      << "the commit holds its controller while no body binds it";
+  Bound again(container_, captureSheetControllerProvider(PanelKey{std::make_shared<const CaptureSheet>("prj-3001")}));
+  EXPECT_EQ(&*again, shownFirst);
+  EXPECT_TRUE(again->busy());
+  EXPECT_EQ(again->captureText, "Order windows tomorrow");
+  hold->release();
+  tessarel::test::runUntilComplete(adding);
+  EXPECT_EQ(posted.size(), 1u);
+  EXPECT_FALSE(sheetOpen());
+  EXPECT_EQ(container_.read(cadixToastProvider)->title, "Added to the day rail");
 }
 
 }  // namespace

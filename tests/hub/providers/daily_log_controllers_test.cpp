@@ -16,6 +16,7 @@
 #include "platform/async/clock.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/property.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/run_loop.h"
 
@@ -66,9 +67,7 @@ class DailyLogControllersTest : public tessarel::test::SignedInBackendTest {
 };
 
 TEST_F(DailyLogControllersTest, ANewEntryAtTwentyFivePercentAloneSendsTheDayAndThePercentage) {
-  auto form = DailyLogFormController::create(container_, "prj-3001", std::nullopt);
-  int done = 0;
-  form->onDone([&done] { ++done; });
+  test::BoundController form(container_, dailyLogFormControllerProvider(DailyLogFormKey{"prj-3001", std::nullopt}));
   EXPECT_EQ(form->title(), "New log entry");
   EXPECT_EQ(form->chip(), "DRAFT");
   EXPECT_EQ(form->saveLabel(), "Add entry");
@@ -83,12 +82,12 @@ TEST_F(DailyLogControllersTest, ANewEntryAtTwentyFivePercentAloneSendsTheDayAndT
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].dump(), R"({"loggedAt":"2026-03-04T11:00:00.000Z","percentComplete":25})");
   EXPECT_EQ(toastLine(), "Log entry added / Thu 5 Mar 2026") << "a 204 is a success";
-  EXPECT_EQ(done, 1);
+  EXPECT_EQ(form->saves(), 1) << "the form closes";
   EXPECT_FALSE(form->saving());
 }
 
 TEST_F(DailyLogControllersTest, ABlankEntryAtZeroIsRefusedWithoutARequest) {
-  auto form = DailyLogFormController::create(container_, "prj-3001", std::nullopt);
+  test::BoundController form(container_, dailyLogFormControllerProvider(DailyLogFormKey{"prj-3001", std::nullopt}));
   form->summary = " \n ";
   form->labour = "\t";
   runUntilComplete(form->save());
@@ -100,7 +99,7 @@ TEST_F(DailyLogControllersTest, ABlankEntryAtZeroIsRefusedWithoutARequest) {
 }
 
 TEST_F(DailyLogControllersTest, TwoDaysBackThenTodayReturnsToLocalMidnightAndHidesToday) {
-  auto form = DailyLogFormController::create(container_, "prj-3001", std::nullopt);
+  test::BoundController form(container_, dailyLogFormControllerProvider(DailyLogFormKey{"prj-3001", std::nullopt}));
   form->shiftDay(-1);
   form->shiftDay(-1);
   EXPECT_EQ(form->dayLabel(), "Tue 3 Mar 2026");
@@ -111,7 +110,7 @@ TEST_F(DailyLogControllersTest, TwoDaysBackThenTodayReturnsToLocalMidnightAndHid
 }
 
 TEST_F(DailyLogControllersTest, ACorrectionKeepsTheInstantAndLinksAndSendsZeroWhenThePercentageIsTakenBack) {
-  auto form = DailyLogFormController::create(container_, "prj-3001", entry());
+  test::BoundController form(container_, dailyLogFormControllerProvider(DailyLogFormKey{"prj-3001", entry()}));
   EXPECT_EQ(form->title(), "Edit log entry");
   EXPECT_EQ(form->chip(), "CORRECTION");
   EXPECT_EQ(form->saveLabel(), "Save changes");
@@ -129,11 +128,10 @@ TEST_F(DailyLogControllersTest, ACorrectionKeepsTheInstantAndLinksAndSendsZeroWh
 TEST_F(DailyLogControllersTest, ASaveReloadsTheDiaryEvenWhenTheFormWentMeanwhile) {
   (void)runUntilComplete(container_.future(cadixDailyLogsProvider("prj-3001")));
   const std::size_t gets = backend_.requestCount("GET", kLogs);
-  auto form = DailyLogFormController::create(container_, "prj-3001", std::nullopt);
+  test::BoundController form(container_, dailyLogFormControllerProvider(DailyLogFormKey{"prj-3001", std::nullopt}));
   form->summary = "Frame stood";
   Future<void> saving = form->save();
-  form->detach();
-  form.reset();
+  form.release();
   runUntilComplete(saving);
   (void)runUntilComplete(container_.future(cadixDailyLogsProvider("prj-3001")));
   EXPECT_EQ(backend_.requestCount("GET", kLogs), gets + 1);
@@ -142,9 +140,7 @@ TEST_F(DailyLogControllersTest, ASaveReloadsTheDiaryEvenWhenTheFormWentMeanwhile
 
 TEST_F(DailyLogControllersTest, AFailedSaveKeepsTheTextAndSaysSo) {
   failing = true;
-  auto form = DailyLogFormController::create(container_, "prj-3001", std::nullopt);
-  int done = 0;
-  form->onDone([&done] { ++done; });
+  test::BoundController form(container_, dailyLogFormControllerProvider(DailyLogFormKey{"prj-3001", std::nullopt}));
   form->summary = "Frame stood";
   runUntilComplete(form->save());
   EXPECT_EQ(sent.size(), 1u) << "a create is not retried after a server failure";
@@ -152,7 +148,7 @@ TEST_F(DailyLogControllersTest, AFailedSaveKeepsTheTextAndSaysSo) {
   EXPECT_FALSE(toast()->subtitle.empty());
   EXPECT_EQ(form->summary, "Frame stood");
   EXPECT_FALSE(form->saving());
-  EXPECT_EQ(done, 0);
+  EXPECT_EQ(form->saves(), 0) << "the form stays";
 }
 
 TEST_F(DailyLogControllersTest, ADeleteReloadsTheDiaryAndAFailureLeavesItAsItWas) {
@@ -174,15 +170,17 @@ class DiaryComposerTest : public DailyLogControllersTest {
     backend_.on("POST", kComments, [this](const FakeRequest& request) {
       posted.push_back(Json::parse(request.body));
       if (failing) return FakeResponse{.status = 500};
-      return FakeResponse{.status = 201, .body = R"({"id": "c1", "body": "ok"})"};
+      return FakeResponse{.status = 201, .body = R"({"id": "c1", "body": "ok"})", .hold = hold};
     });
   }
   static constexpr const char* kComments = "/go-api/pm/daily-logs/e1/comments";
   std::vector<Json> posted;
+  // Set by a case that holds the post's reply.
+  std::optional<tessarel::test::FakeHold> hold;
 };
 
 TEST_F(DiaryComposerTest, BlankTextSendsNothingAndTheClientAudiencePostsClient) {
-  auto composer = DiaryComposerController::create(container_, "e1");
+  test::BoundController composer(container_, diaryComposerControllerProvider("e1"));
   EXPECT_EQ(composer->hint(), "Write to the site thread.");
   composer->text = "   ";
   runUntilComplete(composer->post());
@@ -200,7 +198,7 @@ TEST_F(DiaryComposerTest, BlankTextSendsNothingAndTheClientAudiencePostsClient) 
 }
 
 TEST_F(DiaryComposerTest, TwoQuickPostsSendOneRequest) {
-  auto composer = DiaryComposerController::create(container_, "e1");
+  test::BoundController composer(container_, diaryComposerControllerProvider("e1"));
   composer->text = "Crane booked";
   Future<void> first = composer->post();
   EXPECT_EQ(composer->postLabel(), "Posting\u2026");
@@ -211,9 +209,32 @@ TEST_F(DiaryComposerTest, TwoQuickPostsSendOneRequest) {
   EXPECT_EQ(composer->postLabel(), "Post");
 }
 
+TEST_F(DiaryComposerTest, WordsTypedWhileAPostRunsStayOnceItWentThroughAndOnlyThePostedTextGoes) {
+  hold.emplace();
+  test::BoundController composer(container_, diaryComposerControllerProvider("e1"));
+  composer->text = "Crane booked";
+  Future<void> posting = composer->post();
+  ASSERT_TRUE(runLoopUntil([this] { return hold->held() == 1; }));
+  // The field stays editable: the user types on, and a composer made again shows the same text.
+  composer->text = "Crane booked for Tuesday";
+  composer.release();
+  test::BoundController again(container_, diaryComposerControllerProvider("e1"));
+  EXPECT_TRUE(again->posting());
+  EXPECT_EQ(again->text, "Crane booked for Tuesday");
+  hold->release();
+  runUntilComplete(posting);
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0]["body"], "Crane booked");
+  EXPECT_EQ(again->text, "for Tuesday") << "only the posted text goes";
+
+  EXPECT_EQ(diaryTextAfterPost("Crane booked", "Crane booked"), "");
+  EXPECT_EQ(diaryTextAfterPost("The crane is booked", "Crane booked"), "The crane is booked")
+      << "a changed text stays whole";
+}
+
 TEST_F(DiaryComposerTest, AFailedPostKeepsTheText) {
   failing = true;
-  auto composer = DiaryComposerController::create(container_, "e1");
+  test::BoundController composer(container_, diaryComposerControllerProvider("e1"));
   composer->text = "Crane booked";
   runUntilComplete(composer->post());
   EXPECT_EQ(posted.size(), 1u);
@@ -247,11 +268,13 @@ class SiteLocationSearchTest : public DailyLogControllersTest {
     });
   }
 
-  std::shared_ptr<SiteLocationSearch> open() {
-    const auto projects = runUntilComplete(container_.future(projectProvider));
-    auto search = SiteLocationSearch::create(container_, projects.front());
-    search->onStored([this] { ++stores; });
-    return search;
+  using Bound = test::BoundController<decltype(siteLocationSearchProvider(std::string()))>;
+
+  // The project's sheet open: its search bound as the sheet binds it.
+  Bound& open() {
+    project = runUntilComplete(container_.future(projectProvider)).front();
+    search_ = std::make_unique<Bound>(container_, siteLocationSearchProvider("prj-3001"));
+    return *search_;
   }
   void type(SiteLocationSearch& search, const std::string& text) { search.queryChanged(text); }
   void wait(std::int64_t millis) { today_.advance(tessarel::platform::Clock::Duration(millis)); }
@@ -274,11 +297,12 @@ class SiteLocationSearchTest : public DailyLogControllersTest {
   tessarel::test::FakeHold slow;
   std::vector<std::string> queries;
   std::vector<Json> located;
-  int stores = 0;
+  std::shared_ptr<tessarel::Assessment> project;
+  std::unique_ptr<Bound> search_;
 };
 
 TEST_F(SiteLocationSearchTest, OnlyTheLastQueryOfThreeCharactersOrMoreIsSentAfterTheWait) {
-  auto search = open();
+  auto& search = open();
   type(*search, "Pa");
   type(*search, "  Pa  ");
   wait(1000);
@@ -300,7 +324,7 @@ TEST_F(SiteLocationSearchTest, OnlyTheLastQueryOfThreeCharactersOrMoreIsSentAfte
 }
 
 TEST_F(SiteLocationSearchTest, OnlyAddressesWithCoordinatesAndALabelCanBePicked) {
-  auto search = open();
+  auto& search = open();
   type(*search, "Parramatta");
   wait(350);
   ASSERT_TRUE(settled(*search));
@@ -309,17 +333,17 @@ TEST_F(SiteLocationSearchTest, OnlyAddressesWithCoordinatesAndALabelCanBePicked)
     if (search->canPick(address)) pickable.push_back(address.id);
   }
   EXPECT_EQ(pickable, (std::vector<std::string>{"equator"}));
-  runUntilComplete(search->select(search->results()[2]));
+  runUntilComplete(search->select(project, search->results()[2]));
   EXPECT_TRUE(located.empty()) << "0, 0 is inert";
-  runUntilComplete(search->select(search->results()[3]));
+  runUntilComplete(search->select(project, search->results()[3]));
   ASSERT_EQ(located.size(), 1u);
   EXPECT_EQ(located[0].dump(), R"({"address":"4 Equator St","latitude":0.0,"longitude":151.2})");
-  EXPECT_EQ(stores, 1);
+  EXPECT_EQ(search->stores(), 1);
   EXPECT_TRUE(container_.read(projectProvider).value()->front()->property->latitude);
 }
 
 TEST_F(SiteLocationSearchTest, ASlowEarlierReplyNeverReplacesALaterOne) {
-  auto search = open();
+  auto& search = open();
   type(*search, "slow");
   wait(350);
   type(*search, "Parramatta");
@@ -335,7 +359,7 @@ TEST_F(SiteLocationSearchTest, ASlowEarlierReplyNeverReplacesALaterOne) {
 }
 
 TEST_F(SiteLocationSearchTest, AReplyThatIsNoObjectListsNoMatches) {
-  auto search = open();
+  auto& search = open();
   type(*search, "nowhere");
   wait(350);
   ASSERT_TRUE(settled(*search));
@@ -344,7 +368,7 @@ TEST_F(SiteLocationSearchTest, AReplyThatIsNoObjectListsNoMatches) {
 }
 
 TEST_F(SiteLocationSearchTest, FailuresShowTheirMessages) {
-  auto search = open();
+  auto& search = open();
   type(*search, "fails");
   wait(350);
   ASSERT_TRUE(settled(*search));
@@ -358,11 +382,11 @@ TEST_F(SiteLocationSearchTest, FailuresShowTheirMessages) {
   EXPECT_FALSE(search->message());
   failing = true;
   today_.setAutoAdvance(true);  // through the store's retries
-  runUntilComplete(search->select(search->results()[3]));
+  runUntilComplete(search->select(project, search->results()[3]));
   ASSERT_TRUE(search->message());
   EXPECT_EQ(search->message()->rfind("Could not save the site location: ", 0), 0u) << *search->message();
   EXPECT_FALSE(search->saving());
-  EXPECT_EQ(stores, 0);
+  EXPECT_EQ(search->stores(), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/cadix_finance_project_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/hub/providers/finance_provider_test_support.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
@@ -80,9 +81,9 @@ TEST_F(FinanceCardActionsTest, AConsolidationPostsTheKeyOnceThenRefreshesThePool
          R"({"groupKey": "g1", "materialName": "Roof sheet", "projectIds": ["p1", "p2"], "createdPurchaseOrders": 1})");
   watchPoolAndProjects();
   backend_.clearRequests();
-  auto action = OrderPoolConsolidateAction::create(container_, "g1");
   std::vector<std::string> labels;
-  action->onChanged(this, [&] { labels.push_back(action->label()); });
+  test::BoundController action(container_, orderPoolConsolidateActionProvider("g1"),
+                               [&labels](OrderPoolConsolidateAction& shown) { labels.push_back(shown.label()); });
   EXPECT_EQ(action->label(), "Consolidate");
   auto first = action->consolidate();
   EXPECT_TRUE(action->consolidate().isReady()) << "a second press while one runs sends nothing";
@@ -112,8 +113,7 @@ TEST_F(FinanceCardActionsTest, AFailedConsolidationIsLoggedAndToastedRefreshesNo
     answer("POST", kConsolidate, row.body, row.status);
     watchPoolAndProjects();
     backend_.clearRequests();
-    auto action = OrderPoolConsolidateAction::create(container_, "g1");
-    action->onChanged(this, [] {});
+    test::BoundController action(container_, orderPoolConsolidateActionProvider("g1"));
     runUntilComplete(action->consolidate());
     tessarel::test::pumpEvents();
     ASSERT_TRUE(toast());
@@ -133,43 +133,36 @@ TEST_F(FinanceCardActionsTest, AFailedConsolidationIsLoggedAndToastedRefreshesNo
   }
 }
 
-TEST_F(FinanceCardActionsTest, ACardGoneBeforeTheAnswerShowsNothingAndIsNotCalledBackWhileThePoolStillRefreshes) {
+TEST_F(FinanceCardActionsTest, ACardGoneBeforeTheAnswerShowsNothingWhileThePoolStillRefreshes) {
   answer("POST", kConsolidate, R"({"groupKey": "g1", "projectIds": ["p1"], "createdPurchaseOrders": 1})");
   watchPoolAndProjects();
-  auto action = OrderPoolConsolidateAction::create(container_, "g1");
-  int calls = 0;
-  action->onChanged(this, [&calls] { ++calls; });
-  auto running = action->consolidate();
-  calls = 0;
-  action->detach(this);
-  action.reset();
+  auto card = std::make_unique<test::BoundController<decltype(orderPoolConsolidateActionProvider(std::string()))>>(
+      container_, orderPoolConsolidateActionProvider("g1"));
+  auto running = (*card)->consolidate();
+  card->release();
+  card.reset();
   runUntilComplete(running);
   tessarel::test::pumpEvents();
-  EXPECT_EQ(calls, 0);
   EXPECT_FALSE(toast());
   EXPECT_EQ(reloads, (std::vector<std::string>{"pool", "orders p1", "money p1"}));
+  EXPECT_FALSE(container_.exists(orderPoolConsolidateActionProvider("g1"))) << "nothing holds the action any more";
 }
 
-TEST_F(FinanceCardActionsTest, ASetKeepsOneActionPerSubjectAndLetsGoOfThoseNoLongerListed) {
+TEST_F(FinanceCardActionsTest, OneActionPerSubjectWhichACardMadeAnewFindsRunning) {
   answer("POST", kIssue, R"({"id": "rep/1", "title": "T"})");
   answer("POST", "/go-api/finance/reports/rep2/issue", R"({"id": "rep2", "title": "Second"})");
-  int changes = 0;
-  auto set = std::make_unique<FinanceCardActionSet<ReportIssueAction>>(container_, [&changes] { ++changes; });
-  EXPECT_EQ((*set)["rep/1"], (*set)["rep/1"]) << "one action per report";
-  auto dropped = (*set)["rep/1"]->issue();
-  set->keepOnly({"rep2"});
-  runUntilComplete(dropped);
-  EXPECT_FALSE(toast()) << "the report no longer listed shows nothing";
-  runUntilComplete((*set)["rep2"]->issue());
-  ASSERT_TRUE(toast());
-  EXPECT_EQ(toast()->title, "Approved & issued \u2014 Second");
-
-  auto last = (*set)["rep2"]->issue();
-  const int before = changes;
-  set.reset();
-  runUntilComplete(last);
-  EXPECT_EQ(changes, before) << "a set that went is not called back";
-  EXPECT_EQ(posts("/go-api/finance/reports/rep2/issue"), 2);
+  test::BoundController first(container_, reportIssueActionProvider("rep/1"));
+  test::BoundController other(container_, reportIssueActionProvider("rep2"));
+  EXPECT_NE(&*first, &*other) << "one action per report";
+  auto issuing = first->issue();
+  first.release();
+  test::BoundController again(container_, reportIssueActionProvider("rep/1"));
+  EXPECT_TRUE(again->running());
+  EXPECT_FALSE(other->running());
+  EXPECT_TRUE(again->issue().isReady()) << "the card made anew sends nothing more";
+  runUntilComplete(issuing);
+  EXPECT_EQ(posts(kIssue), 1);
+  EXPECT_EQ(toast()->title, "Approved & issued \u2014 T");
 }
 
 TEST_F(FinanceCardActionsTest, IssuingPostsWithoutABodyOnceAndToastsTheTitleTheServerReturns) {
@@ -177,9 +170,9 @@ TEST_F(FinanceCardActionsTest, IssuingPostsWithoutABodyOnceAndToastsTheTitleTheS
   watchReloads("reports", cadixFinanceReportsProvider);
   (void)loaded(cadixFinanceReportsProvider);
   reloads.clear();
-  auto action = ReportIssueAction::create(container_, "rep/1");
   int changes = 0;
-  action->onChanged(this, [&changes] { ++changes; });
+  test::BoundController action(container_, reportIssueActionProvider("rep/1"),
+                               [&changes](ReportIssueAction&) { ++changes; });
   auto first = action->issue();
   EXPECT_TRUE(action->running());
   EXPECT_TRUE(action->issue().isReady());
@@ -205,8 +198,7 @@ TEST_F(FinanceCardActionsTest, AFailedIssueLeavesTheListAloneAndToastsReportNotI
     watchReloads("reports", cadixFinanceReportsProvider);
     (void)loaded(cadixFinanceReportsProvider);
     reloads.clear();
-    auto action = ReportIssueAction::create(container_, "rep/1");
-    action->onChanged(this, [] {});
+    test::BoundController action(container_, reportIssueActionProvider("rep/1"));
     runUntilComplete(action->issue());
     tessarel::test::pumpEvents();
     ASSERT_TRUE(toast());

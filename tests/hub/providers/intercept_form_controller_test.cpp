@@ -8,6 +8,7 @@
 
 #include "hub/providers/cadix_toast_notifier.h"
 #include "platform/json/json_reader.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/hub/providers/finance_provider_test_support.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 
@@ -41,20 +42,23 @@ class InterceptFormControllerTest : public test::FinanceProviderTest {
     answer(kOverrides, "[]");
   }
 
-  std::shared_ptr<InterceptFormController> make(Kind kind) {
-    auto form = InterceptFormController::create(container_, "prj 1", kind);
-    form->onChanged([this] { ++changes; });
-    return form;
+  using Bound = test::BoundController<tessarel::platform::NotifierProvider<InterceptFormController>>;
+
+  // The list of `kind` shown: its form's controller bound as the list binds it.
+  Bound& make(Kind kind) {
+    return *bound_.emplace_back(std::make_unique<Bound>(container_, interceptFormProvider("prj 1", kind),
+                                                        [this](InterceptFormController&) { ++changes; }));
   }
   [[nodiscard]] std::optional<CadixToastEvent> toast() { return container_.read(cadixToastProvider); }
 
   std::vector<std::string> bodies;
   unsigned status = 200;
   int changes = 0;
+  std::vector<std::unique_ptr<Bound>> bound_;
 };
 
 TEST_F(InterceptFormControllerTest, AHoldPointNeedsBothASubjectAndAReason) {
-  auto form = make(Kind::holdPoint);
+  auto& form = make(Kind::holdPoint);
   form->open();
   const struct {
     const char* key;
@@ -75,7 +79,7 @@ TEST_F(InterceptFormControllerTest, AHoldPointNeedsBothASubjectAndAReason) {
 }
 
 TEST_F(InterceptFormControllerTest, AHoldPointIsSentTrimmedAndTheFormClosesBackToSupplier) {
-  auto form = make(Kind::holdPoint);
+  auto& form = make(Kind::holdPoint);
   EXPECT_EQ(form->choices(), (std::vector<std::string>{"SUPPLIER", "JOB", "INVOICE"}));
   EXPECT_EQ(form->submitLabel(), "Set hold point");
   form->open();
@@ -103,7 +107,7 @@ TEST_F(InterceptFormControllerTest, AHoldPointIsSentTrimmedAndTheFormClosesBackT
 
 TEST_F(InterceptFormControllerTest, AFailedCreateLeavesTheFormAsTypedAndSaysWhy) {
   status = 403;
-  auto form = make(Kind::holdPoint);
+  auto& form = make(Kind::holdPoint);
   form->open();
   form->choose(1);
   form->firstText = "southern-access";
@@ -120,7 +124,7 @@ TEST_F(InterceptFormControllerTest, AFailedCreateLeavesTheFormAsTypedAndSaysWhy)
 }
 
 TEST_F(InterceptFormControllerTest, AnOverrideNeedsItsPremiseAndSendsProjectScopeUntouched) {
-  auto form = make(Kind::standingOverride);
+  auto& form = make(Kind::standingOverride);
   EXPECT_EQ(form->choices(), (std::vector<std::string>{"ONCE", "PROJECT", "ALWAYS"}));
   form->open();
   form->firstText = "   ";
@@ -146,7 +150,7 @@ TEST_F(InterceptFormControllerTest, AnOverrideNeedsItsPremiseAndSendsProjectScop
 
 TEST_F(InterceptFormControllerTest, AFailedOverrideKeepsTheForm) {
   status = 500;
-  auto form = make(Kind::standingOverride);
+  auto& form = make(Kind::standingOverride);
   form->open();
   form->choose(2);
   form->firstText = "Steel lands 04 Aug";
@@ -161,16 +165,31 @@ TEST_F(InterceptFormControllerTest, AFailedOverrideKeepsTheForm) {
   EXPECT_TRUE(loggedStartingWith("Override create failed for project prj 1: "));
 }
 
-TEST_F(InterceptFormControllerTest, AReplyAfterTheListWentShowsNothing) {
-  auto form = make(Kind::holdPoint);
+TEST_F(InterceptFormControllerTest, AListMadeAgainDuringTheCreateFindsItBusyAndItsReplyLandsOnce) {
+  auto& form = make(Kind::holdPoint);
   form->open();
   form->firstText = "steelco";
   form->secondText = "Late twice";
   tessarel::platform::Future<void> creating = form->submit();
-  const int before = changes;
-  form->detach();
+  form.release();
+  auto& again = make(Kind::holdPoint);
+  EXPECT_TRUE(again->busy());
+  EXPECT_EQ(again->firstText, "steelco");
+  EXPECT_TRUE(again->submit().isReady()) << "a second press while the create runs sends nothing";
   runUntilComplete(std::move(creating));
-  EXPECT_EQ(changes, before);
+  EXPECT_EQ(bodies.size(), 1u);
+  EXPECT_FALSE(again->isOpen()) << "the form closes";
+  EXPECT_EQ(toast()->title, "Hold point set");
+}
+
+TEST_F(InterceptFormControllerTest, AReplyAfterTheListWentShowsNothing) {
+  auto& form = make(Kind::holdPoint);
+  form->open();
+  form->firstText = "steelco";
+  form->secondText = "Late twice";
+  tessarel::platform::Future<void> creating = form->submit();
+  form.release();
+  runUntilComplete(std::move(creating));
   EXPECT_FALSE(toast());
   EXPECT_EQ(bodies.size(), 1u);
 }

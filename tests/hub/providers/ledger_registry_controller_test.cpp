@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "hub/providers/cadix_finance_advanced_providers.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/hub/providers/finance_provider_test_support.h"
 #include "tests/support/run_loop.h"
 
@@ -154,6 +157,28 @@ TEST_F(LedgerRegistryRequestsTest, ASavedMappingIsPutAsJsonTextAndAFailureDropsN
   EXPECT_ANY_THROW(tessarel::test::runUntilComplete(saveLedgerFieldMapping(container_, "l2", mapping)));
   tessarel::test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
   EXPECT_EQ(listings(), 2);
+}
+
+TEST_F(LedgerRegistryRequestsTest, APullRunsOnceWhileItsCardsComeAndGoAndItsOutcomeIsTakenOnce) {
+  answer("/go-api/finance/ledger-connections", R"({"items": []})");
+  answer("POST", "/go-api/pm/ledger-connections/l1/pull-payments", R"({"paymentsApplied": 2})");
+  auto card = std::make_unique<test::BoundController<decltype(ledgerConnectionControllerProvider(std::string()))>>(
+      container_, ledgerConnectionControllerProvider("l1"));
+  tessarel::platform::Future<void> pulling = (*card)->pullPayments();
+  EXPECT_TRUE((*card)->busy());
+  // The registry reloads and makes its card anew in one turn: the new card finds the pull running.
+  card->release();
+  test::BoundController again(container_, ledgerConnectionControllerProvider("l1"));
+  EXPECT_TRUE(again->busy());
+  EXPECT_TRUE(again->pullPayments().isReady()) << "a second press while the pull runs sends nothing";
+  tessarel::test::runUntilComplete(pulling);
+  EXPECT_FALSE(again->busy());
+  EXPECT_EQ(countsByPath()["/go-api/pm/ledger-connections/l1/pull-payments"], 1);
+  const std::optional<LedgerConnectionController::Outcome> outcome = again->takeOutcome();
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->text, "Applied 2 payments");
+  EXPECT_FALSE(outcome->failed);
+  EXPECT_FALSE(again->takeOutcome()) << "shown once";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/material_providers.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/hub/providers/finance_provider_test_support.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
@@ -48,9 +49,10 @@ class OrderPoolConsolidationTest : public test::FinanceProviderTest {
 
 TEST_F(OrderPoolConsolidationTest, ASuccessPostsTheKeyOnceToastsTheGroupAndReloadsThePoolAndTheOrderedSet) {
   loadBoth();
-  auto consolidation = OrderPoolConsolidation::create(container_, "p1");
   std::vector<std::string> labels;
-  consolidation->onChanged([&] { labels.push_back(consolidation->buttonLabel("g1")); });
+  test::BoundController consolidation(
+      container_, orderPoolConsolidationProvider("p1"),
+      [&labels](OrderPoolConsolidation& shown) { labels.push_back(shown.buttonLabel("g1")); });
   EXPECT_EQ(consolidation->buttonLabel("g1"), "Consolidate");
   auto first = consolidation->consolidate("g1", "NZD");
   EXPECT_TRUE(consolidation->running("g1"));
@@ -79,7 +81,7 @@ TEST_F(OrderPoolConsolidationTest, FailuresAreLoggedAndToastedReloadNothingAndTh
       {502, R"({"message": "Bad gateway"})", nullptr},
   };
   loadBoth();
-  auto consolidation = OrderPoolConsolidation::create(container_, "p1");
+  test::BoundController consolidation(container_, orderPoolConsolidationProvider("p1"));
   std::size_t posts = 0;
   for (const auto& c : cases) {
     status = c.status;
@@ -99,7 +101,7 @@ TEST_F(OrderPoolConsolidationTest, FailuresAreLoggedAndToastedReloadNothingAndTh
 
 TEST_F(OrderPoolConsolidationTest, TwoGroupsRunAtOnceEachWithItsOwnKey) {
   hold.emplace();
-  auto consolidation = OrderPoolConsolidation::create(container_, "p1");
+  test::BoundController consolidation(container_, orderPoolConsolidationProvider("p1"));
   auto first = consolidation->consolidate("g1", std::nullopt);
   auto second = consolidation->consolidate("g2", std::nullopt);
   ASSERT_TRUE(tessarel::test::runLoopUntil([&] { return hold->held() == 2; }));
@@ -107,11 +109,16 @@ TEST_F(OrderPoolConsolidationTest, TwoGroupsRunAtOnceEachWithItsOwnKey) {
   EXPECT_TRUE(consolidation->running("g2"));
   EXPECT_EQ(consolidation->buttonLabel("g2"), "Consolidating\u2026");
   EXPECT_EQ(consolidation->buttonLabel("g3"), "Consolidate");
+  // The card is made anew while both run: the new one finds both running.
+  consolidation.release();
+  test::BoundController again(container_, orderPoolConsolidationProvider("p1"));
+  EXPECT_TRUE(again->running("g1") && again->running("g2"));
+  EXPECT_TRUE(again->consolidate("g1", std::nullopt).isReady()) << "no second post of a running group";
   hold->release();
   runUntilComplete(first);
   runUntilComplete(second);
   EXPECT_EQ(bodies, (std::vector<std::string>{R"({"groupKey":"g1"})", R"({"groupKey":"g2"})"}));
-  EXPECT_FALSE(consolidation->running("g1") || consolidation->running("g2"));
+  EXPECT_FALSE(again->running("g1") || again->running("g2"));
 }
 
 TEST_F(OrderPoolConsolidationTest, TheToastNamesAnUnnamedGroupAnOrderGroup) {

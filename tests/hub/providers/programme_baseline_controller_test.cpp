@@ -16,6 +16,7 @@
 #include "hub/providers/project_notifier.h"
 #include "platform/async/clock.h"
 #include "shared/src/models/assessment.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
@@ -76,21 +77,26 @@ class ProgrammeBaselineControllerTest : public tessarel::test::SignedInBackendTe
     return Json::array({project});
   }
 
-  // The pane open over the loaded list.
-  std::shared_ptr<ProgrammeBaselineController> pane() {
+  using Bound = test::BoundController<decltype(programmeBaselineControllerProvider(PanelKey{}))>;
+
+  // The pane open over the loaded list, its controller bound as the pane's body binds it, its messages taken.
+  Bound& pane() {
+    bound_.clear();
+    tessarel::test::pumpEvents();
     (void)tessarel::test::runUntilComplete(container_.future(projectProvider));
     (void)tessarel::test::runUntilComplete(container_.future(cadixAttentionProvider({})));
-    container_.notifier(panelControllerProvider).open(std::make_shared<ProgrammeContextPane>("prj-3001"));
-    auto controller = ProgrammeBaselineController::create(container_, "prj-3001");
-    controller->onMessage([this](const std::string& message) { messages.push_back(message); });
+    auto request = std::make_shared<const ProgrammeContextPane>("prj-3001");
+    container_.notifier(panelControllerProvider).open(request);
+    Bound& controller = *bound_.emplace_back(std::make_unique<Bound>(
+        container_, programmeBaselineControllerProvider(PanelKey{request}), [this](ProgrammeBaselineController& shown) {
+          if (std::optional<std::string> message = shown.takeMessage()) messages.push_back(*message);
+        }));
     if (auto project = controller->project(); project && controller->takesProject(*project)) {
       focus = controller->loadFields(*project);
     }
     return controller;
   }
-  void save(ProgrammeBaselineController& controller) {
-    tessarel::test::runUntilComplete(controller.save(controller.project()));
-  }
+  void save(ProgrammeBaselineController& controller) { tessarel::test::runUntilComplete(controller.save()); }
   bool paneOpen() { return container_.read(panelControllerProvider).context != nullptr; }
   int requestsTo(const std::string& method, const std::string& path) const {
     return static_cast<int>(std::ranges::count_if(backend_.requests(), [&](const FakeRequest& request) {
@@ -112,11 +118,12 @@ class ProgrammeBaselineControllerTest : public tessarel::test::SignedInBackendTe
   std::vector<Json> sent;
   std::vector<std::string> messages;
   std::optional<ProgrammeField> focus;
+  std::vector<std::unique_ptr<Bound>> bound_;
   int answer = 200;
 };
 
 TEST_F(ProgrammeBaselineControllerTest, TheFieldsTakeTheStoredDatesAndTheFocusGoesToTheFirstEmptyOne) {
-  auto dated = pane();
+  auto& dated = pane();
   EXPECT_EQ(dated->text(ProgrammeField::commencement), "2026-03-02");
   EXPECT_EQ(dated->text(ProgrammeField::completion), "2026-03-31");
   EXPECT_EQ(focus, std::nullopt);
@@ -124,14 +131,14 @@ TEST_F(ProgrammeBaselineControllerTest, TheFieldsTakeTheStoredDatesAndTheFocusGo
 
   stored = {.commencement = std::nullopt, .completion = std::nullopt};
   tessarel::test::runUntilComplete(container_.notifier(projectProvider).refresh());
-  auto empty = pane();
+  auto& empty = pane();
   EXPECT_EQ(empty->text(ProgrammeField::commencement), "");
   EXPECT_EQ(empty->text(ProgrammeField::completion), "");
   EXPECT_EQ(focus, ProgrammeField::commencement);
 
   stored.commencement = "2026-03-01T11:00:00.000Z";
   tessarel::test::runUntilComplete(container_.notifier(projectProvider).refresh());
-  auto started = pane();
+  auto& started = pane();
   EXPECT_EQ(started->text(ProgrammeField::commencement), "2026-03-02");
   EXPECT_EQ(focus, ProgrammeField::completion);
   EXPECT_EQ(started->pickerStart(ProgrammeField::commencement), civilDate(2026, 3, 2));
@@ -140,7 +147,7 @@ TEST_F(ProgrammeBaselineControllerTest, TheFieldsTakeTheStoredDatesAndTheFocusGo
 
 TEST_F(ProgrammeBaselineControllerTest, SavingRefusesEmptyFieldsAndInvertedDatesWithoutSending) {
   stored = {.commencement = std::nullopt, .completion = std::nullopt};
-  auto controller = pane();
+  auto& controller = pane();
   save(*controller);
   EXPECT_EQ(controller->error(ProgrammeField::commencement), "Commencement date is required");
   EXPECT_EQ(controller->error(ProgrammeField::completion), "Contract completion date is required");
@@ -156,11 +163,9 @@ TEST_F(ProgrammeBaselineControllerTest, SavingRefusesEmptyFieldsAndInvertedDates
 }
 
 TEST_F(ProgrammeBaselineControllerTest, EqualDatesSaveWithTheListedVersionThenThePaneClosesAndTheFeedsReload) {
-  auto controller = pane();
-  int changes = 0;
-  controller->onChanged([&changes] { ++changes; });
+  auto& controller = pane();
   controller->pick(ProgrammeField::commencement, civilDate(2026, 3, 31));
-  tessarel::platform::Future<void> saving = controller->save(controller->project());
+  tessarel::platform::Future<void> saving = controller->save();
   EXPECT_TRUE(controller->saving());
   EXPECT_EQ(controller->saveLabel(), "Saving\u2026");
   tessarel::test::runUntilComplete(std::move(saving));
@@ -170,18 +175,18 @@ TEST_F(ProgrammeBaselineControllerTest, EqualDatesSaveWithTheListedVersionThenTh
   EXPECT_FALSE(paneOpen());
   EXPECT_EQ(toast(), "Programme baseline set");
   EXPECT_FALSE(controller->saving());
-  EXPECT_GE(changes, 2);
+  EXPECT_GE(controller.changes, 3);
   (void)tessarel::test::runUntilComplete(container_.future(cadixAttentionProvider({})));
   EXPECT_EQ(requestsTo("GET", "/go-api/pm/attention"), 2) << "every feed is fetched again";
 
-  auto reopened = pane();
+  auto& reopened = pane();
   EXPECT_EQ(reopened->text(ProgrammeField::commencement), "2026-03-31") << "the stored dates";
   EXPECT_EQ(reopened->text(ProgrammeField::completion), "2026-03-31");
 }
 
 TEST_F(ProgrammeBaselineControllerTest, AProjectWithoutUpdatedAtIsSavedWithoutTheExpectedVersion) {
   stored.updatedAt = std::nullopt;
-  auto controller = pane();
+  auto& controller = pane();
   save(*controller);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_FALSE(sent[0].contains("expectedUpdatedAt")) << sent[0].dump();
@@ -189,7 +194,7 @@ TEST_F(ProgrammeBaselineControllerTest, AProjectWithoutUpdatedAtIsSavedWithoutTh
 
 TEST_F(ProgrammeBaselineControllerTest, AConflictReloadsTheListAndTheStoredDatesAndSendsNothingMore) {
   tessarel::test::useTelemetryInThisTest();
-  auto controller = pane();
+  auto& controller = pane();
   controller->pick(ProgrammeField::completion, civilDate(2026, 4, 10));
   // Someone else moved the completion meanwhile.
   stored.completion = "2026-04-19T12:00:00.000Z";
@@ -212,7 +217,7 @@ TEST_F(ProgrammeBaselineControllerTest, AConflictReloadsTheListAndTheStoredDates
 }
 
 TEST_F(ProgrammeBaselineControllerTest, AnotherFailureKeepsThePickedDatesAndSaysWhy) {
-  auto controller = pane();
+  auto& controller = pane();
   controller->pick(ProgrammeField::completion, civilDate(2026, 4, 10));
   answer = 400;
   save(*controller);
@@ -227,7 +232,7 @@ TEST_F(ProgrammeBaselineControllerTest, AnotherFailureKeepsThePickedDatesAndSays
 }
 
 TEST_F(ProgrammeBaselineControllerTest, PickedDatesSurviveARefreshOfTheList) {
-  auto controller = pane();
+  auto& controller = pane();
   controller->pick(ProgrammeField::commencement, civilDate(2026, 3, 5));
   stored.updatedAt = "2026-03-11T05:00:00.000Z";
   tessarel::test::runUntilComplete(container_.notifier(projectProvider).refresh());
@@ -237,25 +242,25 @@ TEST_F(ProgrammeBaselineControllerTest, PickedDatesSurviveARefreshOfTheList) {
 }
 
 TEST_F(ProgrammeBaselineControllerTest, APaneClosedDuringTheSaveIsToldNothingYetTheSaveLands) {
-  auto controller = pane();
-  int changes = 0;
-  controller->onChanged([&changes] { ++changes; });
-  tessarel::platform::Future<void> saving = controller->save(controller->project());
-  changes = 0;
+  auto& controller = pane();
+  tessarel::platform::Future<void> saving = controller->save();
   controller->cancel();
   EXPECT_TRUE(paneOpen()) << "no cancel while saving";
   container_.notifier(panelControllerProvider).closeContext();
-  controller->detach();
+  controller.release();
+  auto other = std::make_shared<const ProgrammeContextPane>("prj-9");
+  container_.notifier(panelControllerProvider).open(other);
   tessarel::test::runUntilComplete(std::move(saving));
   EXPECT_EQ(sent.size(), 1u);
-  EXPECT_EQ(changes, 0);
+  EXPECT_TRUE(samePanelRequest(container_.read(panelControllerProvider).context, other))
+      << "the pane opened since stays";
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(toast(), std::nullopt);
   EXPECT_EQ(stored.updatedAt, "2026-03-12T00:00:00.000Z");
 }
 
 TEST_F(ProgrammeBaselineControllerTest, CancelClosesThePaneWithoutSaving) {
-  auto controller = pane();
+  auto& controller = pane();
   controller->cancel();
   EXPECT_FALSE(paneOpen());
   EXPECT_TRUE(sent.empty());

@@ -18,6 +18,7 @@
 #include "hub/providers/panel_controller.h"
 #include "hub/providers/project_notifier.h"
 #include "platform/json/json_reader.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/hub/providers/finance_provider_test_support.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 
@@ -75,16 +76,28 @@ class ProposalReviewControllerTest : public test::FinanceProviderTest {
     answer("POST", "/go-api/pm/proposals/p 1/cascade-preview", R"({"effects": []})");
   }
 
-  std::shared_ptr<ProposalReviewController> make(std::string proposalId = "p 1", std::string projectId = kProject) {
-    auto controller = ProposalReviewController::create(container_, InterceptSheet(proposalId, projectId));
-    controller->onChanged([this] { ++changes; });
+  using Bound = test::BoundController<decltype(proposalReviewControllerProvider(PanelKey{}))>;
+
+  // The proposal's sheet opened, and its controller bound and following as the sheet's body has it.
+  Bound& make(std::string proposalId = "p 1", std::string projectId = kProject) {
+    auto request = std::make_shared<const InterceptSheet>(std::move(proposalId), std::move(projectId));
+    container_.notifier(panelControllerProvider).open(request);
+    Bound& controller =
+        *bound_.emplace_back(std::make_unique<Bound>(container_, proposalReviewControllerProvider(PanelKey{request})));
+    controller->follow();
     return controller;
   }
   // A controller whose proposal list has arrived.
-  std::shared_ptr<ProposalReviewController> loadedController() {
-    auto controller = make();
+  Bound& loadedController() {
+    Bound& controller = make();
     tessarel::test::runLoopUntil([&] { return controller->status() != Status::loading; });
     return controller;
+  }
+  // What every controller made here told its views.
+  [[nodiscard]] int changes() const {
+    int told = 0;
+    for (const auto& bound : bound_) told += bound->changes;
+    return told;
   }
   [[nodiscard]] std::optional<CadixToastEvent> toast() { return container_.read(cadixToastProvider); }
   [[nodiscard]] std::int64_t nowMicros() const { return clock_.wallMillis() * 1000; }
@@ -116,40 +129,40 @@ class ProposalReviewControllerTest : public test::FinanceProviderTest {
   std::vector<std::string> bodies;
   unsigned status = 200;
   std::optional<tessarel::test::FakeHold> hold;
-  int changes = 0;
+  std::vector<std::unique_ptr<Bound>> bound_;
 };
 
 TEST_F(ProposalReviewControllerTest, ARequestWithoutAProjectNeverFetches) {
-  auto controller = make("p 1", "");
+  auto& controller = make("p 1", "");
   EXPECT_EQ(controller->status(), Status::noProject);
   tessarel::test::pumpEvents();
   EXPECT_TRUE(backend_.requests().empty());
 }
 
 TEST_F(ProposalReviewControllerTest, TheSheetFindsItsProposalOrSaysItIsGone) {
-  auto controller = make();
+  auto& controller = make();
   EXPECT_EQ(controller->status(), Status::loading);
   tessarel::test::runLoopUntil([&] { return controller->status() != Status::loading; });
   EXPECT_EQ(controller->status(), Status::open);
   ASSERT_NE(controller->proposal(), nullptr);
   EXPECT_EQ(controller->proposal()->subjectUid, "task-3001-roof");
   tessarel::test::runLoopUntil([&] { return controller->currencySymbol() == "NZ$"; });
-  EXPECT_GT(changes, 0);
+  EXPECT_GT(changes(), 0);
 
-  auto gone = make("p 9");
+  auto& gone = make("p 9");
   EXPECT_EQ(gone->status(), Status::gone);
 }
 
 TEST_F(ProposalReviewControllerTest, AFailedListIsShownWithItsError) {
   clock_.setAutoAdvance(true);
   answer("GET", kProposals, R"({"message": "down"})", 500);
-  auto controller = make();
+  auto& controller = make();
   tessarel::test::runLoopUntil([&] { return controller->status() == Status::failed; });
   EXPECT_FALSE(controller->loadError().empty());
 }
 
 TEST_F(ProposalReviewControllerTest, ApproveSendsTheBareGestureAndReloadsEachFeedOnce) {
-  auto controller = loadedController();
+  auto& controller = loadedController();
   watchFeeds();
   runUntilComplete(controller->commit(ProposalGesture::approve));
   ASSERT_EQ(bodies.size(), 1u);
@@ -168,7 +181,7 @@ TEST_F(ProposalReviewControllerTest, ApproveSendsTheBareGestureAndReloadsEachFee
 }
 
 TEST_F(ProposalReviewControllerTest, RejectSaysTheModelTriesAgainAndOffersNoUndo) {
-  auto controller = loadedController();
+  auto& controller = loadedController();
   runUntilComplete(controller->commit(ProposalGesture::reject));
   EXPECT_EQ(bodies.at(0), R"({"gesture":"REJECT"})");
   EXPECT_EQ(*toast(), (CadixToastEvent{"Rejected — the model tries again from the same information", ""}));
@@ -178,7 +191,7 @@ TEST_F(ProposalReviewControllerTest, RejectSaysTheModelTriesAgainAndOffersNoUndo
 
 TEST_F(ProposalReviewControllerTest, ASecondGestureOrCancelWhileOneIsInFlightDoesNothing) {
   container_.notifier(panelControllerProvider).open(std::make_shared<InterceptSheet>("p 1", kProject));
-  auto controller = loadedController();
+  auto& controller = loadedController();
   hold.emplace();
   tessarel::platform::Future<void> approving = controller->commit(ProposalGesture::approve);
   EXPECT_EQ(controller->gestureInFlight(), ProposalGesture::approve);
@@ -197,7 +210,7 @@ TEST_F(ProposalReviewControllerTest, ASecondGestureOrCancelWhileOneIsInFlightDoe
 
 TEST_F(ProposalReviewControllerTest, AFailedCallLogsAndSaysWhyUnderTheBlocks) {
   status = 409;
-  auto controller = loadedController();
+  auto& controller = loadedController();
   controller->toggleIntercept();
   controller->premiseText = "Truck is loaded";
   runUntilComplete(controller->commit(ProposalGesture::approve));
@@ -213,19 +226,19 @@ TEST_F(ProposalReviewControllerTest, AFailedCallLogsAndSaysWhyUnderTheBlocks) {
 TEST_F(ProposalReviewControllerTest, ADecisionThatFailsOnTheServerIsNotSentAgain) {
   clock_.setAutoAdvance(true);
   status = 500;
-  auto controller = loadedController();
+  auto& controller = loadedController();
   runUntilComplete(controller->commit(ProposalGesture::approve));
   EXPECT_EQ(bodies.size(), 1u);
   EXPECT_TRUE(controller->error());
 }
 
 TEST_F(ProposalReviewControllerTest, ASheetClosedMidRequestStillInvalidatesAndShowsNothing) {
-  auto controller = loadedController();
+  auto& controller = loadedController();
   watchFeeds();
   hold.emplace();
   tessarel::platform::Future<void> approving = controller->commit(ProposalGesture::approve);
-  controller->detach();
-  controller.reset();
+  container_.notifier(panelControllerProvider).closeSheet();
+  controller.release();
   hold->release();
   runUntilComplete(std::move(approving));
   tessarel::test::pumpEvents();
@@ -235,7 +248,7 @@ TEST_F(ProposalReviewControllerTest, ASheetClosedMidRequestStillInvalidatesAndSh
 }
 
 TEST_F(ProposalReviewControllerTest, AdjustPrefillsTheAmountKeepsWhatWasTypedAndSendsExactCents) {
-  auto controller = loadedController();
+  auto& controller = loadedController();
   EXPECT_TRUE(controller->adjustIsMoney());
   controller->toggleAdjust();
   EXPECT_TRUE(controller->adjustOpen());
@@ -267,7 +280,7 @@ TEST_F(ProposalReviewControllerTest, AdjustPrefillsTheAmountKeepsWhatWasTypedAnd
 }
 
 TEST_F(ProposalReviewControllerTest, InterceptChecksThePremiseFirstAndSendsTheOverrideInOrder) {
-  auto controller = loadedController();
+  auto& controller = loadedController();
   watchFeeds();
   controller->toggleIntercept();
   EXPECT_EQ(controller->structuredPremiseText, "LINE_ITEM:task-3001-roof");
@@ -306,7 +319,7 @@ TEST_F(ProposalReviewControllerTest, InterceptChecksThePremiseFirstAndSendsTheOv
 }
 
 TEST_F(ProposalReviewControllerTest, AnOverrideUntilReleasedSendsNoExpiry) {
-  auto controller = loadedController();
+  auto& controller = loadedController();
   controller->toggleIntercept();
   controller->premiseText = "Steel is not slipping";
   controller->chooseScope(2);
@@ -321,7 +334,7 @@ TEST_F(ProposalReviewControllerTest, AnOverrideUntilReleasedSendsNoExpiry) {
 }
 
 TEST_F(ProposalReviewControllerTest, TheUndoWindowClosesAtThreeHundredSecondsWithoutAnyInput) {
-  auto controller = loadedController();
+  auto& controller = loadedController();
   runUntilComplete(controller->commit(ProposalGesture::approve));
   // The lists reload after the decision; the backend still lists the proposal as it was.
   tessarel::test::runLoopUntil([&] {
@@ -329,34 +342,34 @@ TEST_F(ProposalReviewControllerTest, TheUndoWindowClosesAtThreeHundredSecondsWit
   });
   tessarel::test::pumpEvents();
   EXPECT_TRUE(controller->undoPossible());
-  const int before = changes;
+  const int before = changes();
   clock_.advance(std::chrono::milliseconds(299'000));
   EXPECT_TRUE(controller->undoPossible());
-  EXPECT_EQ(changes, before);
+  EXPECT_EQ(changes(), before);
   clock_.advance(std::chrono::milliseconds(1'000));
   EXPECT_FALSE(controller->undoPossible());
   EXPECT_FALSE(controller->withinUndoWindow());
-  EXPECT_EQ(changes, before + 1) << "the sheet is told once, at the instant the window closes";
+  EXPECT_EQ(changes(), before + 1) << "the sheet is told once, at the instant the window closes";
 }
 
 TEST_F(ProposalReviewControllerTest, AProposalThatLapsesWhileOpenRedrawsAtItsExpiry) {
   proposal["expiresAt"] =
       tessarel::DateTime::fromMicrosecondsSinceEpoch(nowMicros() + 60 * kSecond, true).toIso8601Utc();
-  auto controller = loadedController();
+  auto& controller = loadedController();
   const tessarel::DateTime expiry = *controller->proposal()->expiresAt;
   const auto nowTime = [this] { return tessarel::DateTime::fromMicrosecondsSinceEpoch(nowMicros(), true); };
   EXPECT_TRUE(controller->proposal()->canCommit(nowTime()));
-  const int before = changes;
+  const int before = changes();
   clock_.advance(std::chrono::milliseconds(60'000));
-  EXPECT_EQ(changes, before);
+  EXPECT_EQ(changes(), before);
   clock_.advance(std::chrono::milliseconds(1));
-  EXPECT_EQ(changes, before + 1);
+  EXPECT_EQ(changes(), before + 1);
   EXPECT_FALSE(controller->proposal()->canCommit(nowTime()));
   EXPECT_GT(nowTime().microsecondsSinceEpoch(), expiry.microsecondsSinceEpoch());
 }
 
 TEST_F(ProposalReviewControllerTest, UndoPostsWithoutABodyAndReloadsAllSix) {
-  auto controller = loadedController();
+  auto& controller = loadedController();
   runUntilComplete(controller->commit(ProposalGesture::approve));
   watchFeeds();
   bodies.clear();
@@ -379,7 +392,7 @@ TEST_F(ProposalReviewControllerTest, UndoPostsWithoutABodyAndReloadsAllSix) {
 }
 
 TEST_F(ProposalReviewControllerTest, AFailedUndoKeepsTheDecisionAndSaysTheWindowMayHavePassed) {
-  auto controller = loadedController();
+  auto& controller = loadedController();
   runUntilComplete(controller->commit(ProposalGesture::approve));
   status = 409;
   runUntilComplete(controller->undo());
@@ -392,7 +405,7 @@ TEST_F(ProposalReviewControllerTest, AFailedUndoKeepsTheDecisionAndSaysTheWindow
 
 TEST_F(ProposalReviewControllerTest, RecordedDecisionsOpenDecided) {
   proposal["state"] = "OVERRIDDEN";
-  auto overridden = loadedController();
+  auto& overridden = loadedController();
   EXPECT_EQ(overridden->status(), Status::decided);
   EXPECT_EQ(overridden->decidedGesture(), ProposalGesture::intercept);
   EXPECT_FALSE(overridden->withinUndoWindow()) << "no decision record, so no start";

@@ -15,6 +15,7 @@
 #include "hub/providers/company_payments_providers.h"
 #include "hub/providers/quote_intake_queue_provider.h"
 #include "platform/json/json_reader.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/hub/providers/finance_provider_test_support.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
@@ -109,9 +110,7 @@ constexpr const char* kMethodPath = "/go-api/finance/projects/prj-1/forecast-met
 
 TEST_F(ReceivablesControllerTest, ManualShowsTheFieldFirstAndSendsTheTypedFigureInCents) {
   answer("PUT", kMethodPath, R"({"method": "MANUAL"})");
-  auto controller = ForecastMethodController::create(container_, "prj-1");
-  int changes = 0;
-  controller->onChanged([&] { ++changes; });
+  test::BoundController controller(container_, forecastMethodControllerProvider("prj-1"));
   runUntilComplete(controller->choose(4, Method::hybrid));
   EXPECT_EQ(controller->pending(), Method::manual);
   EXPECT_EQ(controller->shown(Method::hybrid), Method::manual);
@@ -136,8 +135,7 @@ TEST_F(ReceivablesControllerTest, TheSavedMethodSendsNothingAndASaveInFlightIgno
   backend_.on("PUT", kMethodPath, [hold](const test::FakeRequest&) {
     return test::FakeResponse{.body = R"({"method": "PERFORMANCE"})", .hold = hold};
   });
-  auto controller = ForecastMethodController::create(container_, "prj-1");
-  controller->onChanged([] {});
+  test::BoundController controller(container_, forecastMethodControllerProvider("prj-1"));
   runUntilComplete(controller->choose(0, Method::hybrid));
   EXPECT_FALSE(controller->pending());
   EXPECT_TRUE(backend_.requests().empty());
@@ -163,25 +161,24 @@ TEST_F(ReceivablesControllerTest, ASaveWhoseCardHasGoneReloadsTheForecastAndShow
   (void)loaded(cadixFinanceForecastProvider("prj-1"));
   tessarel::test::pumpEvents();
   reloads.clear();
-  auto controller = ForecastMethodController::create(container_, "prj-1");
-  int changes = 0;
-  controller->onChanged([&] { ++changes; });
-  auto saving = controller->choose(2, Method::hybrid);
-  const int before = changes;
-  controller->detach();
-  controller.reset();
+  auto card = std::make_unique<test::BoundController<decltype(forecastMethodControllerProvider(std::string()))>>(
+      container_, forecastMethodControllerProvider("prj-1"));
+  auto saving = (*card)->choose(2, Method::hybrid);
+  card->release();
+  card.reset();
+  tessarel::test::pumpEvents();
+  EXPECT_TRUE(container_.exists(forecastMethodControllerProvider("prj-1"))) << "the save holds its controller";
   hold.release();
   runUntilComplete(saving);
   tessarel::test::pumpEvents();
-  EXPECT_EQ(changes, before);
   EXPECT_FALSE(toast());
   EXPECT_EQ(reloads, (std::vector<std::string>{"forecast"}));
+  EXPECT_FALSE(container_.exists(forecastMethodControllerProvider("prj-1"))) << "and lets it go once it ends";
 }
 
 TEST_F(ReceivablesControllerTest, AFailedSaveKeepsTheChoiceAndSaysWhy) {
   answer("PUT", kMethodPath, R"({"message": "locked"})", 409);
-  auto controller = ForecastMethodController::create(container_, "prj-1");
-  controller->onChanged([] {});
+  test::BoundController controller(container_, forecastMethodControllerProvider("prj-1"));
   runUntilComplete(controller->choose(1, Method::hybrid));
   EXPECT_EQ(controller->pending(), Method::oneOffVariance);
   EXPECT_FALSE(controller->saving());
@@ -262,126 +259,130 @@ class QuoteIntakeDecisionTest : public ReceivablesControllerTest {
       }
     }
     queue = runUntilComplete(container_.future(quoteIntakeQueueProvider));
-    controller = QuoteIntakeController::create(container_);
-    controller->onChanged([this] { ++changes; });
+    controller = std::make_unique<Bound>(container_, quoteIntakeControllerProvider,
+                                         [this](QuoteIntakeController&) { ++changes; });
   }
-  ~QuoteIntakeDecisionTest() override { controller->detach(); }
+  ~QuoteIntakeDecisionTest() override { controller.reset(); }
+
+  using Bound = test::BoundController<decltype(quoteIntakeControllerProvider)>;
 
   [[nodiscard]] std::vector<std::string> decidedIds() const {
     std::vector<std::string> ids;
-    for (const QuoteIntakeDecision& decision : controller->decided()) ids.push_back(decision.item.proposal.id);
+    for (const QuoteIntakeDecision& decision : (*controller)->decided()) ids.push_back(decision.item.proposal.id);
     return ids;
   }
 
   std::vector<QuoteIntakeItem> queue;
-  std::shared_ptr<QuoteIntakeController> controller;
+  // The intake view shown: its controller bound as the view binds it.
+  std::unique_ptr<Bound> controller;
   std::vector<std::string> bodies;
   unsigned status = 200;
   int changes = 0;
 };
 
 TEST_F(QuoteIntakeDecisionTest, ApprovingRecordsASetDecisionThatLeavesThePendingList) {
-  runUntilComplete(controller->approve(queue[0]));
+  runUntilComplete((*controller)->approve(queue[0]));
   ASSERT_EQ(bodies.size(), 1U);
   EXPECT_EQ(bodies[0], R"({"gesture":"APPROVE"})");
-  ASSERT_EQ(controller->decided().size(), 1U);
-  EXPECT_EQ(controller->decided()[0].label, "SET");
-  EXPECT_EQ(idsOf(controller->pending(queue)), (std::vector<std::string>{"p2"}));
+  ASSERT_EQ((*controller)->decided().size(), 1U);
+  EXPECT_EQ((*controller)->decided()[0].label, "SET");
+  EXPECT_EQ(idsOf((*controller)->pending(queue)), (std::vector<std::string>{"p2"}));
   EXPECT_EQ(toast(), (CadixToastEvent{"Approved \u2014 the value is set", "Kitchen"}));
-  EXPECT_TRUE(controller->pruning());
+  EXPECT_TRUE((*controller)->pruning());
 }
 
 TEST_F(QuoteIntakeDecisionTest, AdjustingSendsTheCopyWithNewCentsAndRefusesANonAmount) {
-  runUntilComplete(controller->adjust(queue[0], "abc"));
+  runUntilComplete((*controller)->adjust(queue[0], "abc"));
   EXPECT_EQ(toast(), (CadixToastEvent{"Enter a dollar amount", "e.g. 486,000"}));
   EXPECT_TRUE(bodies.empty());
-  runUntilComplete(controller->adjust(queue[0], "150"));
+  runUntilComplete((*controller)->adjust(queue[0], "150"));
   ASSERT_EQ(bodies.size(), 1U);
   EXPECT_EQ(tessarel::Json::parse(bodies[0]),
             tessarel::Json::parse(R"({"gesture": "ADJUST", "adjustedValue": "{\"cents\":15000}"})"));
-  EXPECT_EQ(controller->decided()[0].label, "ADJUSTED");
+  EXPECT_EQ((*controller)->decided()[0].label, "ADJUSTED");
 }
 
 TEST_F(QuoteIntakeDecisionTest, AFailedDecisionRecordsNothingAndFreesTheCard) {
   status = 500;
-  runUntilComplete(controller->reject(queue[0]));
-  EXPECT_TRUE(controller->decided().empty());
-  EXPECT_FALSE(controller->busy("p1"));
+  runUntilComplete((*controller)->reject(queue[0]));
+  EXPECT_TRUE((*controller)->decided().empty());
+  EXPECT_FALSE((*controller)->busy("p1"));
   ASSERT_TRUE(toast());
   EXPECT_EQ(toast()->title, "Decision not recorded");
   EXPECT_TRUE(loggedStartingWith("Proposal REJECT failed for p1: "));
-  EXPECT_FALSE(controller->pruning());
+  EXPECT_FALSE((*controller)->pruning());
 }
 
 TEST_F(QuoteIntakeDecisionTest, ABusyCardIgnoresASecondGesture) {
-  auto first = controller->approve(queue[0]);
-  EXPECT_TRUE(controller->busy("p1"));
-  EXPECT_TRUE(controller->reject(queue[0]).isReady());
+  auto first = (*controller)->approve(queue[0]);
+  EXPECT_TRUE((*controller)->busy("p1"));
+  EXPECT_TRUE((*controller)->reject(queue[0]).isReady());
   runUntilComplete(first);
   EXPECT_EQ(bodies.size(), 1U);
 }
 
 TEST_F(QuoteIntakeDecisionTest, DecidedCardsLeaveAtTheFirstTwentySecondTickAfterTheirFiveMinutes) {
-  runUntilComplete(controller->approve(queue[0]));
+  runUntilComplete((*controller)->approve(queue[0]));
   clock_.advance(std::chrono::seconds(7));
-  runUntilComplete(controller->reject(queue[1]));
+  runUntilComplete((*controller)->reject(queue[1]));
   EXPECT_EQ(decidedIds(), (std::vector<std::string>{"p2", "p1"})) << "newest first";
   const int before = changes;
   clock_.advance(std::chrono::seconds(280));  // 287 s: the 280 s tick has passed, nothing lapsed.
   EXPECT_EQ(changes, before);
   clock_.advance(std::chrono::seconds(13));  // 300 s: the first decision's window has closed at this tick.
-  EXPECT_EQ(idsOf(controller->pending(queue)), (std::vector<std::string>{"p1"}));
-  EXPECT_TRUE(controller->pruning());
+  EXPECT_EQ(idsOf((*controller)->pending(queue)), (std::vector<std::string>{"p1"}));
+  EXPECT_TRUE((*controller)->pruning());
   clock_.advance(std::chrono::seconds(19));  // 319 s.
-  EXPECT_EQ(idsOf(controller->pending(queue)), (std::vector<std::string>{"p1"}));
+  EXPECT_EQ(idsOf((*controller)->pending(queue)), (std::vector<std::string>{"p1"}));
   clock_.advance(std::chrono::seconds(1));  // 320 s.
-  EXPECT_EQ(idsOf(controller->pending(queue)).size(), 2U);
-  EXPECT_FALSE(controller->pruning()) << "the timer stops once nothing is left";
+  EXPECT_EQ(idsOf((*controller)->pending(queue)).size(), 2U);
+  EXPECT_FALSE((*controller)->pruning()) << "the timer stops once nothing is left";
 }
 
 TEST_F(QuoteIntakeDecisionTest, UndoForgetsTheDecisionAndAFailedUndoKeepsIt) {
-  runUntilComplete(controller->approve(queue[0]));
+  runUntilComplete((*controller)->approve(queue[0]));
   bodies.clear();
   status = 409;
-  runUntilComplete(controller->undo("p1"));
+  runUntilComplete((*controller)->undo("p1"));
   ASSERT_TRUE(toast());
   EXPECT_EQ(toast()->title, "Not undone");
   EXPECT_EQ(decidedIds(), (std::vector<std::string>{"p1"}));
-  EXPECT_FALSE(controller->undoing("p1"));
+  EXPECT_FALSE((*controller)->undoing("p1"));
   EXPECT_TRUE(loggedStartingWith("Proposal undo failed for p1: "));
 
   status = 200;
-  runUntilComplete(controller->undo("p1"));
+  runUntilComplete((*controller)->undo("p1"));
   EXPECT_EQ(bodies.size(), 2U);
-  EXPECT_TRUE(controller->decided().empty());
+  EXPECT_TRUE((*controller)->decided().empty());
   EXPECT_EQ(toast(), (CadixToastEvent{"Undone \u2014 the draft is back in the queue", "Kitchen"}));
 }
 
-TEST_F(QuoteIntakeDecisionTest, ADecisionWhoseViewHasGoneReloadsTheQueueAndRecordsNothing) {
+TEST_F(QuoteIntakeDecisionTest, AViewMadeAgainDuringADecisionFindsTheCardBusyThenDecided) {
   tessarel::test::FakeHold hold;
   backend_.on("POST", "/go-api/pm/proposals/p1/decision",
               [hold](const test::FakeRequest&) { return test::FakeResponse{.body = "{}", .hold = hold}; });
   watchReloads("queue", quoteIntakeQueueProvider);
   tessarel::test::pumpEvents();
   reloads.clear();
-  auto deciding = controller->approve(queue[0]);
-  controller->detach();
-  const int before = changes;
+  auto deciding = (*controller)->approve(queue[0]);
+  controller.reset();
+  Bound again(container_, quoteIntakeControllerProvider);
+  EXPECT_TRUE(again->busy("p1"));
+  EXPECT_TRUE(again->approve(queue[0]).isReady()) << "no second decision on a busy card";
   hold.release();
   runUntilComplete(deciding);
   tessarel::test::pumpEvents();
-  EXPECT_EQ(changes, before);
-  EXPECT_TRUE(controller->decided().empty());
-  EXPECT_FALSE(toast());
-  EXPECT_FALSE(controller->pruning());
+  EXPECT_EQ(idsOf(std::vector<QuoteIntakeItem>{again->decided().front().item}), (std::vector<std::string>{"p1"}));
+  EXPECT_EQ(toast(), (CadixToastEvent{"Approved \u2014 the value is set", "Kitchen"}));
   EXPECT_EQ(reloads, (std::vector<std::string>{"queue"}));
+  EXPECT_EQ(countsByPath()["/go-api/pm/proposals/p1/decision"], 1);
 }
 
 TEST_F(QuoteIntakeDecisionTest, DismissOnlyDropsTheCard) {
-  runUntilComplete(controller->approve(queue[0]));
+  runUntilComplete((*controller)->approve(queue[0]));
   bodies.clear();
-  controller->dismiss("p1");
-  EXPECT_TRUE(controller->decided().empty());
+  (*controller)->dismiss("p1");
+  EXPECT_TRUE((*controller)->decided().empty());
   tessarel::test::pumpEvents();
   EXPECT_TRUE(bodies.empty());
 }

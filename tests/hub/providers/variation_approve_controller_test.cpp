@@ -9,6 +9,7 @@
 
 #include "hub/providers/cadix_project_variations_provider.h"
 #include "hub/providers/cadix_toast_notifier.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/hub/providers/finance_provider_test_support.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
@@ -53,12 +54,13 @@ TEST_F(VariationApproveControllerTest, TheAuditTrailIsReadForTheVariationFromThe
 TEST_F(VariationApproveControllerTest, AnApprovalPostsAnEmptyObjectOnceAndReloadsTheListAndTheAuditTrail) {
   EXPECT_EQ(loaded(cadixProjectVariationsProvider("p1")).front().status, "PENDING");
   EXPECT_TRUE(loaded(variationAuditProvider("p1", "v/1")).empty());
-  auto controller = VariationApproveController::create(container_, "p1", "v/1");
   std::vector<std::string> labels;
-  controller->onChanged(this, [&] { labels.push_back(controller->approveLabel()); });
+  test::BoundController controller(
+      container_, variationApproveControllerProvider("v/1"),
+      [&labels](VariationApproveController& shown) { labels.push_back(shown.approveLabel()); });
   EXPECT_EQ(controller->approveLabel(), "Approve variation");
-  auto first = controller->approve();
-  EXPECT_TRUE(controller->approve().isReady()) << "a second press while approving does nothing";
+  auto first = controller->approve("p1");
+  EXPECT_TRUE(controller->approve("p1").isReady()) << "a second press while approving does nothing";
   runUntilComplete(first);
   EXPECT_EQ(bodies, (std::vector<std::string>{"{}"}));
   EXPECT_EQ(countsByPath()["/go-api/pm/variations/v%2F1/approve"], 1);
@@ -73,8 +75,8 @@ TEST_F(VariationApproveControllerTest, AnApprovalPostsAnEmptyObjectOnceAndReload
 TEST_F(VariationApproveControllerTest, AFailedApprovalIsLoggedAndToastedAndReloadsNothing) {
   approveStatus = 403;
   (void)loaded(cadixProjectVariationsProvider("p1"));
-  auto controller = VariationApproveController::create(container_, "p1", "v/1");
-  runUntilComplete(controller->approve());
+  test::BoundController controller(container_, variationApproveControllerProvider("v/1"));
+  runUntilComplete(controller->approve("p1"));
   EXPECT_EQ(bodies.size(), 1u);
   ASSERT_TRUE(toast());
   EXPECT_EQ(toast()->title, "Approval failed");
@@ -84,34 +86,24 @@ TEST_F(VariationApproveControllerTest, AFailedApprovalIsLoggedAndToastedAndReloa
   EXPECT_EQ(countsByPath()["/go-api/pm/projects/p1/variations"], 1) << "the list is not invalidated";
 }
 
-TEST_F(VariationApproveControllerTest, ACardThatWentIsNotCalledBack) {
-  auto controller = VariationApproveController::create(container_, "p1", "v/1");
-  int calls = 0;
-  controller->onChanged(this, [&calls] { ++calls; });
-  auto approving = controller->approve();
-  calls = 0;
-  controller->detach(this);
-  controller.reset();
-  runUntilComplete(approving);
-  EXPECT_EQ(calls, 0);
-  EXPECT_EQ(bodies.size(), 1u);
-}
-
-TEST_F(VariationApproveControllerTest, ACardRebuiltOverTheVariationTakesOverTheRunningApproval) {
-  auto controller = VariationApproveController::create(container_, "p1", "v/1");
-  int oldCard = 0;
-  int newCard = 0;
-  const int oldOwner = 0;
-  const int newOwner = 0;
-  controller->onChanged(&oldOwner, [&oldCard] { ++oldCard; });
-  auto approving = controller->approve();
-  controller->onChanged(&newOwner, [&newCard] { ++newCard; });
-  controller->detach(&oldOwner);
-  EXPECT_TRUE(controller->approve().isReady()) << "the new card sees the approval running and sends nothing";
+TEST_F(VariationApproveControllerTest, ACardThatWentLeavesTheApprovalToLandAndACardMadeAgainFindsItRunning) {
+  auto card = std::make_unique<test::BoundController<decltype(variationApproveControllerProvider(std::string()))>>(
+      container_, variationApproveControllerProvider("v/1"));
+  auto approving = (*card)->approve("p1");
+  // The register is made again within one turn: the new card binds the approval still running.
+  card->release();
+  card.reset();
+  int shown = 0;
+  test::BoundController again(container_, variationApproveControllerProvider("v/1"),
+                              [&shown](VariationApproveController&) { ++shown; });
+  EXPECT_TRUE(again->approving());
+  EXPECT_TRUE(again->approve("p1").isReady()) << "the new card sees the approval running and sends nothing";
   runUntilComplete(approving);
   EXPECT_EQ(bodies.size(), 1u);
-  EXPECT_EQ(oldCard, 1) << "only the start";
-  EXPECT_EQ(newCard, 1) << "the end";
+  EXPECT_EQ(shown, 1) << "the end";
+  again.release();
+  tessarel::test::pumpEvents();
+  EXPECT_FALSE(container_.exists(variationApproveControllerProvider("v/1"))) << "nothing holds it any more";
 }
 
 }  // namespace

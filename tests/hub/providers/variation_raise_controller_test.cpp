@@ -9,6 +9,7 @@
 
 #include "hub/providers/cadix_project_variations_provider.h"
 #include "hub/providers/cadix_toast_notifier.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/hub/providers/finance_provider_test_support.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/support/run_loop.h"
@@ -101,8 +102,10 @@ TEST_F(VariationRaiseControllerTest, TheDraftIsCheckedBeforeAnythingIsSent) {
 }
 
 TEST_F(VariationRaiseControllerTest, ARefusedDraftToastsAndSendsNothing) {
-  auto controller = VariationRaiseController::create(container_, "prj/1");
-  runUntilComplete(controller->save("Drainage", "twelve", ""));
+  test::BoundController controller(container_, variationRaiseControllerProvider("prj/1"));
+  controller->title = "Drainage";
+  controller->cost = "twelve";
+  runUntilComplete(controller->save());
   EXPECT_TRUE(posted.empty());
   ASSERT_TRUE(toast());
   EXPECT_EQ(toast()->title, "Check the amounts");
@@ -112,21 +115,24 @@ TEST_F(VariationRaiseControllerTest, ARefusedDraftToastsAndSendsNothing) {
 TEST_F(VariationRaiseControllerTest, ARaisePostsOnceReloadsTheListToastsAndCallsDone) {
   (void)list();
   const int before = gets();
-  auto controller = VariationRaiseController::create(container_, "prj/1");
-  int done = 0;
   std::vector<std::string> labels;
-  controller->onDone([&done] { ++done; });
-  controller->onChanged([&] { labels.push_back(controller->saveLabel()); });
+  test::BoundController controller(container_, variationRaiseControllerProvider("prj/1"),
+                                   [&labels](VariationRaiseController& shown) { labels.push_back(shown.saveLabel()); });
   EXPECT_EQ(controller->saveLabel(), "Raise variation");
-  auto first = controller->save(" Extra drainage ", "-350.5", "$1,200");
-  auto second = controller->save("Extra drainage", "1", "1");
+  controller->title = " Extra drainage ";
+  controller->cost = "-350.5";
+  controller->revenue = "$1,200";
+  auto first = controller->save();
+  controller->cost = "1";
+  auto second = controller->save();
   EXPECT_TRUE(second.isReady()) << "a second press while saving does nothing";
   runUntilComplete(first);
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].dump(), R"({"title":"Extra drainage","costDelta":-35050,"revenueDelta":120000})");
   EXPECT_EQ(sent()[before].rfind("POST /go-api/pm/projects/prj%2F1/variations", 0), 0u);
   EXPECT_EQ(toast(), (CadixToastEvent{"Variation raised", "Extra drainage"}));
-  EXPECT_EQ(done, 1);
+  EXPECT_EQ(controller->raises(), 1) << "the form closes";
+  EXPECT_EQ(controller->title, "") << "a raised variation leaves nothing to raise again";
   EXPECT_EQ(labels, (std::vector<std::string>{"Raising\u2026", "Raise variation"}));
   (void)list();
   EXPECT_EQ(gets(), before + 1) << "the list was invalidated";
@@ -136,33 +142,30 @@ TEST_F(VariationRaiseControllerTest, AFailedRaiseIsLoggedAndToastedAndNotRetried
   (void)list();
   const int before = gets();
   postStatus = 500;
-  auto controller = VariationRaiseController::create(container_, "prj/1");
-  int done = 0;
-  controller->onDone([&done] { ++done; });
-  runUntilComplete(controller->save("Extra drainage", "", ""));
+  test::BoundController controller(container_, variationRaiseControllerProvider("prj/1"));
+  controller->title = "Extra drainage";
+  runUntilComplete(controller->save());
   EXPECT_EQ(posted.size(), 1u) << "a post that reached the server is never sent again";
   ASSERT_TRUE(toast());
   EXPECT_EQ(toast()->title, "Variation failed");
   EXPECT_FALSE(toast()->subtitle.empty());
   EXPECT_TRUE(tessarel::test::recordedOrLogged("Variation create failed project=prj/1: "));
-  EXPECT_EQ(done, 0) << "the form stays open";
+  EXPECT_EQ(controller->raises(), 0) << "the form stays open";
+  EXPECT_EQ(controller->title, "Extra drainage") << "with its text";
   EXPECT_FALSE(controller->saving());
   (void)list();
   EXPECT_EQ(gets(), before) << "the list is not invalidated";
 }
 
-TEST_F(VariationRaiseControllerTest, AFormThatWentIsNotCalledBackButTheRaiseStillLands) {
-  auto controller = VariationRaiseController::create(container_, "prj/1");
-  int calls = 0;
-  controller->onDone([&calls] { ++calls; });
-  controller->onChanged([&calls] { ++calls; });
-  auto saving = controller->save("Extra drainage", "", "");
-  calls = 0;
-  controller->detach();
-  controller.reset();
+TEST_F(VariationRaiseControllerTest, AFormThatWentLeavesTheRaiseToLandOnce) {
+  auto form = std::make_unique<test::BoundController<decltype(variationRaiseControllerProvider(std::string()))>>(
+      container_, variationRaiseControllerProvider("prj/1"));
+  (*form)->title = "Extra drainage";
+  auto saving = (*form)->save();
+  form->release();
+  form.reset();
   runUntilComplete(saving);
   EXPECT_EQ(posted.size(), 1u);
-  EXPECT_EQ(calls, 0);
   EXPECT_EQ(toast(), (CadixToastEvent{"Variation raised", "Extra drainage"}));
 }
 

@@ -40,6 +40,7 @@ class DraftController final : public ControllerNotifier {
   [[nodiscard]] bool busy() const { return busy_; }
   [[nodiscard]] int sends() const { return sends_; }
   [[nodiscard]] const std::string& outcome() const { return outcome_; }
+  [[nodiscard]] bool shownNow() { return bound(); }
 
  private:
   static Future<void> finishing(std::shared_ptr<DraftController> self, Future<void> reply) {
@@ -142,6 +143,23 @@ TEST_F(ControllerNotifierTest, ARunningRequestKeepsItsControllerAfterItsViewWent
   EXPECT_EQ(held->outcome(), "sent");
   ASSERT_TRUE(test::runLoopUntil([&] { return !container_.exists(draftProvider("a")); }))
       << "the hold ends with the request";
+}
+
+TEST_F(ControllerNotifierTest, AControllerKnowsWhetherAViewBindsItNow) {
+  DraftView& first = rebuild("a");
+  DraftController* controller = first.controller;
+  EXPECT_TRUE(controller->shownNow());
+  Completer<void> reply;
+  controller->send(reply.future());
+  rebuild("b");
+  test::pumpEvents();
+  ASSERT_TRUE(container_.exists(draftProvider("a"))) << "held by its request";
+  EXPECT_FALSE(controller->shownNow()) << "no view binds it while its request runs";
+  DraftView& again = rebuild("a");
+  EXPECT_EQ(again.controller, controller);
+  EXPECT_TRUE(controller->shownNow()) << "a view made again binds it";
+  reply.complete();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !controller->busy(); }));
 }
 
 }  // namespace

@@ -95,16 +95,11 @@ ApprovalRailBody::ApprovalRailBody(tessarel::platform::ProviderContainer& contai
       projectId_(std::move(projectId)),
       invoiceId_(std::move(invoiceId)),
       currency_(std::move(currency)),
-      status_(std::move(status)),
-      controller_(ApprovalsController::create(container, projectId_)) {
+      status_(std::move(status)) {
   set_name("approval_rail_body");
-  controller_->onChanged(this, [this] {
-    if (!controller_->busy() && controller_->lastSucceeded()) {
-      noteFor_.reset();
-      note_.clear();
-    }
-    rebuild_.request();
-  });
+  controller_ = &tessarel::platform::bindController(
+      *this, container_, approvalsControllerProvider(CadixApprovalsKey{projectId_, invoiceId_}),
+      [this](ApprovalsController&) { rebuild_.request(); });
   tessarel::platform::bindProvider(*this, container_, cadixFinanceApprovalRoutesProvider(projectId_),
                                    [this](const auto&) { rebuild_.request(); });
   tessarel::platform::bindProvider(*this, container_,
@@ -115,7 +110,7 @@ ApprovalRailBody::ApprovalRailBody(tessarel::platform::ProviderContainer& contai
   build();
 }
 
-ApprovalRailBody::~ApprovalRailBody() { controller_->detach(this); }
+ApprovalRailBody::~ApprovalRailBody() = default;
 
 void ApprovalRailBody::setStatus(CadixFinanceApprovalStatus status) {
   status_ = std::move(status);
@@ -155,7 +150,7 @@ void ApprovalRailBody::buildSubmit() {
   const std::vector<CadixFinanceApprovalRoute>& list = *routes.value();
   const std::int64_t amount = status_.amount;
   const CadixFinanceApprovalRoute* recommended = CadixFinanceApprovalRoute::recommendedForAmount(list, amount);
-  std::optional<std::string> effective = selectedRouteId_;
+  std::optional<std::string> effective = controller_->pickedRoute();
   if (!effective && recommended) effective = recommended->id;
   const bool busy = controller_->busy();
   const std::string money = railMoney(amount, currency_);
@@ -190,10 +185,7 @@ void ApprovalRailBody::buildSubmit() {
     choice->add(*line);
     if (!covers) choice->set_opacity(0.6);
     choice->set_sensitive(covers && !busy);
-    choice->signal_clicked().connect([this, id = route.id] {
-      selectedRouteId_ = id;
-      rebuild_.request();
-    });
+    choice->signal_clicked().connect([this, id = route.id] { controller_->pickRoute(id); });
     pack_start(*choice, false, false);
   }
   if (!recommended) {
@@ -206,7 +198,7 @@ void ApprovalRailBody::buildSubmit() {
   auto* submit = Gtk::make_managed<CadixButton>(
       busy ? "Submitting…" : "Submit for approval",
       [this, effective] {
-        if (effective) tessarel::platform::spawn(scope_, controller_->submit(invoiceId_, *effective));
+        if (effective) (void)controller_->submit(invoiceId_, *effective);
       },
       CadixButtonOptions{.kind = CadixButtonKind::primary, .enabled = !busy && effective.has_value()});
   submit->set_name("approval_rail_submit");
@@ -259,31 +251,27 @@ void ApprovalRailBody::buildDecision(const CadixFinanceApprovalStep& current,
   gesture.primaryLabel = busy ? "Working…" : approvalApproveLabel(applicable, status_.amount, currency_);
   gesture.onApprove = [this] { decide("approve"); };
   if (!busy) {
-    gesture.onIntercept = [this] { openNote(NoteFor::intercept); };
-    gesture.onReject = [this] { openNote(NoteFor::reject); };
+    gesture.onIntercept = [this] { openNote(ApprovalsController::NoteFor::intercept); };
+    gesture.onReject = [this] { openNote(ApprovalsController::NoteFor::reject); };
   }
   gesture.enabled = !busy && !blocked;
   pack_start(*Gtk::make_managed<CadixGestureGroup>(std::move(gesture), !blocked), false, false);
-  if (!noteFor_) return;
+  if (!controller_->noteFor()) return;
 
-  const bool intercept = noteFor_ == NoteFor::intercept;
+  const bool intercept = controller_->noteFor() == ApprovalsController::NoteFor::intercept;
   auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   panel->pack_start(*railText("approval_rail_note_prompt",
                               intercept ? "What is wrong with the premise? The invoice goes back with this note and "
                                           "nobody has to guess."
                                         : "Why is this rejected? Optional, but the trail keeps it."),
                     false, false);
-  Gtk::Widget* area =
-      interceptTextArea("approval_rail_note", "Note", note_, 2, [this](std::string text) { note_ = std::move(text); });
+  Gtk::Widget* area = interceptTextArea("approval_rail_note", "Note", controller_->note, 2,
+                                        [this](std::string text) { controller_->note = std::move(text); });
   panel->pack_start(*area, false, false);
   auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   buttons->set_halign(Gtk::ALIGN_END);
   auto* cancel = Gtk::make_managed<CadixButton>(
-      "Cancel",
-      [this] {
-        noteFor_.reset();
-        rebuild_.request();
-      },
+      "Cancel", [this] { controller_->closeNote(); },
       CadixButtonOptions{.kind = CadixButtonKind::ghost, .enabled = !busy});
   cancel->set_name("approval_rail_note_cancel");
   auto* send = Gtk::make_managed<CadixButton>(
@@ -325,15 +313,13 @@ void ApprovalRailBody::buildTrail() {
   }
 }
 
-void ApprovalRailBody::openNote(NoteFor noteFor) {
-  noteFor_ = noteFor;
-  note_.clear();
+void ApprovalRailBody::openNote(ApprovalsController::NoteFor noteFor) {
   focusNote_ = true;
-  rebuild_.request();
+  controller_->openNote(noteFor);
 }
 
 void ApprovalRailBody::decide(std::string decision) {
-  tessarel::platform::spawn(scope_, controller_->decide(invoiceId_, status_.currentStepId, std::move(decision), note_));
+  (void)controller_->decide(invoiceId_, status_.currentStepId, std::move(decision), controller_->note);
 }
 
 ApprovalRail::ApprovalRail(tessarel::platform::ProviderContainer& container, std::string projectId,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hub/models/cadix_finance_approval.h"
+#include "hub/providers/approvals_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 
@@ -16,12 +17,10 @@ class ProviderContainer;
 
 namespace cadix {
 
-class ApprovalsController;
-
 // Where one invoice stands on its ladder, for the status it is given: the route choices and "Submit for approval"
 // while it is on no route, else the route's applicable steps, the decision gestures with the reason the viewer may
-// not decide, and the trail. Its picked route, open note panel and typed note outlive new statuses. Main loop only;
-// `container` outlives the body.
+// not decide, and the trail. Its picked route, open note panel and typed note are the invoice's approvals
+// controller's, so they outlive new statuses and the body itself. Main loop only; `container` outlives the body.
 class ApprovalRailBody : public Gtk::Box {
  public:
   ApprovalRailBody(tessarel::platform::ProviderContainer& container, std::string projectId, std::string invoiceId,
@@ -31,15 +30,13 @@ class ApprovalRailBody : public Gtk::Box {
   void setStatus(CadixFinanceApprovalStatus status);
 
  private:
-  enum class NoteFor { reject, intercept };
-
   void build();
   void buildSubmit();
   void buildRoute(const CadixFinanceApprovalRoute& route);
   void buildDecision(const CadixFinanceApprovalStep& current,
                      const std::vector<const CadixFinanceApprovalStep*>& applicable);
   void buildTrail();
-  void openNote(NoteFor noteFor);
+  void openNote(ApprovalsController::NoteFor noteFor);
   void decide(std::string decision);
 
   tessarel::platform::ProviderContainer& container_;
@@ -47,10 +44,7 @@ class ApprovalRailBody : public Gtk::Box {
   std::string invoiceId_;
   std::string currency_;
   CadixFinanceApprovalStatus status_;
-  std::shared_ptr<ApprovalsController> controller_;
-  std::optional<std::string> selectedRouteId_;
-  std::optional<NoteFor> noteFor_;
-  std::string note_;
+  ApprovalsController* controller_ = nullptr;
   bool focusNote_ = false;
   tessarel::platform::CancellationScope scope_;
   tessarel::platform::CoalescedLater rebuild_{scope_, [this] { build(); }};

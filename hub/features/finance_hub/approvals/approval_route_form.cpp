@@ -63,31 +63,21 @@ const tessarel::Assessment* routeFormProject(tessarel::platform::ProviderContain
 
 }  // namespace
 
-ApprovalRouteForm::ApprovalRouteForm(tessarel::platform::ProviderContainer& container, std::string projectId,
-                                     std::function<void()> close, std::optional<CadixFinanceApprovalRoute> replacing)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10),
-      container_(container),
-      projectId_(std::move(projectId)),
-      close_(std::move(close)),
-      replacing_(std::move(replacing)),
-      controller_(ApprovalsController::create(container, projectId_)) {
+ApprovalRouteForm::ApprovalRouteForm(tessarel::platform::ProviderContainer& container, std::string projectId)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10), container_(container), projectId_(std::move(projectId)) {
   set_name("approval_route_form");
   nameField_.set_name("approval_route_name");
   nameField_.set_placeholder_text("e.g. Subcontractor invoices over 10k");
-  if (replacing_) nameField_.set_text(replacing_->name);
-  controller_->onChanged(this, [this] {
-    if (!controller_->busy() && controller_->lastSucceeded()) {
-      close_();
-      return;
-    }
-    rebuild_.request();
-  });
+  controller_ = &tessarel::platform::bindController(*this, container_,
+                                                    approvalsControllerProvider(CadixApprovalsKey{projectId_, {}}),
+                                                    [this](ApprovalsController&) { rebuild_.request(); });
+  nameField_.set_text(controller_->routeName);
+  nameField_.signal_changed().connect([this] { controller_->routeName = nameField_.get_text(); });
   tessarel::platform::bindProvider(*this, container_, projectProvider, [this](const auto&) { rebuild_.request(); });
   build();
 }
 
 ApprovalRouteForm::~ApprovalRouteForm() {
-  controller_->detach(this);
   if (nameField_.get_parent() != nullptr) nameField_.get_parent()->remove(nameField_);
 }
 
@@ -95,35 +85,36 @@ void ApprovalRouteForm::build() {
   if (nameField_.get_parent() != nullptr) nameField_.get_parent()->remove(nameField_);
   tessarel::discardChildren(*this);
   const bool saving = controller_->busy();
+  const std::optional<CadixFinanceApprovalRoute>& replacing = controller_->replacing();
+  if (nameField_.get_text() != controller_->routeName) nameField_.set_text(controller_->routeName);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  column->pack_start(
-      *interceptCaption(replacing_ ? "REPLACING \u201c" + tessarel::upperText(replacing_->name) + "\u201d"
-                                   : std::string("NEW APPROVAL ROUTE")),
-      false, false);
-  if (replacing_) column->pack_start(*routeFormText("approval_route_replace_note", kReplaceNote), false, false);
+  column->pack_start(*interceptCaption(replacing ? "REPLACING \u201c" + tessarel::upperText(replacing->name) + "\u201d"
+                                                 : std::string("NEW APPROVAL ROUTE")),
+                     false, false);
+  if (replacing) column->pack_start(*routeFormText("approval_route_replace_note", kReplaceNote), false, false);
   column->pack_start(*interceptField("Route name", nameField_), false, false);
   column->pack_start(*routeFormText("approval_route_applies", "Applies to: Invoice"), false, false);
-  for (std::size_t i = 0; i < drafts_.size(); ++i) column->pack_start(*stepEditor(i, saving), false, false);
+  for (std::size_t i = 0; i < controller_->steps.size(); ++i) {
+    column->pack_start(*stepEditor(i, saving), false, false);
+  }
 
   auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* add = Gtk::make_managed<CadixButton>(
-      "+ Add a step",
-      [this] {
-        drafts_.emplace_back();
-        rebuild_.request();
-      },
+      "+ Add a step", [this] { controller_->addStep(); },
       CadixButtonOptions{.kind = CadixButtonKind::ghost, .enabled = !saving});
   add->set_name("approval_route_add_step");
   buttons->pack_start(*add, false, false);
   auto* save = Gtk::make_managed<CadixButton>(
-      saving       ? "Saving…"
-      : replacing_ ? "Replace route"
-                   : "Create route",
-      [this] { this->save(); }, CadixButtonOptions{.kind = CadixButtonKind::primary, .enabled = !saving});
+      saving      ? "Saving…"
+      : replacing ? "Replace route"
+                  : "Create route",
+      [this] { (void)controller_->saveForm(); },
+      CadixButtonOptions{.kind = CadixButtonKind::primary, .enabled = !saving});
   save->set_name("approval_route_save");
   buttons->pack_end(*save, false, false);
   auto* cancel = Gtk::make_managed<CadixButton>(
-      "Cancel", [this] { close_(); }, CadixButtonOptions{.kind = CadixButtonKind::ghost, .enabled = !saving});
+      "Cancel", [this] { controller_->closeForm(); },
+      CadixButtonOptions{.kind = CadixButtonKind::ghost, .enabled = !saving});
   cancel->set_name("approval_route_cancel");
   buttons->pack_end(*cancel, false, false);
   column->pack_start(*buttons, false, false);
@@ -133,18 +124,15 @@ void ApprovalRouteForm::build() {
 
 Gtk::Widget* ApprovalRouteForm::stepEditor(std::size_t index, bool saving) {
   const std::string at = std::to_string(index);
-  ApprovalStepDraft& draft = drafts_[index];
+  std::vector<ApprovalStepDraft>& drafts = controller_->steps;
+  ApprovalStepDraft& draft = drafts[index];
   auto* editor = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   editor->set_name("approval_step_" + at);
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   header->pack_start(*interceptCaption("STEP " + std::to_string(index + 1)), true, true);
-  if (drafts_.size() > 1) {
+  if (drafts.size() > 1) {
     auto* remove = Gtk::make_managed<CadixButton>(
-        "Remove",
-        [this, index] {
-          drafts_.erase(drafts_.begin() + static_cast<std::ptrdiff_t>(index));
-          rebuild_.request();
-        },
+        "Remove", [this, index] { controller_->removeStep(index); },
         CadixButtonOptions{.kind = CadixButtonKind::ghost, .enabled = !saving});
     remove->set_name("approval_step_remove_" + at);
     header->pack_start(*remove, false, false);
@@ -160,8 +148,9 @@ Gtk::Widget* ApprovalRouteForm::stepEditor(std::size_t index, bool saving) {
   editor->pack_start(
       *interceptField("Who decides", *routeFormChoice("approval_step_kind_" + at, kinds, kindAt, !saving,
                                                       [this, index](std::size_t k) {
-                                                        if (drafts_[index].kind == kApprovalApproverKinds[k]) return;
-                                                        drafts_[index].setKind(kApprovalApproverKinds[k]);
+                                                        if (controller_->steps[index].kind == kApprovalApproverKinds[k])
+                                                          return;
+                                                        controller_->steps[index].setKind(kApprovalApproverKinds[k]);
                                                         rebuild_.request();
                                                       })),
       false, false);
@@ -179,7 +168,7 @@ Gtk::Widget* ApprovalRouteForm::stepEditor(std::size_t index, bool saving) {
       }
       editor->pack_start(*interceptField("Role", *routeFormChoice("approval_step_role_" + at, roles, roleAt, !saving,
                                                                   [this, index, roles](std::size_t r) {
-                                                                    drafts_[index].role = roles[r];
+                                                                    controller_->steps[index].role = roles[r];
                                                                   })),
                          false, false);
     }
@@ -198,7 +187,7 @@ Gtk::Widget* ApprovalRouteForm::stepEditor(std::size_t index, bool saving) {
       editor->pack_start(
           *interceptField("Approver", *routeFormChoice("approval_step_person_" + at, labels, memberAt, !saving,
                                                        [this, index, members](std::size_t m) {
-                                                         drafts_[index].person = members[m].id;
+                                                         controller_->steps[index].person = members[m].id;
                                                        })),
           false, false);
     }
@@ -207,14 +196,16 @@ Gtk::Widget* ApprovalRouteForm::stepEditor(std::size_t index, bool saving) {
   auto* bounds = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   bounds->set_homogeneous(true);
   bounds->pack_start(
-      *interceptField("From", *interceptEntry(
-                                  "approval_step_min_" + at, "$ any", draft.from,
-                                  [this, index](std::string text) { drafts_[index].from = std::move(text); }, true)),
+      *interceptField("From",
+                      *interceptEntry(
+                          "approval_step_min_" + at, "$ any", draft.from,
+                          [this, index](std::string text) { controller_->steps[index].from = std::move(text); }, true)),
       true, true);
   bounds->pack_start(
-      *interceptField("Up to", *interceptEntry(
-                                   "approval_step_max_" + at, "$ any", draft.upTo,
-                                   [this, index](std::string text) { drafts_[index].upTo = std::move(text); }, true)),
+      *interceptField("Up to",
+                      *interceptEntry(
+                          "approval_step_max_" + at, "$ any", draft.upTo,
+                          [this, index](std::string text) { controller_->steps[index].upTo = std::move(text); }, true)),
       true, true);
   editor->pack_start(*bounds, false, false);
   editor->pack_start(*routeFormText("approval_step_band_hint",
@@ -230,22 +221,11 @@ Gtk::Widget* ApprovalRouteForm::stepEditor(std::size_t index, bool saving) {
   }
   editor->pack_start(*interceptField("Mode", *routeFormChoice("approval_step_mode_" + at, modes, modeAt, !saving,
                                                               [this, index](std::size_t m) {
-                                                                drafts_[index].mode = kCadixFinanceApprovalModes[m];
+                                                                controller_->steps[index].mode =
+                                                                    kCadixFinanceApprovalModes[m];
                                                               })),
                      false, false);
   return editor;
-}
-
-void ApprovalRouteForm::save() {
-  if (controller_->busy()) return;
-  const std::string name(nameField_.get_text());
-  if (const std::optional<std::string> problem = firstRouteProblem(name, drafts_)) {
-    showCadixToast(container_, *problem);
-    return;
-  }
-  std::optional<std::string> replacing;
-  if (replacing_) replacing = replacing_->id;
-  tessarel::platform::spawn(scope_, controller_->saveRoute(approvalRouteInputOf(name, drafts_), replacing));
 }
 
 }  // namespace cadix

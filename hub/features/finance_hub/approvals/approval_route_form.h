@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "hub/features/finance_hub/approvals/approval_route_draft.h"
 #include "hub/models/cadix_finance_approval.h"
+#include "hub/providers/approval_route_draft.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 
@@ -26,26 +26,22 @@ class ApprovalsController;
 // the heading, the name field ("approval_route_name", starting with the old name), one step editor per draft
 // ("approval_step_kind_<i>", "…_role_<i>", "…_person_<i>", "…_min_<i>", "…_max_<i>", "…_mode_<i>",
 // "approval_step_remove_<i>"), "+ Add a step" ("approval_route_add_step"), "Cancel" ("approval_route_cancel") and
-// the save button ("approval_route_save"). A refused or failed save keeps everything as typed; a saved one runs
-// `close`. Main loop only; `container` outlives the form.
+// the save button ("approval_route_save"). What it replaces and what was typed are the project's approvals
+// controller's: a refused or failed save keeps everything as typed, a form made again shows it, and a saved one is
+// closed by the controller. Main loop only; `container` outlives the form.
 class ApprovalRouteForm : public Gtk::Box {
  public:
-  ApprovalRouteForm(tessarel::platform::ProviderContainer& container, std::string projectId,
-                    std::function<void()> close, std::optional<CadixFinanceApprovalRoute> replacing);
+  ApprovalRouteForm(tessarel::platform::ProviderContainer& container, std::string projectId);
   ~ApprovalRouteForm() override;
 
  private:
   void build();
   Gtk::Widget* stepEditor(std::size_t index, bool saving);
-  void save();
 
   tessarel::platform::ProviderContainer& container_;
   std::string projectId_;
-  std::function<void()> close_;
-  std::optional<CadixFinanceApprovalRoute> replacing_;
-  std::shared_ptr<ApprovalsController> controller_;
+  ApprovalsController* controller_ = nullptr;
   Gtk::Entry nameField_;
-  std::vector<ApprovalStepDraft> drafts_{1};
   tessarel::platform::CancellationScope scope_;
   tessarel::platform::CoalescedLater rebuild_{scope_, [this] { build(); }};
 };

@@ -44,23 +44,22 @@ ApprovalRouteRow::ApprovalRouteRow(tessarel::platform::ProviderContainer& contai
       container_(container),
       projectId_(std::move(projectId)),
       route_(std::move(route)),
-      replace_(std::move(replace)),
-      controller_(ApprovalsController::create(container, projectId_)) {
+      replace_(std::move(replace)) {
   set_name("approval_route_" + route_.id);
   nameField_.set_name("approval_route_name_" + route_.id);
   nameField_.set_placeholder_text("Route name");
-  nameField_.set_text(route_.name);
-  controller_->onChanged(this, [this] {
-    if (!controller_->busy() && controller_->lastSucceeded()) editing_ = false;
-    rebuild_.request();
+  controller_ = &tessarel::platform::bindController(*this, container_,
+                                                    approvalsControllerProvider(CadixApprovalsKey{projectId_, {}}),
+                                                    [this](ApprovalsController&) { rebuild_.request(); });
+  nameField_.signal_changed().connect([this] {
+    if (controller_->renames().contains(route_.id)) controller_->typeRename(route_.id, nameField_.get_text());
   });
   build();
 }
 
-ApprovalRouteRow::~ApprovalRouteRow() { controller_->detach(this); }
+ApprovalRouteRow::~ApprovalRouteRow() = default;
 
 void ApprovalRouteRow::setRoute(CadixFinanceApprovalRoute route) {
-  if (!editing_) nameField_.set_text(route.name);
   route_ = std::move(route);
   rebuild_.request();
 }
@@ -71,23 +70,24 @@ void ApprovalRouteRow::build() {
   auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   const std::string& id = route_.id;
   const bool saving = controller_->busy();
-  if (editing_) {
+  const auto renamed = controller_->renames().find(id);
+  const bool editing = renamed != controller_->renames().end();
+  const std::string typed = editing ? renamed->second : route_.name;
+  if (nameField_.get_text() != typed) nameField_.set_text(typed);
+  if (editing) {
     auto* field = interceptField("Route name", nameField_);
     line->pack_start(*field, true, true);
     line->pack_start(*routeRowButton(
                          "approval_route_cancel_rename_" + id, "Cancel",
-                         [this] {
-                           editing_ = false;
-                           nameField_.set_text(route_.name);
-                           rebuild_.request();
-                         },
-                         CadixButtonKind::ghost, !saving),
+                         [this] { controller_->cancelRename(route_.id); }, CadixButtonKind::ghost, !saving),
                      false, false);
     line->pack_start(*routeRowButton(
                          "approval_route_save_name_" + id, saving ? "Saving…" : "Save name",
                          [this] {
-                           tessarel::platform::spawn(
-                               scope_, controller_->renameRoute(route_.id, std::string(nameField_.get_text())));
+                           const auto typedName = controller_->renames().find(route_.id);
+                           if (typedName != controller_->renames().end()) {
+                             (void)controller_->renameRoute(route_.id, typedName->second);
+                           }
                          },
                          CadixButtonKind::primary, !saving),
                      false, false);
@@ -100,11 +100,7 @@ void ApprovalRouteRow::build() {
                                      }),
                      true, true);
     line->pack_start(*routeRowButton(
-                         "approval_route_rename_" + id, "Rename",
-                         [this] {
-                           editing_ = true;
-                           rebuild_.request();
-                         },
+                         "approval_route_rename_" + id, "Rename", [this] { controller_->startRename(route_); },
                          CadixButtonKind::ghost),
                      false, false);
     line->pack_start(
@@ -137,7 +133,7 @@ void ApprovalRouteRow::build() {
                false, false);
   }
   show_all();
-  if (editing_) nameField_.grab_focus();
+  if (editing) nameField_.grab_focus();
 }
 
 ApprovalRouteList::ApprovalRouteList(tessarel::platform::ProviderContainer& container, std::string projectId)
@@ -145,6 +141,9 @@ ApprovalRouteList::ApprovalRouteList(tessarel::platform::ProviderContainer& cont
   set_name("ApprovalRouteList");
   pack_start(routes_, false, false);
   pack_start(footer_, false, false);
+  controller_ = &tessarel::platform::bindController(*this, container_,
+                                                    approvalsControllerProvider(CadixApprovalsKey{projectId_, {}}),
+                                                    [this](ApprovalsController&) { refooter_.request(); });
   tessarel::platform::bindProvider(*this, container_, cadixFinanceApprovalRoutesProvider(projectId_),
                                    [this](const auto& routes) {
                                      if (interceptListChanged(routes)) rebuild_.request();
@@ -183,7 +182,8 @@ void ApprovalRouteList::build() {
         row->setRoute(route);
       } else {
         row = std::make_unique<ApprovalRouteRow>(
-            container_, projectId_, route, [this](const CadixFinanceApprovalRoute& replaced) { openForm(replaced); });
+            container_, projectId_, route,
+            [this](const CadixFinanceApprovalRoute& replaced) { controller_->openForm(replaced); });
       }
       routes_.pack_start(*row, false, false);
       kept.emplace(route.id, std::move(row));
@@ -196,17 +196,24 @@ void ApprovalRouteList::build() {
   rows_ = std::move(kept);
   routes_.show_all();
 
+  buildFooter();
+}
+
+void ApprovalRouteList::buildFooter() {
+  std::optional<std::string> formFor;
+  if (controller_->replacing()) formFor = controller_->replacing()->id;
+  if (!controller_->formOpen() || formFor != formFor_) dropForm();
   if (form_) footer_.remove(*form_);
   tessarel::discardChildren(footer_);
-  if (formOpen_) {
+  if (controller_->formOpen()) {
     if (!form_) {
-      form_ = std::make_unique<ApprovalRouteForm>(
-          container_, projectId_, [this] { refooter_.request(); }, replacing_);
+      form_ = std::make_unique<ApprovalRouteForm>(container_, projectId_);
+      formFor_ = formFor;
     }
     footer_.pack_start(*form_, false, false);
   } else {
     auto* add = Gtk::make_managed<CadixButton>(
-        "+ Add an approval route", [this] { openForm(std::nullopt); },
+        "+ Add an approval route", [this] { controller_->openForm(std::nullopt); },
         CadixButtonOptions{.kind = CadixButtonKind::ghost});
     add->set_name("approval_route_open_form");
     add->set_halign(Gtk::ALIGN_START);
@@ -215,24 +222,12 @@ void ApprovalRouteList::build() {
   footer_.show_all();
 }
 
-void ApprovalRouteList::openForm(std::optional<CadixFinanceApprovalRoute> replacing) {
-  if (form_) {
-    footer_.remove(*form_);
-    tessarel::platform::destroyLater(std::move(form_));
-  }
-  formOpen_ = true;
-  replacing_ = std::move(replacing);
-  rebuild_.request();
-}
-
-void ApprovalRouteList::closeForm() {
-  formOpen_ = false;
-  replacing_.reset();
-  if (form_) {
-    footer_.remove(*form_);
-    tessarel::platform::destroyLater(std::move(form_));
-  }
-  rebuild_.request();
+void ApprovalRouteList::dropForm() {
+  if (!form_) return;
+  // The form may be running its own click (its Cancel); let it finish first.
+  footer_.remove(*form_);
+  tessarel::platform::destroyLater(std::move(form_));
+  formFor_.reset();
 }
 
 }  // namespace cadix

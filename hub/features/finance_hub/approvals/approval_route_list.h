@@ -24,8 +24,8 @@ class ApprovalsController;
 // One route of the list ("approval_route_<id>"): its name with "Rename" ("approval_route_rename_<id>"),
 // "Replace…" ("approval_route_replace_<id>") and the confirmed "Delete", or while renaming the name field
 // ("approval_route_name_<id>") with "Cancel" and "Save name" ("approval_route_save_name_<id>"); below, one line per
-// step or the warning that the route has none. Keeps its editing state and typed name across new route records.
-// Main loop only; `container` outlives the row.
+// step or the warning that the route has none. Its editing state and typed name are the project's approvals
+// controller's, so they outlive new route records and the row itself. Main loop only; `container` outlives the row.
 class ApprovalRouteRow : public Gtk::Box {
  public:
   ApprovalRouteRow(tessarel::platform::ProviderContainer& container, std::string projectId,
@@ -42,16 +42,15 @@ class ApprovalRouteRow : public Gtk::Box {
   std::string projectId_;
   CadixFinanceApprovalRoute route_;
   std::function<void(const CadixFinanceApprovalRoute&)> replace_;
-  std::shared_ptr<ApprovalsController> controller_;
-  bool editing_ = false;
+  ApprovalsController* controller_ = nullptr;
   Gtk::Entry nameField_;
   tessarel::platform::CancellationScope scope_;
   tessarel::platform::CoalescedLater rebuild_{scope_, [this] { build(); }};
 };
 
 // A project's approval routes in server order, then "+ Add an approval route" ("approval_route_open_form") or the
-// one open route form. Follows the project's routes; rows keep their state by route id. Named
-// "ApprovalRouteList". Main loop only; `container` outlives the list.
+// one open route form. Follows the project's routes and its approvals controller, which holds whether the form is
+// open and what it replaces. Named "ApprovalRouteList". Main loop only; `container` outlives the list.
 class ApprovalRouteList : public Gtk::Box {
  public:
   ApprovalRouteList(tessarel::platform::ProviderContainer& container, std::string projectId);
@@ -59,20 +58,21 @@ class ApprovalRouteList : public Gtk::Box {
 
  private:
   void build();
-  void openForm(std::optional<CadixFinanceApprovalRoute> replacing);
-  void closeForm();
+  void buildFooter();
+  void dropForm();
 
   tessarel::platform::ProviderContainer& container_;
   std::string projectId_;
+  ApprovalsController* controller_ = nullptr;
   Gtk::Box routes_{Gtk::ORIENTATION_VERTICAL, 12};
   Gtk::Box footer_{Gtk::ORIENTATION_VERTICAL, 0};
   std::map<std::string, std::unique_ptr<ApprovalRouteRow>> rows_;
-  bool formOpen_ = false;
-  std::optional<CadixFinanceApprovalRoute> replacing_;
   std::unique_ptr<ApprovalRouteForm> form_;
+  // The replaced route the shown form was made for: a form opened again for another route is made anew.
+  std::optional<std::string> formFor_;
   tessarel::platform::CancellationScope scope_;
   tessarel::platform::CoalescedLater rebuild_{scope_, [this] { build(); }};
-  tessarel::platform::CoalescedLater refooter_{scope_, [this] { closeForm(); }};
+  tessarel::platform::CoalescedLater refooter_{scope_, [this] { buildFooter(); }};
 };
 
 }  // namespace cadix

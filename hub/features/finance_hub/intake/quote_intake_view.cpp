@@ -60,11 +60,10 @@ tessarel::DateTime intakeNowUtc() {
 }  // namespace
 
 QuoteIntakeView::QuoteIntakeView(platform::ProviderContainer& container)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      container_(container),
-      controller_(QuoteIntakeController::create(container)) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
   set_name("QuoteIntakeView");
-  controller_->onChanged([this] { rebuildLater_.request(); });
+  controller_ = &platform::bindController(*this, container_, quoteIntakeControllerProvider,
+                                          [this](QuoteIntakeController&) { rebuildLater_.request(); });
   holder_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
   auto* frame = Gtk::make_managed<CadixViewFrame>(CadixViewFrameOptions{.eyebrow = "Section 03 \u2014 Quote intake",
                                                                         .title = "Drafts waiting on your decision",
@@ -77,10 +76,7 @@ QuoteIntakeView::QuoteIntakeView(platform::ProviderContainer& container)
   frame->show_all();
 }
 
-QuoteIntakeView::~QuoteIntakeView() {
-  controller_->detach();
-  cards_.clear();
-}
+QuoteIntakeView::~QuoteIntakeView() { cards_.clear(); }
 
 void QuoteIntakeView::rebuild() {
   for (auto& [id, state] : cards_) {

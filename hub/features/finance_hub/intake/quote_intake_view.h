@@ -42,7 +42,7 @@ class QuoteIntakeView : public Gtk::Box {
   void toggleAdjust(const QuoteIntakeItem& item);
 
   tessarel::platform::ProviderContainer& container_;
-  std::shared_ptr<QuoteIntakeController> controller_;
+  QuoteIntakeController* controller_ = nullptr;
   Gtk::Box* holder_ = nullptr;
   std::map<std::string, CardState> cards_;
   tessarel::platform::CancellationScope scope_;

@@ -64,18 +64,16 @@ ProjectNotifier::Projects filingProjects(platform::ProviderContainer& container)
 ApMatchCard::ApMatchCard(platform::ProviderContainer& container, ApInboxMatch invoice, std::string companyCurrency)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
-      companyCurrency_(std::move(companyCurrency)),
-      controller_(ApMatchController::create(container, std::move(invoice))) {
-  set_name("ap_match_card_" + controller_->invoice().id);
-  controller_->onChanged(this, [this] { scheduleRebuild(); });
+      invoice_(std::move(invoice)),
+      companyCurrency_(std::move(companyCurrency)) {
+  set_name("ap_match_card_" + invoice_.id);
+  controller_ = &platform::bindController(*this, container_, apMatchControllerProvider(invoice_.id),
+                                          [this](ApMatchController&) { scheduleRebuild(); });
   platform::bindProvider(*this, container_, projectProvider, [this](const auto&) { scheduleRebuild(); });
   tessarel::followScreenTheme(*this, [this](const ThemeData&) { scheduleRebuild(); });
 }
 
-ApMatchCard::~ApMatchCard() {
-  controller_->detach(this);
-  lifetime_.cancel();
-}
+ApMatchCard::~ApMatchCard() { lifetime_.cancel(); }
 
 void ApMatchCard::scheduleRebuild() {
   if (pending_) return;
@@ -90,7 +88,7 @@ void ApMatchCard::rebuild() {
   tessarel::discardChildren(*this);
   const ThemeData& theme = tessarel::ThemeStyleProvider::currentTheme();
   const tessarel::AppSemanticColors semantic = tessarel::semanticColors(theme);
-  const ApInboxMatch& invoice = controller_->invoice();
+  const ApInboxMatch& invoice = invoice_;
   const MatchAssessment assessment = assessApMatch(invoice);
   const std::string currency = apMatchCurrency(invoice, companyCurrency_);
   const std::string& id = invoice.id;
@@ -172,15 +170,15 @@ void ApMatchCard::rebuild() {
     actions->pack_start(*file, false, false);
   }
   auto* post = Gtk::make_managed<CadixButton>(
-      labelFor("post", "Post", "Posting\u2026"), [this] { (void)controller_->post(); },
+      labelFor("post", "Post", "Posting\u2026"), [this] { (void)controller_->post(invoice_); },
       CadixButtonOptions{.kind = CadixButtonKind::primary, .enabled = assigned && idle});
   post->set_name("ap_match_post_" + id);
   auto* reject = Gtk::make_managed<CadixButton>(
-      labelFor("reject", "Reject", "Rejecting\u2026"), [this] { (void)controller_->reject(); },
+      labelFor("reject", "Reject", "Rejecting\u2026"), [this] { (void)controller_->reject(invoice_); },
       CadixButtonOptions{.kind = CadixButtonKind::ghost, .enabled = assigned && idle});
   reject->set_name("ap_match_reject_" + id);
   auto* recapture = Gtk::make_managed<CadixButton>(
-      labelFor("recapture", "Re-run OCR", "Re-running\u2026"), [this] { (void)controller_->recapture(); },
+      labelFor("recapture", "Re-run OCR", "Re-running\u2026"), [this] { (void)controller_->recapture(invoice_); },
       CadixButtonOptions{.enabled = assigned && idle});
   recapture->set_name("ap_match_recapture_" + id);
   recapture->set_tooltip_text(assigned ? "Re-run the OCR capture on the attached PDF"
@@ -188,9 +186,8 @@ void ApMatchCard::rebuild() {
   auto* open = Gtk::make_managed<CadixButton>(
       "Open",
       [this] {
-        const ApInboxMatch& shown = controller_->invoice();
         container_.notifier(panelControllerProvider)
-            .open(std::make_shared<InvoiceInspector>(shown.id, shown.projectId));
+            .open(std::make_shared<InvoiceInspector>(invoice_.id, invoice_.projectId));
       },
       CadixButtonOptions{.enabled = idle});
   open->set_name("ap_match_open_" + id);
@@ -213,7 +210,8 @@ void ApMatchCard::fileTo(Gtk::Widget& anchor) {
     auto* item = Gtk::make_managed<Gtk::MenuItem>(apFilingLabel(project->name));
     item->set_name("ap_match_file_to_" + *project->id);
     item->set_size_request(-1, 48);
-    item->signal_activate().connect([this, projectId = *project->id] { (void)controller_->assignProject(projectId); });
+    item->signal_activate().connect(
+        [this, projectId = *project->id] { (void)controller_->assignProject(invoice_, projectId); });
     menu->append(*item);
   }
   menu->show_all();

@@ -284,10 +284,16 @@ Gtk::Widget* OrderPoolView::groupCard(const CadixOrderPoolGroup& group, const st
   totalLabel->set_valign(Gtk::ALIGN_CENTER);
   trailing.push_back(totalLabel);
   if (consolidatable) {
-    std::shared_ptr<OrderPoolConsolidateAction> action = actions_[group.groupKey];
+    // The group's action, which a card made anew binds again: running, it keeps the button off.
+    const auto provider = orderPoolConsolidateActionProvider(group.groupKey);
+    OrderPoolConsolidateAction* action = &container_.notifier(provider);
     auto* button = Gtk::make_managed<CadixButton>(
         action->label(), [action] { (void)action->consolidate(); },
-        CadixButtonOptions{.kind = CadixButtonKind::primary, .enabled = !action->running()});
+        CadixButtonOptions{.kind = CadixButtonKind::primary});
+    tessarel::platform::bindController(*button, container_, provider, [button](OrderPoolConsolidateAction& shown) {
+      button->setText(shown.label());
+      button->setEnabled(!shown.running());
+    });
     button->set_name("pool_group_consolidate");
     button->set_margin_start(12);
     trailing.push_back(button);
@@ -317,8 +323,6 @@ void OrderPoolView::toggle(const std::string& groupKey) {
 void OrderPoolView::forgetUnlisted(const CadixOrderPool& pool) {
   std::set<std::string> listed;
   for (const CadixOrderPoolGroup& group : pool.groups) listed.insert(group.groupKey);
-  // A group gone from the pool takes its card's state with it: its answer, when one comes, shows nothing.
-  actions_.keepOnly(listed);
   std::erase_if(open_, [&listed](const auto& entry) { return !listed.contains(entry.first); });
 }
 

@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 
-#include "hub/providers/finance_card_actions.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 
@@ -41,7 +40,6 @@ class OrderPoolView : public Gtk::Box {
   tessarel::platform::CancellationScope scope_;
   tessarel::platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
   // Kept while their groups are listed. Last, so that it goes first: no action calls back into a view being torn down.
-  FinanceCardActionSet<OrderPoolConsolidateAction> actions_{container_, [this] { rebuildLater_.request(); }};
 };
 
 }  // namespace cadix

@@ -214,10 +214,10 @@ ProjectFinanceCard::ProjectFinanceCard(platform::ProviderContainer& container, s
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
       projectId_(std::move(projectId)),
-      title_(std::move(title)),
-      method_(ForecastMethodController::create(container, projectId_)) {
+      title_(std::move(title)) {
   set_name("project_finance_" + projectId_);
-  method_->onChanged([this] { rebuildLater_.request(); });
+  method_ = &platform::bindController(*this, container_, forecastMethodControllerProvider(projectId_),
+                                      [this](ForecastMethodController&) { rebuildLater_.request(); });
   manual_.set_name("margin_manual_entry");
   manual_.set_width_chars(18);
   manual_.set_size_request(190, -1);
@@ -228,7 +228,7 @@ ProjectFinanceCard::ProjectFinanceCard(platform::ProviderContainer& container, s
   rebuild();
 }
 
-ProjectFinanceCard::~ProjectFinanceCard() { method_->detach(); }
+ProjectFinanceCard::~ProjectFinanceCard() = default;
 
 void ProjectFinanceCard::rebuild() {
   if (Gtk::Container* parent = manual_.get_parent()) parent->remove(manual_);

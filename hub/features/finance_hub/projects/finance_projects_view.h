@@ -54,7 +54,7 @@ class ProjectFinanceCard : public Gtk::Box {
   tessarel::platform::ProviderContainer& container_;
   std::string projectId_;
   std::string title_;
-  std::shared_ptr<ForecastMethodController> method_;
+  ForecastMethodController* method_ = nullptr;
   Gtk::Entry manual_;
   tessarel::platform::CancellationScope scope_;
   tessarel::platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};

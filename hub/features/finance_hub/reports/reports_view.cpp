@@ -4,7 +4,6 @@
 #include <gtkmm/label.h>
 #include <gtkmm/separator.h>
 
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -187,13 +186,9 @@ void ReportsView::rebuild() {
     const std::string currency = container_.read(financeHubCurrencyProvider);
     auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
     list->set_name("reports_list");
-    std::set<std::string> drafts;
     for (const CadixFinanceReport& report : reportsInShownOrder(*reports.value())) {
-      if (reportIsDraft(report)) drafts.insert(report.id);
       list->pack_start(*reportCard(report, currency), false, false);
     }
-    // A report no longer listed as a draft lets its card's action go: an answer still to come shows nothing.
-    actions_.keepOnly(drafts);
     shown = list;
   }
   tessarel::discardChildren(*holder_);
@@ -214,22 +209,29 @@ Gtk::Widget* ReportsView::reportCard(const CadixFinanceReport& report, const std
   }
   content->pack_start(*figures(report, currency), false, false);
   if (draft) {
-    std::shared_ptr<ReportIssueAction> action = actions_[report.id];
-    auto* gesture = Gtk::make_managed<CadixGestureGroup>(CadixGesture{.primaryLabel = "Approve & issue",
-                                                                      .onApprove = [action] { (void)action->issue(); },
-                                                                      .enabled = !action->running()},
-                                                         false);
+    // The report's action, which a card made anew binds again: running, it keeps the gesture off.
+    const auto provider = reportIssueActionProvider(report.id);
+    ReportIssueAction* action = &container_.notifier(provider);
+    const auto gestureOf = [action] {
+      return CadixGesture{.primaryLabel = "Approve & issue",
+                          .onApprove = [action] { (void)action->issue(); },
+                          .enabled = !action->running()};
+    };
+    auto* gesture = Gtk::make_managed<CadixGestureGroup>(gestureOf(), false);
     gesture->set_name("report_issue");
     gesture->set_halign(Gtk::ALIGN_START);
     content->pack_start(*gesture, false, false);
-    if (action->running()) {
-      content->pack_start(*themed("report_issuing",
-                                  [](const ThemeData& theme) {
-                                    return financeTextMarkup("Issuing report\u2026", theme.colorScheme.onSurfaceVariant,
-                                                             theme.textTheme.bodySmall.fontSize);
-                                  }),
-                          false, false);
-    }
+    Gtk::Label* issuing = themed("report_issuing", [](const ThemeData& theme) {
+      return financeTextMarkup("Issuing report\u2026", theme.colorScheme.onSurfaceVariant,
+                               theme.textTheme.bodySmall.fontSize);
+    });
+    issuing->set_no_show_all(true);
+    content->pack_start(*issuing, false, false);
+    tessarel::platform::bindController(*gesture, container_, provider,
+                                       [gesture, issuing, gestureOf](ReportIssueAction& shown) {
+                                         gesture->setGesture(gestureOf(), false);
+                                         issuing->set_visible(shown.running());
+                                       });
   }
   auto* card =
       Gtk::make_managed<CadixProposalCard>(draft ? CadixProposalVisualState::proposed : CadixProposalVisualState::set,

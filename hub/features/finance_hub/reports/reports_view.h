@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "hub/providers/finance_card_actions.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 
@@ -33,7 +32,6 @@ class ReportsView : public Gtk::Box {
   tessarel::platform::CancellationScope scope_;
   tessarel::platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
   // Kept while their reports are listed as drafts. Last, so that it goes first.
-  FinanceCardActionSet<ReportIssueAction> actions_{container_, [this] { rebuildLater_.request(); }};
 };
 
 }  // namespace cadix

@@ -76,10 +76,10 @@ Gtk::Box* draftPair(const std::string& key, const std::string& value, const Them
 
 }  // namespace
 
-CaptureSheetBody::CaptureSheetBody(platform::ProviderContainer& container, CaptureSheet request)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 14),
-      container_(container),
-      controller_(CaptureSheetController::create(container, std::move(request))) {
+CaptureSheetBody::CaptureSheetBody(platform::ProviderContainer& container, std::shared_ptr<const CaptureSheet> request)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 14), container_(container) {
+  const auto provider = captureSheetControllerProvider(PanelKey{std::move(request)});
+  controller_ = &container_.notifier(provider);
   set_name("CaptureSheetBody");
   pack_start(*makeCadixHeading(
                  "Add a task", "Capture, not form",
@@ -166,7 +166,7 @@ CaptureSheetBody::CaptureSheetBody(platform::ProviderContainer& container, Captu
   flip_->set_name("capture_flip_mode");
   buttons->pack_start(*flip_, false, false);
   commit_ = Gtk::make_managed<CadixButton>(
-      controller_->commitLabel(), [this] { platform::spawn(lifetime_, controller_->commit()); },
+      controller_->commitLabel(), [this] { (void)controller_->commit(); },
       CadixButtonOptions{.kind = CadixButtonKind::primary});
   commit_->set_name("capture_commit");
   buttons->pack_end(*commit_, false, false);
@@ -177,7 +177,11 @@ CaptureSheetBody::CaptureSheetBody(platform::ProviderContainer& container, Captu
   buttons->pack_end(*cancel, false, false);
   pack_start(*buttons, false, false);
 
-  controller_->onChanged([this] { showState(); });
+  // What was typed before this body was made (the sheet made again over the same request).
+  sentence_.get_buffer()->set_text(controller_->captureText);
+  title_.set_text(controller_->manualTitle);
+  days_.set_text(controller_->manualDays);
+  platform::bindController(*this, container_, provider, [this](CaptureSheetController&) { showState(); });
   platform::bindProvider(*this, container_, projectProvider, [this](const auto&) { showProjects(); });
   tessarel::followScreenTheme(*this, [this](const ThemeData&) {
     showDraft();
@@ -196,10 +200,7 @@ CaptureSheetBody::CaptureSheetBody(platform::ProviderContainer& container, Captu
   });
 }
 
-CaptureSheetBody::~CaptureSheetBody() {
-  lifetime_.cancel();
-  controller_->detach();
-}
+CaptureSheetBody::~CaptureSheetBody() { lifetime_.cancel(); }
 
 void CaptureSheetBody::showProjects() {
   fillingProjects_ = true;

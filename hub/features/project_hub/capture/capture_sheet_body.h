@@ -22,11 +22,12 @@ class CadixButton;
 class CaptureSheetController;
 
 // The body of the "Add a task" sheet: the project it lands in, the sentence read into a draft as it is typed or
-// the manual fields, and the commit. The state and the request are its controller's, which finishes a commit under
-// way after the sheet went. Named "CaptureSheetBody". Main loop only; the container outlives it.
+// the manual fields, and the commit. The texts, the state and the request are the controller of its request's, so a
+// body made again for the same sheet shows them as they were. Named "CaptureSheetBody". Main loop only; the container
+// outlives it.
 class CaptureSheetBody : public Gtk::Box {
  public:
-  CaptureSheetBody(tessarel::platform::ProviderContainer& container, CaptureSheet request);
+  CaptureSheetBody(tessarel::platform::ProviderContainer& container, std::shared_ptr<const CaptureSheet> request);
   ~CaptureSheetBody() override;
 
  private:
@@ -37,7 +38,7 @@ class CaptureSheetBody : public Gtk::Box {
   void pickDay();
 
   tessarel::platform::ProviderContainer& container_;
-  std::shared_ptr<CaptureSheetController> controller_;
+  CaptureSheetController* controller_ = nullptr;
   Gtk::ComboBoxText project_;
   Gtk::Box captureMode_{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::TextView sentence_;

@@ -35,10 +35,10 @@ AutomationDialList::AutomationDialList(tessarel::platform::ProviderContainer& co
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10),
       container_(container),
       projectId_(std::move(projectId)),
-      showLocked_(showLocked),
-      controller_(AutomationDialsController::create(container, projectId_)) {
+      showLocked_(showLocked) {
   set_name("AutomationDialList");
-  controller_->onChanged([this] { rebuild_.request(); });
+  controller_ = &tessarel::platform::bindController(*this, container_, automationDialsControllerProvider(projectId_),
+                                                    [this](AutomationDialsController&) { rebuild_.request(); });
   tessarel::platform::bindProvider(*this, container_, cadixAutomationDialsProvider(projectId_),
                                    [this](const auto& list) {
                                      if (interceptListChanged(list)) rebuild_.request();
@@ -49,7 +49,7 @@ AutomationDialList::AutomationDialList(tessarel::platform::ProviderContainer& co
   build();
 }
 
-AutomationDialList::~AutomationDialList() { controller_->detach(); }
+AutomationDialList::~AutomationDialList() = default;
 
 void AutomationDialList::build() {
   tessarel::discardChildren(*this);
@@ -113,9 +113,7 @@ Gtk::Widget* AutomationDialList::dialRow(const CadixAutomationDial& dial, const 
   } else {
     control = Gtk::make_managed<CadixSegmentedControl>(
         std::vector<std::string>{"Ask me", "Under a limit", "Run it"}, controller_->shownLevel(dial),
-        [this, controller = controller_, dial](int index) {
-          tessarel::platform::spawn(scope_, controller->changeLevel(dial, index));
-        });
+        [controller = controller_, dial](int index) { (void)controller->changeLevel(dial, index); });
   }
   control->set_name("automation_dial_level_" + dial.jobKey);
   control->set_valign(Gtk::ALIGN_CENTER);
@@ -146,11 +144,10 @@ Gtk::Widget* AutomationDialList::limitLine(const CadixAutomationDial& dial, cons
   field->set_text(controller_->limitText(dial));
   field->signal_changed().connect(
       [controller = controller_, key = dial.jobKey, field] { controller->setLimitText(key, field->get_text()); });
-  field->signal_activate().connect(
-      [this, controller = controller_, dial] { tessarel::platform::spawn(scope_, controller->saveLimit(dial)); });
+  field->signal_activate().connect([controller = controller_, dial] { (void)controller->saveLimit(dial); });
   line->pack_start(*field, false, false);
   auto* set = Gtk::make_managed<CadixButton>(
-      "Set", [this, controller = controller_, dial] { tessarel::platform::spawn(scope_, controller->saveLimit(dial)); },
+      "Set", [controller = controller_, dial] { (void)controller->saveLimit(dial); },
       CadixButtonOptions{.enabled = !controller_->pending(dial.jobKey)});
   set->set_name("automation_limit_set_" + dial.jobKey);
   line->pack_start(*set, false, false);

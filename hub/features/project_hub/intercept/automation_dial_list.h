@@ -38,7 +38,7 @@ class AutomationDialList : public Gtk::Box {
   tessarel::platform::ProviderContainer& container_;
   std::string projectId_;
   bool showLocked_;
-  std::shared_ptr<AutomationDialsController> controller_;
+  AutomationDialsController* controller_ = nullptr;
   tessarel::platform::CancellationScope scope_;
   tessarel::platform::CoalescedLater rebuild_{scope_, [this] { build(); }};
 };

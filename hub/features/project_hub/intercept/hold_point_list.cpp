@@ -139,7 +139,7 @@ Gtk::Widget* HoldPointList::openForm() {
           *interceptTextArea("hold_point_reason_field", "e.g. hold every invoice for my eyes", form_->secondText, 1,
                              [form = form_](std::string text) { form->secondText = std::move(text); })),
       false, false);
-  column->pack_start(*interceptFormButtons("hold_point", form_, scope_), false, false);
+  column->pack_start(*interceptFormButtons("hold_point", *form_), false, false);
   return interceptFormPanel("hold_point_form", *column, false);
 }
 

@@ -135,8 +135,8 @@ Gtk::Widget* interceptTextArea(const std::string& name, const std::string& hint,
   return scroller;
 }
 
-Gtk::Widget* interceptFormButtons(const std::string& prefix, const std::shared_ptr<InterceptFormController>& form,
-                                  const tessarel::platform::CancellationScope& scope) {
+Gtk::Widget* interceptFormButtons(const std::string& prefix, InterceptFormController& shown) {
+  InterceptFormController* form = &shown;
   auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   buttons->set_halign(Gtk::ALIGN_END);
   auto* cancel = Gtk::make_managed<CadixButton>(
@@ -144,7 +144,7 @@ Gtk::Widget* interceptFormButtons(const std::string& prefix, const std::shared_p
       CadixButtonOptions{.kind = CadixButtonKind::ghost, .enabled = !form->busy()});
   cancel->set_name(prefix + "_cancel");
   auto* submit = Gtk::make_managed<CadixButton>(
-      form->submitLabel(), [form, &scope] { tessarel::platform::spawn(scope, form->submit()); },
+      form->submitLabel(), [form] { (void)form->submit(); },
       CadixButtonOptions{.kind = CadixButtonKind::primary, .enabled = !form->busy()});
   submit->set_name(prefix + "_submit");
   buttons->pack_start(*cancel, false, false);

@@ -58,9 +58,7 @@ template <class AsyncList>
 [[nodiscard]] Gtk::Widget* interceptTextArea(const std::string& name, const std::string& hint, const std::string& text,
                                              int lines, std::function<void(std::string)> changed);
 // The form's "Cancel" ("<prefix>_cancel") and its submit button ("<prefix>_submit"), right-aligned, both disabled
-// while the create runs, which belongs to `scope`.
-[[nodiscard]] Gtk::Widget* interceptFormButtons(const std::string& prefix,
-                                                const std::shared_ptr<InterceptFormController>& form,
-                                                const tessarel::platform::CancellationScope& scope);
+// while the form's create runs.
+[[nodiscard]] Gtk::Widget* interceptFormButtons(const std::string& prefix, InterceptFormController& form);
 
 }  // namespace cadix

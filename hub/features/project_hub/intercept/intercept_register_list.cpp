@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "hub/providers/intercept_form_controller.h"
 #include "hub/shared/cadix/cadix_primitives.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/widgets/box_children.h"
 
 namespace cadix {
@@ -12,13 +14,13 @@ InterceptRegisterList::InterceptRegisterList(tessarel::platform::ProviderContain
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10),
       container_(container),
       projectId_(std::move(projectId)),
-      form_(InterceptFormController::create(container, projectId_, kind)),
       texts_(std::move(texts)) {
   set_name(texts_.name);
-  form_->onChanged([this] { rebuild_.request(); });
+  form_ = &tessarel::platform::bindController(*this, container_, interceptFormProvider(projectId_, kind),
+                                              [this](InterceptFormController&) { rebuild_.request(); });
 }
 
-InterceptRegisterList::~InterceptRegisterList() { form_->detach(); }
+InterceptRegisterList::~InterceptRegisterList() = default;
 
 void InterceptRegisterList::build() {
   tessarel::discardChildren(*this);

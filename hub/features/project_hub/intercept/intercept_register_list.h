@@ -78,7 +78,7 @@ class InterceptRegisterList : public Gtk::Box {
 
   tessarel::platform::ProviderContainer& container_;
   std::string projectId_;
-  std::shared_ptr<InterceptFormController> form_;
+  InterceptFormController* form_ = nullptr;
   tessarel::platform::CancellationScope scope_;
 
  private:

@@ -72,10 +72,9 @@ Gtk::TextView* findTextView(Gtk::Widget& root, const std::string& name) {
 
 }  // namespace
 
-InterceptSheetBody::InterceptSheetBody(platform::ProviderContainer& container, InterceptSheet request)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      container_(container),
-      controller_(ProposalReviewController::create(container, std::move(request))) {
+InterceptSheetBody::InterceptSheetBody(platform::ProviderContainer& container,
+                                       std::shared_ptr<const InterceptSheet> request)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
   set_name("InterceptSheetBody");
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.set_propagate_natural_height(true);
@@ -84,15 +83,15 @@ InterceptSheetBody::InterceptSheetBody(platform::ProviderContainer& container, I
   column_.set_margin_bottom(8);
   scroller_.add(column_);
   pack_start(scroller_, true, true);
-  controller_->onChanged([this] { rebuildLater_.request(); });
+  controller_ =
+      &platform::bindController(*this, container_, proposalReviewControllerProvider(PanelKey{std::move(request)}),
+                                [this](ProposalReviewController&) { rebuildLater_.request(); });
+  controller_->follow();
   rebuild();
   show_all();
 }
 
-InterceptSheetBody::~InterceptSheetBody() {
-  lifetime_.cancel();
-  controller_->detach();
-}
+InterceptSheetBody::~InterceptSheetBody() { lifetime_.cancel(); }
 
 void InterceptSheetBody::rebuild() {
   for (Gtk::Widget* child : column_.get_children()) column_.remove(*child);
@@ -201,23 +200,20 @@ Gtk::Widget* InterceptSheetBody::options() {
   const tessarel::DateTime now = nowUtc();
   const bool committable = proposal.canCommit(now);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-  const std::shared_ptr<ProposalReviewController> controller = controller_;
-  const platform::CancellationScope& scope = lifetime_;
+  ProposalReviewController* controller = controller_;
   auto* gestures = Gtk::make_managed<CadixGestureGroup>(
-      CadixGesture{
-          .primaryLabel = "Approve — let it stand",
-          .onApprove = [controller, &scope] { platform::spawn(scope, controller->commit(ProposalGesture::approve)); },
-          .onAdjust = [controller] { controller->toggleAdjust(); },
-          .onIntercept = [controller] { controller->toggleIntercept(); },
-          .onReject = [controller, &scope] { platform::spawn(scope, controller->commit(ProposalGesture::reject)); },
-          .enabled = controller->idle(),
-          .committable = committable,
-          .blockedReason = proposal.commitBlockedReason(now)},
+      CadixGesture{.primaryLabel = "Approve — let it stand",
+                   .onApprove = [controller] { (void)controller->commit(ProposalGesture::approve); },
+                   .onAdjust = [controller] { controller->toggleAdjust(); },
+                   .onIntercept = [controller] { controller->toggleIntercept(); },
+                   .onReject = [controller] { (void)controller->commit(ProposalGesture::reject); },
+                   .enabled = controller->idle(),
+                   .committable = committable,
+                   .blockedReason = proposal.commitBlockedReason(now)},
       true);
   column->pack_start(*gestures, false, false);
-  if (controller->adjustOpen() && committable)
-    column->pack_start(*makeProposalAdjustForm(controller, scope), false, false);
-  if (controller->interceptOpen()) column->pack_start(*makeProposalInterceptForm(controller, scope), false, false);
+  if (controller->adjustOpen() && committable) column->pack_start(*makeProposalAdjustForm(*controller), false, false);
+  if (controller->interceptOpen()) column->pack_start(*makeProposalInterceptForm(*controller), false, false);
 
   auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   footer->pack_start(*interceptLabel("intercept_sheet_footer_note",
@@ -237,9 +233,8 @@ Gtk::Widget* InterceptSheetBody::committed() {
   const ProposalGesture gesture = *controller_->decidedGesture();
   const bool windowOpen = controller_->withinUndoWindow();
   const bool undoPossible = controller_->undoPossible();
-  const std::shared_ptr<ProposalReviewController> controller = controller_;
-  const platform::CancellationScope& scope = lifetime_;
-  const auto undo = [controller, &scope] { platform::spawn(scope, controller->undo()); };
+  ProposalReviewController* controller = controller_;
+  const auto undo = [controller] { (void)controller->undo(); };
 
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   const std::string explanation(committedExplanation(gesture));

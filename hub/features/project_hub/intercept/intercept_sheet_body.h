@@ -19,12 +19,12 @@ class ProposalReviewController;
 
 // The proposal review sheet: the frame, the call, the model's reasoning and the cascade, then the options (approve,
 // adjust, intercept, reject) or the committed decision with its undo. It binds and dispatches: the state, the
-// requests and the timers are its controller's, which finishes a decision under way after the sheet went. Rebuilt
-// once per turn in which the controller changed. Named "InterceptSheetBody". Main loop only; the container outlives
-// it.
+// requests and the timers are the controller of its request's, which a body made again for the same sheet binds
+// too. Rebuilt once per turn in which the controller changed. Named "InterceptSheetBody". Main loop only; the
+// container outlives it.
 class InterceptSheetBody : public Gtk::Box {
  public:
-  InterceptSheetBody(tessarel::platform::ProviderContainer& container, InterceptSheet request);
+  InterceptSheetBody(tessarel::platform::ProviderContainer& container, std::shared_ptr<const InterceptSheet> request);
   ~InterceptSheetBody() override;
 
   [[nodiscard]] ProposalReviewController& controller() const { return *controller_; }
@@ -37,7 +37,7 @@ class InterceptSheetBody : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* notice(const std::string& name, const std::string& text, bool error);
 
   tessarel::platform::ProviderContainer& container_;
-  std::shared_ptr<ProposalReviewController> controller_;
+  ProposalReviewController* controller_ = nullptr;
   Gtk::ScrolledWindow scroller_;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 16};
   bool interceptShown_ = false;

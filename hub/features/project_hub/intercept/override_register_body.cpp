@@ -137,7 +137,7 @@ Gtk::Widget* OverrideRegisterBody::openForm() {
   scope->set_name("override_scope");
   scope->set_halign(Gtk::ALIGN_START);
   column->pack_start(*scope, false, false);
-  column->pack_start(*interceptFormButtons("override", form_, scope_), false, false);
+  column->pack_start(*interceptFormButtons("override", *form_), false, false);
   return interceptFormPanel("override_form", *column, true);
 }
 

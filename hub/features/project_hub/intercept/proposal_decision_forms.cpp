@@ -40,8 +40,8 @@ Gtk::Widget* monoNote(const std::string& name, const std::string& text) {
 
 }  // namespace
 
-Gtk::Widget* makeProposalAdjustForm(const std::shared_ptr<ProposalReviewController>& controller,
-                                    const platform::CancellationScope& scope) {
+Gtk::Widget* makeProposalAdjustForm(ProposalReviewController& shown) {
+  ProposalReviewController* controller = &shown;
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   column->pack_start(*interceptCaption("ADJUSTED VALUE"), false, false);
   const bool money = controller->adjustIsMoney();
@@ -66,8 +66,7 @@ Gtk::Widget* makeProposalAdjustForm(const std::shared_ptr<ProposalReviewControll
   column->pack_start(*interceptField(money ? "Correct amount" : "Correct value", *field), false, false);
   const bool saving = controller->gestureInFlight() == ProposalGesture::adjust;
   auto* save = Gtk::make_managed<CadixButton>(
-      saving ? "Saving…" : "Save adjusted value",
-      [controller, &scope] { platform::spawn(scope, controller->commitAdjust()); },
+      saving ? "Saving…" : "Save adjusted value", [controller] { (void)controller->commitAdjust(); },
       CadixButtonOptions{.enabled = !saving});
   save->set_name("intercept_adjust_save");
   save->set_halign(Gtk::ALIGN_END);
@@ -75,8 +74,8 @@ Gtk::Widget* makeProposalAdjustForm(const std::shared_ptr<ProposalReviewControll
   return interceptFormPanel("intercept_adjust_form", *column, false);
 }
 
-Gtk::Widget* makeProposalInterceptForm(const std::shared_ptr<ProposalReviewController>& controller,
-                                       const platform::CancellationScope& scope) {
+Gtk::Widget* makeProposalInterceptForm(ProposalReviewController& shown) {
+  ProposalReviewController* controller = &shown;
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
   column->pack_start(*interceptCaption("WHAT IS ACTUALLY TRUE — IN YOUR WORDS"), false, false);
   Gtk::Widget* premise = interceptTextArea(
@@ -134,8 +133,7 @@ Gtk::Widget* makeProposalInterceptForm(const std::shared_ptr<ProposalReviewContr
                      true, true);
   const bool applying = controller->gestureInFlight() == ProposalGesture::intercept;
   auto* apply = Gtk::make_managed<CadixButton>(
-      applying ? "Applying…" : "Apply override",
-      [controller, &scope] { platform::spawn(scope, controller->commitIntercept()); },
+      applying ? "Applying…" : "Apply override", [controller] { (void)controller->commitIntercept(); },
       CadixButtonOptions{.kind = CadixButtonKind::primary, .enabled = !applying});
   apply->set_name("intercept_apply");
   footer->pack_end(*apply, false, false);

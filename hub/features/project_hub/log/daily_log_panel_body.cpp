@@ -186,13 +186,17 @@ Gtk::Widget* makeDailyLogWeatherStrip(const CadixDailyLog& entry, bool hasSiteLo
   return strip;
 }
 
-DailyLogInspectorBody::DailyLogInspectorBody(platform::ProviderContainer& container, const DailyLogInspector& request)
+DailyLogInspectorBody::DailyLogInspectorBody(platform::ProviderContainer& container,
+                                             std::shared_ptr<const DailyLogInspector> request)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
-      dailyLogId_(request.dailyLogId),
-      projectId_(request.projectId),
-      actions_(DailyLogAttachmentActions::create(container, request.projectId, request.dailyLogId)) {
+      dailyLogId_(request->dailyLogId),
+      projectId_(request->projectId),
+      actionsKey_{std::move(request)} {
   set_name("DailyLogInspectorBody");
+  // The body keeps its entry's attachment actions; each attach button follows their flag.
+  actions_ = &platform::bindController(*this, container_, dailyLogAttachmentActionsProvider(actionsKey_),
+                                       [](DailyLogAttachmentActions&) {});
   pack_start(content_, true, true);
   if (projectId_.empty()) {
     content_.pack_start(*notice("This daily log link carries no project, so the entry cannot be loaded. Open it "
@@ -207,7 +211,7 @@ DailyLogInspectorBody::DailyLogInspectorBody(platform::ProviderContainer& contai
                          [this](const platform::AsyncValue<Projects>&) { show(); });
 }
 
-DailyLogInspectorBody::~DailyLogInspectorBody() { actions_->detach(); }
+DailyLogInspectorBody::~DailyLogInspectorBody() = default;
 
 void DailyLogInspectorBody::show() {
   tessarel::discardChildren(content_);
@@ -305,9 +309,7 @@ platform::Future<void> DailyLogInspectorBody::pickAndAttach(DailyLogInspectorBod
   platform::Future<std::optional<tessarel::PlatformFile>> picking = pickAttachmentFile(*self);
   const std::optional<tessarel::PlatformFile> file = co_await picking;
   if (alive.isCancelled() || !file) co_return;
-  const std::shared_ptr<DailyLogAttachmentActions> actions = self->actions_;
-  platform::Future<void> adding = actions->attach(*file);
-  co_await adding;
+  (void)self->actions_->attachFile(*file);
 }
 
 Gtk::Widget* DailyLogInspectorBody::makeAttachments() {
@@ -359,8 +361,10 @@ Gtk::Widget* DailyLogInspectorBody::makeAttachments() {
               },
               CadixButtonOptions{.kind = CadixButtonKind::ghost});
           attach->set_name("daily_log_attach");
+          platform::bindController(
+              *attach, container_, dailyLogAttachmentActionsProvider(actionsKey_),
+              [attach](DailyLogAttachmentActions& actions) { attach->setText(actions.attachLabel()); });
           row->add(*attach);
-          actions_->onChanged([attach, actions = actions_.get()] { attach->setText(actions->attachLabel()); });
           holder->pack_start(*row, false, false);
         }
         holder->show_all();

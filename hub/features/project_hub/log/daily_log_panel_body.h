@@ -7,6 +7,7 @@
 
 #include "hub/models/cadix_daily_log.h"
 #include "hub/models/panel_request.h"
+#include "hub/providers/panel_key.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 
@@ -29,7 +30,8 @@ class DailyLogAttachmentActions;
 // "DailyLogInspectorBody"; its notice "daily_log_inspector_notice". Main loop only; the container outlives it.
 class DailyLogInspectorBody : public Gtk::Box {
  public:
-  DailyLogInspectorBody(tessarel::platform::ProviderContainer& container, const DailyLogInspector& request);
+  DailyLogInspectorBody(tessarel::platform::ProviderContainer& container,
+                        std::shared_ptr<const DailyLogInspector> request);
   ~DailyLogInspectorBody() override;
 
  private:
@@ -42,7 +44,8 @@ class DailyLogInspectorBody : public Gtk::Box {
   tessarel::platform::ProviderContainer& container_;
   std::string dailyLogId_;
   std::string projectId_;
-  std::shared_ptr<DailyLogAttachmentActions> actions_;
+  PanelKey actionsKey_;
+  DailyLogAttachmentActions* actions_ = nullptr;
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL};
 };
 

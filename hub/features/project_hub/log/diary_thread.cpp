@@ -111,14 +111,15 @@ Gtk::Widget* commentRow(const CadixDiaryComment& comment) {
 DiaryThread::DiaryThread(tessarel::platform::ProviderContainer& container, std::string dailyLogId)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       dailyLogId_(std::move(dailyLogId)),
-      composer_(DiaryComposerController::create(container, dailyLogId_)) {
+      composer_(&container.notifier(diaryComposerControllerProvider(dailyLogId_))) {
   set_name("DiaryThread");
   messages_.set_name("diary_thread_messages");
   pack_start(messages_, false, false);
   Gtk::Widget* composerBox = makeComposer();
   composerBox->set_margin_top(10);
   pack_start(*composerBox, false, false);
-  composer_->onChanged([this] { showComposer(); });
+  tessarel::platform::bindController(*this, container, diaryComposerControllerProvider(dailyLogId_),
+                                     [this](DiaryComposerController&) { showComposer(); });
   tessarel::platform::bindProvider(
       messages_, container, cadixDiaryThreadProvider(dailyLogId_),
       [this](const tessarel::platform::AsyncValue<Thread>& thread) {
@@ -149,7 +150,7 @@ DiaryThread::DiaryThread(tessarel::platform::ProviderContainer& container, std::
       });
 }
 
-DiaryThread::~DiaryThread() { composer_->detach(); }
+DiaryThread::~DiaryThread() = default;
 
 Gtk::Widget* DiaryThread::makeComposer() {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
@@ -161,10 +162,8 @@ Gtk::Widget* DiaryThread::makeComposer() {
   auto* visible = Gtk::make_managed<Gtk::Label>();
   audienceRow->pack_start(*visible, false, false);
   auto* segments = Gtk::make_managed<CadixSegmentedControl>(std::vector<std::string>{"All", "Client", "Internal"},
-                                                            composer_->audienceIndex(), [this](int picked) {
-                                                              composer_->pickAudience(picked);
-                                                              showComposer();
-                                                            });
+                                                            composer_->audienceIndex(),
+                                                            [this](int picked) { composer_->pickAudience(picked); });
   segments->set_name("diary_composer_audience");
   audienceRow->pack_start(*segments, false, false);
   column->pack_start(*audienceRow, false, false);

@@ -16,8 +16,8 @@ class DiaryComposerController;
 class DiaryTextArea;
 
 // The site thread of one diary entry: its messages with their audience tags, then the composer that posts to it.
-// The thread comes from its provider, which both places that show it share; the composer's state and post are its
-// controller's, which finishes a post under way after the thread went. Named "DiaryThread"; the composer's field
+// The thread comes from its provider, which both places that show it share; the composer's text and post are the
+// entry's composer controller's, which a thread made again binds too. Named "DiaryThread"; the composer's field
 // "diary_composer_field" and its button "diary_composer_post". Main loop only; the container outlives it.
 class DiaryThread : public Gtk::Box {
  public:
@@ -31,7 +31,7 @@ class DiaryThread : public Gtk::Box {
   void showComposer();
 
   std::string dailyLogId_;
-  std::shared_ptr<DiaryComposerController> composer_;
+  DiaryComposerController* composer_ = nullptr;
   Gtk::Box messages_{Gtk::ORIENTATION_VERTICAL};
   DiaryTextArea* field_ = nullptr;
   CadixButton* post_ = nullptr;

@@ -11,6 +11,8 @@
 #include "hub/providers/daily_log_form_controller.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/icon_button.h"
@@ -40,11 +42,10 @@ Gtk::Button* dayStep(const char* icon, const char* action, std::function<void()>
 
 LogEntryForm::LogEntryForm(tessarel::platform::ProviderContainer& container, std::string projectId,
                            std::function<void()> done, std::optional<CadixDailyLog> entry)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      controller_(DailyLogFormController::create(container, std::move(projectId), std::move(entry))),
-      percent_(Gtk::ORIENTATION_HORIZONTAL) {
-  controller_->onChanged([this] { showState(); });
-  controller_->onDone(done);
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), done_(std::move(done)), percent_(Gtk::ORIENTATION_HORIZONTAL) {
+  const auto provider = dailyLogFormControllerProvider(DailyLogFormKey{std::move(projectId), std::move(entry)});
+  controller_ = &container.notifier(provider);
+  savesBefore_ = controller_->saves();
 
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   auto* dayRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
@@ -101,7 +102,7 @@ LogEntryForm::LogEntryForm(tessarel::platform::ProviderContainer& container, std
   actions->set_margin_top(8);
   actions->set_halign(Gtk::ALIGN_END);
   auto* cancel = Gtk::make_managed<CadixButton>(
-      "Cancel", [done] { done(); }, CadixButtonOptions{.kind = CadixButtonKind::ghost});
+      "Cancel", [this] { done_(); }, CadixButtonOptions{.kind = CadixButtonKind::ghost});
   cancel->set_name("daily_log_form_cancel");
   actions->pack_start(*cancel, false, false);
   save_ = Gtk::make_managed<CadixButton>(
@@ -124,12 +125,17 @@ LogEntryForm::LogEntryForm(tessarel::platform::ProviderContainer& container, std
         "; } scale trough { background-color: " + theme.colorScheme.outlineVariant.css() + "; }");
     showState();
   });
-  showState();
+  tessarel::platform::bindController(*this, container, provider, [this](DailyLogFormController&) { showState(); });
 }
 
-LogEntryForm::~LogEntryForm() { controller_->detach(); }
+LogEntryForm::~LogEntryForm() = default;
 
 void LogEntryForm::showState() {
+  // A save went through: the section closes the form (once, however often it is shown again).
+  if (controller_->saves() > savesBefore_) {
+    savesBefore_ = controller_->saves();
+    done_();
+  }
   showing_ = true;
   const tessarel::ThemeData& theme = tessarel::ThemeStyleProvider::currentTheme();
   day_.set_markup(diaryBodyMarkup(theme, controller_->dayLabel(), theme.colorScheme.onSurface, 600));

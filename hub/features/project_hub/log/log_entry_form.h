@@ -23,9 +23,9 @@ class DailyLogFormController;
 class DiaryTextArea;
 
 // The inline card in which a diary entry is written or corrected: the day with its steps, the summary, the labour,
-// the percentage and the save. Its state and the save are its controller's, which finishes a save under way after
-// the form went. Named "daily_log_form"; the save button "daily_log_form_save". Main loop only; the container
-// outlives it.
+// the percentage and the save. Its state and the save are the form's controller's (by project and entry), which a
+// form made again binds too; `done` runs once a save went through, or on "Cancel". Named "daily_log_form"; the save
+// button "daily_log_form_save". Main loop only; the container outlives it.
 class LogEntryForm : public Gtk::Box {
  public:
   LogEntryForm(tessarel::platform::ProviderContainer& container, std::string projectId, std::function<void()> done,
@@ -37,7 +37,10 @@ class LogEntryForm : public Gtk::Box {
  private:
   void showState();
 
-  std::shared_ptr<DailyLogFormController> controller_;
+  DailyLogFormController* controller_ = nullptr;
+  std::function<void()> done_;
+  // The saves that had gone through when the form was made.
+  int savesBefore_ = 0;
   Gtk::Label day_;
   CadixButton* today_ = nullptr;
   CadixButton* save_ = nullptr;

@@ -11,6 +11,7 @@
 #include "hub/features/project_hub/log/diary_markup.h"
 #include "hub/providers/site_location_search.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/theme/theme_data.h"
@@ -28,7 +29,10 @@ using tessarel::ThemeData;
 
 SiteLocationSheet::SiteLocationSheet(tessarel::platform::ProviderContainer& container,
                                      std::shared_ptr<tessarel::Assessment> project, std::function<void()> close)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), search_(SiteLocationSearch::create(container, std::move(project))) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), project_(std::move(project)), close_(std::move(close)) {
+  const auto provider = siteLocationSearchProvider(project_->id.value_or(""));
+  search_ = &container.notifier(provider);
+  storesBefore_ = search_->stores();
   set_name("site_location_sheet");
   set_margin_start(16);
   set_margin_end(16);
@@ -59,15 +63,18 @@ SiteLocationSheet::SiteLocationSheet(tessarel::platform::ProviderContainer& cont
   saving_.set_size_request(-1, 2);
   saving_.set_no_show_all(true);
   pack_start(saving_, false, false);
-  search_->onChanged([this] { showState(); });
-  search_->onStored(std::move(close));
+  tessarel::platform::bindController(*this, container, provider, [this](SiteLocationSearch&) { showState(); });
   signal_map().connect([this] { query_.grab_focus(); });
-  showState();
 }
 
-SiteLocationSheet::~SiteLocationSheet() { search_->detach(); }
+SiteLocationSheet::~SiteLocationSheet() = default;
 
 void SiteLocationSheet::showState() {
+  if (search_->stores() > storesBefore_) {
+    storesBefore_ = search_->stores();
+    // After the notification that told it: the sheet goes with its close.
+    tessarel::platform::runLater(tessarel::platform::widgetScope(*this), close_);
+  }
   tessarel::discardChildren(results_);
   if (search_->searching()) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
@@ -106,8 +113,9 @@ void SiteLocationSheet::showState() {
       row->set_sensitive(search_->canPick(address));
       // The pick rebuilds these rows: it runs after the press.
       row->signal_clicked().connect([this, address] {
-        tessarel::platform::runLater(tessarel::platform::widgetScope(*this),
-                                     [search = search_, address] { (void)search->select(address); });
+        tessarel::platform::runLater(
+            tessarel::platform::widgetScope(*this),
+            [search = search_, project = project_, address] { (void)search->select(project, address); });
       });
       rows->pack_start(*row, false, false);
     }

@@ -20,7 +20,8 @@ namespace cadix {
 class SiteLocationSearch;
 
 // The content of the site location sheet: the address search as the user types and the rows to pick from. The
-// search and the store are its controller's; the sheet closes through `close` once a location is stored. Named
+// search and the store are the project's search controller's; the sheet closes through `close` once a location is
+// stored. Named
 // "site_location_sheet"; the field "site_location_query", each row "site_location_row_" + address id. Main loop only.
 class SiteLocationSheet : public Gtk::Box {
  public:
@@ -33,7 +34,11 @@ class SiteLocationSheet : public Gtk::Box {
  private:
   void showState();
 
-  std::shared_ptr<SiteLocationSearch> search_;
+  std::shared_ptr<tessarel::Assessment> project_;
+  std::function<void()> close_;
+  SiteLocationSearch* search_ = nullptr;
+  // The stores that had gone through when the sheet was made.
+  int storesBefore_ = 0;
   Gtk::Entry query_;
   Gtk::Box results_{Gtk::ORIENTATION_VERTICAL};
   Gtk::ProgressBar saving_;

@@ -67,10 +67,10 @@ OrderPoolCard::OrderPoolCard(tessarel::platform::ProviderContainer& container, s
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
       projectId_(std::move(projectId)),
-      currency_(std::move(currency)),
-      consolidation_(OrderPoolConsolidation::create(container_, projectId_)) {
+      currency_(std::move(currency)) {
   set_name("order_pool");
-  consolidation_->onChanged([this] { showRunning(); });
+  consolidation_ = &tessarel::platform::bindController(*this, container_, orderPoolConsolidationProvider(projectId_),
+                                                       [this](OrderPoolConsolidation&) { showRunning(); });
   tessarel::platform::bindProvider(
       *this, container_, cadixOrderPoolProvider(poolKey(projectId_)), [this](const auto& pool) {
         if (pool.hasError()) {
@@ -81,7 +81,7 @@ OrderPoolCard::OrderPoolCard(tessarel::platform::ProviderContainer& container, s
   rebuild();
 }
 
-OrderPoolCard::~OrderPoolCard() { consolidation_->detach(); }
+OrderPoolCard::~OrderPoolCard() = default;
 
 void OrderPoolCard::setCurrency(std::optional<std::string> currency) {
   if (currency == currency_) return;
@@ -144,7 +144,7 @@ void OrderPoolCard::rebuild() {
         const std::string groupKey = group.groupKey;
         auto* button = Gtk::make_managed<CadixButton>(
             consolidation_->buttonLabel(groupKey),
-            [this, groupKey] { tessarel::platform::spawn(scope_, consolidation_->consolidate(groupKey, currency_)); },
+            [this, groupKey] { (void)consolidation_->consolidate(groupKey, currency_); },
             CadixButtonOptions{.kind = CadixButtonKind::primary, .enabled = !consolidation_->running(groupKey)});
         button->set_name("pool_consolidate_" + groupKey);
         button->set_halign(Gtk::ALIGN_END);

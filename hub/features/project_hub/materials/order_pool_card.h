@@ -40,7 +40,7 @@ class OrderPoolCard : public Gtk::Box {
   tessarel::platform::ProviderContainer& container_;
   std::string projectId_;
   std::optional<std::string> currency_;
-  std::shared_ptr<OrderPoolConsolidation> consolidation_;
+  OrderPoolConsolidation* consolidation_ = nullptr;
   // The shown tiles' buttons, by group key, relabelled in place as their consolidations start and end.
   std::map<std::string, CadixButton*> buttons_;
   tessarel::platform::CancellationScope scope_;

@@ -41,20 +41,28 @@ const CivilDate kLastDay = tessarel::civilDate(2200, 1, 1);
 
 ProgrammeContextPaneBody::ProgrammeContextPaneBody(platform::ProviderContainer& container,
                                                    std::shared_ptr<const ProgrammeContextPane> request)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      request_(std::move(request)),
-      controller_(ProgrammeBaselineController::create(container_, request_->projectId)) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), container_(container), request_(std::move(request)) {
   set_name("ProgrammeContextPaneBody");
   pack_start(status_, false, false);
-  controller_->onChanged([this] { rebuildLater_.request(); });
-  controller_->onMessage([this](const std::string& message) { showWarningToast(*this, message); });
+  controller_ = &platform::bindController(*this, container_, programmeBaselineControllerProvider(PanelKey{request_}),
+                                          [this](ProgrammeBaselineController&) {
+                                            showMessage();
+                                            rebuildLater_.request();
+                                          });
+  // A message that came while no pane body was on screen is shown by the next one that is.
+  signal_map().connect([this] { showMessage(); });
   platform::bindProvider(*this, container_, projectProvider,
                          [this](const platform::AsyncValue<ProjectNotifier::Projects>&) { rebuildLater_.request(); });
   rebuild();
 }
 
-ProgrammeContextPaneBody::~ProgrammeContextPaneBody() { controller_->detach(); }
+ProgrammeContextPaneBody::~ProgrammeContextPaneBody() = default;
+
+void ProgrammeContextPaneBody::showMessage() {
+  // A body on its way out (taken off the panel host, not destroyed yet) leaves the message to the one shown now.
+  if (!get_mapped()) return;
+  if (std::optional<std::string> message = controller_->takeMessage()) showWarningToast(*this, *message);
+}
 
 void ProgrammeContextPaneBody::rebuild() {
   const std::shared_ptr<tessarel::Assessment> project = controller_->project();
@@ -153,11 +161,7 @@ void ProgrammeContextPaneBody::buildForm() {
   cancel_ = Gtk::make_managed<CadixButton>("Cancel", [this] { controller_->cancel(); });
   cancel_->set_name("programme_cancel");
   save_ = Gtk::make_managed<CadixButton>(
-      controller_->saveLabel(),
-      [this] {
-        // The project of the latest build, whose updatedAt is the version the save expects.
-        platform::spawn(lifetime_, controller_->save(controller_->project()));
-      },
+      controller_->saveLabel(), [this] { (void)controller_->save(); },
       CadixButtonOptions{.kind = CadixButtonKind::primary});
   save_->set_name("programme_save");
   buttons->pack_start(*cancel_, false, false);

@@ -23,7 +23,7 @@ struct ProgrammeContextPane;
 
 // The programme baseline pane: a spinner while the project list loads, "Project unavailable…" without the project,
 // else its name, the two read-only date fields with their pickers and "Cancel" / "Set programme dates". The state
-// and the save are its controller's, which finishes a save under way after the pane went and then shows nothing.
+// and the save are the controller of its request's, which a body made again for the same pane binds too.
 // Named "ProgrammeContextPaneBody"; its parts "programme_loading", "programme_unavailable", "programme_title", the
 // fields "programme_commencement_date" and "programme_contract_completion_date" with "<field>_pick" and
 // "<field>_error", "programme_cancel" and "programme_save". Main loop only; the container outlives it.
@@ -42,6 +42,7 @@ class ProgrammeContextPaneBody : public Gtk::Box {
     Gtk::Label error;
   };
 
+  void showMessage();
   void rebuild();
   void buildForm();
   void showState();
@@ -53,7 +54,7 @@ class ProgrammeContextPaneBody : public Gtk::Box {
 
   tessarel::platform::ProviderContainer& container_;
   std::shared_ptr<const ProgrammeContextPane> request_;
-  std::shared_ptr<ProgrammeBaselineController> controller_;
+  ProgrammeBaselineController* controller_ = nullptr;
   Gtk::Box status_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Widget* form_ = nullptr;
   Gtk::Label title_;

@@ -30,13 +30,11 @@ constexpr double kMutedOpacity = 0.55;
 }  // namespace
 
 VariationCard::VariationCard(tessarel::platform::ProviderContainer& container, ProjectVariation variation,
-                             std::string projectId, std::optional<std::string> fallbackCurrency,
-                             std::shared_ptr<VariationApproveController> approval)
+                             std::string projectId, std::optional<std::string> fallbackCurrency)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       container_(container),
       variation_(std::move(variation)),
-      projectId_(std::move(projectId)),
-      controller_(std::move(approval)) {
+      projectId_(std::move(projectId)) {
   set_name("variation_card_" + variation_.id);
   const std::optional<std::string> currency = variation_.currencyOr(std::move(fallbackCurrency));
 
@@ -57,10 +55,12 @@ VariationCard::VariationCard(tessarel::platform::ProviderContainer& container, P
   auto* actions = Gtk::make_managed<tessarel::WrapBox>(6, 6);
   actions->set_name("variation_actions");
   actions->set_margin_top(12);
-  if (variation_.isDecidable() && controller_) {
-    controller_->onChanged(this, [this] { showApproving(); });
+  if (variation_.isDecidable()) {
+    controller_ = &container_.notifier(variationApproveControllerProvider(variation_.id));
     gesture_ = Gtk::make_managed<CadixGestureGroup>(gesture(), false);
     actions->add(*gesture_);
+    tessarel::platform::bindController(*this, container_, variationApproveControllerProvider(variation_.id),
+                                       [this](VariationApproveController&) { showApproving(); });
   }
   auto* inspectButton = Gtk::make_managed<CadixButton>(
       "Inspect", [this] { inspect(); }, CadixButtonOptions{.kind = CadixButtonKind::ghost});
@@ -76,9 +76,7 @@ VariationCard::VariationCard(tessarel::platform::ProviderContainer& container, P
   pack_start(*card, false, false);
 }
 
-VariationCard::~VariationCard() {
-  if (controller_) controller_->detach(this);
-}
+VariationCard::~VariationCard() = default;
 
 Gtk::Widget* VariationCard::linesTable(const std::optional<std::string>& currency) const {
   auto* box = Gtk::make_managed<tessarel::DecoratedBox>(tessarel::BoxDecoration{});
@@ -122,11 +120,9 @@ Gtk::Widget* VariationCard::linesTable(const std::optional<std::string>& currenc
 }
 
 CadixGesture VariationCard::gesture() {
-  return CadixGesture{
-      .primaryLabel = controller_->approveLabel(),
-      .onApprove =
-          [this] { tessarel::platform::spawn(tessarel::platform::widgetScope(*this), controller_->approve()); },
-      .enabled = !controller_->approving()};
+  return CadixGesture{.primaryLabel = controller_->approveLabel(),
+                      .onApprove = [this] { (void)controller_->approve(projectId_); },
+                      .enabled = !controller_->approving()};
 }
 
 void VariationCard::showApproving() {

@@ -23,13 +23,13 @@ class VariationApproveController;
 // chip (the stamp instead when approved), the cost and revenue deltas, the coded lines, the approval day, the
 // approve gesture while decidable ("Approving…" and disabled while it runs) and "Inspect" ("variation_inspect"),
 // which opens the variation inspector. Amounts are in the variation's own currency, else `fallbackCurrency`.
-// `approval` is the register's controller for a decidable variation (none otherwise), kept across rebuilds so that a
-// card made anew while an approval runs shows it running. The card's going never cancels an approval under way.
+// The approval is the variation's controller, which a card made anew while an approval runs binds too and so shows
+// it running. The card's going never cancels an approval under way.
 // Named "variation_card_" + the id. Main loop only; `container` outlives the card.
 class VariationCard : public Gtk::Box {
  public:
   VariationCard(tessarel::platform::ProviderContainer& container, ProjectVariation variation, std::string projectId,
-                std::optional<std::string> fallbackCurrency, std::shared_ptr<VariationApproveController> approval);
+                std::optional<std::string> fallbackCurrency);
   ~VariationCard() override;
 
  private:
@@ -41,7 +41,7 @@ class VariationCard : public Gtk::Box {
   tessarel::platform::ProviderContainer& container_;
   ProjectVariation variation_;
   std::string projectId_;
-  std::shared_ptr<VariationApproveController> controller_;
+  VariationApproveController* controller_ = nullptr;
   CadixGestureGroup* gesture_ = nullptr;
 };
 

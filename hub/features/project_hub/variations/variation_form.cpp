@@ -6,6 +6,7 @@
 #include "hub/providers/variation_raise_controller.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_data.h"
 
@@ -32,10 +33,11 @@ Gtk::Box* labelled(const std::string& label, Gtk::Entry& entry, const std::strin
 
 VariationForm::VariationForm(tessarel::platform::ProviderContainer& container, std::string projectId,
                              std::function<void()> onDone)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), controller_(VariationRaiseController::create(container, projectId)) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), onDone_(std::move(onDone)) {
   set_name("variation_form");
-  controller_->onChanged([this] { showSaving(); });
-  controller_->onDone(onDone);
+  const auto provider = variationRaiseControllerProvider(projectId);
+  controller_ = &container.notifier(provider);
+  raisesBefore_ = controller_->raises();
 
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   body->pack_start(*labelled("Title", title_, "variation_title", "What changed"), false, false);
@@ -50,15 +52,11 @@ VariationForm::VariationForm(tessarel::platform::ProviderContainer& container, s
   buttons->set_halign(Gtk::ALIGN_END);
   buttons->set_margin_top(12);
   auto* cancel = Gtk::make_managed<CadixButton>(
-      "Cancel", [onDone = std::move(onDone)] { onDone(); }, CadixButtonOptions{.kind = CadixButtonKind::ghost});
+      "Cancel", [this] { onDone_(); }, CadixButtonOptions{.kind = CadixButtonKind::ghost});
   cancel->set_name("variation_cancel");
   buttons->pack_start(*cancel, false, false);
   raise_ = Gtk::make_managed<CadixButton>(
-      controller_->saveLabel(),
-      [this] {
-        tessarel::platform::spawn(tessarel::platform::widgetScope(*this),
-                                  controller_->save(title_.get_text(), cost_.get_text(), revenue_.get_text()));
-      },
+      controller_->saveLabel(), [this] { (void)controller_->save(); },
       CadixButtonOptions{.kind = CadixButtonKind::primary});
   raise_->set_name("variation_raise");
   buttons->pack_start(*raise_, false, false);
@@ -68,11 +66,29 @@ VariationForm::VariationForm(tessarel::platform::ProviderContainer& container, s
   auto* card = Gtk::make_managed<CadixCard>(*body, CadixCardOptions{.title = "New variation", .trailing = {chip}});
   card->set_margin_bottom(16);
   pack_start(*card, false, false);
+  // What was typed before this form was made, then every key into the controller.
+  const struct {
+    Gtk::Entry* field;
+    std::string VariationRaiseController::*text;
+  } fields[] = {{&title_, &VariationRaiseController::title},
+                {&cost_, &VariationRaiseController::cost},
+                {&revenue_, &VariationRaiseController::revenue}};
+  for (const auto& field : fields) {
+    field.field->set_text(controller_->*field.text);
+    field.field->signal_changed().connect(
+        [this, entry = field.field, text = field.text] { controller_->*text = entry->get_text(); });
+  }
+  tessarel::platform::bindController(*this, container, provider, [this](VariationRaiseController&) { showSaving(); });
 }
 
-VariationForm::~VariationForm() { controller_->detach(); }
+VariationForm::~VariationForm() = default;
 
 void VariationForm::showSaving() {
+  // A raise went through: the register closes the form (once, however often it is shown again).
+  if (controller_->raises() > raisesBefore_) {
+    raisesBefore_ = controller_->raises();
+    onDone_();
+  }
   raise_->setText(controller_->saveLabel());
   raise_->setEnabled(!controller_->saving());
 }

@@ -18,9 +18,9 @@ class VariationRaiseController;
 
 // The raise form of the variation register: "New variation" with its DRAFT chip, the title ("variation_title") and
 // the two dollar deltas ("variation_cost", "variation_revenue"), "Cancel" ("variation_cancel", calls `onDone`) and
-// "Raise variation" ("variation_raise", "Raising…" and disabled while the raise runs). A raised variation calls
-// `onDone`; a refused or failed one keeps the text. The form's going never cancels a raise under way, and the raise
-// then touches nothing of it. Named "variation_form". Main loop only; `container` outlives the form.
+// "Raise variation" ("variation_raise", "Raising…" and disabled while the raise runs). The texts and the raise are
+// the project's raise controller's, which a form made again binds too. A raised variation calls `onDone`; a refused
+// or failed one keeps the text. Named "variation_form". Main loop only; `container` outlives the form.
 class VariationForm : public Gtk::Box {
  public:
   VariationForm(tessarel::platform::ProviderContainer& container, std::string projectId, std::function<void()> onDone);
@@ -29,7 +29,10 @@ class VariationForm : public Gtk::Box {
  private:
   void showSaving();
 
-  std::shared_ptr<VariationRaiseController> controller_;
+  VariationRaiseController* controller_ = nullptr;
+  std::function<void()> onDone_;
+  // The raises that had gone through when the form was made.
+  int raisesBefore_ = 0;
   Gtk::Entry title_;
   Gtk::Entry cost_;
   Gtk::Entry revenue_;

@@ -8,7 +8,6 @@
 #include "hub/features/project_hub/variations/variation_parts.h"
 #include "hub/providers/cadix_finance_project_providers.h"
 #include "hub/providers/cadix_project_variations_provider.h"
-#include "hub/providers/variation_approve_controller.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "hub/shared/cadix/cadix_view_frame.h"
 #include "platform/state/provider_container.h"
@@ -108,19 +107,10 @@ void VariationsView::rebuildRegister() {
                                               CadixChipVariant::mute);
     chip->set_name("variations_count_chip");
     afterTitle.push_back(chip);
-    std::map<std::string, std::shared_ptr<VariationApproveController>> kept;
     for (const ProjectVariation& variation : *variations.value()) {
-      std::shared_ptr<VariationApproveController> approval;
-      if (variation.isDecidable()) {
-        approval = approvals_[variation.id];
-        if (!approval) approval = VariationApproveController::create(container_, projectId_, variation.id);
-        kept[variation.id] = approval;
-      }
-      content->pack_start(
-          *Gtk::make_managed<VariationCard>(container_, variation, projectId_, projectCurrency, std::move(approval)),
-          false, false);
+      content->pack_start(*Gtk::make_managed<VariationCard>(container_, variation, projectId_, projectCurrency), false,
+                          false);
     }
-    approvals_ = std::move(kept);
   }
   auto* card =
       Gtk::make_managed<CadixCard>(*content, CadixCardOptions{.title = "Variation register", .leading = afterTitle});

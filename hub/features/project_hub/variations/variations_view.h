@@ -16,7 +16,6 @@ class ProviderContainer;
 namespace cadix {
 
 class CadixButton;
-class VariationApproveController;
 
 // Section 06 of a project, its variation register: "+ Variation" / "Close form" ("variations_toggle_form") opens
 // and closes the raise form (closed at first; a reopened form starts empty), and the register card
@@ -41,9 +40,6 @@ class VariationsView : public Gtk::Box {
   Gtk::Box* formHolder_ = nullptr;
   Gtk::Box* registerHolder_ = nullptr;
   CadixButton* toggle_ = nullptr;
-  // Each decidable variation's approval, by id, kept while the variation is listed so that a card rebuilt during an
-  // approval still guards against a second press.
-  std::map<std::string, std::shared_ptr<VariationApproveController>> approvals_;
   tessarel::platform::CancellationScope scope_;
   tessarel::platform::CoalescedLater rebuildLater_{scope_, [this] { rebuildRegister(); }};
 };

@@ -171,7 +171,7 @@ LedgerConnectionCard::LedgerConnectionCard(platform::ProviderContainer& containe
   if (connection.isConnected()) {
     pull_ = Gtk::make_managed<tessarel::BusyButton>("Pull payments", "ledger_pull_" + id);
     pull_->get_style_context()->add_class("suggested-action");
-    pull_->signal_clicked().connect([this] { platform::spawn(scope_, pullPayments(this, scope_.token())); });
+    pull_->signal_clicked().connect([this] { (void)controller_->pullPayments(); });
     actions->pack_start(*pull_, false, false);
     disconnect_ = Gtk::make_managed<Gtk::Button>("Disconnect");
     disconnect_->set_name("ledger_disconnect_" + id);
@@ -184,16 +184,29 @@ LedgerConnectionCard::LedgerConnectionCard(platform::ProviderContainer& containe
       *Gtk::make_managed<tessarel::ContentCard>(*column, tessarel::ThemeStyleProvider::currentTheme(),
                                                 tessarel::ContentCardOptions{.padding = tessarel::EdgeInsets::all(16)}),
       false, false);
+  controller_ = &platform::bindController(*this, container_, ledgerConnectionControllerProvider(id),
+                                          [this](LedgerConnectionController& shown) { show(shown); });
+  // An outcome that came while no card of the connection was on screen is shown by the next one that is.
+  signal_map().connect([this] { show(*controller_); });
 }
 
-void LedgerConnectionCard::setBusy(bool busy) {
-  busy_ = busy;
+void LedgerConnectionCard::show(LedgerConnectionController& controller) {
+  const bool busy = controller.busy();
   edit_->set_sensitive(!busy);
   if (pull_) {
     pull_->set_sensitive(!busy);
     pull_->setBusy(busy);
   }
   if (disconnect_) disconnect_->set_sensitive(!busy);
+  // A card on its way out (taken off the registry, not destroyed yet) leaves the outcome to the one shown now.
+  if (!get_mapped()) return;
+  if (const std::optional<LedgerConnectionController::Outcome> outcome = controller.takeOutcome()) {
+    if (outcome->failed) {
+      showErrorToast(*this, outcome->text);
+    } else {
+      showSuccessToast(*this, outcome->text);
+    }
+  }
 }
 
 platform::Future<void> LedgerConnectionCard::editMapping(LedgerConnectionCard* self,
@@ -205,25 +218,8 @@ platform::Future<void> LedgerConnectionCard::editMapping(LedgerConnectionCard* s
   self->container_.invalidate(cadixFinanceCompanyLedgerConnectionsProvider);
 }
 
-platform::Future<void> LedgerConnectionCard::pullPayments(LedgerConnectionCard* self,
-                                                          platform::CancellationToken alive) {
-  if (self->busy_) co_return;
-  self->setBusy(true);
-  platform::ProviderContainer& container = self->container_;
-  platform::Future<std::int64_t> pulling = pullLedgerPayments(container, self->row_.connection.id);
-  const std::exception_ptr failure = co_await platform::failureOf(pulling);
-  if (failure) tessarel::logError("Ledger pull payments failed: " + tessarel::apiErrorMessageOr(failure));
-  if (alive.isCancelled()) co_return;
-  if (failure) {
-    showErrorToast(*self, "Pull payments failed: " + tessarel::apiErrorMessageOr(failure));
-  } else {
-    showSuccessToast(*self, ledgerPaymentsAppliedText(pulling.get()));
-  }
-  self->setBusy(false);
-}
-
 platform::Future<void> LedgerConnectionCard::disconnect(LedgerConnectionCard* self, platform::CancellationToken alive) {
-  if (self->busy_) co_return;
+  if (self->controller_->busy()) co_return;
   platform::Future<bool> asking = tessarel::confirm(*self, {.title = "Disconnect ledger?",
                                                             .message = ledgerDisconnectQuestion(self->row_),
                                                             .confirmLabel = "Disconnect",
@@ -231,18 +227,7 @@ platform::Future<void> LedgerConnectionCard::disconnect(LedgerConnectionCard* se
                                                             .name = "ledger_disconnect_question"});
   const bool confirmed = co_await asking;
   if (alive.isCancelled() || !confirmed) co_return;
-  self->setBusy(true);
-  const std::string id = self->row_.connection.id;
-  platform::Future<void> disconnecting = disconnectProjectLedger(self->container_, self->row_.projectId, id);
-  std::exception_ptr failure = co_await platform::failureOf(std::move(disconnecting));
-  if (failure) tessarel::logError("Ledger disconnect failed: " + tessarel::apiErrorMessageOr(failure));
-  if (alive.isCancelled()) co_return;
-  if (failure) {
-    showErrorToast(*self, "Disconnect failed: " + tessarel::apiErrorMessageOr(failure));
-  } else {
-    showSuccessToast(*self, "Ledger disconnected");
-  }
-  self->setBusy(false);
+  (void)self->controller_->disconnect(self->row_.projectId);
 }
 
 namespace {

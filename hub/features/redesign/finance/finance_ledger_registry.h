@@ -22,6 +22,8 @@ class ProviderContainer;
 
 namespace cadix {
 
+class LedgerConnectionController;
+
 // The company's ledger connections ("ledger_registry"): "Accounting integrations" with the count and the refresh
 // ("refresh_ledger_registry"), then the load error with "Retry", a spinner, the empty text, or one card per
 // connection in reply order. Follows cadixFinanceCompanyLedgerConnectionsProvider. Main loop only; the container
@@ -38,25 +40,22 @@ class CadixFinanceLedgerRegistrySection : public Gtk::Box {
 
 // One connection ("ledger_card_<id>"): ledger and status, project, tenant and owner, sync health, the mapping
 // summary, and "Edit mapping" with, for a connected ledger, "Pull payments" and "Disconnect"; all three off while a
-// pull or disconnect runs. Work still running when the card goes ends without touching it.
+// pull or disconnect runs. The writes are the connection's controller's, which a card made again on a reload binds
+// too and whose outcome the card bound when it ends shows.
 class LedgerConnectionCard : public Gtk::Box {
  public:
   LedgerConnectionCard(tessarel::platform::ProviderContainer& container, CadixFinanceCompanyLedgerConnection row);
 
-  [[nodiscard]] bool busy() const { return busy_; }
-
  private:
   [[nodiscard]] static tessarel::platform::Future<void> editMapping(LedgerConnectionCard* self,
                                                                     tessarel::platform::CancellationToken alive);
-  [[nodiscard]] static tessarel::platform::Future<void> pullPayments(LedgerConnectionCard* self,
-                                                                     tessarel::platform::CancellationToken alive);
   [[nodiscard]] static tessarel::platform::Future<void> disconnect(LedgerConnectionCard* self,
                                                                    tessarel::platform::CancellationToken alive);
-  void setBusy(bool busy);
+  void show(LedgerConnectionController& controller);
 
   tessarel::platform::ProviderContainer& container_;
   CadixFinanceCompanyLedgerConnection row_;
-  bool busy_ = false;
+  LedgerConnectionController* controller_ = nullptr;
   Gtk::Button* edit_ = nullptr;
   tessarel::BusyButton* pull_ = nullptr;
   Gtk::Button* disconnect_ = nullptr;

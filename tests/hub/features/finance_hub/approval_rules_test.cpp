@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "hub/features/finance_hub/approvals/approval_rail_rules.h"
-#include "hub/features/finance_hub/approvals/approval_route_draft.h"
 #include "hub/features/finance_hub/approvals/approval_step_summary.h"
 #include "hub/models/cadix_finance_approval.h"
 #include "hub/models/cadix_project_membership.h"
+#include "hub/providers/approval_route_draft.h"
 #include "shared/src/models/assessment.h"
 
 namespace cadix::approval_rules_test {

@@ -181,6 +181,8 @@ bool FinanceTextField::showCheck(const std::optional<std::string>& error) {
 
 FinanceContactPicker::FinanceContactPicker(platform::ProviderContainer& container, FinanceContactPickerOptions options)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4), container_(container), options_(std::move(options)) {
+  const auto creates = financeContactCreateControllerProvider(options_.name);
+  creator_ = &container_.notifier(creates);
   set_name(options_.name);
   pack_start(*fieldLabel(options_.label), false, false);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
@@ -226,6 +228,8 @@ FinanceContactPicker::FinanceContactPicker(platform::ProviderContainer& containe
     refreshStatus();
     if (popover_.get_visible()) showOptions();
   });
+  platform::bindController(*this, container_, creates, [this](FinanceContactCreateController&) { showCreate(); });
+  signal_map().connect([this] { showCreate(); });
 }
 
 FinanceContactPicker::~FinanceContactPicker() { lifetime_.cancel(); }
@@ -254,7 +258,7 @@ bool FinanceContactPicker::validate() {
 }
 
 void FinanceContactPicker::textChanged() {
-  if (!settingText_ && selected_ && !creating_ && text() != financeContactLabel(*selected_)) {
+  if (!settingText_ && selected_ && !creator_->creating() && text() != financeContactLabel(*selected_)) {
     selected_.reset();
     if (options_.onChanged) options_.onChanged(std::nullopt);
   }
@@ -307,7 +311,7 @@ void FinanceContactPicker::showOptions() {
     row->add(*line);
     list_.append(*row);
   }
-  if (index == 0 || creating_) {
+  if (index == 0 || creator_->creating()) {
     popover_.popdown();
     return;
   }
@@ -336,52 +340,24 @@ void FinanceContactPicker::select(Contact contact) {
   if (options_.onChanged) options_.onChanged(selected_);
 }
 
-namespace {
-
-platform::Future<void> creating(FinanceContactPicker* picker, platform::ProviderContainer* container,
-                                platform::CancellationToken token, std::string name, tessarel::ContactCategory category,
-                                std::string noun, std::function<void(std::optional<Contact>, std::string)> done) {
-  platform::Future<Contact> asking = [](platform::ProviderContainer* container, std::string name,
-                                        tessarel::ContactCategory category,
-                                        std::string noun) -> platform::Future<Contact> {
-    platform::Future<Contact> created =
-        FinanceFormController::quickCreateContact(*container, std::move(name), category, std::move(noun));
-    co_return co_await created;
-  }(container, std::move(name), category, std::move(noun));
-  std::optional<Contact> made;
-  std::string failure;
-  if (const std::exception_ptr error = co_await platform::failureOf(asking)) {
-    failure = tessarel::describeException(error).text;
-  } else {
-    made = asking.get();
-  }
-  (void)picker;
-  if (token.isCancelled()) co_return;
-  done(std::move(made), std::move(failure));
+void FinanceContactPicker::quickCreate(std::string name) {
+  (void)creator_->create(std::move(name), options_.category, options_.noun);
 }
 
-}  // namespace
-
-void FinanceContactPicker::quickCreate(std::string name) {
-  if (creating_) return;
-  creating_ = true;
-  entry_.set_sensitive(false);
-  spinner_.show();
-  spinner_.start();
+void FinanceContactPicker::showCreate() {
+  const bool creating = creator_->creating();
+  entry_.set_sensitive(!creating);
+  spinner_.set_visible(creating);
+  if (creating) {
+    spinner_.start();
+  } else {
+    spinner_.stop();
+  }
+  if (std::optional<Contact> made = creator_->takeCreated()) select(std::move(*made));
+  if (get_mapped()) {
+    if (const std::optional<std::string> failure = creator_->takeFailure()) showFinanceFormError(*this, *failure);
+  }
   refreshStatus();
-  platform::spawn(lifetime_, creating(this, &container_, lifetime_.token(), std::move(name), options_.category,
-                                      options_.noun, [this](std::optional<Contact> made, std::string failure) {
-                                        creating_ = false;
-                                        spinner_.stop();
-                                        spinner_.hide();
-                                        entry_.set_sensitive(true);
-                                        if (made) {
-                                          select(std::move(*made));
-                                        } else {
-                                          showFinanceFormError(*this, "Could not create contact: " + failure);
-                                        }
-                                        refreshStatus();
-                                      }));
 }
 
 void FinanceContactPicker::refreshStatus() {
@@ -392,7 +368,7 @@ void FinanceContactPicker::refreshStatus() {
   line->set_xalign(0);
   line->set_line_wrap(true);
   const std::string typed = financeTrimmed(text());
-  if (creating_) {
+  if (creator_->creating()) {
     setMuted(*line, "Adding \"" + typed + "\" to your contacts as a " + options_.noun + "\u2026");
   } else if (contacts.hasError() && !contacts.value() && !contacts.isLoading()) {
     setMuted(*line, "Could not load contacts: " + contacts.error()->message(), true);

@@ -25,6 +25,8 @@ class ProviderContainer;
 
 namespace cadix {
 
+class FinanceContactCreateController;
+
 // The pieces the finance form sheets share: the scaffold, the contact picker and the line editor. Each keeps its
 // widgets while it lives, so typing never loses focus to a rebuild; only the parts a change touches are redrawn.
 // Main loop only.
@@ -91,7 +93,8 @@ struct FinanceContactPickerOptions {
 // The company's contacts as suggestions under a text field ("<name>_field"): a popover list at most 240 high
 // ("<name>_options", rows "<name>_option_<i>") that arrows move through and Enter picks, with a last row that
 // quick-creates a typed name. Typing after a pick drops it. Its status line ("<name>_status") tells of a running
-// create, contacts that failed to load (with "Retry", "<name>_retry") or none at all.
+// create, contacts that failed to load (with "Retry", "<name>_retry") or none at all. The create is the picker's
+// controller's (by its name), which a picker made again binds too.
 class FinanceContactPicker : public Gtk::Box {
  public:
   FinanceContactPicker(tessarel::platform::ProviderContainer& container, FinanceContactPickerOptions options);
@@ -110,13 +113,15 @@ class FinanceContactPicker : public Gtk::Box {
   void choose(int index);
   void select(tessarel::Contact contact);
   void quickCreate(std::string name);
+  // The quick create's state: the field off and the spinner while it runs, then the contact it made or its failure.
+  void showCreate();
   void refreshStatus();
   bool keyPressed(GdkEventKey* event);
 
   tessarel::platform::ProviderContainer& container_;
   FinanceContactPickerOptions options_;
   std::optional<tessarel::Contact> selected_;
-  bool creating_ = false;
+  FinanceContactCreateController* creator_ = nullptr;
   bool settingText_ = false;
   std::vector<tessarel::Contact> shownContacts_;
   std::vector<std::string> shownCreates_;

@@ -12,6 +12,7 @@
 #include "platform/async/owned_work.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/money.h"
 #include "shared/src/models/record_wire.h"
@@ -59,16 +60,27 @@ Gtk::Box* labelled(const std::string& label, Gtk::Widget& field) {
   return box;
 }
 
-// Runs `write`, then `done` when it succeeded or `failed` with the error's text, unless the form went meanwhile.
-platform::Future<void> saving(platform::CancellationToken token, platform::Future<void> write,
-                              std::function<void()> done, std::function<void(std::string)> failed) {
-  const std::exception_ptr error = co_await platform::failureOf(write);
-  if (token.isCancelled()) co_return;
-  if (!error) {
-    done();
-  } else {
-    failed(tessarel::describeException(error).text);
-  }
+// Binds `form` to its sheet's controller: Save shows its saving flag, its failure shows in the message bar of the form
+// on screen, and a save that went through closes the sheet. Returns the controller.
+FinanceSheetController* bindSheet(Gtk::Widget& form, platform::ProviderContainer& container, FinanceSheetKey key,
+                                  FinanceFormScaffold& scaffold, int& savesBefore, std::function<void()>& close) {
+  const auto provider = financeSheetControllerProvider(std::move(key));
+  FinanceSheetController* sheet = &container.notifier(provider);
+  savesBefore = sheet->saves();
+  platform::bindController(form, container, provider,
+                           [&form, &scaffold, &savesBefore, &close](FinanceSheetController& shown) {
+                             scaffold.setBusy(shown.saving());
+                             if (form.get_mapped()) {
+                               if (const std::optional<std::string> failure = shown.takeFailure())
+                                 showFinanceFormError(form, *failure);
+                             }
+                             if (shown.saves() > savesBefore) {
+                               savesBefore = shown.saves();
+                               // After the notification that told it: the sheet goes with its form.
+                               platform::runLater(platform::widgetScope(form), close);
+                             }
+                           });
+  return sheet;
 }
 
 }  // namespace
@@ -110,6 +122,9 @@ PurchaseOrderForm::PurchaseOrderForm(platform::ProviderContainer& container, std
   pack_start(*scaffold_, true, true);
   show_all();
   refresh();
+  sheet_ = bindSheet(*this, container_,
+                     {FinanceSheetKey::Kind::purchaseOrder, projectId_, existing_ ? existing_->id : std::string()},
+                     *scaffold_, savesBefore_, close_);
 }
 
 PurchaseOrderForm::~PurchaseOrderForm() { lifetime_.cancel(); }
@@ -133,17 +148,14 @@ void PurchaseOrderForm::submit() {
   ok = supplierField_->validate() && ok;
   if (lines_) ok = lines_->validate() && ok;
   if (!ok) return;
-  scaffold_->setBusy(true);
-  platform::Future<void> write;
-  std::string what;
   if (existing_) {
-    what = "Could not update purchase order: ";
     tessarel::Json fields{{"reference", trimmed(reference_->text())},
                           {"supplierName", trimmed(supplierField_->text())}};
     if (supplier_) fields["supplierId"] = supplier_->uid;
-    write = FinanceFormController::updatePurchaseOrder(container_, projectId_, existing_->id, std::move(fields));
+    (void)sheet_->save("Could not update purchase order: ", [this, &fields](platform::ProviderContainer& container) {
+      return FinanceFormController::updatePurchaseOrder(container, projectId_, existing_->id, std::move(fields));
+    });
   } else {
-    what = "Could not create purchase order: ";
     CadixFinancePurchaseOrderInput input{.reference = trimmed(reference_->text()),
                                          .supplierName = trimmed(supplierField_->text())};
     if (supplier_) input.supplierId = supplier_->uid;
@@ -154,12 +166,10 @@ void PurchaseOrderForm::submit() {
                              .quantity = financeQuantity(line.quantity).value_or(0),
                              .unitPrice = financeCentsOrZero(line.unitPrice)});
     }
-    write = FinanceFormController::createPurchaseOrder(container_, projectId_, std::move(input));
+    (void)sheet_->save("Could not create purchase order: ", [this, &input](platform::ProviderContainer& container) {
+      return FinanceFormController::createPurchaseOrder(container, projectId_, std::move(input));
+    });
   }
-  platform::spawn(lifetime_, saving(lifetime_.token(), std::move(write), close_, [this, what](std::string failure) {
-                    showFinanceFormError(*this, what + failure);
-                    scaffold_->setBusy(false);
-                  }));
 }
 
 // ---- Invoice.
@@ -216,6 +226,8 @@ InvoiceForm::InvoiceForm(platform::ProviderContainer& container, std::string pro
   pack_start(*scaffold_, true, true);
   show_all();
   refresh();
+  sheet_ =
+      bindSheet(*this, container_, {FinanceSheetKey::Kind::invoice, projectId_, {}}, *scaffold_, savesBefore_, close_);
 }
 
 InvoiceForm::~InvoiceForm() { lifetime_.cancel(); }
@@ -282,7 +294,6 @@ void InvoiceForm::submit() {
   ok = contactField_->validate() && ok;
   ok = lines_->validate() && ok;
   if (!ok) return;
-  scaffold_->setBusy(true);
   CadixFinanceInvoiceInput input{.invoiceNumber = trimmed(number_->text()), .invoiceType = type_};
   if (contact_) {
     (type_ == CadixFinanceInvoiceType::supplier ? input.supplierId : input.clientId) = contact_->uid;
@@ -295,12 +306,9 @@ void InvoiceForm::submit() {
                            .description = trimmed(line.description),
                            .amount = financeCentsOrZero(line.amount)});
   }
-  platform::spawn(lifetime_,
-                  saving(lifetime_.token(), FinanceFormController::createInvoice(container_, projectId_, input), close_,
-                         [this](std::string failure) {
-                           showFinanceFormError(*this, "Could not create invoice: " + failure);
-                           scaffold_->setBusy(false);
-                         }));
+  (void)sheet_->save("Could not create invoice: ", [this, &input](platform::ProviderContainer& container) {
+    return FinanceFormController::createInvoice(container, projectId_, std::move(input));
+  });
 }
 
 // ---- Payment.
@@ -327,6 +335,8 @@ PaymentForm::PaymentForm(platform::ProviderContainer& container, std::string pro
     scaffold_->setSaveEnabled(false);
     pack_start(*scaffold_, true, true);
     show_all();
+    sheet_ = bindSheet(*this, container_, {FinanceSheetKey::Kind::payment, projectId_, {}}, *scaffold_, savesBefore_,
+                       close_);
     return;
   }
   invoiceId_ = invoices_.front().id;
@@ -358,6 +368,8 @@ PaymentForm::PaymentForm(platform::ProviderContainer& container, std::string pro
   scaffold_->fields().pack_start(*reference_, false, false);
   pack_start(*scaffold_, true, true);
   show_all();
+  sheet_ =
+      bindSheet(*this, container_, {FinanceSheetKey::Kind::payment, projectId_, {}}, *scaffold_, savesBefore_, close_);
 }
 
 PaymentForm::~PaymentForm() { lifetime_.cancel(); }
@@ -376,18 +388,14 @@ void PaymentForm::submit() {
     showFinanceFormError(*this, "Select an invoice to pay.");
     return;
   }
-  scaffold_->setBusy(true);
   CadixFinancePaymentInput input{.invoiceId = *invoiceId_,
                                  .amount = financeCentsOrZero(amount_->text()),
                                  .method = method_,
                                  .reference = trimmed(reference_->text()),
                                  .paidAt = tessarel::localNow()};
-  platform::spawn(lifetime_, saving(lifetime_.token(),
-                                    FinanceFormController::createPayment(container_, projectId_, std::move(input)),
-                                    close_, [this](std::string failure) {
-                                      showFinanceFormError(*this, "Could not record payment: " + failure);
-                                      scaffold_->setBusy(false);
-                                    }));
+  (void)sheet_->save("Could not record payment: ", [this, &input](platform::ProviderContainer& container) {
+    return FinanceFormController::createPayment(container, projectId_, std::move(input));
+  });
 }
 
 }  // namespace cadix

@@ -22,13 +22,14 @@ namespace cadix {
 
 class FinanceContactPicker;
 class FinanceFormScaffold;
+class FinanceSheetController;
 class FinanceLineEditor;
 class FinanceTextField;
 
-// The three finance form sheets. Each checks its fields, sends one write through FinanceFormController and calls
-// `close` when it succeeded; a failure says "Could not …: " and the error in the sheet's message bar and keeps what
-// was typed. While a save runs Save is off, so a second press sends nothing. A form that goes mid-save is not
-// called back (the write still ends and refreshes the views). Main loop only.
+// The three finance form sheets. Each checks its fields, sends one write through its sheet's controller
+// (FinanceSheetController) and calls `close` when it succeeded; a failure says "Could not …: " and the error in the
+// sheet's message bar and keeps what was typed. While a save runs Save is off, so a second press sends nothing, on
+// this sheet or on one made again for the same record. Main loop only.
 
 // A new purchase order with its cost lines, or (with `existing`) the header of one already raised.
 class PurchaseOrderForm : public Gtk::Box {
@@ -46,6 +47,8 @@ class PurchaseOrderForm : public Gtk::Box {
   std::string currency_;
   std::optional<CadixFinancePurchaseOrder> existing_;
   std::function<void()> close_;
+  FinanceSheetController* sheet_ = nullptr;
+  int savesBefore_ = 0;
   std::optional<tessarel::Contact> supplier_;
   FinanceFormScaffold* scaffold_ = nullptr;
   FinanceTextField* reference_ = nullptr;
@@ -73,6 +76,8 @@ class InvoiceForm : public Gtk::Box {
   std::string currency_;
   std::vector<CadixFinancePurchaseOrder> purchaseOrders_;
   std::function<void()> close_;
+  FinanceSheetController* sheet_ = nullptr;
+  int savesBefore_ = 0;
   CadixFinanceInvoiceType type_ = CadixFinanceInvoiceType::supplier;
   std::optional<tessarel::Contact> contact_;
   std::optional<std::string> purchaseOrderId_;
@@ -102,6 +107,8 @@ class PaymentForm : public Gtk::Box {
   std::string currency_;
   std::vector<CadixFinanceInvoice> invoices_;
   std::function<void()> close_;
+  FinanceSheetController* sheet_ = nullptr;
+  int savesBefore_ = 0;
   std::optional<std::string> invoiceId_;
   std::string method_ = "BANK_TRANSFER";
   FinanceFormScaffold* scaffold_ = nullptr;

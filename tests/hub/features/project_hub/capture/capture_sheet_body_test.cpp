@@ -55,10 +55,11 @@ class CaptureSheetBodyTest : public test::SignedInBackendTest, protected test::G
   }
 
   void open(CaptureSheet request, int width = 1280) {
-    container_.notifier(panelControllerProvider).open(std::make_shared<CaptureSheet>(request));
+    auto opened = std::make_shared<const CaptureSheet>(std::move(request));
+    container_.notifier(panelControllerProvider).open(opened);
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(width, 700);
-    body_ = Gtk::make_managed<CaptureSheetBody>(container_, std::move(request));
+    body_ = Gtk::make_managed<CaptureSheetBody>(container_, opened);
     body_->set_margin_start(16);
     body_->set_margin_end(16);
     body_->set_margin_top(16);

@@ -114,8 +114,9 @@ class InterceptSheetBodyTest : public test::SignedInBackendTest, protected test:
   }
 
   void show(std::string proposalId = "p1", std::string projectId = "prj-1", int width = 1280) {
-    container_.notifier(panelControllerProvider).open(std::make_shared<InterceptSheet>(proposalId, projectId));
-    body_ = std::make_unique<InterceptSheetBody>(container_, InterceptSheet(proposalId, projectId));
+    auto request = std::make_shared<const InterceptSheet>(proposalId, projectId);
+    container_.notifier(panelControllerProvider).open(request);
+    body_ = std::make_unique<InterceptSheetBody>(container_, request);
     body_->set_size_request(std::min(width, 640), -1);
     body_->set_halign(Gtk::ALIGN_CENTER);
     overlay_.add(*body_);
@@ -224,7 +225,7 @@ TEST_F(InterceptSheetBodyTest, TheSheetReadsItsProposalFailsOrFindsItGone) {
   ASSERT_TRUE(settle([this] { return find("intercept_block_call") != nullptr; }));
   body_.reset();
 
-  auto gone = std::make_unique<InterceptSheetBody>(container_, InterceptSheet("p9", "prj-1"));
+  auto gone = std::make_unique<InterceptSheetBody>(container_, std::make_shared<const InterceptSheet>("p9", "prj-1"));
   overlay_.remove();
   overlay_.add(*gone);
   gone->show_all();
@@ -237,7 +238,7 @@ TEST_F(InterceptSheetBodyTest, TheSheetReadsItsProposalFailsOrFindsItGone) {
   clock_.setAutoAdvance(true);
   listStatus = 500;
   invalidateProjectProposals(container_, "prj-1");
-  auto failed = std::make_unique<InterceptSheetBody>(container_, InterceptSheet("p1", "prj-1"));
+  auto failed = std::make_unique<InterceptSheetBody>(container_, std::make_shared<const InterceptSheet>("p1", "prj-1"));
   overlay_.add(*failed);
   failed->show_all();
   ASSERT_TRUE(settle([this] { return find("intercept_sheet_error") != nullptr; }));
@@ -502,6 +503,8 @@ TEST_F(InterceptSheetBodyTest, ASheetClosedDuringTheCallShowsNothingAndStillRelo
   hold.emplace();
   click("cadix_gesture_primary");
   const int before = proposalGets;
+  // Closed as the chrome's close does: the panel leaves the stack, and its body goes with it.
+  container_.notifier(panelControllerProvider).closeSheet();
   overlay_.remove();
   body_.reset();
   hold->release();

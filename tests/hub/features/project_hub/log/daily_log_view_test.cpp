@@ -360,7 +360,8 @@ TEST_F(DailyLogViewTest, TheSiteThreadUnfoldsAloneTagsEachMessageAndPostsToTheCl
 class DailyLogInspectorTest : public DailyLogViewTest {
  protected:
   void inspect(const std::string& entryId, const std::string& projectId) {
-    auto* body = Gtk::make_managed<DailyLogInspectorBody>(container_, DailyLogInspector(entryId, projectId));
+    auto* body = Gtk::make_managed<DailyLogInspectorBody>(
+        container_, std::make_shared<const DailyLogInspector>(entryId, projectId));
     body->set_size_request(420, -1);
     open(*body);
     waitFor("loaded", [this] { return !find("daily_log_inspector_loading"); });

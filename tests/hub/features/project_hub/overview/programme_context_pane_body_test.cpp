@@ -72,9 +72,8 @@ class ProgrammeContextPaneBodyTest : public test::SignedInBackendTest, protected
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(420, 560);
     auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-    auto request = std::make_shared<ProgrammeContextPane>("prj-3001");
-    container_.notifier(panelControllerProvider).open(request);
-    body_ = Gtk::make_managed<ProgrammeContextPaneBody>(container_, request);
+    container_.notifier(panelControllerProvider).open(request_);
+    body_ = Gtk::make_managed<ProgrammeContextPaneBody>(container_, request_);
     overlay->add(*body_);
     window_->add(*overlay);
     window_->show_all();
@@ -148,6 +147,7 @@ class ProgrammeContextPaneBodyTest : public test::SignedInBackendTest, protected
   std::optional<test::FakeHold> hold;
   std::vector<Json> sent;
   std::unique_ptr<Gtk::Window> window_;
+  const std::shared_ptr<const ProgrammeContextPane> request_ = std::make_shared<const ProgrammeContextPane>("prj-3001");
   ProgrammeContextPaneBody* body_ = nullptr;
 };
 
@@ -296,10 +296,11 @@ TEST_F(ProgrammeContextPaneBodyTest, APaneGoneWhileItsCalendarIsOpenTakesNoPick)
   ASSERT_TRUE(test::runLoopUntil([this] { return fieldText(kEnd) == "2026-03-31"; }));
   ASSERT_TRUE(test::clickInWindow(*find(std::string(kEnd) + "_pick")));
   ASSERT_TRUE(test::runLoopUntil([this] { return find("programme_calendar") != nullptr; }));
-  const std::weak_ptr<ProgrammeBaselineController> controller = body_->controller().shared_from_this();
   // The panel host drops the body; the calendar stays on the overlay above it.
   tessarel::discardChild(dynamic_cast<Gtk::Container&>(*body_->get_parent()), *body_);
-  ASSERT_TRUE(test::runLoopUntil([&controller] { return controller.expired(); }));
+  ASSERT_TRUE(test::runLoopUntil([this] {
+    return !container_.exists(programmeBaselineControllerProvider(PanelKey{request_}));
+  })) << "a controller that nothing binds and that saves nothing goes with its last body";
   dynamic_cast<Gtk::Button&>(*find("programme_date_ok")).clicked();
   ASSERT_TRUE(test::runLoopUntil([this] { return find("programme_calendar") == nullptr; }));
   test::pumpEvents();

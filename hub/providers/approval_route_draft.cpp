@@ -1,4 +1,4 @@
-#include "hub/features/finance_hub/approvals/approval_route_draft.h"
+#include "hub/providers/approval_route_draft.h"
 
 #include <algorithm>
 #include <set>
