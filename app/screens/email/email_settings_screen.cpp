@@ -15,7 +15,7 @@
 #include "platform/router/navigator.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/mailbox/widgets/email_settings_cards.h"
-#include "shared/src/mailbox/widgets/email_settings_rules.h"
+#include "shared/src/mailbox/state/email_settings_rules.h"
 #include "shared/src/mailbox/widgets/mailbox_url_launcher.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/capped_width_box.h"

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "platform/async/future.h"
+#include "shared/src/mailbox/state/mailbox_config.h"
 #include "shared/src/mailbox/widgets/mailbox_compose_prefill.h"
 #include "shared/src/mailbox/widgets/mailbox_compose_rules.h"
-#include "shared/src/mailbox/widgets/mailbox_config.h"
 
 namespace Gtk {
 class Widget;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -7,36 +8,33 @@
 #include <string>
 #include <vector>
 
-#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/notifier_provider.h"
 #include "shared/src/mailbox/api/email_aliases_api.h"
-#include "shared/src/mailbox/widgets/mailbox_config.h"
+#include "shared/src/mailbox/state/mailbox_config.h"
 
 namespace tessarel {
 
 namespace platform {
-class ProviderContainer;
 template <class Key, class Value>
 class SaveQueue;
 }  // namespace platform
 struct EmailAliasesState;
 
-// The e-mail settings' flows without the toolkit, each owned by its view: they change the inbound-address state
-// through EmailAliasesNotifier, report through `toast` and call `changed` after each change of their own. Nothing
-// they started touches them once they are gone. Main loop only.
+// The e-mail settings' work below their views, each in the container for as long as a view of it is shown and its
+// writes run: they change the inbound-address state through EmailAliasesNotifier and report through the notice the
+// asking view gave; a rebuilt view finds what was typed, ticked and is being saved. Main loop only.
 
 // Calls `toast` when the host gave one.
 void say(const MailboxConfig::Notice& toast, MailboxToastLevel level, const std::string& message);
 
 // The blocked-senders tab: one entry text for all addresses, the ticks, and one save at a time across them.
-class BlockedSendersState {
+class BlockedSendersController final : public platform::ControllerNotifier {
  public:
-  BlockedSendersState(platform::ProviderContainer& container, MailboxConfig::Notice toast,
-                      std::function<void()> changed);
-  ~BlockedSendersState();
-  BlockedSendersState(const BlockedSendersState&) = delete;
-  BlockedSendersState& operator=(const BlockedSendersState&) = delete;
+  BlockedSendersController();
+  ~BlockedSendersController() override;
 
   // The addresses that get a list: the active ones, in list order.
   [[nodiscard]] static std::vector<EmailAliasView> activeAliases(const EmailAliasesState& state);
@@ -57,8 +55,8 @@ class BlockedSendersState {
 
   // Adds the typed entry, checked and normalised. While another save runs nothing happens and the text stays; a
   // failed save puts the text back when nothing was typed since.
-  void block(const EmailAliasView& alias);
-  void unblock(const EmailAliasView& alias, const std::vector<std::string>& entries);
+  void block(const EmailAliasView& alias, MailboxConfig::Notice toast);
+  void unblock(const EmailAliasView& alias, const std::vector<std::string>& entries, MailboxConfig::Notice toast);
 
  private:
   struct Save {
@@ -67,32 +65,27 @@ class BlockedSendersState {
   };
   using Queue = platform::SaveQueue<std::string, Save>;
 
-  [[nodiscard]] platform::Future<void> saving(EmailAliasView alias, std::vector<std::string> list, std::string message,
-                                              std::string restore, platform::CancellationToken token);
-  void notify() const;
+  [[nodiscard]] std::shared_ptr<Queue> queue();
+  [[nodiscard]] static platform::Future<void> saving(std::shared_ptr<BlockedSendersController> self,
+                                                     EmailAliasView alias, std::vector<std::string> list,
+                                                     std::string message, std::string restore,
+                                                     MailboxConfig::Notice toast);
 
-  MailboxConfig::Notice toast_;
-  std::function<void()> changed_;
   std::shared_ptr<Queue> saves_;
   std::string entry_;
   std::optional<std::string> entryError_;
   std::set<std::string> selectedKeys_;
   std::optional<std::string> savingLocalPart_;
-  platform::CancellationScope scope_;
 };
+
+extern const platform::NotifierProvider<BlockedSendersController> blockedSendersControllerProvider;
 
 // The Mailboxes card: the purpose and name of a new address, its availability (asked 400 ms after the last edit,
 // only the latest answer shown), claiming it and changing an active address's name. A claimed address is handed to
 // `copy` even when the card has gone.
-class EmailAliasesCardState {
+class EmailAliasesCardController final : public platform::ControllerNotifier {
  public:
   using Copy = std::function<void(const std::string& text)>;
-
-  EmailAliasesCardState(platform::ProviderContainer& container, MailboxConfig::Notice toast, Copy copy,
-                        std::function<void()> changed);
-  ~EmailAliasesCardState();
-  EmailAliasesCardState(const EmailAliasesCardState&) = delete;
-  EmailAliasesCardState& operator=(const EmailAliasesCardState&) = delete;
 
   // "@" and the state's domain; empty while there is none.
   [[nodiscard]] static std::string suffix(const EmailAliasesState* state);
@@ -108,21 +101,20 @@ class EmailAliasesCardState {
   [[nodiscard]] bool claiming() const { return claiming_; }
   [[nodiscard]] bool canClaim() const;
 
-  void claim(const EmailAliasesState* state);
-  void rename(EmailAliasView alias, std::string newLocalPart);
+  void claim(const EmailAliasesState* state, MailboxConfig::Notice toast, Copy copy);
+  void rename(EmailAliasView alias, std::string newLocalPart, MailboxConfig::Notice toast);
 
  private:
-  [[nodiscard]] platform::Future<void> checkingAvailability(std::string localPart, platform::CancellationToken token);
-  [[nodiscard]] platform::Future<void> claiming(std::string label, std::string localPart, EmailAliasTarget target,
-                                                platform::CancellationToken token);
-  [[nodiscard]] platform::Future<void> renaming(EmailAliasView alias, std::string newLocalPart,
-                                                platform::CancellationToken token);
-  void notify() const;
+  [[nodiscard]] static platform::Future<void> checkingAvailability(std::shared_ptr<EmailAliasesCardController> self,
+                                                                   std::string localPart, std::uint64_t request);
+  [[nodiscard]] static platform::Future<void> claimingAlias(std::shared_ptr<EmailAliasesCardController> self,
+                                                            std::string label, std::string localPart,
+                                                            EmailAliasTarget target, MailboxConfig::Notice toast,
+                                                            Copy copy);
+  [[nodiscard]] static platform::Future<void> renaming(std::shared_ptr<EmailAliasesCardController> self,
+                                                       EmailAliasView alias, std::string newLocalPart,
+                                                       MailboxConfig::Notice toast);
 
-  platform::ProviderContainer& container_;
-  MailboxConfig::Notice toast_;
-  Copy copy_;
-  std::function<void()> changed_;
   std::string localPart_;
   EmailAliasTarget selected_ = EmailAliasTarget::enquiry;
   bool claiming_ = false;
@@ -130,7 +122,8 @@ class EmailAliasesCardState {
   std::optional<EmailAliasAvailability> availability_;
   std::uint64_t availabilityRequest_ = 0;
   platform::Timer debounce_;
-  platform::CancellationScope scope_;
 };
+
+extern const platform::NotifierProvider<EmailAliasesCardController> emailAliasesCardControllerProvider;
 
 }  // namespace tessarel

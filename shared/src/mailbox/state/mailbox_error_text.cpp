@@ -1,4 +1,4 @@
-#include "shared/src/mailbox/widgets/mailbox_error_text.h"
+#include "shared/src/mailbox/state/mailbox_error_text.h"
 
 #include <variant>
 

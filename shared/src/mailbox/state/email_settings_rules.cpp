@@ -1,11 +1,11 @@
-#include "shared/src/mailbox/widgets/email_settings_rules.h"
+#include "shared/src/mailbox/state/email_settings_rules.h"
 
 #include <array>
 #include <cstdio>
 
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/api_error_code.h"
-#include "shared/src/mailbox/widgets/mailbox_error_text.h"
+#include "shared/src/mailbox/state/mailbox_error_text.h"
 #include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/local_date_time_fields.h"
 #include "shared/src/utils/number_text.h"

@@ -1,4 +1,4 @@
-#include "shared/src/mailbox/widgets/mailbox_view_rules.h"
+#include "shared/src/mailbox/state/mailbox_view_rules.h"
 
 #include <gtest/gtest.h>
 

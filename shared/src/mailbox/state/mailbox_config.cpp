@@ -1,4 +1,4 @@
-#include "shared/src/mailbox/widgets/mailbox_config.h"
+#include "shared/src/mailbox/state/mailbox_config.h"
 
 #include <array>
 

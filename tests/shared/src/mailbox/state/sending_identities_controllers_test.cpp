@@ -1,4 +1,4 @@
-#include "shared/src/mailbox/widgets/sending_identities_state.h"
+#include "shared/src/mailbox/state/sending_identities_controllers.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,9 @@ constexpr const char* kPresets = R"({"presets": [
     {"provider": "Mail Two", "host": "smtp.two.example", "port": 587, "security": "starttls"}]})";
 constexpr const char* kSecret = "pw-never-shown-9";
 
-class SendingIdentitiesStateTest : public test::MailboxBackendTest {
+class SendingIdentitiesControllersTest : public test::MailboxBackendTest {
  protected:
-  SendingIdentitiesStateTest() {
+  SendingIdentitiesControllersTest() {
     answer("GET", kPath, R"({"sendingIdentities": []})");
     answer("GET", std::string(kPath) + "/smtp-presets", kPresets);
     (void)listened(sendingIdentitiesProvider);
@@ -44,12 +44,18 @@ class SendingIdentitiesStateTest : public test::MailboxBackendTest {
     return bodies;
   }
 
+  // The dialog's controller for a new mailbox, opened as the dialog opens it.
+  SmtpDialogController& dialog() {
+    SmtpDialogController& dialog = listened(smtpDialogControllerProvider(""));
+    dialog.open(std::nullopt);
+    return dialog;
+  }
+
   std::vector<std::string> toasts_;
-  int closed_ = 0;
 };
 
-TEST_F(SendingIdentitiesStateTest, TheFormIsCheckedBeforeAnythingIsSent) {
-  SmtpDialogState dialog(container_, toast(), std::nullopt, {}, [this] { ++closed_; });
+TEST_F(SendingIdentitiesControllersTest, TheFormIsCheckedBeforeAnythingIsSent) {
+  SmtpDialogController& dialog = this->dialog();
   const struct {
     SmtpFormFields fields;
     const char* failure;
@@ -61,15 +67,15 @@ TEST_F(SendingIdentitiesStateTest, TheFormIsCheckedBeforeAnythingIsSent) {
   };
   for (const auto& c : cases) {
     dialog.fields = c.fields;
-    dialog.submit();
+    dialog.submit(toast());
     EXPECT_EQ(dialog.failure(), c.failure);
     EXPECT_EQ(dialog.submitLabel(), "Test again");
   }
   EXPECT_TRUE(sent("POST").empty());
 }
 
-TEST_F(SendingIdentitiesStateTest, ATypedHostAndSecurityShowTheirPresetAndPickingOneFillsTheServer) {
-  SmtpDialogState dialog(container_, toast(), std::nullopt, {}, {});
+TEST_F(SendingIdentitiesControllersTest, ATypedHostAndSecurityShowTheirPresetAndPickingOneFillsTheServer) {
+  SmtpDialogController& dialog = this->dialog();
   ASSERT_TRUE(test::runLoopUntil([&] { return dialog.presets().size() == 2; }));
   EXPECT_FALSE(dialog.shownPreset());
   dialog.fields.host = " smtp.two.example ";
@@ -82,8 +88,8 @@ TEST_F(SendingIdentitiesStateTest, ATypedHostAndSecurityShowTheirPresetAndPickin
   EXPECT_EQ(dialog.fields.security, "ssl_tls");
 }
 
-TEST_F(SendingIdentitiesStateTest, AFailedTestKeepsTheMailboxAndTheNextSubmitUpdatesItWithoutThePassword) {
-  SmtpDialogState dialog(container_, toast(), std::nullopt, {}, [this] { ++closed_; });
+TEST_F(SendingIdentitiesControllersTest, AFailedTestKeepsTheMailboxAndTheNextSubmitUpdatesItWithoutThePassword) {
+  SmtpDialogController& dialog = this->dialog();
   answer("POST", kPath,
          R"({"sendingIdentity": {"id": "sid-1", "kind": "SMTP", "fromAddress": "me@x.example", "status": "PENDING"}})");
   answer("POST", std::string(kPath) + "/sid-1/test", R"({"error": "Authentication failed: bad password"})", 400);
@@ -92,7 +98,7 @@ TEST_F(SendingIdentitiesStateTest, AFailedTestKeepsTheMailboxAndTheNextSubmitUpd
                    .port = "465",
                    .username = "me",
                    .password = kSecret};
-  dialog.submit();
+  dialog.submit(toast());
   EXPECT_TRUE(dialog.busy());
   EXPECT_EQ(dialog.progress(), "Saving mailbox…");
   ASSERT_TRUE(test::runLoopUntil([&] { return !dialog.busy(); }));
@@ -101,7 +107,7 @@ TEST_F(SendingIdentitiesStateTest, AFailedTestKeepsTheMailboxAndTheNextSubmitUpd
   EXPECT_EQ(dialog.cancelLabel(), "Close");
   EXPECT_EQ(dialog.submitLabel(), "Test again");
   EXPECT_EQ(dialog.passwordLabel(), "App password (leave blank to keep current)");
-  EXPECT_EQ(closed_, 0);
+  EXPECT_FALSE(dialog.done());
   EXPECT_TRUE(logged("SMTP identity test failed: "));
 
   answer("PATCH", std::string(kPath) + "/sid-1",
@@ -110,8 +116,8 @@ TEST_F(SendingIdentitiesStateTest, AFailedTestKeepsTheMailboxAndTheNextSubmitUpd
          R"({"id": "sid-1", "status": "ACTIVE", "fromAddress": "me@x.example", "sentTo": "me@x.example"})");
   dialog.fields.host = "smtp.one.example";
   dialog.fields.password.clear();
-  dialog.submit();
-  ASSERT_TRUE(test::runLoopUntil([&] { return closed_ == 1; }));
+  dialog.submit(toast());
+  ASSERT_TRUE(test::runLoopUntil([&] { return dialog.done(); })) << "the dialog closes on a passed test";
   EXPECT_EQ(toasts_, std::vector<std::string>{"MailboxToastLevel.success Test message sent from me@x.example to "
                                               "me@x.example."});
   const std::vector<std::string> patches = sent("PATCH");
@@ -124,18 +130,17 @@ TEST_F(SendingIdentitiesStateTest, AFailedTestKeepsTheMailboxAndTheNextSubmitUpd
   }
 }
 
-TEST_F(SendingIdentitiesStateTest, ASignInOpensOnlyAWebAddressAndAnEmptyOneWarns) {
+TEST_F(SendingIdentitiesControllersTest, ASignInOpensOnlyAWebAddressAndAnEmptyOneWarns) {
   std::vector<std::string> opened;
-  SendingIdentitiesActions actions(container_, toast(),
-                                   [&](std::string url) {
-                                     opened.push_back(url);
-                                     return platform::Future<void>::ready();
-                                   },
-                                   {});
+  SendingIdentitiesController& actions = listened(sendingIdentitiesControllerProvider);
+  const SendingIdentitiesController::Opener opener = [&](std::string url) {
+    opened.push_back(url);
+    return platform::Future<void>::ready();
+  };
   answer("POST", std::string(kPath) + "/oauth/google/start", R"({"authUrl": "", "state": "s"})");
   answer("POST", std::string(kPath) + "/oauth/microsoft/start", R"({"authUrl": "file:///etc/passwd", "state": "s"})");
-  actions.connect("google", "Google");
-  actions.connect("microsoft", "Microsoft");
+  actions.connect("google", "Google", toast(), opener);
+  actions.connect("microsoft", "Microsoft", toast(), opener);
   ASSERT_TRUE(test::runLoopUntil([&] { return toasts_.size() == 2; }));
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(toasts_, (std::vector<std::string>{"MailboxToastLevel.warning Google sending is not available yet.",
@@ -144,22 +149,22 @@ TEST_F(SendingIdentitiesStateTest, ASignInOpensOnlyAWebAddressAndAnEmptyOneWarns
   answer("POST", std::string(kPath) + "/oauth/google/start",
          R"({"authUrl": "https://signin.example/a", "state": "s"})");
   const std::size_t before = backend_.requests().size();
-  actions.connect("google", "Google");
+  actions.connect("google", "Google", toast(), opener);
   ASSERT_TRUE(test::runLoopUntil([&] { return backend_.requests().size() == before + 2; }));
   EXPECT_EQ(opened, std::vector<std::string>{"https://signin.example/a"});
   EXPECT_EQ(requestLines().back(), std::string("GET ") + kPath) << "the list is read again";
 }
 
-TEST_F(SendingIdentitiesStateTest, ARowTestReportsWhereTheMessageWentOrReloadsAfterAFailure) {
-  SendingIdentitiesActions actions(container_, toast(), {}, {});
+TEST_F(SendingIdentitiesControllersTest, ARowTestReportsWhereTheMessageWentOrReloadsAfterAFailure) {
+  SendingIdentitiesController& actions = listened(sendingIdentitiesControllerProvider);
   const SendingIdentityView identity{.id = "sid-1", .fromAddress = "me@x.example"};
   answer("POST", std::string(kPath) + "/sid-1/test", R"({"id": "sid-1", "status": "ACTIVE", "sentTo": ""})");
-  actions.test(identity);
-  actions.test(identity);
+  actions.test(identity, toast());
+  actions.test(identity, toast());
   EXPECT_TRUE(actions.testing("sid-1"));
   ASSERT_TRUE(test::runLoopUntil([&] { return !actions.testing("sid-1"); }));
   answer("POST", std::string(kPath) + "/sid-1/test", R"({"error": "Login refused"})", 400);
-  actions.test(identity);
+  actions.test(identity, toast());
   ASSERT_TRUE(test::runLoopUntil([&] { return !actions.testing("sid-1"); }));
   EXPECT_EQ(toasts_, (std::vector<std::string>{"MailboxToastLevel.success Test message sent from me@x.example.",
                                                "MailboxToastLevel.error Login refused"}));

@@ -1,4 +1,4 @@
-#include "shared/src/mailbox/widgets/email_settings_state.h"
+#include "shared/src/mailbox/state/email_settings_controllers.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +25,9 @@ constexpr const char* kAliases = R"({
   ],
   "domain": "mail.example.com", "scope": "company"})";
 
-class EmailSettingsStateTest : public test::MailboxBackendTest {
+class EmailSettingsControllersTest : public test::MailboxBackendTest {
  protected:
-  EmailSettingsStateTest() {
+  EmailSettingsControllersTest() {
     answer("GET", "/go-api/email-aliases", kAliases);
     (void)listened(emailAliasesProvider);
     (void)runUntilComplete(container_.future(emailAliasesProvider));
@@ -50,42 +50,41 @@ class EmailSettingsStateTest : public test::MailboxBackendTest {
   }
 
   std::vector<std::string> toasts_;
-  int viewChanges_ = 0;
 };
 
-TEST_F(EmailSettingsStateTest, OnlyActiveAddressesGetAList) {
+TEST_F(EmailSettingsControllersTest, OnlyActiveAddressesGetAList) {
   std::string localParts;
-  for (const EmailAliasView& active : BlockedSendersState::activeAliases(aliases()))
+  for (const EmailAliasView& active : BlockedSendersController::activeAliases(aliases()))
     localParts += active.localPart + " ";
   EXPECT_EQ(localParts, "enquiries accounts ");
   EmailAliasesState revokedOnly = aliases().copyWith({alias(2)});
-  EXPECT_TRUE(BlockedSendersState::activeAliases(revokedOnly).empty());
+  EXPECT_TRUE(BlockedSendersController::activeAliases(revokedOnly).empty());
 }
 
-TEST_F(EmailSettingsStateTest, ABadOrKnownEntrySendsNothing) {
-  BlockedSendersState tab(container_, toast(), [this] { ++viewChanges_; });
+TEST_F(EmailSettingsControllersTest, ABadOrKnownEntrySendsNothing) {
+  BlockedSendersController& tab = listened(blockedSendersControllerProvider);
   tab.setEntry("not an address");
-  tab.block(alias(0));
+  tab.block(alias(0), toast());
   ASSERT_TRUE(tab.entryError());
   EXPECT_EQ(tab.entry(), "not an address") << "a bad entry stays to be mended";
   tab.setEntry("not an address!");
   EXPECT_FALSE(tab.entryError()) << "the next edit clears the message";
 
   tab.setEntry(" @SPAM.example ");
-  tab.block(alias(0));
+  tab.block(alias(0), toast());
   test::runUntilIdle();
   EXPECT_EQ(toasts_, std::vector<std::string>{"MailboxToastLevel.info @spam.example is already blocked."});
   EXPECT_EQ(tab.entry(), "");
   EXPECT_TRUE(laterRequests().empty());
 }
 
-TEST_F(EmailSettingsStateTest, BlockingAndUnblockingSaveTheWholeList) {
-  BlockedSendersState tab(container_, toast(), [this] { ++viewChanges_; });
+TEST_F(EmailSettingsControllersTest, BlockingAndUnblockingSaveTheWholeList) {
+  BlockedSendersController& tab = listened(blockedSendersControllerProvider);
   answer("PATCH", "/go-api/email-aliases/accounts",
          R"({"localPart": "accounts", "status": "active", "target": "supplier_invoice",
              "blockedSenders": ["x@y.example", "@new.example"]})");
   tab.setEntry("new.example");
-  tab.block(alias(1));
+  tab.block(alias(1), toast());
   EXPECT_EQ(tab.entry(), "");
   EXPECT_TRUE(tab.busy(alias(1)));
   EXPECT_FALSE(tab.busy(alias(0)));
@@ -104,27 +103,27 @@ TEST_F(EmailSettingsStateTest, BlockingAndUnblockingSaveTheWholeList) {
 
   answer("PATCH", "/go-api/email-aliases/enquiries",
          R"({"localPart": "enquiries", "status": "active", "target": "assessment", "blockedSenders": []})");
-  tab.unblock(alias(0), tab.selectedEntries(alias(0)));
+  tab.unblock(alias(0), tab.selectedEntries(alias(0)), toast());
   EXPECT_TRUE(tab.selectedEntries(alias(0)).empty());
   ASSERT_TRUE(test::runLoopUntil([&] { return toasts_.size() == 2; }));
   EXPECT_EQ(backend_.requests().back().body, R"({"blockedSenders":[]})");
   EXPECT_EQ(toasts_, (std::vector<std::string>{"MailboxToastLevel.success Sender blocked.",
                                                "MailboxToastLevel.success 3 senders unblocked."}));
   EXPECT_TRUE(tab.isSelected(alias(1), "x@y.example"));
-  EXPECT_GT(viewChanges_, 0);
+  EXPECT_GT(changes_, 0) << "the bound views showed each change";
 }
 
-TEST_F(EmailSettingsStateTest, ABlockWhileASaveRunsKeepsItsTextAndAFailedSaveGivesItBack) {
-  BlockedSendersState tab(container_, toast(), {});
+TEST_F(EmailSettingsControllersTest, ABlockWhileASaveRunsKeepsItsTextAndAFailedSaveGivesItBack) {
+  BlockedSendersController& tab = listened(blockedSendersControllerProvider);
   test::FakeHold hold;
   backend_.on("PATCH", "/go-api/email-aliases/enquiries", [hold](const test::FakeRequest&) {
     return test::FakeResponse{.status = 500, .body = R"({"error": "down"})", .hold = hold};
   });
   tab.setEntry("one@x.example");
-  tab.block(alias(0));
+  tab.block(alias(0), toast());
   ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }));
   tab.setEntry("two@x.example");
-  tab.block(alias(1));
+  tab.block(alias(1), toast());
   EXPECT_EQ(tab.entry(), "two@x.example") << "nothing is lost while the other save runs";
   tab.setEntry("");
   hold.release();
@@ -136,8 +135,8 @@ TEST_F(EmailSettingsStateTest, ABlockWhileASaveRunsKeepsItsTextAndAFailedSaveGiv
   EXPECT_EQ(alias(0).blockedSenders.size(), 3u);
 }
 
-TEST_F(EmailSettingsStateTest, AvailabilityIsAskedAfterTheLastKeyAndOnlyTheLatestAnswerShows) {
-  EmailAliasesCardState card(container_, toast(), {}, [this] { ++viewChanges_; });
+TEST_F(EmailSettingsControllersTest, AvailabilityIsAskedAfterTheLastKeyAndOnlyTheLatestAnswerShows) {
+  EmailAliasesCardController& card = listened(emailAliasesCardControllerProvider);
   test::FakeHold first;
   backend_.on("GET", "/go-api/email-aliases/availability", [first](const test::FakeRequest& request) {
     if (request.query == "localPart=sa") {
@@ -165,24 +164,25 @@ TEST_F(EmailSettingsStateTest, AvailabilityIsAskedAfterTheLastKeyAndOnlyTheLates
   EXPECT_EQ(laterRequests().size(), 2u) << "a blank field asks nothing";
 }
 
-TEST_F(EmailSettingsStateTest, AClaimCopiesTheAddressAndARefusalSaysWhy) {
+TEST_F(EmailSettingsControllersTest, AClaimCopiesTheAddressAndARefusalSaysWhy) {
   std::vector<std::string> copied;
-  EmailAliasesCardState card(container_, toast(), [&](const std::string& text) { copied.push_back(text); }, {});
+  const EmailAliasesCardController::Copy copy = [&](const std::string& text) { copied.push_back(text); };
+  EmailAliasesCardController& card = listened(emailAliasesCardControllerProvider);
   EXPECT_EQ(card.selectedTarget(&aliases()), EmailAliasTarget::general) << "the first free purpose";
-  EXPECT_EQ(EmailAliasesCardState::suffix(&aliases()), "@mail.example.com");
-  EXPECT_EQ(EmailAliasesCardState::suffix(nullptr), "");
+  EXPECT_EQ(EmailAliasesCardController::suffix(&aliases()), "@mail.example.com");
+  EXPECT_EQ(EmailAliasesCardController::suffix(nullptr), "");
   EXPECT_FALSE(card.canClaim());
 
   answer("POST", "/go-api/email-aliases", R"({"error": "jobs is already taken"})", 409);
   (void)card.type("jobs");
-  card.claim(&aliases());
+  card.claim(&aliases(), toast(), copy);
   EXPECT_TRUE(card.claiming());
   ASSERT_TRUE(test::runLoopUntil([&] { return !card.claiming(); }));
   EXPECT_EQ(card.localPart(), "jobs") << "a refused name stays to be changed";
 
   answer("POST", "/go-api/email-aliases",
          R"({"localPart": "jobs", "address": "jobs@mail.example.com", "status": "active", "target": "general"})");
-  card.claim(&aliases());
+  card.claim(&aliases(), toast(), copy);
   ASSERT_TRUE(test::runLoopUntil([&] { return !card.claiming(); }));
   EXPECT_EQ(backend_.requests().back().body, R"({"label":"Company general","target":"general","localPart":"jobs"})");
   EXPECT_EQ(copied, std::vector<std::string>{"jobs@mail.example.com"});
@@ -193,7 +193,7 @@ TEST_F(EmailSettingsStateTest, AClaimCopiesTheAddressAndARefusalSaysWhy) {
   EXPECT_TRUE(logged("Failed to claim email alias: "));
 }
 
-TEST_F(EmailSettingsStateTest, AClaimThatEndsAfterTheCardWentStillCopies) {
+TEST_F(EmailSettingsControllersTest, AClaimThatEndsAfterTheCardWentStillCopiesAndReportsThroughTheHost) {
   std::vector<std::string> copied;
   test::FakeHold hold;
   backend_.on("POST", "/go-api/email-aliases", [hold](const test::FakeRequest&) {
@@ -202,21 +202,27 @@ TEST_F(EmailSettingsStateTest, AClaimThatEndsAfterTheCardWentStillCopies) {
                               .hold = hold};
   });
   {
-    EmailAliasesCardState card(container_, toast(), [&](const std::string& text) { copied.push_back(text); }, {});
+    const platform::ProviderSubscription shown =
+        container_.listen(emailAliasesCardControllerProvider, [](const std::uint64_t*, const std::uint64_t&) {});
+    EmailAliasesCardController& card = container_.notifier(emailAliasesCardControllerProvider);
     (void)card.type("jobs");
-    card.claim(&aliases());
+    card.claim(&aliases(), toast(), [&](const std::string& text) { copied.push_back(text); });
     ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }));
   }
+  test::runUntilIdle();
+  EXPECT_TRUE(container_.exists(emailAliasesCardControllerProvider)) << "the claim holds its controller";
   hold.release();
   ASSERT_TRUE(test::runLoopUntil([&] { return !copied.empty(); }));
-  EXPECT_TRUE(toasts_.empty()) << "nothing is shown for a card that went";
+  // The host's notice decides whether a screen is there to show it; the card's going does not drop it.
+  EXPECT_EQ(toasts_, std::vector<std::string>{"MailboxToastLevel.success Address claimed and copied"});
+  ASSERT_TRUE(test::runLoopUntil([&] { return !container_.exists(emailAliasesCardControllerProvider); }));
 }
 
-TEST_F(EmailSettingsStateTest, ARenameSavesTheNewName) {
-  EmailAliasesCardState card(container_, toast(), {}, {});
+TEST_F(EmailSettingsControllersTest, ARenameSavesTheNewName) {
+  EmailAliasesCardController& card = listened(emailAliasesCardControllerProvider);
   answer("PATCH", "/go-api/email-aliases/accounts",
          R"({"localPart": "new", "status": "active", "target": "supplier_invoice"})");
-  card.rename(alias(1), "new");
+  card.rename(alias(1), "new", toast());
   ASSERT_TRUE(test::runLoopUntil([&] { return !toasts_.empty(); }));
   EXPECT_EQ(backend_.requests().back().body, R"({"localPart":"new"})");
   EXPECT_EQ(alias(1).localPart, "new");

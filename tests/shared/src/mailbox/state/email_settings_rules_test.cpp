@@ -1,4 +1,4 @@
-#include "shared/src/mailbox/widgets/email_settings_rules.h"
+#include "shared/src/mailbox/state/email_settings_rules.h"
 
 #include <gtest/gtest.h>
 
