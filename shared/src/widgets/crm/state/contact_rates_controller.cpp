@@ -1,15 +1,18 @@
-#include "shared/src/widgets/crm/contact_rates_state.h"
+#include "shared/src/widgets/crm/state/contact_rates_controller.h"
 
 #include <algorithm>
 #include <chrono>
 #include <utility>
 
 #include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/crm/contacts_api.h"
+#include "shared/src/crm/contacts_provider.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/utils/number_text.h"
 #include "shared/src/utils/trim_text.h"
-#include "shared/src/widgets/crm/crm_view_rules.h"
+#include "shared/src/widgets/crm/state/crm_view_rules.h"
 
 namespace tessarel {
 namespace {
@@ -94,51 +97,54 @@ std::optional<std::string> contactRatesPreferenceLine(const Contact& contact) {
   return crmSupplierPreferenceSummary(withoutNote);
 }
 
-ContactRatesState::ContactRatesState(Contact contact, ClientLoader client, std::function<void()> changed)
-    : contact_(std::move(contact)), client_(std::move(client)), changed_(std::move(changed)) {}
+ContactRatesController::ContactRatesController(const std::string& /*contactId*/) {}
 
-ContactRatesState::~ContactRatesState() = default;
-
-void ContactRatesState::load() {
-  loading_ = true;
-  error_.reset();
-  if (changed_) changed_();
-  platform::spawn(scope_, loading(++generation_, scope_.token()));
+void ContactRatesController::open(Contact contact) {
+  if (std::exchange(opened_, true)) return;
+  contact_ = std::move(contact);
+  load();
 }
 
-platform::Future<void> ContactRatesState::loading(std::uint64_t generation, platform::CancellationToken token) {
-  const std::string uid = contact_.uid;
+void ContactRatesController::load() {
+  loading_ = true;
+  error_.reset();
+  changed();
+  spawn(scope(), loading(self<ContactRatesController>(), ++generation_));
+}
+
+platform::Future<void> ContactRatesController::loading(std::shared_ptr<ContactRatesController> self,
+                                                       std::uint64_t generation) {
+  const std::string uid = self->contact_.uid;
   // The filters are read once the client is there, so a load asks for the page as it is then.
-  platform::Future<std::optional<ContactRatesPage>> asking =
-      [](ContactRatesState* self, std::string uid,
-         platform::CancellationToken token) -> platform::Future<std::optional<ContactRatesPage>> {
-    platform::Future<std::shared_ptr<ContactsApi>> obtaining = self->client_();
+  platform::Future<ContactRatesPage> asking = [](std::shared_ptr<ContactRatesController> self,
+                                                 std::string uid) -> platform::Future<ContactRatesPage> {
+    platform::Future<std::shared_ptr<ContactsApi>> obtaining = self->container().future(contactsApiProvider);
     const std::shared_ptr<ContactsApi> api = co_await obtaining;
-    if (token.isCancelled()) co_return std::nullopt;
     platform::Future<ContactRatesPage> fetching =
         api->getContactRates(uid, self->page_ * kContactRatesPageSize,
                              self->search_.empty() ? std::nullopt : std::optional<std::string>(self->search_),
                              self->ascending_, self->sortField_);
     ContactRatesPage page = co_await fetching;
     co_return page;
-  }(this, uid, token);
+  }(self, uid);
   const std::exception_ptr failure = co_await platform::failureOf(asking);
-  if (!failure && !asking.get()) co_return;
   if (failure)
     logError("ContactSupplierRatesScreen: failed to load rates for " + uid + ": " + apiErrorMessageOr(failure));
   // Only the newest load's answer shows.
-  if (token.isCancelled() || generation != generation_) co_return;
-  loading_ = false;
+  if (generation != self->generation_) co_return;
+  self->loading_ = false;
   if (failure) {
-    error_ = apiErrorMessageOr(failure);
+    self->error_ = apiErrorMessageOr(failure);
   } else {
-    rates_ = asking.get()->rates;
-    total_ = asking.get()->total;
+    self->rates_ = asking.get().rates;
+    self->total_ = asking.get().total;
   }
-  if (changed_) changed_();
+  self->changed();
 }
 
-void ContactRatesState::typeSearch(std::string text) {
+void ContactRatesController::typeSearch(std::string text) {
+  if (text == typed_) return;
+  typed_ = text;
   debounce_ = platform::Clock::current().timer(std::chrono::milliseconds(400), [this, text] {
     search_ = std::string(trimText(text));
     page_ = 0;
@@ -146,7 +152,7 @@ void ContactRatesState::typeSearch(std::string text) {
   });
 }
 
-void ContactRatesState::pickSort(const std::string& field) {
+void ContactRatesController::pickSort(const std::string& field) {
   if (field.empty() || field == sortField_) return;
   sortField_ = field;
   ascending_ = field != "observed_at";
@@ -154,22 +160,25 @@ void ContactRatesState::pickSort(const std::string& field) {
   load();
 }
 
-void ContactRatesState::flipDirection() {
+void ContactRatesController::flipDirection() {
   ascending_ = !ascending_;
   page_ = 0;
   load();
 }
 
-void ContactRatesState::previousPage() {
+void ContactRatesController::previousPage() {
   if (page_ == 0) return;
   --page_;
   load();
 }
 
-void ContactRatesState::nextPage() {
+void ContactRatesController::nextPage() {
   if (page_ + 1 >= contactRatesPageCount(total_)) return;
   ++page_;
   load();
 }
+
+const platform::NotifierProviderFamily<ContactRatesController, std::string> contactRatesControllerProvider(
+    "contactRatesControllerProvider");
 
 }  // namespace tessarel

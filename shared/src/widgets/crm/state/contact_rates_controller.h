@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
-#include "shared/src/crm/contacts_api.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
+#include "shared/src/crm/contact.h"
+#include "shared/src/models/product.h"
 
 namespace tessarel {
 
@@ -42,18 +44,17 @@ struct ContactRatesSort {
 // The banner line, "Preferred supplier #2 for timber, electrical"; none without a rank.
 [[nodiscard]] std::optional<std::string> contactRatesPreferenceLine(const Contact& contact);
 
-// The screen's state and loads. Every load asks for the current page, search and sort; only the newest load's
-// answer is kept, so a slow older reply never replaces a newer one. The search applies 400 ms after its last
-// change (through the Clock). `changed` is called after each change. Nothing happens once this is gone.
+// The screen's work: the loads of pages, searches and sorts of one supplier's rates through the contacts client.
+// Every load asks for the current page, search and sort; only the newest load's answer is kept, so a slow older
+// reply never replaces a newer one. The search applies 400 ms after its last change (through the Clock). Keyed by
+// the contact's id, so a rebuilt screen finds the page, search and sort it showed; disposed with the screen.
 // Main loop only.
-class ContactRatesState {
+class ContactRatesController final : public platform::ControllerNotifier {
  public:
-  using ClientLoader = std::function<platform::Future<std::shared_ptr<ContactsApi>>()>;
-  ContactRatesState(Contact contact, ClientLoader client, std::function<void()> changed);
-  ~ContactRatesState();
-  ContactRatesState(const ContactRatesState&) = delete;
-  ContactRatesState& operator=(const ContactRatesState&) = delete;
+  explicit ContactRatesController(const std::string& contactId);
 
+  // The screen opens on it: the first load, once.
+  void open(Contact contact);
   void load();
   void typeSearch(std::string text);
   void pickSort(const std::string& field);
@@ -65,6 +66,8 @@ class ContactRatesState {
   [[nodiscard]] const std::vector<Product>& rates() const { return rates_; }
   [[nodiscard]] std::int64_t total() const { return total_; }
   [[nodiscard]] std::int64_t page() const { return page_; }
+  // The search as typed, and as it applies.
+  [[nodiscard]] const std::string& typed() const { return typed_; }
   [[nodiscard]] const std::string& search() const { return search_; }
   [[nodiscard]] const std::string& sortField() const { return sortField_; }
   [[nodiscard]] bool ascending() const { return ascending_; }
@@ -72,14 +75,15 @@ class ContactRatesState {
   [[nodiscard]] const std::optional<std::string>& error() const { return error_; }
 
  private:
-  [[nodiscard]] platform::Future<void> loading(std::uint64_t generation, platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> loading(std::shared_ptr<ContactRatesController> self,
+                                                      std::uint64_t generation);
 
+  bool opened_ = false;
   Contact contact_;
-  ClientLoader client_;
-  std::function<void()> changed_;
   std::vector<Product> rates_;
   std::int64_t total_ = 0;
   std::int64_t page_ = 0;
+  std::string typed_;
   std::string search_;
   std::string sortField_ = "name";
   bool ascending_ = true;
@@ -87,7 +91,8 @@ class ContactRatesState {
   std::optional<std::string> error_;
   std::uint64_t generation_ = 0;
   platform::Timer debounce_;
-  platform::CancellationScope scope_;
 };
+
+extern const platform::NotifierProviderFamily<ContactRatesController, std::string> contactRatesControllerProvider;
 
 }  // namespace tessarel

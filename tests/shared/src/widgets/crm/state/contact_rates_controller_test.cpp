@@ -1,7 +1,7 @@
 // The supplier rates screen without a window: its footer, provenance and price texts, the sort rule, and loads
 // against the fake backend where only the newest load's answer shows.
 
-#include "shared/src/widgets/crm/contact_rates_state.h"
+#include "shared/src/widgets/crm/state/contact_rates_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/services/api/api_client_test_fixture.h"
+#include "platform/state/provider_container.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
+#include "tests/support/run_loop.h"
 
 namespace tessarel {
 namespace {
 
-using namespace test::api_test_names;
+using namespace std::chrono_literals;
 
 TEST(ContactRatesRulesTest, TheFooterCountsPagesOf50UpTo999) {
   struct Case {
@@ -65,89 +67,95 @@ TEST(ContactRatesRulesTest, RateCardsReadTheirProvenancePriceAndName) {
   EXPECT_EQ(contactRatesPreferenceLine(contact), "Preferred supplier #2 for timber");
 }
 
-class ContactRatesStateTest : public test::ApiClientTest {
+// The controller over the contacts client of the signed-in user, against the fake backend on loopback.
+class ContactRatesControllerTest : public test::SignedInBackendTest {
  protected:
-  ContactRatesState::ClientLoader loader() {
-    return [this] {
-      clients.emplace_back();
-      return clients.back().future();
-    };
+  ContactRatesController& opened() {
+    shown_ =
+        container_.listen(contactRatesControllerProvider("bayside"), [](const std::uint64_t*, const std::uint64_t&) {});
+    ContactRatesController& controller = container_.notifier(contactRatesControllerProvider("bayside"));
+    Contact bayside;
+    bayside.uid = "bayside";
+    controller.open(bayside);
+    return controller;
   }
-  void giveClient(std::size_t index) { clients.at(index).complete(std::make_shared<ContactsApi>(client_)); }
-  std::deque<platform::Completer<std::shared_ptr<ContactsApi>>> clients;
+
+  platform::ProviderSubscription shown_;
 };
 
-TEST_F(ContactRatesStateTest, OnlyTheNewestLoadsAnswerShowsAndSortsSetTheirDirection) {
+TEST_F(ContactRatesControllerTest, OnlyTheNewestLoadsAnswerShowsAndSortsSetTheirDirection) {
+  test::FakeHold first;
   int calls = 0;
-  backend_.on("GET", "/go-api/marketing/contacts/bayside/rates", [&calls](const test::FakeRequest&) {
+  backend_.on("GET", "/go-api/marketing/contacts/bayside/rates", [&calls, first](const test::FakeRequest&) {
     ++calls;
-    return test::FakeResponse{.status = 200, .body = Json{{"products", Json::array()}, {"total", calls}}.dump()};
+    test::FakeResponse response{.status = 200, .body = Json{{"products", Json::array()}, {"total", calls}}.dump()};
+    if (calls == 1) response.hold = first;
+    return response;
   });
-  Contact bayside;
-  bayside.uid = "bayside";
-  int changes = 0;
-  ContactRatesState state(bayside, loader(), [&changes] { ++changes; });
-  state.load();  // waits for its client
+  ContactRatesController& state = opened();
+  ASSERT_TRUE(test::runLoopUntil([&] { return first.held() == 1; }, 10s));
   state.load();
-  giveClient(1);
   ASSERT_TRUE(test::runLoopUntil([&] { return !state.loading(); }, 10s));
-  EXPECT_EQ(state.total(), 1);
-  giveClient(0);
-  ASSERT_TRUE(test::runLoopUntil([&] { return calls == 2; }, 10s));
+  EXPECT_EQ(state.total(), 2);
+  first.release();
+  ASSERT_TRUE(test::runLoopUntil([&] { return first.held() == 0; }, 10s));
   test::runUntilIdle();
-  EXPECT_EQ(state.total(), 1) << "the older load's later answer is dropped";
+  EXPECT_EQ(state.total(), 2) << "the older load's later answer is dropped";
 
   state.pickSort("observed_at");
   EXPECT_FALSE(state.ascending()) << "newest documents first";
   state.pickSort("price");
   EXPECT_TRUE(state.ascending());
-  const std::size_t before = clients.size();
-  state.pickSort("price");
-  EXPECT_EQ(clients.size(), before) << "the current field loads nothing";
-  for (std::size_t i = 0; i < clients.size(); ++i) {
-    if (!clients[i].isCompleted()) giveClient(i);
-  }
   ASSERT_TRUE(test::runLoopUntil([&] { return !state.loading(); }, 10s));
+  const int before = calls;
+  state.pickSort("price");
+  test::runUntilIdle();
+  EXPECT_EQ(calls, before) << "the current field loads nothing";
   ASSERT_FALSE(backend_.requests().empty());
   EXPECT_EQ(backend_.requests().back().query, "offset=0&limit=50&sort_by=price&sort_dir=asc");
 }
 
-TEST_F(ContactRatesStateTest, AFailedLoadKeepsTheRatesAndShowsItsText) {
+TEST_F(ContactRatesControllerTest, AFailedLoadKeepsTheRatesAndShowsItsText) {
   backend_.respond("GET", "/go-api/marketing/contacts/bayside/rates", 200, "[]");
-  Contact bayside;
-  bayside.uid = "bayside";
-  ContactRatesState state(bayside, loader(), [] {});
-  state.load();
-  giveClient(0);
+  ContactRatesController& state = opened();
   ASSERT_TRUE(test::runLoopUntil([&] { return !state.loading(); }, 10s));
   ASSERT_TRUE(state.error());
   EXPECT_EQ(state.total(), 0);
 }
 
-TEST_F(ContactRatesStateTest, TheSearchAppliesOnce400msAfterTheLastKeyFromTheFirstPage) {
-  clock_.setAutoAdvance(false);
+TEST_F(ContactRatesControllerTest, AScreenMadeAgainFindsThePageTheSearchAndTheSortItShowed) {
   backend_.on("GET", "/go-api/marketing/contacts/bayside/rates", [](const test::FakeRequest&) {
     return test::FakeResponse{.status = 200, .body = Json{{"products", Json::array()}, {"total", 120}}.dump()};
   });
-  Contact bayside;
-  bayside.uid = "bayside";
-  ContactRatesState state(bayside, loader(), [] {});
-  // Each load asks for its client: every one asked for is given.
-  const auto settled = [&] {
-    return test::runLoopUntil(
-        [&] {
-          for (std::size_t i = 0; i < clients.size(); ++i) {
-            if (!clients[i].isCompleted()) giveClient(i);
-          }
-          return !state.loading();
-        },
-        10s);
-  };
-  state.load();
+  ContactRatesController& state = opened();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !state.loading(); }, 10s));
+  state.pickSort("price");
+  ASSERT_TRUE(test::runLoopUntil([&] { return !state.loading(); }, 10s));
+  state.nextPage();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !state.loading(); }, 10s));
+  state.typeSearch("roo");
+  const std::size_t loads = backend_.requestCount("GET", "/go-api/marketing/contacts/bayside/rates");
+  ContactRatesController& again = opened();
+  EXPECT_EQ(&again, &state);
+  EXPECT_EQ(again.page(), 1);
+  EXPECT_EQ(again.sortField(), "price");
+  EXPECT_EQ(again.typed(), "roo");
+  test::runUntilIdle();
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/marketing/contacts/bayside/rates"), loads)
+      << "opening it again loads nothing";
+}
+
+TEST_F(ContactRatesControllerTest, TheSearchAppliesOnce400msAfterTheLastKeyFromTheFirstPage) {
+  backend_.on("GET", "/go-api/marketing/contacts/bayside/rates", [](const test::FakeRequest&) {
+    return test::FakeResponse{.status = 200, .body = Json{{"products", Json::array()}, {"total", 120}}.dump()};
+  });
+  ContactRatesController& state = opened();
+  const auto settled = [&] { return test::runLoopUntil([&] { return !state.loading(); }, 10s); };
   ASSERT_TRUE(settled());
   state.nextPage();
   ASSERT_TRUE(settled());
   ASSERT_EQ(state.page(), 1);
+  clock_.setAutoAdvance(false);
   const auto queries = [this] {
     std::vector<std::string> sent;
     for (const test::RecordedRequest& request : backend_.requests()) sent.push_back(request.query);

@@ -1,4 +1,4 @@
-#include "shared/src/widgets/crm/crm_contact.h"
+#include "shared/src/widgets/crm/state/crm_contact.h"
 
 #include <algorithm>
 #include <set>
@@ -11,7 +11,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/trim_text.h"
-#include "shared/src/widgets/crm/crm_property_intake.h"
+#include "shared/src/widgets/crm/state/crm_property_intake.h"
 
 namespace tessarel {
 

@@ -1,4 +1,4 @@
-#include "shared/src/widgets/crm/crm_property_intake.h"
+#include "shared/src/widgets/crm/state/crm_property_intake.h"
 
 #include <glib.h>
 
@@ -17,7 +17,7 @@
 #include "shared/src/utils/json_text_form.h"
 #include "shared/src/utils/split_text.h"
 #include "shared/src/utils/trim_text.h"
-#include "shared/src/widgets/crm/crm_view_rules.h"
+#include "shared/src/widgets/crm/state/crm_view_rules.h"
 
 namespace tessarel {
 

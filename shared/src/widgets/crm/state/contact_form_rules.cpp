@@ -1,4 +1,4 @@
-#include "shared/src/widgets/crm/contact_form_rules.h"
+#include "shared/src/widgets/crm/state/contact_form_rules.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/local_date_time_fields.h"
 #include "shared/src/utils/trim_text.h"
-#include "shared/src/widgets/crm/crm_view_rules.h"
+#include "shared/src/widgets/crm/state/crm_view_rules.h"
 
 namespace tessarel {
 namespace {

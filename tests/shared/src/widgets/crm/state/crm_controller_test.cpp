@@ -1,7 +1,7 @@
 // The CRM view without a window: which contacts a filter lists, the funnel figures and inspector texts, and the
-// writes run one at a time with their messages and the create action reported to a host after the frame.
+// controllers' writes run one at a time with their outcomes.
 
-#include "shared/src/widgets/crm/crm_view_state.h"
+#include "shared/src/widgets/crm/state/crm_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,16 @@
 #include <vector>
 
 #include "platform/async/owned_work.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/widgets/crm/state/contact_form_controller.h"
+#include "tests/shared/src/crm/persisted_contacts.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
 namespace {
 
 using platform::AsyncValue;
-using platform::Completer;
-using platform::Future;
 
 Contact contact(const std::string& uid, const std::string& name) {
   Contact made;
@@ -166,121 +168,97 @@ TEST(CrmViewRulesTest, RowAndEmptyTextsFollowWhatIsThere) {
   EXPECT_EQ(crmEmptyTexts(true, true).detail, "");
 }
 
-// A view state over scripted host callbacks: each write waits for its completer, each prompt answers at once.
-class CrmViewStateTest : public ::testing::Test {
+// The CRM controller and the contact form's controller against the fake backend on loopback, signed in: their
+// writes go through the contacts controller, one at a time, and their outcomes wait for the view shown then.
+class CrmControllerTest : public test::SignedInBackendTest {
  protected:
-  CrmCallbacks callbacks() {
-    return CrmCallbacks{
-        .onCreate = [this](Json fields) { return write("create " + fields.dump()); },
-        .onUpdate = [this](std::string id, Json fields) { return write("update " + id + " " + fields.dump()); },
-        .onDelete = [this](std::string id) { return write("delete " + id); },
-        .onLogFollowUp = [this](std::string id,
-                                CrmFollowUpResult result) { return write("follow-up " + id + " " + *result.note); },
-        .onPromote = [this](CrmContact suggestion) { return write("promote " + suggestion.displayName); },
-        .onMessage = [this](const std::string& text,
-                            bool isError) { messages.push_back((isError ? "error: " : "") + text); }};
-  }
-  CrmPrompts prompts() {
-    return CrmPrompts{
-        .openContactForm = [this](std::optional<Contact>,
-                                  std::set<std::string>) { return Future<std::optional<Json>>::ready(formAnswer); },
-        .logFollowUp = [this](Contact) { return Future<std::optional<CrmFollowUpResult>>::ready(followUpAnswer); },
-        .confirmDelete = [this](Contact) { return Future<bool>::ready(deleteAnswer); }};
+  CrmControllerTest() {
+    backend_.respond("GET", "/go-api/marketing/contacts", 200, test::persistedContactPage("[]"));
+    backend_.on("POST", "/go-api/marketing/contacts", [](const test::FakeRequest& request) {
+      return test::FakeResponse{.status = 201,
+                                .body = Json{{"contact", test::withChanges(test::persistedContact({{"uid", "c-new"}}),
+                                                                           Json::parse(request.body))}}
+                                            .dump()};
+    });
+    const std::string c1 = Json{{"contact", test::persistedContact({{"uid", "c1"}})}}.dump();
+    backend_.respond("PATCH", "/go-api/marketing/contacts/c1", 200, c1);
+    backend_.respond("POST", "/go-api/marketing/contacts/c1/log-followup", 200, c1);
+    backend_.respond("DELETE", "/go-api/marketing/contacts/c1", 200, R"({"contactId":"c1","deleted":true})");
   }
 
-  Future<void> write(std::string what) {
-    writes.push_back(std::move(what));
-    pending.emplace_back();
-    return pending.back().future();
+  // Keeps `provider` alive as a bound view would, for the test.
+  template <class P>
+  typename P::Notifier& bound(const P& provider) {
+    views_.push_back(container_.listen(provider, [](const std::uint64_t*, const std::uint64_t&) {}));
+    return container_.notifier(provider);
   }
-  void finishWrite(std::size_t index, bool ok = true) {
-    if (ok) {
-      pending.at(index).complete();
-    } else {
-      pending.at(index).completeError(std::make_exception_ptr(std::runtime_error("Server said no")));
-    }
-    test::runUntilIdle();
-  }
-  void load(std::vector<Contact> contacts) { state.setData(AsyncValue<CrmData>::data({.contacts = contacts})); }
 
-  std::vector<std::string> writes;
-  std::vector<Completer<void>> pending;
-  std::vector<std::string> messages;
-  std::optional<Json> formAnswer = Json{{"displayName", "Sam"}};
-  std::optional<CrmFollowUpResult> followUpAnswer = CrmFollowUpResult{.note = "Called"};
-  bool deleteAnswer = true;
-  int changes = 0;
-  CrmViewState state{callbacks(), prompts(), [this] { ++changes; }};
-  platform::CancellationScope scope;
+  void load(std::vector<Contact> contacts) { crm().setData(AsyncValue<CrmData>::data({.contacts = contacts})); }
+  CrmController& crm() { return bound(crmControllerProvider); }
+  [[nodiscard]] std::size_t sent(const std::string& method, const std::string& path) const {
+    return backend_.requestCount(method, "/go-api/marketing" + path);
+  }
+
+  std::vector<platform::ProviderSubscription> views_;
 };
 
-TEST_F(CrmViewStateTest, EachActionWritesThroughItsCallbackAndReportsItsMessage) {
+TEST_F(CrmControllerTest, EachListWriteGoesThroughTheContactsControllerAndNotesItsOutcome) {
   load(sampleContacts());
   const Contact first = sampleContacts().front();
   struct Case {
     const char* label;
-    std::function<Future<void>()> action;
-    std::string write;
-    std::string message;
+    std::function<void(CrmController&)> write;
+    std::string method;
+    std::string path;
+    std::string notice;
   };
   const std::vector<Case> cases{
-      {"create", [&] { return state.create(); }, R"(create {"displayName":"Sam"})", "Contact added"},
-      {"edit", [&] { return state.edit(first); }, R"(update c1 {"displayName":"Sam"})", "Contact updated"},
-      {"follow-up", [&] { return state.logFollowUp(first); }, "follow-up c1 Called", "Follow-up logged"},
-      {"promote", [&] { return state.promote({.key = "k", .displayName = "Sam"}); }, "promote Sam",
+      {"follow-up", [&](CrmController& c) { c.logFollowUp(first, {.clearFollowUp = true}); }, "POST",
+       "/contacts/c1/log-followup", "Follow-up logged"},
+      {"promote", [](CrmController& c) { c.promote({.key = "k", .displayName = "Sam"}); }, "POST", "/contacts",
        "Added Sam to contacts"},
-      {"delete", [&] { return state.remove(first); }, "delete c1", "Contact deleted"},
+      {"delete", [&](CrmController& c) { c.remove(first); }, "DELETE", "/contacts/c1", "Contact deleted"},
   };
   for (const auto& each : cases) {
-    writes.clear();
-    messages.clear();
-    Future<void> running = each.action();
-    EXPECT_TRUE(state.busy()) << each.label;
-    ASSERT_EQ(writes, std::vector<std::string>{each.write}) << each.label;
-    finishWrite(pending.size() - 1);
-    EXPECT_TRUE(running.isReady()) << each.label;
-    EXPECT_FALSE(state.busy()) << each.label;
-    EXPECT_EQ(messages, std::vector<std::string>{each.message}) << each.label;
+    SCOPED_TRACE(each.label);
+    const std::size_t before = sent(each.method, each.path);
+    each.write(crm());
+    EXPECT_TRUE(crm().busy());
+    ASSERT_TRUE(test::runLoopUntil([&] { return !crm().busy(); }));
+    EXPECT_EQ(sent(each.method, each.path), before + 1);
+    const std::vector<CrmNotice> notices = crm().takeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices.front().text, each.notice);
+    EXPECT_FALSE(notices.front().isError);
+    EXPECT_TRUE(crm().takeNotices().empty()) << "taken once";
   }
 }
 
-TEST_F(CrmViewStateTest, TwoQuickAddsSaveTheSuggestionOnce) {
+TEST_F(CrmControllerTest, TwoQuickAddsSaveTheSuggestionOnce) {
   load({});
   const CrmContact suggestion{.key = "k", .displayName = "Sam"};
-  Future<void> first = state.promote(suggestion);
-  Future<void> second = state.promote(suggestion);
+  crm().promote(suggestion);
+  crm().promote(suggestion);
+  ASSERT_TRUE(test::runLoopUntil([&] { return !crm().busy(); }));
   test::runUntilIdle();
-  EXPECT_EQ(writes, std::vector<std::string>{"promote Sam"});
-  finishWrite(0);
-  EXPECT_EQ(messages, std::vector<std::string>{"Added Sam to contacts"});
+  EXPECT_EQ(sent("POST", "/contacts"), 1u);
+  EXPECT_EQ(crm().takeNotices(), std::vector<CrmNotice>{{.text = "Added Sam to contacts"}});
 }
 
-TEST_F(CrmViewStateTest, AFailedWriteClearsBusyAndReportsTheFailureAsAnError) {
+TEST_F(CrmControllerTest, AFailedWriteClearsBusyAndNotesTheFailureAsAnError) {
+  backend_.respond("DELETE", "/go-api/marketing/contacts/c1", 409, R"({"error": "Server said no"})");
   load(sampleContacts());
-  Future<void> creating = state.create();
-  finishWrite(0, false);
-  EXPECT_TRUE(creating.isReady());
-  EXPECT_FALSE(state.busy());
-  EXPECT_EQ(messages, std::vector<std::string>{"error: Server said no"});
+  crm().remove(sampleContacts().front());
+  ASSERT_TRUE(test::runLoopUntil([&] { return !crm().busy(); }));
+  const std::vector<CrmNotice> notices = crm().takeNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices.front().isError);
+  EXPECT_EQ(notices.front().text, "Server said no");
 }
 
-TEST_F(CrmViewStateTest, CancelledPromptsWriteNothing) {
+TEST_F(CrmControllerTest, SelectionOutlivesFiltersButNotTheContactsDeparture) {
   load(sampleContacts());
-  formAnswer.reset();
-  followUpAnswer.reset();
-  deleteAnswer = false;
-  const Contact first = sampleContacts().front();
-  Future<void> a = state.create();
-  Future<void> b = state.edit(first);
-  Future<void> c = state.logFollowUp(first);
-  Future<void> d = state.remove(first);
-  test::runUntilIdle();
-  EXPECT_TRUE(writes.empty());
-  EXPECT_TRUE(messages.empty());
-}
-
-TEST_F(CrmViewStateTest, SelectionOutlivesFiltersButNotTheContactsDeparture) {
-  load(sampleContacts());
+  CrmController& state = crm();
   EXPECT_FALSE(state.select("c1", true));
   state.setQuery("bayside");
   ASSERT_NE(state.selectedContact(), nullptr);
@@ -299,76 +277,69 @@ TEST_F(CrmViewStateTest, SelectionOutlivesFiltersButNotTheContactsDeparture) {
   EXPECT_FALSE(state.select("missing", false));
 }
 
-TEST_F(CrmViewStateTest, DeletingTheSelectedContactClearsTheSelection) {
+TEST_F(CrmControllerTest, DeletingTheSelectedContactClearsTheSelection) {
   load(sampleContacts());
-  (void)state.select("c1", true);
-  Future<void> deleting = state.remove(sampleContacts().front());
-  finishWrite(0);
-  EXPECT_FALSE(state.selectedId());
+  (void)crm().select("c1", true);
+  crm().remove(sampleContacts().front());
+  ASSERT_TRUE(test::runLoopUntil([&] { return !crm().busy(); }));
+  EXPECT_FALSE(crm().selectedId());
 }
 
-TEST_F(CrmViewStateTest, AHostReceivesTheCreateActionAfterTheFrameOnlyOnceLoadedAndAnewOnBusyChanges) {
-  std::vector<std::optional<bool>> received;  // busy of each action, none for none
-  std::optional<CrmCreateContactAction> last;
-  auto sink = std::make_shared<const std::function<void(std::optional<CrmCreateContactAction>)>>(
-      [&](std::optional<CrmCreateContactAction> action) {
-        received.push_back(action ? std::optional<bool>(action->busy) : std::nullopt);
-        last = std::move(action);
-      });
-  state.setCreateActionSink(sink);
-  state.build();
-  EXPECT_TRUE(received.empty()) << "never during the build";
+TEST_F(CrmControllerTest, AWriteThatEndsAfterItsViewsWentEndsInItsControllerWhichGoesAfter) {
+  test::FakeHold hold;
+  backend_.on("DELETE", "/go-api/marketing/contacts/c1", [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"contactId":"c1","deleted":true})", .hold = hold};
+  });
+  CrmController& controller = crm();
+  controller.setData(AsyncValue<CrmData>::data({.contacts = sampleContacts()}));
+  controller.remove(sampleContacts().front());
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }));
+  views_.clear();
   test::runUntilIdle();
-  EXPECT_EQ(received, (std::vector<std::optional<bool>>{std::nullopt}));
-
-  load(sampleContacts());
-  state.build();
-  state.build();
-  test::runUntilIdle();
-  EXPECT_EQ(received, (std::vector<std::optional<bool>>{std::nullopt, false}));
-
-  ASSERT_TRUE(last);
-  last->onPressed();
-  test::runUntilIdle();
-  ASSERT_EQ(writes.size(), 1U);
-  state.build();
-  test::runUntilIdle();
-  EXPECT_EQ(received.back(), std::optional<bool>(true));
-  finishWrite(0);
-  state.build();
-  test::runUntilIdle();
-  EXPECT_EQ(received.back(), std::optional<bool>(false));
-
-  state.setData(AsyncValue<CrmData>::error({std::make_exception_ptr(std::runtime_error("down")), {}}));
-  state.build();
-  test::runUntilIdle();
-  EXPECT_EQ(received.back(), std::nullopt);
-  EXPECT_EQ(received.size(), 5U);
+  ASSERT_TRUE(container_.exists(crmControllerProvider)) << "the write holds its controller";
+  EXPECT_TRUE(controller.busy());
+  hold.release();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !container_.exists(crmControllerProvider); }))
+      << "and it goes once the write ended";
 }
 
-TEST_F(CrmViewStateTest, ANewReceiverIsInformedAndThePreviousOneToldNone) {
-  load(sampleContacts());
-  std::vector<std::string> log;
-  auto first = std::make_shared<const std::function<void(std::optional<CrmCreateContactAction>)>>(
-      [&](std::optional<CrmCreateContactAction> action) { log.push_back(action ? "first action" : "first none"); });
-  auto second = std::make_shared<const std::function<void(std::optional<CrmCreateContactAction>)>>(
-      [&](std::optional<CrmCreateContactAction> action) { log.push_back(action ? "second action" : "second none"); });
-  state.setCreateActionSink(first);
-  state.build();
-  test::runUntilIdle();
-  state.setCreateActionSink(second);
-  state.build();
-  test::runUntilIdle();
-  EXPECT_EQ(log, (std::vector<std::string>{"first action", "first none", "second action"}));
-}
+TEST_F(CrmControllerTest, AContactFormStaysWithItsInputAndTheFailureUntilItsSaveStoresTheContact) {
+  test::FakeHold hold;
+  int answer = 0;
+  backend_.on("POST", "/go-api/marketing/contacts", [hold, &answer](const test::FakeRequest& request) {
+    if (answer++ == 0) return test::FakeResponse{.status = 409, .body = R"({"error": "Try later"})", .hold = hold};
+    return test::FakeResponse{
+        .status = 201,
+        .body =
+            Json{{"contact", test::withChanges(test::persistedContact({{"uid", "c-new"}}), Json::parse(request.body))}}
+                .dump()};
+  });
+  ContactFormController& form = bound(contactFormControllerProvider(""));
+  form.open(std::nullopt, std::nullopt, std::nullopt);
+  EXPECT_TRUE(form.submit().name) << "a nameless contact is not sent";
+  form.inputs.displayName = "Jordan Blake";
+  EXPECT_FALSE(form.submit().any());
+  EXPECT_TRUE(form.saving());
+  EXPECT_FALSE(form.submit().any());
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }));
+  form.inputs.email = "jordan@blake.example";
+  hold.release();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !form.saving(); }));
+  EXPECT_EQ(sent("POST", "/contacts"), 1u) << "a second submit while the first saves sends nothing";
+  EXPECT_EQ(form.failure(), "Try later");
+  EXPECT_FALSE(form.saved()) << "the form stays open";
+  EXPECT_EQ(form.inputs.displayName, "Jordan Blake");
+  EXPECT_EQ(form.inputs.email, "jordan@blake.example") << "what was typed during the save is kept";
+  EXPECT_TRUE(form.takeNotices().empty());
 
-TEST_F(CrmViewStateTest, AWriteThatEndsAfterTheViewWentTouchesNothing) {
-  auto owned = std::make_unique<CrmViewState>(callbacks(), prompts(), [this] { ++changes; });
-  owned->setData(AsyncValue<CrmData>::data({.contacts = sampleContacts()}));
-  Future<void> creating = owned->create();
-  owned.reset();
-  finishWrite(0);
-  EXPECT_TRUE(messages.empty());
+  form.open(std::nullopt, std::nullopt, std::nullopt);
+  EXPECT_EQ(form.inputs.displayName, "Jordan Blake") << "a form made again finds what was typed";
+  EXPECT_FALSE(form.submit().any());
+  ASSERT_TRUE(test::runLoopUntil([&] { return form.saved(); }));
+  EXPECT_FALSE(form.failure());
+  EXPECT_EQ(form.takeNotices(), std::vector<CrmNotice>{{.text = "Contact added"}});
+  form.close();
+  EXPECT_EQ(form.inputs.displayName, "") << "a form left starts afresh";
 }
 
 }  // namespace
