@@ -225,6 +225,14 @@ void MailboxMessageListPane::show(MailboxListPaneInput input) {
   rebuildBody();
 }
 
+std::vector<std::string> MailboxMessageListPane::listedIds() const {
+  std::vector<std::string> ids;
+  for (const MailboxListRow& row : rows_) {
+    if (row.kind == MailboxListRow::Kind::message) ids.push_back(input_.state.messages[row.messageIndex].messageId);
+  }
+  return ids;
+}
+
 Gtk::Widget* MailboxMessageListPane::makeMoveToMenu() {
   moveTo_ = std::make_unique<Gtk::Popover>();
   auto* entries = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);

@@ -54,6 +54,8 @@ class MailboxMessageListPane : public Gtk::Box {
 
   [[nodiscard]] std::string searchText() const { return search_.get_text(); }
   [[nodiscard]] const std::vector<MailboxListRow>& rows() const { return rows_; }
+  // The ids of the messages it lists, in their order.
+  [[nodiscard]] std::vector<std::string> listedIds() const;
 
  private:
   class Rows;
