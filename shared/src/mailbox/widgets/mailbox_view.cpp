@@ -22,7 +22,6 @@
 #include "shared/src/mailbox/widgets/mailbox_label_dialog.h"
 #include "shared/src/mailbox/widgets/mailbox_message_list_pane.h"
 #include "shared/src/mailbox/widgets/mailbox_nav_rail.h"
-#include "shared/src/mailbox/widgets/mailbox_url_launcher.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/line_icon.h"
