@@ -219,6 +219,9 @@ TEST_F(FilesViewTest, RefreshReadsOnceAtATimeAndAViewMadeAgainFindsTheReadAndThe
     return answer.future();
   };
   FilesViewOptions again = options;
+  again.callbacks.onMessage = [this](const std::string& text, bool isError) {
+    messages_.push_back((isError ? "error: " : "") + text);
+  };
   FilesView& view = show(std::move(options), 1200);
   view.setData(levelOf(3, 50, true));
   test::findWidgetAs<Gtk::Button>(*window_, "files_select_all")->clicked();
@@ -231,6 +234,7 @@ TEST_F(FilesViewTest, RefreshReadsOnceAtATimeAndAViewMadeAgainFindsTheReadAndThe
 
   // The host makes its view again, as it does for a new width or a theme.
   window_->remove();
+  delete view_;
   view_ = Gtk::make_managed<FilesView>(container_, std::move(again));
   window_->add(*view_);
   window_->show_all();
