@@ -6,13 +6,16 @@
 #include <gtkmm/listbox.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "bench/support/painted_window.h"
+#include "platform/state/provider_container.h"
+#include "shared/src/mailbox/state/mailbox_config.h"
+#include "shared/src/mailbox/state/mailbox_controller.h"
 #include "shared/src/mailbox/widgets/email_list_tile.h"
-#include "shared/src/mailbox/widgets/mailbox_config.h"
 #include "shared/src/mailbox/widgets/mailbox_message_list_pane.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/recycling_row_list.h"
@@ -71,8 +74,12 @@ void scrollSteps(benchmark::State& state, bench::PaintedWindow& shown, const Gli
 void BM_PaneScrollFrame(benchmark::State& state) {
   if (!gtkReady()) return state.SkipWithError("no display");
   const MailboxConfig config;
+  platform::ProviderContainer container;
+  const platform::ProviderSubscription kept =
+      container.listen(mailboxControllerProvider(""), [](const std::uint64_t*, const std::uint64_t&) {});
   bench::PaintedWindow shown(380, 800);
-  MailboxMessageListPane pane(config, ThemeStyleProvider::currentTheme(), {});
+  MailboxMessageListPane pane(container.notifier(mailboxControllerProvider("")), config,
+                              ThemeStyleProvider::currentTheme(), {});
   pane.show({.state = inbox()});
   shown.window.add(pane);
   shown.window.show_all();

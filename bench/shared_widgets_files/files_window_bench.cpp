@@ -22,6 +22,7 @@
 #include "bench/support/synthetic_photo.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/channels/file_selector_client.h"
+#include "platform/state/provider_container.h"
 #include "plugins/file_selector/file_selector_plugin.h"
 #include "shared/src/files/archive_download_service.h"
 #include "shared/src/models/assessment_file.h"
@@ -70,13 +71,14 @@ void collectPictures(Gtk::Widget& widget, std::vector<CachedS3Image*>& found) {
 }
 
 struct Gallery : bench::PaintedWindow {
+  platform::ProviderContainer container;
   FilesView* view = nullptr;
   Gallery() : PaintedWindow(1280, 900) {}
 
   void open(FilesData data) {
     view = Gtk::make_managed<FilesView>(
-        FilesViewOptions{.capabilities = {.canSearch = true, .canToggleViewMode = true, .canSort = true},
-                         .initialMode = FilesViewMode::gallery});
+        container, FilesViewOptions{.capabilities = {.canSearch = true, .canToggleViewMode = true, .canSort = true},
+                                    .initialMode = FilesViewMode::gallery});
     view->setData(std::move(data));
     window.add(*view);
     window.show_all();

@@ -101,7 +101,10 @@ void UserFilesScreen::buildLevel() {
       navigated();
     };
   }
-  view_ = Gtk::make_managed<tessarel::FilesView>(std::move(options));
+  options.key = "cadix_user_files:" + std::to_string(static_cast<int>(navigation_.level())) + ":" +
+                (navigation_.pathFolder() ? navigation_.pathFolder()->name : std::string()) + ":" +
+                (navigation_.projectFolder() ? navigation_.projectFolder()->name : std::string());
+  view_ = Gtk::make_managed<tessarel::FilesView>(container_, std::move(options));
   pack_start(*view_, true, true);
   platform::bindProvider(*view_, container_, tessarel::userFilesProvider,
                          [this](const auto&) { updateLater_.request(); });

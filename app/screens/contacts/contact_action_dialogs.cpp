@@ -30,9 +30,8 @@
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
-#include "shared/src/widgets/crm/contact_certification_upload.h"
-#include "shared/src/widgets/crm/contact_form_tax_name.h"
-#include "shared/src/widgets/crm/crm_view_rules.h"
+#include "shared/src/widgets/crm/state/contact_form_controller.h"
+#include "shared/src/widgets/crm/state/crm_view_rules.h"
 #include "shared/src/widgets/date_picker.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/external_url.h"
@@ -223,29 +222,45 @@ class ContactFormPage : public DecoratedBox {
  public:
   ContactFormPage(platform::ProviderContainer& container, std::set<std::string> knownTags,
                   std::function<void(const std::string&, bool)> onMessage, std::optional<Contact> existing,
-                  OverlayDialogComplete<Json> complete)
+                  OverlayDialogComplete<bool> complete)
       : DecoratedBox(BoxDecoration{}),
-        existing_(std::move(existing)),
         knownTags_(knownTags.begin(), knownTags.end()),
         onMessage_(std::move(onMessage)),
-        complete_(std::move(complete)),
-        inputs_(ContactFormInputs::from(existing_ ? &*existing_ : nullptr)) {
+        complete_(std::move(complete)) {
     set_name("contact_form_page");
     set_orientation(Gtk::ORIENTATION_VERTICAL);
+    // The form's input, its uploads and its save are its controller's, which outlives every build of the fields.
+    controller_ =
+        &platform::bindController(*this, container, contactFormControllerProvider(existing ? existing->uid : ""),
+                                  [this](ContactFormController&) { showController(); });
+    const std::shared_ptr<User> user = container.notifier(authControllerProvider).currentUser();
+    controller_->open(std::move(existing), user ? user->country : std::nullopt, user ? user->taxName : std::nullopt);
+    const bool editing = controller_->existing().has_value();
     auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     bar->set_border_width(8);
-    auto* back = makeIconButton("contact-form-back-btn", "arrow_back", "Back");
-    back->signal_clicked().connect([this] { complete_(std::nullopt); });
-    bar->pack_start(*back, false, false);
+    back_ = makeIconButton("contact-form-back-btn", "arrow_back", "Back");
+    back_->signal_clicked().connect([this] {
+      controller_->close();
+      complete_(std::nullopt);
+    });
+    bar->pack_start(*back_, false, false);
     auto* title = Gtk::make_managed<Gtk::Label>();
     title->set_name("contact_form_title");
     bar->pack_start(*title, false, false);
-    auto* submit = Gtk::make_managed<Gtk::Button>(existing_ ? "Save" : "Create");
-    submit->set_name("contact-form-submit-btn");
-    submit->get_style_context()->add_class("suggested-action");
-    submit->signal_clicked().connect([this] { this->submit(); });
-    bar->pack_end(*submit, false, false);
+    submit_ = Gtk::make_managed<Gtk::Button>(editing ? "Save" : "Create");
+    submit_->set_name("contact-form-submit-btn");
+    submit_->get_style_context()->add_class("suggested-action");
+    submit_->signal_clicked().connect([this] { this->submit(); });
+    bar->pack_end(*submit_, false, false);
     pack_start(*bar, false, false);
+    failure_ = Gtk::make_managed<Gtk::Label>();
+    failure_->set_name("contact-form-failure");
+    failure_->set_xalign(0);
+    failure_->set_line_wrap(true);
+    failure_->set_margin_start(24);
+    failure_->set_margin_end(24);
+    failure_->set_no_show_all(true);
+    pack_start(*failure_, false, false);
 
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
     // Across too: a grid of many columns must not hold the window wide until it lays itself out again.
@@ -257,12 +272,13 @@ class ContactFormPage : public DecoratedBox {
     column_->set_margin_bottom(32);
     scroller->add(*column_);
     pack_start(*scroller, true, true);
-    container_ = &container;
     // Captions and hints carry the theme's colours in their markup: the fields are made again, from the inputs, in
     // a new theme.
-    followScreenTheme(*this, [this, title](const ThemeData& theme) {
-      title->set_markup(styledText(existing_ ? "Edit contact" : "New contact", theme.textTheme.titleLarge,
+    followScreenTheme(*this, [this, title, editing](const ThemeData& theme) {
+      title->set_markup(styledText(editing ? "Edit contact" : "New contact", theme.textTheme.titleLarge,
                                    theme.colorScheme.onSurface));
+      failure_->set_markup(
+          styledText(controller_->failure().value_or(""), theme.textTheme.bodyMedium, theme.colorScheme.error));
       buildFields();
     });
     scroller->signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
@@ -270,7 +286,9 @@ class ContactFormPage : public DecoratedBox {
       layOutLater();
     });
     show_all();
-    if (!existing_) name_->grab_focus();
+    built_ = true;
+    showController();
+    if (!editing) name_->grab_focus();
   }
 
  private:
@@ -360,93 +378,91 @@ class ContactFormPage : public DecoratedBox {
     owned_.clear();
     rankCell_.reset();
     taxLabel_ = nullptr;
-    build(*container_);
+    build();
     column_->show_all();
     layOutLater();
   }
 
-  void build(platform::ProviderContainer& container) {
+  void build() {
     FieldGroup& first = group();
-    nameCell_ = textCell(first, "Name *", "contact-form-name-field", inputs_.displayName, &name_);
-    textCell(first, "Email", "contact-form-email-field", inputs_.email);
-    textCell(first, "Phone", "contact-form-phone-field", inputs_.phone);
-    textCell(first, "Company", "contact-form-company-field", inputs_.companyName);
-    textCell(first, "Title", "contact-form-title-field", inputs_.title);
+    nameCell_ = textCell(first, "Name *", "contact-form-name-field", controller_->inputs.displayName, &name_);
+    textCell(first, "Email", "contact-form-email-field", controller_->inputs.email);
+    textCell(first, "Phone", "contact-form-phone-field", controller_->inputs.phone);
+    textCell(first, "Company", "contact-form-company-field", controller_->inputs.companyName);
+    textCell(first, "Title", "contact-form-title-field", controller_->inputs.title);
     auto* status = Gtk::make_managed<Gtk::ComboBoxText>();
     status->set_name("contact-form-status-field");
     for (const ContactStatus each : ContactStatus::values()) {
       status->append(std::string(each.toJson()), std::string(crmStatusLabel(each)));
     }
-    status->set_active_id(std::string(inputs_.status.toJson()));
+    status->set_active_id(std::string(controller_->inputs.status.toJson()));
     status->signal_changed().connect([this, status] {
-      if (const auto picked = ContactStatus::fromWire(status->get_active_id().raw())) inputs_.status = *picked;
+      if (const auto picked = ContactStatus::fromWire(status->get_active_id().raw()))
+        controller_->inputs.status = *picked;
     });
     first.add(*makeCell("Status", *status, "Current outreach state").box);
     column_->pack_start(first.grid(), false, false);
 
     FieldGroup& business = group();
-    textCell(business, "Legal name", "contact-form-legal-name-field", inputs_.legalName);
+    textCell(business, "Legal name", "contact-form-legal-name-field", controller_->inputs.legalName);
     auto* category = Gtk::make_managed<Gtk::ComboBoxText>();
     category->set_name("contact-form-category-field");
     category->append("", "Not set");
     for (const ContactCategory each : ContactCategory::values()) {
       category->append(std::string(each.toJson()), std::string(crmCategoryLabel(each)));
     }
-    category->set_active_id(inputs_.category ? std::string(inputs_.category->toJson()) : std::string());
-    category->signal_changed().connect(
-        [this, category] { inputs_.category = ContactCategory::fromWire(category->get_active_id().raw()); });
+    category->set_active_id(controller_->inputs.category ? std::string(controller_->inputs.category->toJson())
+                                                         : std::string());
+    category->signal_changed().connect([this, category] {
+      controller_->inputs.category = ContactCategory::fromWire(category->get_active_id().raw());
+    });
     business.add(*makeCell("Category", *category).box);
-    const std::shared_ptr<User> user = container.notifier(authControllerProvider).currentUser();
-    // The tax name is looked up once, at the first build.
-    const bool firstBuild = !std::exchange(taxRequested_, true);
-    if (firstBuild) taxName_ = contactResolvedTaxName(std::nullopt, user ? user->taxName : std::nullopt);
-    FieldCell tax = textCell(business, contactTaxLabel(taxName_), "contact-form-tax-number-field", inputs_.taxNumber);
+    FieldCell tax = textCell(business, contactTaxLabel(controller_->taxName()), "contact-form-tax-number-field",
+                             controller_->inputs.taxNumber);
     taxLabel_ = dynamic_cast<Gtk::Label*>(tax.box->get_children().front());
-    textCell(business, "Bank account", "contact-form-account-field", inputs_.account);
-    textCell(business, "Payment period", "contact-form-payment-period-field", inputs_.paymentPeriod);
-    textCell(business, "Area of service", "contact-form-area-of-service-field", inputs_.areaOfService);
+    textCell(business, "Bank account", "contact-form-account-field", controller_->inputs.account);
+    textCell(business, "Payment period", "contact-form-payment-period-field", controller_->inputs.paymentPeriod);
+    textCell(business, "Area of service", "contact-form-area-of-service-field", controller_->inputs.areaOfService);
     section("Business", business.grid());
-    if (firstBuild && user && user->country) {
-      platform::spawn(scope_, applyTaxName(this, user->country, user->taxName, scope_.token()));
-    }
 
-    if (existing_) {
+    if (controller_->existing()) {
       preference_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
       buildPreference();
       section("Supplier preference", *preference_);
     }
 
     FieldGroup& insurance = group();
-    textCell(insurance, "Insurance category", "contact-form-insurance-category-field", inputs_.insuranceCategory);
-    amountCell_ = textCell(insurance, "Amount", "contact-form-insurance-amount-field", inputs_.insuranceAmount);
-    dateCell(insurance, "Start date", "contact-form-insurance-start-field", inputs_.insuranceStart);
-    dateCell(insurance, "End date", "contact-form-insurance-end-field", inputs_.insuranceEnd);
+    textCell(insurance, "Insurance category", "contact-form-insurance-category-field",
+             controller_->inputs.insuranceCategory);
+    amountCell_ =
+        textCell(insurance, "Amount", "contact-form-insurance-amount-field", controller_->inputs.insuranceAmount);
+    dateCell(insurance, "Start date", "contact-form-insurance-start-field", controller_->inputs.insuranceStart);
+    dateCell(insurance, "End date", "contact-form-insurance-end-field", controller_->inputs.insuranceEnd);
     auto* insuranceBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
     insuranceBox->pack_start(insurance.grid(), false, false);
     insuranceCerts_ = {.key = "insurance",
-                       .list = &inputs_.insuranceCertifications,
-                       .box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8),
-                       .uploading = insuranceCerts_.uploading};
+                       .kind = ContactFormController::Certifications::insurance,
+                       .box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8)};
     insuranceBox->pack_start(*insuranceCerts_.box, false, false);
     buildCertifications(insuranceCerts_);
     section("Insurance", *insuranceBox);
 
     FieldGroup& license = group();
-    textCell(license, "License legal name", "contact-form-license-legal-name-field", inputs_.licenseLegalName);
-    dateCell(license, "Start date", "contact-form-license-start-field", inputs_.licenseStart);
-    dateCell(license, "End date", "contact-form-license-end-field", inputs_.licenseEnd);
+    textCell(license, "License legal name", "contact-form-license-legal-name-field",
+             controller_->inputs.licenseLegalName);
+    dateCell(license, "Start date", "contact-form-license-start-field", controller_->inputs.licenseStart);
+    dateCell(license, "End date", "contact-form-license-end-field", controller_->inputs.licenseEnd);
     auto* licenseBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
     licenseBox->pack_start(license.grid(), false, false);
     licenseCerts_ = {.key = "license",
-                     .list = &inputs_.licenseCertifications,
-                     .box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8),
-                     .uploading = licenseCerts_.uploading};
+                     .kind = ContactFormController::Certifications::license,
+                     .box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8)};
     licenseBox->pack_start(*licenseCerts_.box, false, false);
     buildCertifications(licenseCerts_);
     section("License", *licenseBox);
 
     FieldGroup& last = group();
-    textCell(last, "Source", "contact-form-source-field", inputs_.source);
+    textCell(last, "Source", "contact-form-source-field", controller_->inputs.source);
     column_->pack_start(last.grid(), false, false);
     tags_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
     buildTags();
@@ -455,45 +471,35 @@ class ContactFormPage : public DecoratedBox {
     notes->set_name("contact-form-notes-field");
     notes->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     notes->set_size_request(-1, 64);
-    notes->get_buffer()->set_text(inputs_.ownerNotes);
+    notes->get_buffer()->set_text(controller_->inputs.ownerNotes);
     notes->get_buffer()->signal_changed().connect(
-        [this, notes] { inputs_.ownerNotes = notes->get_buffer()->get_text(); });
+        [this, notes] { controller_->inputs.ownerNotes = notes->get_buffer()->get_text(); });
     column_->pack_start(*makeCell("Notes", *notes).box, false, false);
-  }
-
-  static platform::Future<void> applyTaxName(ContactFormPage* page, std::optional<std::string> country,
-                                             std::optional<std::string> userTaxName,
-                                             platform::CancellationToken token) {
-    platform::Future<std::optional<std::string>> loading = loadContactFormTaxName(country, userTaxName, token);
-    std::optional<std::string> name = co_await loading;
-    if (token.isCancelled()) co_return;
-    page->taxName_ = name;
-    if (page->taxLabel_) page->taxLabel_->set_text(contactTaxLabel(name));
   }
 
   void buildTags() {
     discardChildren(*tags_);
     tags_->pack_start(*caption("Tags"), false, false);
     auto* chips = Gtk::make_managed<WrapBox>(8, 8);
-    for (const std::string& tag : contactFormOfferedTags(knownTags_, inputs_.selectedTags)) {
+    for (const std::string& tag : contactFormOfferedTags(knownTags_, controller_->inputs.selectedTags)) {
       auto* chip = Gtk::make_managed<Gtk::ToggleButton>(contactTagDisplayLabel(tag));
       chip->set_name("contact-tag-chip-" + tag);
-      chip->set_active(std::find(inputs_.selectedTags.begin(), inputs_.selectedTags.end(), tag) !=
-                       inputs_.selectedTags.end());
+      chip->set_active(std::find(controller_->inputs.selectedTags.begin(), controller_->inputs.selectedTags.end(),
+                                 tag) != controller_->inputs.selectedTags.end());
       chip->signal_toggled().connect([this, tag] {
-        toggleContactTag(inputs_.selectedTags, tag);
+        toggleContactTag(controller_->inputs.selectedTags, tag);
         platform::runLater(scope_, [this] { buildTags(); });
       });
       chips->add(*chip);
     }
     tags_->pack_start(*chips, false, false);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    auto* custom = entry("contact-tag-custom-field", inputs_.customTag);
+    auto* custom = entry("contact-tag-custom-field", controller_->inputs.customTag);
     custom->set_placeholder_text("Add custom tag");
-    custom->signal_changed().connect([this, custom] { inputs_.customTag = custom->get_text(); });
+    custom->signal_changed().connect([this, custom] { controller_->inputs.customTag = custom->get_text(); });
     const auto add = [this] {
-      toggleContactTag(inputs_.selectedTags, inputs_.customTag);
-      inputs_.customTag.clear();
+      toggleContactTag(controller_->inputs.selectedTags, controller_->inputs.customTag);
+      controller_->inputs.customTag.clear();
       platform::runLater(scope_, [this] { buildTags(); });
     };
     custom->signal_activate().connect(add);
@@ -520,18 +526,18 @@ class ContactFormPage : public DecoratedBox {
     row->pack_start(*texts, true, true);
     auto* toggle = Gtk::make_managed<Gtk::Switch>();
     toggle->set_name("contact-form-preferred-supplier-switch");
-    toggle->set_active(inputs_.preferredSupplier);
+    toggle->set_active(controller_->inputs.preferredSupplier);
     toggle->set_valign(Gtk::ALIGN_CENTER);
     toggle->property_active().signal_changed().connect([this, toggle] {
-      inputs_.preferredSupplier = toggle->get_active();
+      controller_->inputs.preferredSupplier = toggle->get_active();
       platform::runLater(scope_, [this] { buildPreference(); });
     });
     row->pack_start(*toggle, false, false);
     preference_->pack_start(*row, false, false);
     rankCell_.reset();
-    if (inputs_.preferredSupplier) {
-      auto* rank = entry("contact-form-preference-rank-field", inputs_.preferenceRank);
-      rank->signal_changed().connect([this, rank] { inputs_.preferenceRank = rank->get_text(); });
+    if (controller_->inputs.preferredSupplier) {
+      auto* rank = entry("contact-form-preference-rank-field", controller_->inputs.preferenceRank);
+      rank->signal_changed().connect([this, rank] { controller_->inputs.preferenceRank = rank->get_text(); });
       rank->set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
       FieldCell cell = makeCell("Rank", *rank, "1 is the first choice");
       cell.error->set_name("contact-form-preference-rank-field-error");
@@ -540,18 +546,18 @@ class ContactFormPage : public DecoratedBox {
       rankCell_ = cell;
       preference_->pack_start(*cell.box, false, false);
       preference_->pack_start(*caption("Applies to"), false, false);
-      auto* applies = makeStyledLabel(inputs_.preferenceScope.empty()
+      auto* applies = makeStyledLabel(controller_->inputs.preferenceScope.empty()
                                           ? "Every rate category. Add categories to limit the preference."
                                           : "Only these rate categories.",
                                       theme.textTheme.bodySmall, theme.colorScheme.secondary);
       applies->set_xalign(0);
       preference_->pack_start(*applies, false, false);
-      if (!inputs_.preferenceScope.empty()) {
+      if (!controller_->inputs.preferenceScope.empty()) {
         auto* chips = Gtk::make_managed<WrapBox>(8, 8);
-        for (const std::string& entryText : inputs_.preferenceScope) {
+        for (const std::string& entryText : controller_->inputs.preferenceScope) {
           auto* chip = makeIconTextButton("contact-preference-scope-chip-" + entryText, "close", entryText);
           chip->signal_clicked().connect([this, entryText] {
-            std::erase(inputs_.preferenceScope, entryText);
+            std::erase(controller_->inputs.preferenceScope, entryText);
             platform::runLater(scope_, [this] { buildPreference(); });
           });
           chips->add(*chip);
@@ -559,13 +565,13 @@ class ContactFormPage : public DecoratedBox {
         preference_->pack_start(*chips, false, false);
       }
       auto* scopeRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-      auto* scope = entry("contact-form-preference-scope-field", inputs_.preferenceScopeInput);
+      auto* scope = entry("contact-form-preference-scope-field", controller_->inputs.preferenceScopeInput);
       scope->set_placeholder_text("e.g. timber, electrical");
       scope->set_tooltip_text("Add a category");
-      scope->signal_changed().connect([this, scope] { inputs_.preferenceScopeInput = scope->get_text(); });
+      scope->signal_changed().connect([this, scope] { controller_->inputs.preferenceScopeInput = scope->get_text(); });
       const auto add = [this] {
-        addPreferenceScope(inputs_.preferenceScope, inputs_.preferenceScopeInput);
-        inputs_.preferenceScopeInput.clear();
+        addPreferenceScope(controller_->inputs.preferenceScope, controller_->inputs.preferenceScopeInput);
+        controller_->inputs.preferenceScopeInput.clear();
         platform::runLater(scope_, [this] { buildPreference(); });
       };
       scope->signal_activate().connect(add);
@@ -574,24 +580,39 @@ class ContactFormPage : public DecoratedBox {
       scopeRow->pack_start(*scope, true, true);
       scopeRow->pack_start(*plus, false, false);
       preference_->pack_start(*scopeRow, false, false);
-      auto* note = entry("contact-form-preference-note-field", inputs_.preferenceNote);
-      note->signal_changed().connect([this, note] { inputs_.preferenceNote = note->get_text(); });
+      auto* note = entry("contact-form-preference-note-field", controller_->inputs.preferenceNote);
+      note->signal_changed().connect([this, note] { controller_->inputs.preferenceNote = note->get_text(); });
       preference_->pack_start(*makeCell("Why (optional)", *note).box, false, false);
     }
     preference_->show_all();
   }
 
-  // One certification section: its list in the inputs and whether a batch of it is uploading.
+  // One certification section: its name, its list in the inputs and where it is drawn.
   struct CertificationSection {
     std::string key;
-    std::vector<ContactCertification>* list = nullptr;
+    ContactFormController::Certifications kind = ContactFormController::Certifications::insurance;
     Gtk::Box* box = nullptr;
-    bool uploading = false;
+    // What the section was last drawn with: the uploading flag and the list's ids.
+    std::optional<std::pair<bool, std::vector<std::string>>> shown;
   };
 
+  [[nodiscard]] const std::vector<ContactCertification>& listOf(const CertificationSection& section) const {
+    return section.kind == ContactFormController::Certifications::insurance
+               ? controller_->inputs.insuranceCertifications
+               : controller_->inputs.licenseCertifications;
+  }
+
+  [[nodiscard]] std::pair<bool, std::vector<std::string>> drawn(const CertificationSection& section) const {
+    std::vector<std::string> ids;
+    for (const ContactCertification& each : listOf(section)) ids.push_back(each.id);
+    return {controller_->uploading(section.kind), std::move(ids)};
+  }
+
   void buildCertifications(CertificationSection& section) {
+    if (!section.box) return;
     Gtk::Box& box = *section.box;
-    std::vector<ContactCertification>& list = *section.list;
+    const std::vector<ContactCertification>& list = listOf(section);
+    section.shown = drawn(section);
     discardChildren(box);
     box.pack_start(*caption("Certifications"), false, false);
     if (!list.empty()) {
@@ -611,10 +632,8 @@ class ContactFormPage : public DecoratedBox {
           onMessage_("Could not open file", true);
         });
         auto* remove = makeIconButton("contact-certification-remove-" + certification.id, "close", "Remove");
-        remove->signal_clicked().connect([this, &section, &list, id = certification.id] {
-          std::erase_if(list, [&id](const ContactCertification& each) { return each.id == id; });
-          rebuildCertifications(section);
-        });
+        remove->signal_clicked().connect(
+            [this, kind = section.kind, id = certification.id] { controller_->removeCertification(kind, id); });
         chip->pack_start(*open, false, false);
         chip->pack_start(*remove, false, false);
         chips->add(*chip);
@@ -623,7 +642,7 @@ class ContactFormPage : public DecoratedBox {
     }
     const std::string name = "contact-form-" + section.key + "-certification-add-btn";
     Gtk::Button* add = nullptr;
-    if (section.uploading) {
+    if (controller_->uploading(section.kind)) {
       auto* busy = Gtk::make_managed<BusyButton>("Uploading…", name);
       busy->keepFaceWhileBusy();
       busy->setSpinnerSize(14);
@@ -646,37 +665,50 @@ class ContactFormPage : public DecoratedBox {
   void addCertifications(CertificationSection& section) {
     platform::FileSelectorClient* selector = InstalledFileSelector::get();
     if (!selector) return;
-    // The hooks run only while the page is open, which the scope's token tells the upload.
-    CertificationUploadHooks hooks{.uploading =
-                                       [this, &section](bool on) {
-                                         section.uploading = on;
-                                         rebuildCertifications(section);
-                                       },
-                                   .added =
-                                       [this, &section](ContactCertification certification) {
-                                         section.list->push_back(std::move(certification));
-                                         rebuildCertifications(section);
-                                       },
-                                   .message = [this](const std::string& text) { onMessage_(text, true); }};
-    platform::spawn(scope_, addContactCertifications(SupportedFilePicker::pickFiles(*selector), *container_,
-                                                     scope_.token(), std::move(hooks)));
+    controller_->addCertifications(section.kind, SupportedFilePicker::pickFiles(*selector));
   }
 
   void submit() {
-    const ContactFormErrors errors = validateContactForm(inputs_, existing_.has_value());
+    const ContactFormErrors errors = controller_->submit();
     showError(nameCell_, errors.name);
     showError(amountCell_, errors.amount);
     if (rankCell_) showError(*rankCell_, errors.rank);
-    if (errors.any()) return;
-    complete_(contactFormResult(inputs_, existing_ ? &*existing_ : nullptr, taxName_));
   }
 
-  std::optional<Contact> existing_;
+  // What the controller holds beyond the fields: the save under way or failed, the outcomes, the tax label and the
+  // certifications. A stored contact closes the form, outside the notification.
+  void showController() {
+    if (!built_) return;
+    for (const CrmNotice& notice : controller_->takeNotices()) {
+      if (onMessage_) onMessage_(notice.text, notice.isError);
+    }
+    const bool saving = controller_->saving();
+    submit_->set_sensitive(!saving);
+    back_->set_sensitive(!saving);
+    const std::optional<std::string>& failure = controller_->failure();
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    failure_->set_markup(styledText(failure.value_or(""), theme.textTheme.bodyMedium, theme.colorScheme.error));
+    failure_->set_visible(failure.has_value());
+    if (taxLabel_) taxLabel_->set_text(contactTaxLabel(controller_->taxName()));
+    for (CertificationSection* section : {&insuranceCerts_, &licenseCerts_}) {
+      if (section->box && section->shown != drawn(*section)) rebuildCertifications(*section);
+    }
+    if (controller_->saved()) {
+      platform::runLater(scope_, [this] {
+        controller_->close();
+        complete_(true);
+      });
+    }
+  }
+
   std::vector<std::string> knownTags_;
   std::function<void(const std::string&, bool)> onMessage_;
-  OverlayDialogComplete<Json> complete_;
-  ContactFormInputs inputs_;
-  std::optional<std::string> taxName_;
+  OverlayDialogComplete<bool> complete_;
+  ContactFormController* controller_ = nullptr;
+  bool built_ = false;
+  Gtk::Button* back_ = nullptr;
+  Gtk::Button* submit_ = nullptr;
+  Gtk::Label* failure_ = nullptr;
   Gtk::Box* column_ = nullptr;
   Gtk::Entry* name_ = nullptr;
   Gtk::Label* taxLabel_ = nullptr;
@@ -684,9 +716,7 @@ class ContactFormPage : public DecoratedBox {
   Gtk::Box* preference_ = nullptr;
   CertificationSection insuranceCerts_;
   CertificationSection licenseCerts_;
-  platform::ProviderContainer* container_ = nullptr;
   double fieldsWidth_ = 0;
-  bool taxRequested_ = false;
   FieldCell nameCell_;
   FieldCell amountCell_;
   std::optional<FieldCell> rankCell_;
@@ -715,19 +745,19 @@ platform::Future<bool> showDeleteContactConfirm(Gtk::Widget& context, const Cont
 
 namespace tessarel {
 
-platform::Future<std::optional<Json>> openContactFormPage(Gtk::Widget& context, platform::ProviderContainer& container,
+platform::Future<std::optional<bool>> openContactFormPage(Gtk::Widget& context, platform::ProviderContainer& container,
                                                           std::set<std::string> knownTags,
                                                           std::function<void(const std::string&, bool)> onMessage,
                                                           std::optional<Contact> existing) {
   platform::ProviderContainer* held = &container;
-  OverlayDialogBuilder<Json> builder =
-      [held, knownTags, onMessage, existing](OverlayDialogComplete<Json> complete) -> std::unique_ptr<Gtk::Widget> {
+  OverlayDialogBuilder<bool> builder =
+      [held, knownTags, onMessage, existing](OverlayDialogComplete<bool> complete) -> std::unique_ptr<Gtk::Widget> {
     auto page = std::make_unique<ContactFormPage>(*held, knownTags, onMessage, existing, std::move(complete));
     // The page covers the window at every width, as a pushed page would.
     fillWindow(*page);
     return page;
   };
-  return showOverlayDialog<Json>(context, std::move(builder),
+  return showOverlayDialog<bool>(context, std::move(builder),
                                  {.barrierDismissible = false, .placement = dialogPlacement(true)});
 }
 

@@ -7,7 +7,7 @@
 
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
-#include "shared/src/widgets/crm/contact_form_rules.h"
+#include "shared/src/widgets/crm/state/contact_form_rules.h"
 
 namespace Gtk {
 class Button;
@@ -30,10 +30,11 @@ class ProviderContainer;
 [[nodiscard]] platform::Future<bool> showDeleteContactConfirm(Gtk::Widget& context, const Contact& contact);
 
 // The contact form as a page over the window ("contact_form_page"): "New contact" / "Create", or with `existing`
-// "Edit contact" / "Save". Completes with the result map once the inputs pass their checks, none on back.
-// `onMessage` hears the form's own failures, as errors. Reads the signed-in user once from `container`, which
-// outlives the page.
-[[nodiscard]] platform::Future<std::optional<Json>> openContactFormPage(
+// "Edit contact" / "Save". Its work is its ContactFormController's in `container` (which outlives the page): once
+// the inputs pass their checks the contact is stored, and the page closes with true only then; a failed save keeps
+// the page open with what was typed and the failure's text ("contact-form-failure"). None on back. `onMessage`
+// hears the outcomes ("Contact added", "Contact updated") and the uploads' failures.
+[[nodiscard]] platform::Future<std::optional<bool>> openContactFormPage(
     Gtk::Widget& context, platform::ProviderContainer& container, std::set<std::string> knownTags,
     std::function<void(const std::string&, bool)> onMessage, std::optional<Contact> existing = std::nullopt);
 

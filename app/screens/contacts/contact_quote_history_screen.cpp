@@ -18,7 +18,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/crm/contact_quote_history_rules.h"
-#include "shared/src/widgets/crm/contact_rates_state.h"
+#include "shared/src/widgets/crm/state/contact_rates_controller.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/theme_follower.h"
 

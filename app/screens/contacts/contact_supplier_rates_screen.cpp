@@ -11,12 +11,12 @@
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/content_layout.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/crm/contacts_provider.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
-#include "shared/src/widgets/crm/contact_rates_state.h"
+#include "shared/src/widgets/crm/state/contact_rates_controller.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -26,16 +26,16 @@ namespace tessarel {
 ContactSupplierRatesScreen::ContactSupplierRatesScreen(platform::ProviderContainer& container, Contact contact)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12) {
   set_name("contact_supplier_rates_screen");
-  platform::ProviderContainer* held = &container;
-  state_ = std::make_unique<ContactRatesState>(
-      std::move(contact), [held] { return held->future(contactsApiProvider); }, [this] { rebuildLater_.request(); });
+  controller_ = &platform::bindController(*this, container, contactRatesControllerProvider(contact.uid),
+                                          [this](ContactRatesController&) { rebuildLater_.request(); });
+  controller_->open(std::move(contact));
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
 
   auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   titles_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   bar->pack_start(*titles_, true, true);
   refresh_ = makeIconButton("contact-rates-refresh", "refresh", "Refresh");
-  refresh_->signal_clicked().connect([this] { state_->load(); });
+  refresh_->signal_clicked().connect([this] { controller_->load(); });
   bar->pack_end(*refresh_, false, false);
   column->pack_start(*bar, false, false);
   banner_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -46,16 +46,17 @@ ContactSupplierRatesScreen::ContactSupplierRatesScreen(platform::ProviderContain
   search_->set_name("contact-rates-search");
   search_->set_placeholder_text("Search this supplier’s rates");
   search_->set_icon_from_icon_name("system-search-symbolic");
-  search_->signal_changed().connect([this] { state_->typeSearch(search_->get_text()); });
+  search_->set_text(controller_->typed());
+  search_->signal_changed().connect([this] { controller_->typeSearch(search_->get_text()); });
   toolbar->pack_start(*search_, true, true);
   sort_ = Gtk::make_managed<Gtk::ComboBoxText>();
   sort_->set_name("contact-rates-sort");
   for (const ContactRatesSort& sort : contactRatesSorts()) sort_->append(sort.field, sort.label);
-  sort_->set_active_id(state_->sortField());
-  sort_->signal_changed().connect([this] { state_->pickSort(sort_->get_active_id()); });
+  sort_->set_active_id(controller_->sortField());
+  sort_->signal_changed().connect([this] { controller_->pickSort(sort_->get_active_id()); });
   toolbar->pack_start(*sort_, false, false);
   direction_ = makeIconButton("contact-rates-direction", "arrow_upward", "Ascending");
-  direction_->signal_clicked().connect([this] { state_->flipDirection(); });
+  direction_->signal_clicked().connect([this] { controller_->flipDirection(); });
   toolbar->pack_start(*direction_, false, false);
   column->pack_start(*toolbar, false, false);
 
@@ -71,7 +72,6 @@ ContactSupplierRatesScreen::ContactSupplierRatesScreen(platform::ProviderContain
     rebuildLater_.request();
   });
   show_all();
-  state_->load();
 }
 
 void ContactSupplierRatesScreen::buildHeader(const ThemeData& theme) {
@@ -79,17 +79,17 @@ void ContactSupplierRatesScreen::buildHeader(const ThemeData& theme) {
   titles_->pack_start(
       *makeStyledLabel("Rates", theme.textTheme.titleLarge, theme.colorScheme.onSurface, "contact_rates_title"), false,
       false);
-  titles_->pack_start(*makeStyledLabel(state_->contact().displayName, theme.textTheme.bodySmall,
+  titles_->pack_start(*makeStyledLabel(controller_->contact().displayName, theme.textTheme.bodySmall,
                                        theme.colorScheme.onSurfaceVariant, "contact_rates_contact"),
                       false, false);
   for (Gtk::Widget* line : titles_->get_children()) line->set_halign(Gtk::ALIGN_START);
   discardChildren(*banner_);
-  if (const auto preference = contactRatesPreferenceLine(state_->contact())) {
+  if (const auto preference = contactRatesPreferenceLine(controller_->contact())) {
     auto* banner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
     banner->pack_start(*makeStyledLabel(*preference, theme.textTheme.titleSmall, theme.colorScheme.primary,
                                         "contact_rates_preference"),
                        false, false);
-    const std::string note = state_->contact().supplierPreferenceNote.value_or("");
+    const std::string note = controller_->contact().supplierPreferenceNote.value_or("");
     if (!note.empty()) {
       banner->pack_start(*makeStyledLabel(note, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant), false,
                          false);
@@ -106,7 +106,7 @@ ContactSupplierRatesScreen::~ContactSupplierRatesScreen() = default;
 
 void ContactSupplierRatesScreen::rebuild() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const ContactRatesState& state = *state_;
+  const ContactRatesController& state = *controller_;
   refresh_->set_sensitive(!state.loading());
   direction_->set_tooltip_text(state.ascending() ? "Ascending" : "Descending");
   if (auto* glyph = dynamic_cast<Gtk::Label*>(direction_->get_child())) {
@@ -124,7 +124,7 @@ void ContactSupplierRatesScreen::rebuild() {
     auto* retry = Gtk::make_managed<Gtk::Button>("Retry");
     retry->set_name("contact_rates_retry");
     retry->set_halign(Gtk::ALIGN_CENTER);
-    retry->signal_clicked().connect([this] { state_->load(); });
+    retry->signal_clicked().connect([this] { controller_->load(); });
     failed->pack_start(*retry, false, false);
     content = failed;
   } else if (state.rates().empty()) {
@@ -181,14 +181,14 @@ void ContactSupplierRatesScreen::rebuild() {
                         false, false);
     auto* next = makeIconButton("contact_rates_next", "chevron_right", "Next page");
     next->set_sensitive(state.page() + 1 < contactRatesPageCount(state.total()));
-    next->signal_clicked().connect([this] { state_->nextPage(); });
+    next->signal_clicked().connect([this] { controller_->nextPage(); });
     footer_->pack_end(*next, false, false);
     footer_->pack_end(*makeStyledLabel(contactRatesPageText(state.page(), state.total()), theme.textTheme.bodySmall,
                                        theme.colorScheme.onSurface, "contact_rates_page"),
                       false, false);
     auto* previous = makeIconButton("contact_rates_previous", "chevron_left", "Previous page");
     previous->set_sensitive(state.page() > 0);
-    previous->signal_clicked().connect([this] { state_->previousPage(); });
+    previous->signal_clicked().connect([this] { controller_->previousPage(); });
     footer_->pack_end(*previous, false, false);
   }
   body_->show_all();

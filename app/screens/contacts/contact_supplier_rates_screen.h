@@ -21,17 +21,18 @@ class ProviderContainer;
 
 struct Contact;
 struct ThemeData;
-class ContactRatesState;
+class ContactRatesController;
 
 // The rates attributed to one supplier contact at "/contacts/<uid>/rates" ("contact_supplier_rates_screen"): the
 // title and refresh, the preference banner, search, sort and direction, the rate cards and the pager. Binds and
-// dispatches to its ContactRatesState. Main loop only; `container` outlives the screen.
+// dispatches to the contact's ContactRatesController in `container`, which keeps the page, search and sort across a
+// rebuild. Main loop only; `container` outlives the screen.
 class ContactSupplierRatesScreen : public Gtk::Box {
  public:
   ContactSupplierRatesScreen(platform::ProviderContainer& container, Contact contact);
   ~ContactSupplierRatesScreen() override;
 
-  [[nodiscard]] ContactRatesState& state() { return *state_; }
+  [[nodiscard]] ContactRatesController& controller() { return *controller_; }
 
  private:
   void rebuild();
@@ -45,7 +46,7 @@ class ContactSupplierRatesScreen : public Gtk::Box {
   Gtk::Button* direction_ = nullptr;
   Gtk::Box* body_ = nullptr;
   Gtk::Box* footer_ = nullptr;
-  std::unique_ptr<ContactRatesState> state_;
+  ContactRatesController* controller_ = nullptr;
   platform::CancellationScope scope_;
   platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
 };

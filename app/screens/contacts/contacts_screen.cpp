@@ -24,35 +24,12 @@
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
-namespace {
-
-platform::Future<void> completion(platform::Future<Contact> write) { co_await write; }
-
-}  // namespace
-
 ContactsScreen::ContactsScreen(platform::ProviderContainer& container, ContactsScreenOptions options)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), container_(container), options_(std::move(options)) {
   set_name("contacts_screen");
-  platform::ProviderContainer* owner = &container_;
-  const auto controller = [owner]() -> ContactsController& { return owner->notifier(contactsControllerProvider); };
-  CrmCallbacks callbacks{
-      .onCreate = [controller](Json fields) { return completion(controller().create(std::move(fields))); },
-      .onUpdate = [controller](
-                      std::string id,
-                      Json fields) { return completion(controller().update(std::move(id), std::move(fields))); },
-      .onDelete = [controller](std::string id) { return controller().delete_(std::move(id)); },
-      .onLogFollowUp =
-          [controller](std::string id, CrmFollowUpResult result) {
-            return completion(
-                controller().logFollowUp(std::move(id), result.clearFollowUp, result.nextFollowUpAt, result.note));
-          },
-      .onPromote =
-          [controller](CrmContact suggestion) {
-            return completion(controller().create(crmSuggestionCreatePayload(suggestion)));
-          },
-      .onOpenQuoteHistory = options_.onOpenQuoteHistory,
-      .onOpenRates = options_.onOpenRates,
-      .onMessage = options_.onMessage};
+  CrmCallbacks callbacks{.onOpenQuoteHistory = options_.onOpenQuoteHistory,
+                         .onOpenRates = options_.onOpenRates,
+                         .onMessage = options_.onMessage};
   if (options_.showAppBar) {
     auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     bar->set_name("contacts_app_bar");

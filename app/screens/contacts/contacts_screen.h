@@ -8,7 +8,7 @@
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
-#include "shared/src/widgets/crm/crm_view_state.h"
+#include "shared/src/widgets/crm/state/crm_controller.h"
 
 namespace tessarel {
 
@@ -32,8 +32,8 @@ struct ContactsScreenOptions {
 };
 
 // The CRM view over the contact state ("contacts_screen"): the first 100 contacts, the funnel and the owner's tags
-// become the view's data, and its writes go through the ContactsController. Main loop only; `container` outlives
-// the screen.
+// become the view's data; its writes go through the ContactsController. Main loop only; `container` outlives the
+// screen.
 class ContactsScreen : public Gtk::Box {
  public:
   ContactsScreen(platform::ProviderContainer& container, ContactsScreenOptions options);

@@ -13,6 +13,7 @@
 
 #include "app/screens/contacts/contact_action_dialogs.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/mailbox/widgets/sender_avatar.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -67,19 +68,13 @@ Gtk::Widget* stagePill(const ThemeData& theme, ContactStage stage, const std::st
 }  // namespace
 
 CrmView::CrmView(platform::ProviderContainer& container, CrmCallbacks callbacks, CrmCreateActionSink sink)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12),
+      container_(container),
+      callbacks_(std::move(callbacks)),
+      sink_(std::move(sink)) {
   set_name("crm_view");
-  platform::ProviderContainer* held = &container;
-  CrmPrompts prompts{
-      .openContactForm =
-          [this, held, onMessage = callbacks.onMessage](std::optional<Contact> existing, std::set<std::string> tags) {
-            return openContactFormPage(*this, *held, std::move(tags), onMessage, std::move(existing));
-          },
-      .logFollowUp = [this](Contact) { return showLogFollowUpDialog(*this); },
-      .confirmDelete = [this](Contact contact) { return showDeleteContactConfirm(*this, contact); }};
-  state_ =
-      std::make_unique<CrmViewState>(std::move(callbacks), std::move(prompts), [this] { rebuildLater_.request(); });
-  state_->setCreateActionSink(std::move(sink));
+  controller_ = &platform::bindController(*this, container_, crmControllerProvider,
+                                          [this](CrmController&) { rebuildLater_.request(); });
   buildToolbar();
   content_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   content_->set_name("crm_content");
@@ -98,13 +93,58 @@ CrmView::CrmView(platform::ProviderContainer& container, CrmCallbacks callbacks,
 }
 
 CrmView::~CrmView() {
+  platform::unbindProviders(*this);
   if (toolbar_->get_parent()) toolbar_->get_parent()->remove(*toolbar_);
   toolbar_->unreference();
 }
 
-void CrmView::setData(platform::AsyncValue<CrmData> data) { state_->setData(std::move(data)); }
+void CrmView::setData(platform::AsyncValue<CrmData> data) { controller_->setData(std::move(data)); }
 
-void CrmView::run(platform::Future<void> action) { platform::spawn(scope_, std::move(action)); }
+void CrmView::openForm(std::optional<Contact> existing) {
+  platform::spawn(scope_, openContactFormPage(*this, container_, crmKnownTags(controller_->loaded()),
+                                              callbacks_.onMessage, std::move(existing)));
+}
+
+void CrmView::logFollowUp(const Contact& contact) {
+  platform::spawn(scope_,
+                  [](CrmView* self, platform::CancellationToken token, Contact contact) -> platform::Future<void> {
+                    platform::Future<std::optional<CrmFollowUpResult>> asking = showLogFollowUpDialog(*self);
+                    std::optional<CrmFollowUpResult> result = co_await asking;
+                    if (token.isCancelled() || !result) co_return;
+                    self->controller_->logFollowUp(std::move(contact), *result);
+                  }(this, scope_.token(), contact));
+}
+
+void CrmView::remove(const Contact& contact) {
+  platform::spawn(scope_,
+                  [](CrmView* self, platform::CancellationToken token, Contact contact) -> platform::Future<void> {
+                    platform::Future<bool> asking = showDeleteContactConfirm(*self, contact);
+                    const bool confirmed = co_await asking;
+                    if (token.isCancelled() || !confirmed) co_return;
+                    self->controller_->remove(std::move(contact));
+                  }(this, scope_.token(), contact));
+}
+
+void CrmView::reportCreateAction() {
+  if (!sink_) return;
+  const bool hasData = controller_->loaded() != nullptr;
+  const bool busy = controller_->busy();
+  if (hostedHasData_ == hasData && hostedBusy_ == busy) return;
+  hostedHasData_ = hasData;
+  hostedBusy_ = busy;
+  // Never during the build: the host rebuilds its chrome from what it receives.
+  platform::runAfterFrame(scope_, [this, hasData, busy] {
+    if (!hasData) {
+      (*sink_)(std::nullopt);
+      return;
+    }
+    // The host may keep the action past this view.
+    const auto onPressed = [this, token = scope_.token()] {
+      if (!token.isCancelled()) openForm(std::nullopt);
+    };
+    (*sink_)(CrmCreateContactAction{.onPressed = onPressed, .busy = busy});
+  });
+}
 
 void CrmView::buildToolbar() {
   // Wraps on narrow windows, so that the menus never hold the window wider than it is.
@@ -116,7 +156,8 @@ void CrmView::buildToolbar() {
   search_->set_name("crm-search-field");
   search_->set_placeholder_text("Search contacts");
   search_->set_icon_from_icon_name("system-search-symbolic");
-  search_->signal_changed().connect([this] { state_->setQuery(search_->get_text()); });
+  search_->set_text(controller_->filters().query);
+  search_->signal_changed().connect([this] { controller_->setQuery(search_->get_text()); });
   search_->set_width_chars(32);
   toolbar_->add(*search_);
 
@@ -127,10 +168,11 @@ void CrmView::buildToolbar() {
   for (const ContactStage stage : ContactStage::values()) {
     stageFilter_->append(std::string(stage.toJson()), std::string(crmStageLabel(stage)));
   }
-  stageFilter_->set_active_id("");
+  const auto& filters = controller_->filters();
+  stageFilter_->set_active_id(filters.stage ? std::string(filters.stage->toJson()) : std::string());
   stageFilter_->signal_changed().connect([this] {
     const std::string id = stageFilter_->get_active_id();
-    state_->setStage(id.empty() ? std::nullopt : ContactStage::fromWire(id));
+    controller_->setStage(id.empty() ? std::nullopt : ContactStage::fromWire(id));
   });
   toolbar_->add(*stageFilter_);
 
@@ -141,28 +183,31 @@ void CrmView::buildToolbar() {
   for (const ContactStatus status : ContactStatus::values()) {
     statusFilter_->append(std::string(status.toJson()), std::string(crmStatusLabel(status)));
   }
-  statusFilter_->set_active_id("");
+  statusFilter_->set_active_id(filters.status ? std::string(filters.status->toJson()) : std::string());
   statusFilter_->signal_changed().connect([this] {
     const std::string id = statusFilter_->get_active_id();
-    state_->setStatus(id.empty() ? std::nullopt : ContactStatus::fromWire(id));
+    controller_->setStatus(id.empty() ? std::nullopt : ContactStatus::fromWire(id));
   });
   toolbar_->add(*statusFilter_);
 
   create_ = makeIconTextButton("crm-create-btn", "add", "New");
   create_->get_style_context()->add_class("suggested-action");
-  create_->signal_clicked().connect([this] { run(state_->create()); });
+  create_->signal_clicked().connect([this] { openForm(std::nullopt); });
   create_->set_no_show_all(true);
   toolbar_->add(*create_);
 }
 
 void CrmView::rebuild() {
-  state_->build();
-  create_->set_visible(!state_->hostsCreateAction());
-  create_->set_sensitive(!state_->busy());
+  for (const CrmNotice& notice : controller_->takeNotices()) {
+    if (callbacks_.onMessage) callbacks_.onMessage(notice.text, notice.isError);
+  }
+  reportCreateAction();
+  create_->set_visible(!sink_);
+  create_->set_sensitive(!controller_->busy());
   if (toolbar_->get_parent()) toolbar_->get_parent()->remove(*toolbar_);
   discardChildren(*content_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const auto& data = state_->data();
+  const auto& data = controller_->data();
   Gtk::Widget* body = nullptr;
   if (data.isLoading()) {
     body = makeCentredProgress("crm_loading");
@@ -197,8 +242,8 @@ Gtk::Widget* CrmView::buildLoaded(const CrmData& data) {
     for (const std::string& tag : crmFilterBarTags(&data)) {
       auto* chip = Gtk::make_managed<Gtk::ToggleButton>(contactTagDisplayLabel(tag));
       chip->set_name("crm-tag-filter-" + tag);
-      chip->set_active(state_->filters().tags.contains(tag));
-      chip->signal_toggled().connect([this, tag] { state_->toggleTag(tag); });
+      chip->set_active(controller_->filters().tags.contains(tag));
+      chip->signal_toggled().connect([this, tag] { controller_->toggleTag(tag); });
       row->pack_start(*chip, false, false);
     }
     scroller->add(*row);
@@ -206,7 +251,7 @@ Gtk::Widget* CrmView::buildLoaded(const CrmData& data) {
   }
   column->pack_start(*buildList(data), true, true);
 
-  const Contact* selected = state_->selectedContact();
+  const Contact* selected = controller_->selectedContact();
   if (!wide_ || !selected) return column;
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   row->pack_start(*column, true, true);
@@ -222,8 +267,8 @@ Gtk::Widget* CrmView::buildList(const CrmData& data) {
   scroller->set_name("crm_list");
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  const std::vector<Contact> listed = state_->filteredContacts();
-  const std::vector<CrmContact> suggestions = state_->suggestions();
+  const std::vector<Contact> listed = controller_->filteredContacts();
+  const std::vector<CrmContact> suggestions = controller_->suggestions();
   if (listed.empty()) {
     const CrmEmptyTexts texts = crmEmptyTexts(!data.contacts.empty(), !suggestions.empty());
     list->pack_start(*makeIconNoteColumn("crm_empty", data.contacts.empty() ? "contacts" : "search_off",
@@ -250,12 +295,12 @@ Gtk::Widget* CrmView::buildList(const CrmData& data) {
         Gtk::make_managed<AppCard>(*face, theme,
                                    AppCardOptions{.onTap =
                                                       [this, id = contact.uid] {
-                                                        if (state_->select(id, wide_)) {
-                                                          if (const Contact* picked = state_->selectedContact())
+                                                        if (controller_->select(id, wide_)) {
+                                                          if (const Contact* picked = controller_->selectedContact())
                                                             openInspectorSheet(*picked);
                                                         }
                                                       },
-                                                  .isSelected = state_->selectedId() == contact.uid});
+                                                  .isSelected = controller_->selectedId() == contact.uid});
     card->set_name("crm-contact-row-" + contact.uid);
     list->pack_start(*card, false, false);
   }
@@ -284,8 +329,8 @@ Gtk::Widget* CrmView::buildList(const CrmData& data) {
       row->pack_start(*names, true, true);
       auto* add = makeIconTextButton("crm-promote-" + suggestion.key, "person_add", "Add");
       add->set_relief(Gtk::RELIEF_NONE);
-      add->set_sensitive(!state_->busy());
-      add->signal_clicked().connect([this, suggestion] { run(state_->promote(suggestion)); });
+      add->set_sensitive(!controller_->busy());
+      add->signal_clicked().connect([this, suggestion] { controller_->promote(suggestion); });
       row->pack_start(*add, false, false);
       list->pack_start(*row, false, false);
     }
@@ -296,7 +341,7 @@ Gtk::Widget* CrmView::buildList(const CrmData& data) {
 
 Gtk::Widget* CrmView::buildInspector(const Contact& contact, bool inSheet, std::function<void()> closeSheet) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const bool busy = state_->busy();
+  const bool busy = controller_->busy();
   // In the sheet a control first closes the sheet, then acts.
   const auto then = [closeSheet](std::function<void()> action) {
     return [closeSheet, action] {
@@ -322,7 +367,7 @@ Gtk::Widget* CrmView::buildInspector(const Contact& contact, bool inSheet, std::
   names->set_valign(Gtk::ALIGN_CENTER);
   header->pack_start(*names, true, true);
   auto* close = makeIconButton("crm-inspector-close-btn", "close", "Close");
-  close->signal_clicked().connect(then([this] { state_->clearSelection(); }));
+  close->signal_clicked().connect(then([this] { controller_->clearSelection(); }));
   header->pack_start(*close, false, false);
   column->pack_start(*header, false, false);
 
@@ -368,25 +413,23 @@ Gtk::Widget* CrmView::buildInspector(const Contact& contact, bool inSheet, std::
     actions->add(*button);
     return button;
   };
-  action("crm-inspector-edit-btn", "edit", "Edit", [this, contact] { run(state_->edit(contact)); });
-  action("crm-inspector-followup-btn", "history", "Log follow-up",
-         [this, contact] { run(state_->logFollowUp(contact)); });
-  auto* remove =
-      action("crm-inspector-delete-btn", "delete", "Delete", [this, contact] { run(state_->remove(contact)); });
+  action("crm-inspector-edit-btn", "edit", "Edit", [this, contact] { openForm(contact); });
+  action("crm-inspector-followup-btn", "history", "Log follow-up", [this, contact] { logFollowUp(contact); });
+  auto* remove = action("crm-inspector-delete-btn", "delete", "Delete", [this, contact] { this->remove(contact); });
   remove->get_style_context()->add_class("destructive-action");
   column->pack_start(*actions, false, false);
 
-  const CrmCallbacks& callbacks = state_->callbacks();
+  const CrmCallbacks& callbacks = callbacks_;
   if (callbacks.onOpenQuoteHistory || callbacks.onOpenRates) {
     auto* links = Gtk::make_managed<WrapBox>(8, 8);
     if (callbacks.onOpenQuoteHistory) {
       auto* button = makeIconTextButton("crm-inspector-quote-history-btn", "receipt", "Quote history");
-      button->signal_clicked().connect(then([this, contact] { state_->callbacks().onOpenQuoteHistory(contact); }));
+      button->signal_clicked().connect(then([this, contact] { callbacks_.onOpenQuoteHistory(contact); }));
       links->add(*button);
     }
     if (callbacks.onOpenRates) {
       auto* button = makeIconTextButton("crm-inspector-supplier-rates-btn", "sell", "Rates");
-      button->signal_clicked().connect(then([this, contact] { state_->callbacks().onOpenRates(contact); }));
+      button->signal_clicked().connect(then([this, contact] { callbacks_.onOpenRates(contact); }));
       links->add(*button);
     }
     column->pack_start(*links, false, false);
@@ -412,7 +455,7 @@ void CrmView::openInspectorSheet(const Contact& contact) {
       *this, std::move(builder),
       {.initialFraction = 0.7, .minFraction = 0.4, .maxFraction = 0.95, .name = "crm_inspector_sheet"});
   sheet.onComplete([this, token = scope_.token()](const platform::Future<std::optional<bool>>&) {
-    if (!token.isCancelled()) state_->clearSelection();
+    if (!token.isCancelled()) controller_->clearSelection();
   });
 }
 

@@ -2,11 +2,11 @@
 
 #include <gtkmm/box.h>
 
-#include <memory>
+#include <optional>
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
-#include "shared/src/widgets/crm/crm_view_state.h"
+#include "shared/src/widgets/crm/state/crm_controller.h"
 
 namespace Gtk {
 class ComboBoxText;
@@ -24,24 +24,30 @@ class ProviderContainer;
 
 // The CRM contacts view ("crm_view"): the funnel figures, the search and filter bar, the tag filter bar, the list
 // with the suggestions from projects, and the inspector beside the list from 980 pixels on, else in a bottom sheet.
-// Binds and dispatches to its CrmViewState; writes go through the host's callbacks. The toolbar's "New" shows only
-// when the host takes no create action. Main loop only; rebuilt once per turn of changes.
+// Binds the screen's CrmController in `container`, which keeps the filters, the selection and the write that runs
+// across rebuilds, asks what a write needs (the contact form, the follow-up, the delete confirmation) and shows each
+// write's outcome through the host's onMessage. The toolbar's "New" shows only when the host takes no create action,
+// which the view hands to the host's receiver after the frame whenever what it shows changed. Main loop only;
+// rebuilt once per turn of changes.
 class CrmView : public Gtk::Box {
  public:
   CrmView(platform::ProviderContainer& container, CrmCallbacks callbacks, CrmCreateActionSink sink);
   ~CrmView() override;
 
   void setData(platform::AsyncValue<CrmData> data);
-  [[nodiscard]] CrmViewState& state() { return *state_; }
+  [[nodiscard]] CrmController& controller() { return *controller_; }
 
  private:
   void rebuild();
+  void reportCreateAction();
+  void openForm(std::optional<Contact> existing);
+  void logFollowUp(const Contact& contact);
+  void remove(const Contact& contact);
   void buildToolbar();
   [[nodiscard]] Gtk::Widget* buildLoaded(const CrmData& data);
   [[nodiscard]] Gtk::Widget* buildList(const CrmData& data);
   [[nodiscard]] Gtk::Widget* buildInspector(const Contact& contact, bool inSheet, std::function<void()> closeSheet);
   void openInspectorSheet(const Contact& contact);
-  void run(platform::Future<void> action);
 
   WrapBox* toolbar_ = nullptr;
   Gtk::Entry* search_ = nullptr;
@@ -51,7 +57,13 @@ class CrmView : public Gtk::Box {
   Gtk::Box* content_ = nullptr;
   bool wide_ = true;
   bool themeFollowed_ = false;
-  std::unique_ptr<CrmViewState> state_;
+  platform::ProviderContainer& container_;
+  CrmCallbacks callbacks_;
+  CrmController* controller_ = nullptr;
+  // The host's receiver of the create action and what it was last told.
+  CrmCreateActionSink sink_;
+  std::optional<bool> hostedHasData_;
+  std::optional<bool> hostedBusy_;
   platform::CancellationScope scope_;
   platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
 };

@@ -606,7 +606,10 @@ void GlobalFilesScreen::buildLevel() {
       platform::spawn(scope_, showFileBatchShareDialog(*this, container_, canManage, std::move(files), filesChanged()));
     };
   }
-  view_ = Gtk::make_managed<FilesView>(std::move(options));
+  options.key = "global_files:" + std::to_string(static_cast<int>(navigation_.level())) + ":" +
+                (navigation_.openFolder() ? navigation_.openFolder()->name : std::string()) + ":" +
+                (navigation_.openAssessmentFolder() ? navigation_.openAssessmentFolder()->name : std::string());
+  view_ = Gtk::make_managed<FilesView>(container_, std::move(options));
   if (header_) library_->pack_start(*header_, Gtk::PACK_SHRINK);
   library_->pack_start(*view_, Gtk::PACK_EXPAND_WIDGET);
   platform::bindProvider(*view_, container_, userFilesProvider, [this](const auto&) { updateLater_.request(); });

@@ -7,8 +7,8 @@
 
 #include "app/services/assessment_files/file_picker_state.h"
 #include "platform/async/future.h"
+#include "shared/src/mailbox/state/mailbox_config.h"
 #include "shared/src/mailbox/widgets/mailbox_compose_prefill.h"
-#include "shared/src/mailbox/widgets/mailbox_config.h"
 
 namespace Gtk {
 class Widget;

@@ -114,7 +114,8 @@ AssessmentFilesContent::AssessmentFilesContent(platform::ProviderContainer& cont
     return reloadAssessmentFiles(container_.read(platform::containerRefProvider), assessmentId_);
   };
   callbacks.onMessage = [this](const std::string& text, bool isError) { say(text, isError); };
-  view_ = Gtk::make_managed<FilesView>(std::move(options));
+  options.key = "assessment_files:" + assessmentId_;
+  view_ = Gtk::make_managed<FilesView>(container_, std::move(options));
   pack_start(*view_, Gtk::PACK_EXPAND_WIDGET);
   platform::bindProvider(*view_, container_, assessmentFilesProvider(assessmentId_),
                          [this](const auto&) { updateLater_.request(); });

@@ -78,7 +78,8 @@ class ContactsRouteTest : public test::SignedInWindowTest {
   bool loaded() {
     return runLoopUntil(
         [&] {
-          return find("crm_view") && view().state().loaded() && laidOut("crm-contact-row-" + std::string(kHarbour));
+          return find("crm_view") && view().controller().loaded() &&
+                 laidOut("crm-contact-row-" + std::string(kHarbour));
         },
         kBound);
   }
@@ -94,10 +95,10 @@ TEST_F(ContactsRouteTest, TheInspectorSitsBesideTheListWhenWideAndTheShellOffers
   screenshot("contacts_1280");
 
   ASSERT_TRUE(clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [&] { return laidOut("crm_inspector"); }));
-  EXPECT_EQ(view().state().selectedId(), kHarbour);
+  EXPECT_EQ(view().controller().selectedId(), kHarbour);
   screenshot("contacts_inspector_1280");
 
-  ASSERT_TRUE(clickOnScreenUntil("crm-inspector-close-btn", [&] { return !view().state().selectedId(); }));
+  ASSERT_TRUE(clickOnScreenUntil("crm-inspector-close-btn", [&] { return !view().controller().selectedId(); }));
   EXPECT_FALSE(laidOut("crm_inspector"));
 }
 
@@ -116,7 +117,7 @@ TEST_F(ContactsRouteTest, NarrowWindowsOpenTheInspectorInASheetThatClearsTheSele
   }
   screenshot("contacts_sheet_979");
   ASSERT_TRUE(clickOnScreenUntil("crm-inspector-close-btn", [&] { return !laidOut("crm_inspector_sheet"); }));
-  EXPECT_TRUE(runLoopUntil([&] { return !view().state().selectedId(); }, kBound));
+  EXPECT_TRUE(runLoopUntil([&] { return !view().controller().selectedId(); }, kBound));
 }
 
 TEST_F(ContactsRouteTest, AStageFiltersTheListAndAllStagesClearsIt) {
@@ -126,7 +127,7 @@ TEST_F(ContactsRouteTest, AStageFiltersTheListAndAllStagesClearsIt) {
   auto* stage = findAs<Gtk::ComboBoxText>("crm-stage-filter");
   ASSERT_NE(stage, nullptr);
   stage->set_active_id("LEAD");
-  EXPECT_TRUE(runLoopUntil([&] { return !find(harbour) && view().state().loaded(); }, kBound))
+  EXPECT_TRUE(runLoopUntil([&] { return !find(harbour) && view().controller().loaded(); }, kBound))
       << "a customer is not a lead";
   stage->set_active_text("All stages");
   EXPECT_EQ(stage->get_active_id(), "");
@@ -268,7 +269,7 @@ TEST_F(ContactsRouteTest, APageWithALowerCaseStatusShowsTheChecksMessage) {
   screenshot("contacts_error_1280");
 }
 
-TEST_F(ContactsRouteTest, ACreatedContactWhoseEchoDropsATagToastsAnErrorAndReadsNothingAgain) {
+TEST_F(ContactsRouteTest, ACreatedContactWhoseEchoDropsATagKeepsTheFormWithItsInputAndTheErrorAndReadsNothingAgain) {
   backend_.rest().on("POST", "/go-api/marketing/contacts", [](const test::FakeRequest& request) {
     Json echo = test::withChanges(test::persistedContact({{"uid", "c-new"}}), Json::parse(request.body));
     echo["tags"] = Json::array();
@@ -285,13 +286,14 @@ TEST_F(ContactsRouteTest, ACreatedContactWhoseEchoDropsATagToastsAnErrorAndReads
   // The chips sit below the fold of the form; the toggle is what a tap on one does.
   findAs<Gtk::ToggleButton>("contact-tag-chip-roofing")->set_active(true);
   record();
-  ASSERT_TRUE(clickOnScreenUntil("contact-form-submit-btn", [&] { return !laidOut("contact_form_page"); }));
-  ASSERT_TRUE(runLoopUntil([&] { return !view().state().busy() && !test::toastTexts(*window_).empty(); }, kBound));
-  EXPECT_TRUE(toasted("createContact response missing matching submitted contact fields"))
-      << testing::PrintToString(test::toastTexts(*window_));
+  ASSERT_TRUE(clickOnScreenUntil("contact-form-submit-btn", [&] { return laidOut("contact-form-failure"); }));
+  EXPECT_EQ(textOf("contact-form-failure"), "createContact response missing matching submitted contact fields");
+  EXPECT_TRUE(laidOut("contact_form_page")) << "a failed create leaves the form open";
+  EXPECT_EQ(findAs<Gtk::Entry>("contact-form-name-field")->get_text(), "Jordan Blake") << "with what was typed";
+  EXPECT_TRUE(findAs<Gtk::ToggleButton>("contact-tag-chip-roofing")->get_active());
+  EXPECT_TRUE(sensitive("contact-form-submit-btn")) << "to be sent again";
   EXPECT_FALSE(toasted("Contact added"));
   EXPECT_EQ(sent("POST", "/contacts"), 1);
-  EXPECT_TRUE(runLoopUntil([&] { return !view().state().busy(); }, kBound));
   EXPECT_EQ(sent("GET", "/contacts") + sent("GET", "/contacts/funnel") + sent("GET", "/contact-tags"), 0)
       << "a refused echo reads nothing again";
 }
@@ -311,7 +313,7 @@ TEST_F(ContactsRouteTest, AWriteUnderWayDisablesTheWritesButNotTheLinks) {
   ASSERT_TRUE(clickOnScreenUntil("crm-inspector-delete-btn", [&] { return laidOut("crm_delete_contact_card"); }));
   ASSERT_TRUE(clickOnScreenUntil("crm_delete_contact_confirm", [&] { return hold.held() == 1; }));
   ASSERT_TRUE(runLoopUntil(
-      [&] { return view().state().busy() && laidOut("crm_inspector") && !sensitive("crm-inspector-edit-btn"); },
+      [&] { return view().controller().busy() && laidOut("crm_inspector") && !sensitive("crm-inspector-edit-btn"); },
       kBound));
   struct Control {
     const char* name;
@@ -332,7 +334,7 @@ TEST_F(ContactsRouteTest, AWriteUnderWayDisablesTheWritesButNotTheLinks) {
       << "the shell's New contact spins and is disabled";
   screenshot("contacts_busy_1280");
   hold.release();
-  ASSERT_TRUE(runLoopUntil([&] { return !view().state().busy(); }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return !view().controller().busy(); }, kBound));
   EXPECT_TRUE(runLoopUntil([&] { return sensitive("crm-inspector-edit-btn"); }, kBound));
   EXPECT_TRUE(runLoopUntil([&] { return sensitive("contacts_menubar_create_contact_button"); }, kBound));
   EXPECT_NE(find(std::string("crm-contact-row-") + kHarbour), nullptr) << "a failed delete keeps the contact";
@@ -354,7 +356,7 @@ TEST_F(ContactsRouteTest, ATapOutsideTheDeleteQuestionIsCancel) {
   ASSERT_TRUE(closed);
   EXPECT_EQ(sent("DELETE", std::string("/contacts/") + kHarbour), 0);
   EXPECT_FALSE(toasted("Contact deleted"));
-  EXPECT_TRUE(runLoopUntil([&] { return !view().state().busy() && laidOut("crm_inspector"); }, kBound));
+  EXPECT_TRUE(runLoopUntil([&] { return !view().controller().busy() && laidOut("crm_inspector"); }, kBound));
   EXPECT_NE(find(std::string("crm-contact-row-") + kHarbour), nullptr);
 }
 
@@ -372,9 +374,11 @@ TEST_F(ContactsRouteTest, TheAppBarsRefreshReadsTheListAndTheFunnelAgainButNotTh
   record();
   ASSERT_TRUE(clickOnScreenUntil("refresh_crm", [&] { return extra == 1; }));
   ASSERT_TRUE(runLoopUntil(
-      [&] { return sent("GET", "/contacts") == 1 && sent("GET", "/contacts/funnel") == 1 && view().state().loaded(); },
+      [&] {
+        return sent("GET", "/contacts") == 1 && sent("GET", "/contacts/funnel") == 1 && view().controller().loaded();
+      },
       kBound))
-      << sent("GET", "/contacts") << " " << sent("GET", "/contacts/funnel") << " " << view().state().loaded();
+      << sent("GET", "/contacts") << " " << sent("GET", "/contacts/funnel") << " " << view().controller().loaded();
   EXPECT_EQ(sent("GET", "/contact-tags"), 0);
   EXPECT_EQ(extra, 1);
 }

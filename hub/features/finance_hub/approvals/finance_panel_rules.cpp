@@ -11,7 +11,7 @@
 #include "shared/src/models/money.h"
 #include "shared/src/utils/local_date_time_fields.h"
 #include "shared/src/utils/trim_text.h"
-#include "shared/src/widgets/crm/crm_view_rules.h"
+#include "shared/src/widgets/crm/state/crm_view_rules.h"
 
 namespace cadix {
 namespace {

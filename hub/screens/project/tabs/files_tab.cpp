@@ -124,7 +124,8 @@ void FilesTab::buildView(std::set<std::string> attached) {
         platform::spawn(scope_, attaching(this, scope_.token(), std::move(sending), count));
       },
       container_, scope_);
-  view_ = Gtk::make_managed<tessarel::FilesView>(std::move(options));
+  options.key = "project_files:" + projectId_ + ":" + scopeIssueId_.value_or("");
+  view_ = Gtk::make_managed<tessarel::FilesView>(container_, std::move(options));
   pack_start(*view_, true, true);
   view_->show_all();
 }

@@ -24,6 +24,8 @@ struct MailboxAttachment {
   std::string contentType;
   std::int64_t size = 0;  // bytes
   std::string downloadUrl;
+
+  bool operator==(const MailboxAttachment&) const = default;
 };
 
 // A label of an address and how many messages carry it.
@@ -89,6 +91,8 @@ struct MailboxMessage {
   std::vector<std::string> ccAddresses;
   std::string threadId;  // empty: the message is in no thread
   std::optional<DateTime> scheduledAt;
+
+  bool operator==(const MailboxMessage&) const = default;
 };
 
 }  // namespace tessarel

@@ -5,9 +5,9 @@
 #include <gtkmm/frame.h>
 #include <gtkmm/label.h>
 
+#include "shared/src/mailbox/state/mailbox_config.h"
 #include "shared/src/mailbox/widgets/email_attachments_section.h"
 #include "shared/src/mailbox/widgets/mailbox_attachment_format.h"
-#include "shared/src/mailbox/widgets/mailbox_config.h"
 #include "shared/src/mailbox/widgets/mailbox_dates.h"
 #include "shared/src/mailbox/widgets/mailbox_icon.h"
 #include "shared/src/mailbox/widgets/mailbox_view_parts.h"
@@ -32,8 +32,13 @@ std::string mailboxRecipientsLine(const std::vector<std::string>& recipients) {
   return line;
 }
 
-MailboxRecipientsRow::MailboxRecipientsRow(std::vector<std::string> recipients, const ThemeData& theme)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4), recipients_(std::move(recipients)), theme_(theme) {
+MailboxRecipientsRow::MailboxRecipientsRow(std::vector<std::string> recipients, const ThemeData& theme,
+                                           MailboxRecipientsFold fold)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4),
+      recipients_(std::move(recipients)),
+      theme_(theme),
+      expanded_(fold.unfolded),
+      onToggled_(std::move(fold.onToggled)) {
   set_name("mailbox_recipients_row");
   rebuild();
 }
@@ -61,7 +66,10 @@ void MailboxRecipientsRow::rebuild() {
     auto* glyph = Gtk::make_managed<Gtk::Label>(expanded_ ? "\u25B4" : "\u25BE");
     auto* toggle = makeIconButton(*glyph, expanded_ ? "Show fewer recipients" : "Show all recipients");
     toggle->set_name("mailbox_recipients_toggle");
-    toggle->signal_clicked().connect([this] { setExpanded(!expanded_); });
+    toggle->signal_clicked().connect([this] {
+      setExpanded(!expanded_);
+      if (onToggled_) onToggled_(expanded_);
+    });
     pack_start(*toggle, Gtk::PACK_SHRINK);
   }
   show_all_children();
@@ -69,7 +77,8 @@ void MailboxRecipientsRow::rebuild() {
 
 EmailDetailHeader::EmailDetailHeader(MailboxMessage message, const MailboxConfig& config, const ThemeData& theme,
                                      std::vector<Gtk::Widget*> extraActions,
-                                     std::function<void(const std::string& url)> onOpenUrl)
+                                     std::function<void(const std::string& url)> onOpenUrl,
+                                     MailboxRecipientsFold recipientsFold)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12), message_(std::move(message)) {
   set_name("mailbox_detail_header");
   const ColorScheme& colors = theme.colorScheme;
@@ -99,7 +108,8 @@ EmailDetailHeader::EmailDetailHeader(MailboxMessage message, const MailboxConfig
   if (!trimText(message_.fromName).empty())
     lines->pack_start(*makeMailboxLabel(message_.fromAddress, text.bodySmall, muted));
   if (!message_.toAddresses.empty()) {
-    lines->pack_start(*Gtk::make_managed<MailboxRecipientsRow>(message_.toAddresses, theme), Gtk::PACK_SHRINK);
+    lines->pack_start(*Gtk::make_managed<MailboxRecipientsRow>(message_.toAddresses, theme, std::move(recipientsFold)),
+                      Gtk::PACK_SHRINK);
   }
   sender->pack_start(*lines, Gtk::PACK_EXPAND_WIDGET);
   pack_start(*sender, Gtk::PACK_SHRINK);

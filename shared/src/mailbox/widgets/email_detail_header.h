@@ -22,11 +22,17 @@ struct ThemeData;
 // The folded recipients line: "To a@x", "To a@x, 1 other", "To a@x, 2 others"; empty for no recipient.
 [[nodiscard]] std::string mailboxRecipientsLine(const std::vector<std::string>& recipients);
 
+// How a recipients row starts, and who remembers its fold beyond the row.
+struct MailboxRecipientsFold {
+  bool unfolded = false;
+  std::function<void(bool unfolded)> onToggled;
+};
+
 // The recipients of a header, folded into one line with an unfold button ("mailbox_recipients_toggle") when there
-// are several; unfolded, every recipient on its own. It remembers the fold while it is shown.
+// are several; unfolded, every recipient on its own. A toggle is told to the fold's onToggled.
 class MailboxRecipientsRow : public Gtk::Box {
  public:
-  MailboxRecipientsRow(std::vector<std::string> recipients, const ThemeData& theme);
+  MailboxRecipientsRow(std::vector<std::string> recipients, const ThemeData& theme, MailboxRecipientsFold fold = {});
 
   [[nodiscard]] bool expanded() const { return expanded_; }
   void setExpanded(bool expanded);
@@ -37,6 +43,7 @@ class MailboxRecipientsRow : public Gtk::Box {
   std::vector<std::string> recipients_;
   const ThemeData& theme_;
   bool expanded_ = false;
+  std::function<void(bool)> onToggled_;
 };
 
 // The top of a message in its thread: subject, sender badge, name, date and address, the recipients, the host's chips
@@ -46,7 +53,8 @@ class MailboxRecipientsRow : public Gtk::Box {
 class EmailDetailHeader : public Gtk::Box {
  public:
   EmailDetailHeader(MailboxMessage message, const MailboxConfig& config, const ThemeData& theme,
-                    std::vector<Gtk::Widget*> extraActions, std::function<void(const std::string& url)> onOpenUrl);
+                    std::vector<Gtk::Widget*> extraActions, std::function<void(const std::string& url)> onOpenUrl,
+                    MailboxRecipientsFold recipientsFold = {});
 
  private:
   MailboxMessage message_;

@@ -23,9 +23,9 @@
 #include "shared/src/mailbox/models/email_blocklist.h"
 #include "shared/src/mailbox/providers/email_aliases_notifier.h"
 #include "shared/src/mailbox/providers/sending_identities_notifier.h"
-#include "shared/src/mailbox/widgets/email_settings_rules.h"
-#include "shared/src/mailbox/widgets/email_settings_state.h"
-#include "shared/src/mailbox/widgets/sending_identities_state.h"
+#include "shared/src/mailbox/state/email_settings_controllers.h"
+#include "shared/src/mailbox/state/email_settings_rules.h"
+#include "shared/src/mailbox/state/sending_identities_controllers.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/ascii_lower_case.h"
@@ -187,13 +187,11 @@ using namespace email_cards;
 EmailAliasesCard::EmailAliasesCard(platform::ProviderContainer& container, EmailAliasesConfig config, bool embedded)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), config_(std::move(config)) {
   set_name("email_aliases_card");
-  state_ =
-      std::make_unique<EmailAliasesCardState>(container_, config_.onToast, config_.onCopy, [this] { refreshForm(); });
   field_ = std::make_unique<Gtk::Entry>();
   field_->set_name("mailbox_local_part");
   field_->set_placeholder_text("yourname");
   field_->signal_changed().connect([this] { onTyped(); });
-  field_->signal_activate().connect([this] { state_->claim(container_.read(emailAliasesProvider).value()); });
+  field_->signal_activate().connect([this] { claim(); });
   content_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   if (embedded) {
     pack_start(*content_, Gtk::PACK_EXPAND_WIDGET);
@@ -201,9 +199,15 @@ EmailAliasesCard::EmailAliasesCard(platform::ProviderContainer& container, Email
     content_->property_margin() = 24;
     pack_start(*Gtk::make_managed<ContentCard>(*content_, ThemeStyleProvider::currentTheme()), Gtk::PACK_EXPAND_WIDGET);
   }
+  controller_ = &platform::bindController(*this, container_, emailAliasesCardControllerProvider,
+                                          [this](EmailAliasesCardController&) { refreshForm(); });
   followScreenTheme(*this, [this](const ThemeData&) { rebuild(); });
   platform::bindProvider(*this, container_, emailAliasesProvider,
                          [this](const platform::AsyncValue<EmailAliasesState>&) { rebuild(); });
+}
+
+void EmailAliasesCard::claim() {
+  controller_->claim(container_.read(emailAliasesProvider).value(), config_.onToast, config_.onCopy);
 }
 
 EmailAliasesCard::~EmailAliasesCard() {
@@ -214,7 +218,7 @@ EmailAliasesCard::~EmailAliasesCard() {
 void EmailAliasesCard::onTyped() {
   if (typing_) return;
   const std::string typed = field_->get_text();
-  const std::string shown = state_->type(typed);
+  const std::string shown = controller_->type(typed);
   if (shown == typed) return;
   typing_ = true;
   const int caret = field_->get_position();
@@ -224,24 +228,24 @@ void EmailAliasesCard::onTyped() {
 }
 
 void EmailAliasesCard::refreshForm() {
-  if (!claim_ || !hint_) return;
-  if (field_->get_text() != state_->localPart()) {
+  if (!controller_ || !claim_ || !hint_) return;
+  if (field_->get_text() != controller_->localPart()) {
     typing_ = true;
-    field_->set_text(state_->localPart());
+    field_->set_text(controller_->localPart());
     typing_ = false;
   }
-  claim_->set_sensitive(state_->canClaim());
-  claim_->set_label(state_->claiming() ? "Claiming…" : "Claim");
-  field_->set_sensitive(!state_->claiming());
+  claim_->set_sensitive(controller_->canClaim());
+  claim_->set_label(controller_->claiming() ? "Claiming…" : "Claim");
+  field_->set_sensitive(!controller_->claiming());
   clear(*hint_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  if (state_->checking()) {
+  if (controller_->checking()) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_size_request(12, 12);
     spinner->start();
     hint_->pack_start(*spinner, Gtk::PACK_SHRINK);
     hint_->pack_start(*text("Checking availability...", "mailbox_availability_text", true), Gtk::PACK_SHRINK);
-  } else if (const auto& answer = state_->availability()) {
+  } else if (const auto& answer = controller_->availability()) {
     auto* icon = Gtk::make_managed<Gtk::Image>();
     icon->set_from_icon_name(answer->available ? "emblem-ok-symbolic" : "window-close-symbolic", Gtk::ICON_SIZE_MENU);
     Gtk::Label* label =
@@ -253,7 +257,7 @@ void EmailAliasesCard::refreshForm() {
     hint_->pack_start(*label, Gtk::PACK_SHRINK);
   }
   hint_->show_all();
-  hint_->set_visible(state_->checking() || state_->availability().has_value());
+  hint_->set_visible(controller_->checking() || controller_->availability().has_value());
 }
 
 void EmailAliasesCard::rebuild() {
@@ -297,7 +301,7 @@ void EmailAliasesCard::rebuild() {
   } else if (targets.empty()) {
     form->pack_start(*text(emailAliasAllTakenText(isCompany), "email_aliases_all_taken", true), Gtk::PACK_SHRINK);
   } else {
-    const EmailAliasTarget selected = state_->selectedTarget(state);
+    const EmailAliasTarget selected = controller_->selectedTarget(state);
     form->pack_start(*text(isCompany ? "Add a company mailbox" : "Add a mailbox"), Gtk::PACK_SHRINK);
     auto* selector = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
     selector->set_name("mailbox_purpose_selector");
@@ -309,10 +313,10 @@ void EmailAliasesCard::rebuild() {
       segment->set_mode(false);
       segment->set_name("mailbox_purpose_" + lowerCaseAscii(target.label()));
       segment->set_active(target == selected);
-      segment->set_sensitive(!state_->claiming());
+      segment->set_sensitive(!controller_->claiming());
       segment->signal_toggled().connect([this, segment, target] {
         if (!segment->get_active()) return;
-        state_->selectTarget(target);
+        controller_->selectTarget(target);
         later_.request();
       });
       selector->pack_start(*segment, Gtk::PACK_SHRINK);
@@ -322,13 +326,13 @@ void EmailAliasesCard::rebuild() {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     auto* fieldRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     fieldRow->pack_start(*field_, Gtk::PACK_EXPAND_WIDGET);
-    const std::string suffix = EmailAliasesCardState::suffix(state);
+    const std::string suffix = EmailAliasesCardController::suffix(state);
     if (!suffix.empty()) fieldRow->pack_start(*text(suffix, "mailbox_local_part_suffix", true), Gtk::PACK_SHRINK);
     row->pack_start(*fieldRow, Gtk::PACK_EXPAND_WIDGET);
     claim_ = Gtk::make_managed<Gtk::Button>("Claim");
     claim_->set_name("mailbox_claim");
     claim_->get_style_context()->add_class("suggested-action");
-    claim_->signal_clicked().connect([this] { state_->claim(container_.read(emailAliasesProvider).value()); });
+    claim_->signal_clicked().connect([this] { claim(); });
     row->pack_start(*claim_, Gtk::PACK_SHRINK);
     form->pack_start(*row, Gtk::PACK_SHRINK);
     hint_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
@@ -420,14 +424,14 @@ void EmailAliasesCard::rebuild() {
 void EmailAliasesCard::editAddress(const std::string& localPart) {
   const EmailAliasesState* state = container_.read(emailAliasesProvider).value();
   platform::Future<std::optional<std::string>> asking =
-      askNewLocalPart(*this, localPart, EmailAliasesCardState::suffix(state));
+      askNewLocalPart(*this, localPart, EmailAliasesCardController::suffix(state));
   const platform::CancellationToken alive = platform::widgetScope(*this).token();
   asking.onComplete([this, alive, localPart](const platform::Future<std::optional<std::string>>& done) {
     if (alive.isCancelled() || done.error() || !done.get()) return;
     const EmailAliasesState* now = container_.read(emailAliasesProvider).value();
     if (!now) return;
     for (const EmailAliasView& alias : now->aliases) {
-      if (alias.localPart == localPart) state_->rename(alias, *done.get());
+      if (alias.localPart == localPart) controller_->rename(alias, *done.get(), config_.onToast);
     }
   });
 }
@@ -435,9 +439,10 @@ void EmailAliasesCard::editAddress(const std::string& localPart) {
 // ---- Blocked senders ----
 
 BlockedSendersTab::BlockedSendersTab(platform::ProviderContainer& container, EmailAliasesConfig config)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16), container_(container) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16), container_(container), toast_(std::move(config.onToast)) {
   set_name("blocked_senders_tab");
-  state_ = std::make_unique<BlockedSendersState>(container_, config.onToast, [this] { later_.request(); });
+  controller_ = &platform::bindController(*this, container_, blockedSendersControllerProvider,
+                                          [this](BlockedSendersController&) { later_.request(); });
   followScreenTheme(*this, [this](const ThemeData&) { rebuild(); });
   platform::bindProvider(*this, container_, emailAliasesProvider,
                          [this](const platform::AsyncValue<EmailAliasesState>&) { rebuild(); });
@@ -475,7 +480,7 @@ void BlockedSendersTab::rebuild() {
                        " blocks its subdomains. An empty list accepts everyone.",
                    {}, true),
              Gtk::PACK_SHRINK);
-  const std::vector<EmailAliasView> active = BlockedSendersState::activeAliases(*state);
+  const std::vector<EmailAliasView> active = BlockedSendersController::activeAliases(*state);
   if (active.empty()) {
     pack_start(*text("Claim a forwarding address first — blocking applies to the mail sent to it.",
                      "blocked_senders_no_address", true),
@@ -487,7 +492,7 @@ void BlockedSendersTab::rebuild() {
 
 void BlockedSendersTab::addBlock(Gtk::Box& column, const EmailAliasView& alias, bool showAddress, bool canManage) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const bool busy = state_->busy(alias);
+  const bool busy = controller_->busy(alias);
   auto* block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   block->set_name("blocked_senders_" + alias.localPart);
   if (showAddress) {
@@ -504,7 +509,7 @@ void BlockedSendersTab::addBlock(Gtk::Box& column, const EmailAliasView& alias, 
     field->set_placeholder_text(std::string(EmailBlocklist::kExampleAddress) + ", " +
                                 std::string(EmailBlocklist::kExampleDomain) + ", ad*@" +
                                 std::string(EmailBlocklist::kExampleDomain));
-    field->set_text(state_->entry());
+    field->set_text(controller_->entry());
     field->set_sensitive(!busy);
     entries_.push_back(field);
     field->signal_changed().connect([this, field] {
@@ -515,18 +520,18 @@ void BlockedSendersTab::addBlock(Gtk::Box& column, const EmailAliasView& alias, 
       }
       syncing_ = false;
       // May rebuild (a shown message goes): nothing of this block is touched after.
-      state_->setEntry(field->get_text());
+      controller_->setEntry(field->get_text());
     });
-    field->signal_activate().connect([this, alias] { state_->block(alias); });
+    field->signal_activate().connect([this, alias] { controller_->block(alias, toast_); });
     row->pack_start(*field, Gtk::PACK_EXPAND_WIDGET);
     auto* blockButton = Gtk::make_managed<Gtk::Button>(busy ? "Blocking…" : "Block");
     blockButton->set_name("blocked_sender_block");
     blockButton->get_style_context()->add_class("suggested-action");
     blockButton->set_sensitive(!busy);
-    blockButton->signal_clicked().connect([this, alias] { state_->block(alias); });
+    blockButton->signal_clicked().connect([this, alias] { controller_->block(alias, toast_); });
     row->pack_start(*blockButton, Gtk::PACK_SHRINK);
     block->pack_start(*row, Gtk::PACK_SHRINK);
-    if (const auto& problem = state_->entryError()) {
+    if (const auto& problem = controller_->entryError()) {
       Gtk::Label* error = text(*problem, "blocked_sender_error");
       colour(*error, theme.colorScheme.error);
       block->pack_start(*error, Gtk::PACK_SHRINK);
@@ -549,10 +554,10 @@ void BlockedSendersTab::addBlock(Gtk::Box& column, const EmailAliasView& alias, 
       if (canManage) {
         auto* tick = Gtk::make_managed<Gtk::CheckButton>();
         tick->set_name("blocked_sender_tick_" + entry);
-        tick->set_active(state_->isSelected(alias, entry));
+        tick->set_active(controller_->isSelected(alias, entry));
         tick->set_sensitive(!busy);
         tick->signal_toggled().connect(
-            [this, tick, alias, entry] { state_->toggle(alias, entry, tick->get_active()); });
+            [this, tick, alias, entry] { controller_->toggle(alias, entry, tick->get_active()); });
         row->pack_start(*tick, Gtk::PACK_SHRINK);
       }
       auto* label = Gtk::make_managed<Gtk::Label>();
@@ -565,28 +570,28 @@ void BlockedSendersTab::addBlock(Gtk::Box& column, const EmailAliasView& alias, 
         unblock->set_relief(Gtk::RELIEF_NONE);
         unblock->set_sensitive(!busy);
         unblock->signal_clicked().connect(
-            [this, alias, entry] { state_->unblock(alias, std::vector<std::string>{entry}); });
+            [this, alias, entry] { controller_->unblock(alias, std::vector<std::string>{entry}, toast_); });
         row->pack_start(*unblock, Gtk::PACK_SHRINK);
       }
       frame->pack_start(*row, Gtk::PACK_SHRINK);
     }
     block->pack_start(*frame, Gtk::PACK_SHRINK);
     if (canManage) {
-      const std::vector<std::string> ticked = state_->selectedEntries(alias);
+      const std::vector<std::string> ticked = controller_->selectedEntries(alias);
       const bool all = ticked.size() == alias.blockedSenders.size();
       auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
       auto* toggleAll = Gtk::make_managed<Gtk::Button>(all ? "Select none" : "Select all");
       toggleAll->set_name("blocked_senders_toggle_all");
       toggleAll->set_relief(Gtk::RELIEF_NONE);
       toggleAll->set_sensitive(!busy);
-      toggleAll->signal_clicked().connect([this, alias, all] { state_->toggleAll(alias, !all); });
+      toggleAll->signal_clicked().connect([this, alias, all] { controller_->toggleAll(alias, !all); });
       row->pack_start(*toggleAll, Gtk::PACK_SHRINK);
       if (!ticked.empty()) {
         auto* unblockTicked =
             Gtk::make_managed<Gtk::Button>("Unblock selected (" + std::to_string(ticked.size()) + ")");
         unblockTicked->set_name("blocked_senders_unblock_selected");
         unblockTicked->set_sensitive(!busy);
-        unblockTicked->signal_clicked().connect([this, alias, ticked] { state_->unblock(alias, ticked); });
+        unblockTicked->signal_clicked().connect([this, alias, ticked] { controller_->unblock(alias, ticked, toast_); });
         row->pack_end(*unblockTicked, Gtk::PACK_SHRINK);
       }
       block->pack_start(*row, Gtk::PACK_SHRINK);
@@ -644,7 +649,7 @@ struct SmtpDialogParts {
   bool applying = false;
 };
 
-void showSmtpState(SmtpDialogState& state, SmtpDialogParts& parts) {
+void showSmtpState(SmtpDialogController& state, SmtpDialogParts& parts) {
   parts.applying = true;
   for (Gtk::Widget* control : parts.controls) control->set_sensitive(!state.busy());
   parts.from->set_sensitive(!state.busy() && !state.identityId());
@@ -690,15 +695,18 @@ platform::Future<void> showSmtpMailboxDialog(Gtk::Widget& context, platform::Pro
         card->set_name("smtp_dialog");
         card->set_orientation(Gtk::ORIENTATION_VERTICAL);
         auto parts = std::make_shared<SmtpDialogParts>();
-        // The state is held by the card's controls, so it goes with the card.
-        auto shownState = std::make_shared<SmtpDialogState*>(nullptr);
-        auto state = std::make_shared<SmtpDialogState>(
-            container, toast, editing,
-            [parts, shownState] {
-              if (*shownState) showSmtpState(**shownState, *parts);
-            },
-            [complete] { complete(true); });
-        *shownState = state.get();
+        // The dialog's work is its controller's, which the card binds: a test that runs keeps it after the card went.
+        auto built = std::make_shared<bool>(false);
+        Gtk::Widget* shown = card.get();
+        SmtpDialogController* state = &platform::bindController(
+            *card, container, smtpDialogControllerProvider(editing ? editing->id : std::string()),
+            [parts, built, shown, complete](SmtpDialogController& controller) {
+              if (!*built) return;
+              showSmtpState(controller, *parts);
+              // Closed outside the notification, which the card's binding is part of.
+              if (controller.done()) platform::runLater(platform::widgetScope(*shown), [complete] { complete(true); });
+            });
+        state->open(editing);
         auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
         column->property_margin() = 24;
         column->set_size_request(480, -1);
@@ -779,12 +787,13 @@ platform::Future<void> showSmtpMailboxDialog(Gtk::Widget& context, platform::Pro
         parts->save = Gtk::make_managed<Gtk::Button>("Test connection");
         parts->save->set_name("smtp_save");
         parts->save->get_style_context()->add_class("suggested-action");
-        parts->save->signal_clicked().connect([state] { state->submit(); });
+        parts->save->signal_clicked().connect([state, toast] { state->submit(toast); });
         actions->pack_start(*parts->cancel, Gtk::PACK_SHRINK);
         actions->pack_start(*parts->save, Gtk::PACK_SHRINK);
         column->pack_start(*actions, Gtk::PACK_SHRINK);
         card->pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
         card->show_all();
+        *built = true;
         showSmtpState(*state, *parts);
         return card;
       });
@@ -793,10 +802,13 @@ platform::Future<void> showSmtpMailboxDialog(Gtk::Widget& context, platform::Pro
 
 SendingIdentitiesCard::SendingIdentitiesCard(platform::ProviderContainer& container, EmailAliasesConfig config,
                                              Opener opener)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12), container_(container), config_(std::move(config)) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12),
+      container_(container),
+      config_(std::move(config)),
+      opener_(std::move(opener)) {
   set_name("sending_identities_card");
-  actions_ = std::make_unique<SendingIdentitiesActions>(container_, config_.onToast, std::move(opener),
-                                                        [this] { later_.request(); });
+  controller_ = &platform::bindController(*this, container_, sendingIdentitiesControllerProvider,
+                                          [this](SendingIdentitiesController&) { later_.request(); });
   followScreenTheme(*this, [this](const ThemeData&) { rebuild(); });
   platform::bindProvider(*this, container_, emailAliasesProvider,
                          [this](const platform::AsyncValue<EmailAliasesState>&) { later_.request(); });
@@ -829,8 +841,9 @@ void SendingIdentitiesCard::rebuild() {
       connect->set_name(key);
       connect->set_sensitive(!production);
       if (production) connect->set_tooltip_text("Coming soon");
-      connect->signal_clicked().connect(
-          [this, provider = provider, label = label] { actions_->connect(provider, label); });
+      connect->signal_clicked().connect([this, provider = provider, label = label] {
+        controller_->connect(provider, label, config_.onToast, opener_);
+      });
       buttons->pack_start(*connect, Gtk::PACK_SHRINK);
     }
     auto* add = Gtk::make_managed<Gtk::Button>("Add SMTP mailbox");
@@ -893,7 +906,7 @@ void SendingIdentitiesCard::rebuild() {
       names->pack_start(*lastError, Gtk::PACK_SHRINK);
     }
     row->pack_start(*names, Gtk::PACK_EXPAND_WIDGET);
-    const bool testing = actions_->testing(identity.id);
+    const bool testing = controller_->testing(identity.id);
     if (testing) {
       auto* spinner = Gtk::make_managed<Gtk::Spinner>();
       spinner->start();
@@ -920,11 +933,14 @@ void SendingIdentitiesCard::rebuild() {
         menu->append(*entry);
       };
       const bool smtp = identity.kind == SendingIdentityKind::smtp;
-      if (smtp) item("Test connection", "identity_test", [this, identity] { actions_->test(identity); });
+      if (smtp)
+        item("Test connection", "identity_test", [this, identity] { controller_->test(identity, config_.onToast); });
       if (!identity.isDefault && identity.status == SendingIdentityStatus::active) {
-        item("Set as default", "identity_set_default", [this, identity] { actions_->setDefault(identity); });
+        item("Set as default", "identity_set_default",
+             [this, identity] { controller_->setDefault(identity, config_.onToast); });
       }
-      if (identity.isDefault) item("Remove default", "identity_clear_default", [this] { actions_->clearDefault(); });
+      if (identity.isDefault)
+        item("Remove default", "identity_clear_default", [this] { controller_->clearDefault(config_.onToast); });
       if (smtp) {
         item("Edit", "identity_edit", [this, identity] {
           platform::spawn(scope_, showSmtpMailboxDialog(*this, container_, config_.onToast, identity));
@@ -937,7 +953,7 @@ void SendingIdentitiesCard::rebuild() {
                                                         .name = "confirm_delete_identity"});
         const platform::CancellationToken alive = scope_.token();
         asking.onComplete([this, alive, identity](const platform::Future<bool>& done) {
-          if (!alive.isCancelled() && !done.error() && done.get()) actions_->remove(identity);
+          if (!alive.isCancelled() && !done.error() && done.get()) controller_->remove(identity, config_.onToast);
         });
       });
       menu->show_all();

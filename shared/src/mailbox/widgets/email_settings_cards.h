@@ -11,7 +11,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/mailbox/models/sending_identity_view.h"
-#include "shared/src/mailbox/widgets/mailbox_config.h"
+#include "shared/src/mailbox/state/mailbox_config.h"
 
 namespace Gtk {
 class Button;
@@ -24,9 +24,9 @@ namespace tessarel {
 namespace platform {
 class ProviderContainer;
 }
-class BlockedSendersState;
-class EmailAliasesCardState;
-class SendingIdentitiesActions;
+class BlockedSendersController;
+class EmailAliasesCardController;
+class SendingIdentitiesController;
 
 // What the address cards ask of their host; absent callbacks hide their control or drop the notice.
 struct EmailAliasesConfig {
@@ -38,8 +38,9 @@ struct EmailAliasesConfig {
 };
 
 // The views of the e-mail settings. Each shows the inbound-address state of `container` (and the Send from card
-// the sending identities), rebuilt on every change and with the theme, and runs its flows through its state class
-// (email_settings_state.h, sending_identities_state.h). Main loop only.
+// the sending identities), rebuilt on every change and with the theme, and binds its controller in the container
+// (email_settings_controllers.h, sending_identities_controllers.h), which a card made again finds as it was: what
+// was typed and ticked, and the save or test that runs. Main loop only.
 
 // "Mailboxes": the claim form with its purpose choice ("mailbox_purpose_selector"), name field
 // ("mailbox_local_part") and availability hint ("mailbox_availability"), and a row per address
@@ -53,11 +54,12 @@ class EmailAliasesCard : public Gtk::Box {
   void rebuild();
   void refreshForm();
   void onTyped();
+  void claim();
   void editAddress(const std::string& localPart);
 
   platform::ProviderContainer& container_;
   EmailAliasesConfig config_;
-  std::unique_ptr<EmailAliasesCardState> state_;
+  EmailAliasesCardController* controller_ = nullptr;
   std::unique_ptr<Gtk::Entry> field_;
   Gtk::Box* content_ = nullptr;
   Gtk::Button* claim_ = nullptr;
@@ -79,7 +81,8 @@ class BlockedSendersTab : public Gtk::Box {
   void addBlock(Gtk::Box& column, const struct EmailAliasView& alias, bool showAddress, bool canManage);
 
   platform::ProviderContainer& container_;
-  std::unique_ptr<BlockedSendersState> state_;
+  MailboxConfig::Notice toast_;
+  BlockedSendersController* controller_ = nullptr;
   std::vector<Gtk::Entry*> entries_;
   bool syncing_ = false;
   // A change from a control of the tab rebuilds after its signal, not inside it.
@@ -101,7 +104,8 @@ class SendingIdentitiesCard : public Gtk::Box {
 
   platform::ProviderContainer& container_;
   EmailAliasesConfig config_;
-  std::unique_ptr<SendingIdentitiesActions> actions_;
+  Opener opener_;
+  SendingIdentitiesController* controller_ = nullptr;
   platform::CancellationScope scope_;
   platform::CoalescedLater later_{scope_, [this] { rebuild(); }};
 };

@@ -1,5 +1,6 @@
 #include "shared/src/mailbox/widgets/email_thread_view.h"
 
+#include <gtkmm/adjustment.h>
 #include <gtkmm/button.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/frame.h>
@@ -8,9 +9,14 @@
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 
+#include <algorithm>
+
 #include "platform/async/owned_work.h"
+#include "platform/state/widget_binding.h"
+#include "shared/src/mailbox/state/mailbox_config.h"
+#include "shared/src/mailbox/state/mailbox_controller.h"
+#include "shared/src/mailbox/state/mailbox_thread_layout.h"
 #include "shared/src/mailbox/widgets/email_detail_header.h"
-#include "shared/src/mailbox/widgets/mailbox_config.h"
 #include "shared/src/mailbox/widgets/mailbox_dates.h"
 #include "shared/src/mailbox/widgets/mailbox_glyphs.h"
 #include "shared/src/mailbox/widgets/mailbox_url_launcher.h"
@@ -28,26 +34,67 @@ namespace {
 
 constexpr int kBodyMaxHeight = 520;
 
+// What the pane draws of the state: a change elsewhere (the list, the counts, the ticks) leaves it as it is.
+bool showsTheSame(const MailboxState& shown, const MailboxState& next) {
+  const auto loading = [](const MailboxState& state) { return state.isLoadingDetail || state.isLoadingThread; };
+  return loading(shown) == loading(next) && shown.selectedMessage == next.selectedMessage &&
+         shown.threadMessages == next.threadMessages;
+}
+
 }  // namespace
 
-EmailThreadView::EmailThreadView(const MailboxConfig& config, const ThemeData& theme, EmailThreadActions actions,
+EmailThreadView::EmailThreadView(platform::ProviderContainer& container, MailboxController& controller,
+                                 const MailboxConfig& config, const ThemeData& theme, EmailThreadCompose onCompose,
                                  bool compact)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      container_(container),
+      controller_(controller),
       config_(config),
       theme_(theme),
-      actions_(std::move(actions)),
+      onCompose_(std::move(onCompose)),
       compact_(compact) {
   set_name("mailbox_thread_view");
   rebuild();
 }
 
-void EmailThreadView::show(MailboxState state) {
-  state_ = std::move(state);
+void EmailThreadView::show(const MailboxState& state) {
+  if (shown_ && showsTheSame(state_, state)) return;
+  shown_ = true;
+  state_ = state;
+  std::optional<std::string> key = MailboxThreadLayout::threadKeyOf(state_.selectedMessage);
+  if (key != threadKey_) {
+    // The layout of the thread shown before goes once nothing shows it.
+    platform::unbindProviders(*this);
+    layout_ = nullptr;
+    threadKey_ = std::move(key);
+    if (threadKey_) {
+      MailboxThreadLayout& layout = platform::bindController(
+          *this, container_, mailboxThreadLayoutProvider(*threadKey_), [this](MailboxThreadLayout&) {
+            if (layout_) rebuild();
+          });
+      layout_ = &layout;
+    }
+  }
   rebuild();
 }
 
+void EmailThreadView::followScroll(Gtk::ScrolledWindow& scroller) {
+  restoring_ = layout_ ? layout_->scroll() : 0;
+  Glib::RefPtr<Gtk::Adjustment> adjustment = scroller.get_vadjustment();
+  Gtk::Adjustment* held = adjustment.get();
+  // Back to where the user left it once the messages are laid out tall enough, then follow the user.
+  adjustment->signal_changed().connect([this, held] {
+    if (restoring_ <= 0) return;
+    const double reachable = held->get_upper() - held->get_page_size();
+    held->set_value(std::min(restoring_, reachable));
+    if (reachable >= restoring_) restoring_ = 0;
+  });
+  adjustment->signal_value_changed().connect([this, held] {
+    if (restoring_ <= 0 && layout_) layout_->rememberScroll(held->get_value());
+  });
+}
+
 void EmailThreadView::rebuild() {
-  expansion_.resetFor(state_);
   discardChildren(*this);
   const ColorScheme& colors = theme_.colorScheme;
   if (state_.isLoadingDetail || state_.isLoadingThread) {
@@ -86,9 +133,7 @@ void EmailThreadView::rebuild() {
   if (compact_) {
     auto* back = makeIconButton(*makeLineIcon(U'\uE048', 18, colors.onSurface), "Back");
     back->set_name("mailbox_thread_back");
-    back->signal_clicked().connect([this] {
-      if (actions_.onClose) actions_.onClose();
-    });
+    back->signal_clicked().connect([this] { controller_.closeThread(); });
     header->pack_start(*back, Gtk::PACK_SHRINK);
   }
   TextStyle subjectStyle = theme_.textTheme.titleMedium;
@@ -112,15 +157,17 @@ void EmailThreadView::rebuild() {
   messages->set_margin_top(12);
   messages->set_margin_bottom(12);
   for (const MailboxMessage& message : state_.threadMessages) {
-    if (expansion_.isExpanded(state_, message.messageId)) {
+    if (layout_ && layout_->isExpanded(state_, message.messageId)) {
       messages->pack_start(*makeExpanded(message, message.messageId != latest.messageId), Gtk::PACK_SHRINK);
     } else {
       messages->pack_start(*makeCollapsed(message), Gtk::PACK_SHRINK);
     }
   }
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_name("mailbox_thread_messages");
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->add(*messages);
+  followScroll(*scroller);
   pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
   pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
 
@@ -137,7 +184,7 @@ void EmailThreadView::rebuild() {
   reply->set_name("thread_reply_open");
   reply->get_style_context()->add_class("suggested-action");
   reply->signal_clicked().connect([this, latest] {
-    if (actions_.onReply) actions_.onReply(latest);
+    if (onCompose_) onCompose_(latest, false);
   });
   bar->pack_end(*reply, Gtk::PACK_SHRINK);
   pack_start(*bar, Gtk::PACK_SHRINK);
@@ -166,11 +213,15 @@ Gtk::Widget* EmailThreadView::makeExpanded(const MailboxMessage& message, bool c
   card->set_margin_end(12);
   card->set_margin_top(12);
   card->set_margin_bottom(8);
-  card->pack_start(*Gtk::make_managed<EmailDetailHeader>(message, config_, theme_, std::move(extra),
-                                                         [this](const std::string& url) {
-                                                           if (actions_.onOpenUrl) actions_.onOpenUrl(url);
-                                                         }),
-                   Gtk::PACK_SHRINK);
+  MailboxRecipientsFold fold{.unfolded = layout_ && layout_->recipientsUnfolded(message.messageId),
+                             .onToggled = [this, id = message.messageId](bool unfolded) {
+                               if (layout_) layout_->setRecipientsUnfolded(id, unfolded);
+                             }};
+  card->pack_start(
+      *Gtk::make_managed<EmailDetailHeader>(
+          message, config_, theme_, std::move(extra),
+          [this](const std::string& url) { platform::spawn(scope_, openMailboxUrlExternally(url)); }, std::move(fold)),
+      Gtk::PACK_SHRINK);
   const bool hasBody = !trimText(message.textBody).empty();
   auto* body = Gtk::make_managed<Gtk::Label>();
   body->set_name("thread_body_" + message.messageId);
@@ -198,23 +249,20 @@ Gtk::Widget* EmailThreadView::makeExpanded(const MailboxMessage& message, bool c
     actions->pack_start(*button, Gtk::PACK_SHRINK);
   };
   textButton("Reply", "thread_reply_" + message.messageId, [this, message] {
-    if (actions_.onReply) actions_.onReply(message);
+    if (onCompose_) onCompose_(message, false);
   });
   textButton("Forward", "thread_forward_" + message.messageId, [this, message] {
-    if (actions_.onForward) actions_.onForward(message);
+    if (onCompose_) onCompose_(message, true);
   });
   auto* trash = makeIconButton(*makeLineIcon(kMailboxTrashGlyph, 18, colors.error), "Move to trash");
   trash->set_name("thread_trash_" + message.messageId);
-  trash->signal_clicked().connect([this, message] {
-    if (actions_.onTrash) actions_.onTrash(message);
-  });
+  trash->signal_clicked().connect([this, message] { controller_.trash(message, config_); });
   actions->pack_end(*trash, Gtk::PACK_SHRINK);
   if (canCollapse) {
     auto* collapse = makeIconButton(*makeLineIcon(U'\uE070', 18, colors.onSurfaceVariant), "Collapse");
     collapse->set_name("thread_collapse_" + message.messageId);
     collapse->signal_clicked().connect([this, id = message.messageId] {
-      expansion_.collapse(id);
-      rebuild();
+      if (layout_) layout_->collapse(id);
     });
     actions->pack_end(*collapse, Gtk::PACK_SHRINK);
   }
@@ -223,9 +271,7 @@ Gtk::Widget* EmailThreadView::makeExpanded(const MailboxMessage& message, bool c
                                    message.isStarred ? colors.tertiary : colors.onSurfaceVariant));
   auto* star = makeIconButton(*starGlyph, message.isStarred ? "Remove star" : "Add star");
   star->set_name("thread_star_" + message.messageId);
-  star->signal_clicked().connect([this, message] {
-    if (actions_.onToggleStar) actions_.onToggleStar(message);
-  });
+  star->signal_clicked().connect([this, message] { controller_.toggleStar(message); });
   actions->pack_end(*star, Gtk::PACK_SHRINK);
   card->pack_start(*actions, Gtk::PACK_SHRINK);
 
@@ -262,8 +308,7 @@ Gtk::Widget* EmailThreadView::makeCollapsed(const MailboxMessage& message) {
   box->signal_button_release_event().connect(
       [this, id = message.messageId](GdkEventButton* event) {
         if (event->button != 1) return false;
-        expansion_.expand(id);
-        rebuild();
+        if (layout_) layout_->expand(id);
         return true;
       },
       false);

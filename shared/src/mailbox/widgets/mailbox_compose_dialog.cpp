@@ -30,11 +30,11 @@
 #include "shared/src/mailbox/providers/email_aliases_notifier.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
 #include "shared/src/mailbox/providers/sending_identities_notifier.h"
+#include "shared/src/mailbox/state/mailbox_outbox.h"
+#include "shared/src/mailbox/state/mailbox_view_rules.h"
 #include "shared/src/mailbox/widgets/mailbox_attachment_format.h"
-#include "shared/src/mailbox/widgets/mailbox_compose_delivery.h"
 #include "shared/src/mailbox/widgets/mailbox_icon.h"
 #include "shared/src/mailbox/widgets/mailbox_view_parts.h"
-#include "shared/src/mailbox/widgets/mailbox_view_rules.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/local_date_time_fields.h"
@@ -66,12 +66,6 @@ Gtk::Button* iconButton(const char* icon, const char* tooltip, const char* key) 
   return button;
 }
 
-// The deliveries outlive the dialogs that start them, which no view owns.
-const platform::CancellationScope& deliveries() {
-  static const platform::CancellationScope scope;
-  return scope;
-}
-
 class ComposeCard : public DecoratedBox {
  public:
   ComposeCard(Gtk::Widget& context, platform::ProviderContainer& container, MailboxConfig config,
@@ -81,7 +75,8 @@ class ComposeCard : public DecoratedBox {
         config_(std::move(config)),
         source_(std::move(source)),
         complete_(std::move(complete)),
-        theme_(ThemeStyleProvider::currentTheme()) {
+        theme_(ThemeStyleProvider::currentTheme()),
+        key_(source_.draft ? source_.draft->messageId : MailboxOutbox::newComposerKey()) {
     set_name("mailbox_compose_dialog");
     set_orientation(Gtk::ORIENTATION_VERTICAL);
     const Gtk::Widget* window = context.get_toplevel();
@@ -102,6 +97,14 @@ class ComposeCard : public DecoratedBox {
     platform::bindProvider(*this, container_, sendingIdentitiesProvider,
                            [this](const platform::AsyncValue<SendingIdentitiesState>&) { refresh(); });
     platform::bindProvider(*this, container_, mailboxProvider, [this](const MailboxState&) { refresh(); });
+    // A save of this draft runs in the outbox; the composer closes once it stored the draft.
+    outbox_ = &platform::bindController(*this, container_, mailboxOutboxProvider, [this](MailboxOutbox&) {
+      if (!outbox_) return;
+      refresh();
+      platform::runLater(scope_, [this] {
+        if (outbox_->takeSavedDraft(key_)) complete_(MailboxComposeResult::draftSaved);
+      });
+    });
     show_all();
     refresh();
   }
@@ -112,12 +115,13 @@ class ComposeCard : public DecoratedBox {
 
   // Close, Discard and a tap outside: a dirty dialog asks first.
   void discard() {
-    if (busy_ || asking_) return;
+    if (busy() || asking_) return;
     platform::spawn(scope_, discarding(this, scope_.token()));
   }
 
  private:
   [[nodiscard]] bool editingDraft() const { return source_.draft.has_value(); }
+  [[nodiscard]] bool busy() const { return outbox_ && outbox_->savingDraft(key_); }
 
   void build(const MailboxComposeFields& fields) {
     const ColorScheme& colors = theme_.colorScheme;
@@ -321,6 +325,7 @@ class ComposeCard : public DecoratedBox {
 
   // The state's part that follows the addresses, identities, attachments and the busy flag.
   void refresh() {
+    const bool busy = this->busy();
     const auto& aliases = container_.read(emailAliasesProvider);
     const MailboxComposeSender now = sender();
     filling_ = true;
@@ -329,7 +334,7 @@ class ComposeCard : public DecoratedBox {
     if (now.value) from_.set_active_id(*now.value);
     filling_ = false;
     fromRow_->set_visible(now.value.has_value());
-    from_.set_sensitive(!busy_ && !editingDraft() && !savedDraft_);
+    from_.set_sensitive(!busy && !editingDraft());
     progress_.set_visible(aliases.isLoading() && !editingDraft());
     if (progress_.get_visible()) progress_.pulse();
     note_->set_visible(!aliases.isLoading() && !now.hasActiveAddress && !editingDraft());
@@ -338,17 +343,19 @@ class ComposeCard : public DecoratedBox {
       rowsOf_[i].second->set_visible(showCcBcc_);
     }
     toggle_.set_visible(!showCcBcc_);
-    for (auto& [caption, entry] : rowsOf_) entry->set_sensitive(!busy_);
-    body_.set_sensitive(!busy_);
-    close_->set_sensitive(!busy_);
-    attach_->set_sensitive(!busy_);
-    if (library_) library_->set_sensitive(!busy_);
-    const bool canSend = !busy_ && composeCanSend(editingDraft(), now.hasActiveAddress);
+    for (auto& [caption, entry] : rowsOf_) entry->set_sensitive(!busy);
+    body_.set_sensitive(!busy);
+    close_->set_sensitive(!busy);
+    attach_->set_sensitive(!busy);
+    if (library_) library_->set_sensitive(!busy);
+    // A draft whose send runs is sent by that send.
+    const bool sendingThis = outbox_ && source_.draft && outbox_->sending(source_.draft->messageId);
+    const bool canSend = !busy && !sendingThis && composeCanSend(editingDraft(), now.hasActiveAddress);
     menu_.set_sensitive(canSend);
     send_.set_sensitive(canSend);
-    sendIcon_.set_visible(!busy_);
-    spinner_.set_visible(busy_);
-    if (busy_)
+    sendIcon_.set_visible(!busy);
+    spinner_.set_visible(busy);
+    if (busy)
       spinner_.start();
     else
       spinner_.stop();
@@ -398,7 +405,11 @@ class ComposeCard : public DecoratedBox {
   }
 
   void scheduleSend() { platform::spawn(scope_, scheduling(this, scope_.token())); }
-  void saveDraft() { platform::spawn(scope_, savingDraft(this, scope_.token())); }
+  void saveDraft() {
+    const std::optional<std::string> draftId =
+        source_.draft ? std::optional(source_.draft->messageId) : std::optional<std::string>();
+    outbox_->saveDraft(key_, config_, draftId, sender().localPart, input());
+  }
 
   [[nodiscard]] MailboxDraftInput input() const {
     return buildComposeInput(fields(), attachments_, source_, identityId_);
@@ -424,7 +435,7 @@ class ComposeCard : public DecoratedBox {
 
   static platform::Future<void> sending(ComposeCard* self, platform::CancellationToken token,
                                         std::optional<DateTime> scheduledAt) {
-    if (self->busy_) co_return;
+    if (self->busy()) co_return;
     if (std::optional<std::string> warning = composeRecipientsWarning(self->fields())) {
       self->config_.toast(MailboxToastLevel::warning, *warning);
       co_return;
@@ -440,15 +451,15 @@ class ComposeCard : public DecoratedBox {
       const bool yes = co_await asking;
       if (token.isCancelled() || !yes) co_return;
     }
-    const std::optional<MailboxMessage>& draft = self->source_.draft ? self->source_.draft : self->savedDraft_;
+    const std::optional<MailboxMessage>& draft = self->source_.draft;
     MailboxComposeDelivery delivery{.input = self->input(),
                                     .fromLocalPart = self->sender().localPart.value_or(""),
                                     .draftId = draft ? std::optional(draft->messageId) : std::nullopt,
                                     .scheduledAt = scheduledAt};
-    platform::ProviderContainer& container = self->container_;
+    MailboxOutbox& outbox = *self->outbox_;
     MailboxConfig config = self->config_;
     self->complete_(scheduledAt ? MailboxComposeResult::scheduled : MailboxComposeResult::sent);
-    platform::spawn(deliveries(), deliverComposedMessage(container, std::move(config), std::move(delivery)));
+    outbox.deliver(std::move(config), std::move(delivery));
   }
 
   static platform::Future<void> scheduling(ComposeCard* self, platform::CancellationToken token) {
@@ -472,28 +483,6 @@ class ComposeCard : public DecoratedBox {
       co_return;
     }
     co_await sending(self, token, at);
-  }
-
-  static platform::Future<void> savingDraft(ComposeCard* self, platform::CancellationToken token) {
-    if (self->busy_) co_return;
-    self->busy_ = true;
-    self->refresh();
-    const MailboxDraftInput input = self->input();
-    const std::optional<MailboxMessage> existing = self->source_.draft ? self->source_.draft : self->savedDraft_;
-    MailboxNotifier& mailbox = self->container_.notifier(mailboxProvider);
-    platform::Future<MailboxMessage> saving = existing ? mailbox.updateDraft(existing->messageId, input)
-                                                       : mailbox.createDraft(input, self->sender().localPart);
-    const std::exception_ptr failure = co_await platform::failureOf(saving, platform::Cancellation::returned);
-    if (token.isCancelled()) co_return;
-    self->busy_ = false;
-    if (failure) {
-      self->config_.toast(MailboxToastLevel::error, "Failed to save the draft.");
-      self->refresh();
-      co_return;
-    }
-    self->savedDraft_ = saving.get();
-    self->config_.toast(MailboxToastLevel::success, "Draft saved.");
-    self->complete_(MailboxComposeResult::draftSaved);
   }
 
   static platform::Future<void> pickingDevice(ComposeCard* self, platform::CancellationToken token) {
@@ -569,9 +558,10 @@ class ComposeCard : public DecoratedBox {
   std::vector<MailboxPickedAttachment> attachments_;
   std::optional<std::string> fromLocalPart_;
   std::optional<std::string> identityId_;
-  std::optional<MailboxMessage> savedDraft_;
+  // The outbox's name for this composer's draft, and what it shows of the outbox: a save of the draft runs.
+  std::string key_;
+  MailboxOutbox* outbox_ = nullptr;
   bool showCcBcc_ = false;
-  bool busy_ = false;
   bool asking_ = false;
   bool filling_ = false;
   Gtk::Box* fromRow_ = nullptr;

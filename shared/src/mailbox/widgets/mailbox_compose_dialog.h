@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "platform/async/future.h"
+#include "shared/src/mailbox/state/mailbox_config.h"
 #include "shared/src/mailbox/widgets/mailbox_compose_prefill.h"
 #include "shared/src/mailbox/widgets/mailbox_compose_rules.h"
-#include "shared/src/mailbox/widgets/mailbox_config.h"
 
 namespace Gtk {
 class Widget;
@@ -23,9 +23,11 @@ class ProviderContainer;
 // "compose_add_library_attachment", the menu
 // ("compose_overflow": "compose_schedule_send", "compose_save_draft", "compose_discard") and "compose_send". A
 // window of 980 px or more shows it as a panel of at most 640 by 720, a narrower one fills it. Send and Schedule
-// close it as soon as the input passes its checks and leave the delivery to `container` (the root one, which
-// outlives the dialog); a tap outside asks as Close does before text is lost. Completes with how it closed, none on
-// Close or Discard. Fails as showOverlayDialog without an overlay. Main loop only.
+// close it as soon as the input passes its checks and hand the delivery to the outbox of `container` (the root one,
+// which outlives the dialog); a draft whose send runs offers no Send. Save draft runs in the outbox too, which the
+// dialog follows: busy while it saves, closed once the draft is stored. A tap outside asks as Close does before text
+// is lost. Completes with how it closed, none on Close or Discard. Fails as showOverlayDialog without an overlay.
+// Main loop only.
 [[nodiscard]] platform::Future<std::optional<MailboxComposeResult>> showMailboxComposeDialog(
     Gtk::Widget& context, platform::ProviderContainer& container, MailboxConfig config, MailboxComposeSource source);
 

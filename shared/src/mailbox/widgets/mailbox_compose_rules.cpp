@@ -310,14 +310,4 @@ std::optional<std::string> scheduledTimeWarning(const DateTime& picked, const Da
   return std::nullopt;
 }
 
-std::string composeDeliveredText(const MailboxDraftInput& input, bool scheduled) {
-  if (scheduled) return "Your message is scheduled to send.";
-  return "Your message was sent to " + joined(input.toAddresses, ", ") + ".";
-}
-
-std::string composeDeliveryFallback(bool scheduled) {
-  return scheduled ? "The message could not be scheduled. It is saved in Drafts."
-                   : "The message was not sent. It is saved in Drafts, so you can try again without retyping it.";
-}
-
 }  // namespace tessarel

@@ -126,9 +126,4 @@ struct MailboxScheduleChoice {
 // The local time of the picked day and time, or the warning "Pick a time in the future." when it has passed.
 [[nodiscard]] std::optional<std::string> scheduledTimeWarning(const DateTime& picked, const DateTime& now);
 
-// "Your message was sent to a@x, b@y." or "Your message is scheduled to send."
-[[nodiscard]] std::string composeDeliveredText(const MailboxDraftInput& input, bool scheduled);
-// What a failed delivery says when the backend gave no reason.
-[[nodiscard]] std::string composeDeliveryFallback(bool scheduled);
-
 }  // namespace tessarel

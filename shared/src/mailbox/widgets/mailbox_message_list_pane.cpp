@@ -11,8 +11,9 @@
 
 #include <algorithm>
 
+#include "shared/src/mailbox/state/mailbox_config.h"
+#include "shared/src/mailbox/state/mailbox_controller.h"
 #include "shared/src/mailbox/widgets/email_list_tile.h"
-#include "shared/src/mailbox/widgets/mailbox_config.h"
 #include "shared/src/mailbox/widgets/mailbox_glyphs.h"
 #include "shared/src/mailbox/widgets/mailbox_view_parts.h"
 #include "shared/src/theme/theme_data.h"
@@ -116,9 +117,7 @@ class MailboxMessageListPane::Rows : public RecyclingRowSource {
       more->set_halign(Gtk::ALIGN_CENTER);
       more->set_margin_top(8);
       more->set_margin_bottom(8);
-      more->signal_clicked().connect([this] {
-        if (pane_.actions_.onLoadMore) pane_.actions_.onLoadMore();
-      });
+      more->signal_clicked().connect([this] { pane_.controller_.loadMore(pane_.config_); });
       slot.pack_start(*more, Gtk::PACK_SHRINK);
     } else {
       slot.pack_start(*makeTile(pane_.input_.state.messages[row.messageIndex]), Gtk::PACK_SHRINK);
@@ -144,12 +143,11 @@ class MailboxMessageListPane::Rows : public RecyclingRowSource {
  private:
   Gtk::Widget* makeTile(const MailboxMessage& message) {
     const MailboxState& state = pane_.input_.state;
-    const MailboxListPaneActions& actions = pane_.actions_;
+    MailboxController& controller = pane_.controller_;
+    const MailboxConfig& config = pane_.config_;
     const bool selecting = !state.selection.empty();
     const std::string id = message.messageId;
-    const auto toggle = [&actions, id] {
-      if (actions.onToggleSelection) actions.onToggleSelection(id);
-    };
+    const auto toggle = [&controller, id] { controller.toggleSelection(id); };
     std::vector<Gtk::Widget*> chips;
     if (pane_.config_.messageChipsBuilder) chips = pane_.config_.messageChipsBuilder(pane_, message);
     auto* tile = Gtk::make_managed<EmailListTile>(
@@ -158,21 +156,18 @@ class MailboxMessageListPane::Rows : public RecyclingRowSource {
             .isOpen = state.selectedMessage && state.selectedMessage->messageId == id,
             .chips = std::move(chips),
             .onTap =
-                [&actions, selecting, toggle, message] {
+                [&controller, &config, selecting, toggle, message] {
                   if (selecting) {
                     toggle();
-                  } else if (actions.onOpenMessage) {
-                    actions.onOpenMessage(message);
+                  } else {
+                    controller.open(message, config);
                   }
                 },
             .selectionMode = selecting,
             .isSelected = std::ranges::find(state.selection, id) != state.selection.end(),
             .onSelectedChanged = [toggle](bool) { toggle(); },
             .onLongPress = toggle,
-            .onToggleStar =
-                [&actions, message] {
-                  if (actions.onToggleStar) actions.onToggleStar(message);
-                },
+            .onToggleStar = [&controller, message] { controller.toggleStar(message); },
         });
     tile->set_name("mailbox_row_" + id);
     return tile;
@@ -181,12 +176,13 @@ class MailboxMessageListPane::Rows : public RecyclingRowSource {
   MailboxMessageListPane& pane_;
 };
 
-MailboxMessageListPane::MailboxMessageListPane(const MailboxConfig& config, const ThemeData& theme,
-                                               MailboxListPaneActions actions)
+MailboxMessageListPane::MailboxMessageListPane(MailboxController& controller, const MailboxConfig& config,
+                                               const ThemeData& theme, MailboxListPaneHost host)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
+      controller_(controller),
       config_(config),
       theme_(theme),
-      actions_(std::move(actions)),
+      host_(std::move(host)),
       searchBar_(Gtk::ORIENTATION_HORIZONTAL, 6),
       bodySlot_(Gtk::ORIENTATION_VERTICAL, 0),
       source_(std::make_unique<Rows>(*this)) {
@@ -201,16 +197,13 @@ MailboxMessageListPane::MailboxMessageListPane(const MailboxConfig& config, cons
   search_.set_name("mailbox_search");
   search_.set_placeholder_text("Search mail");
   search_.set_icon_from_icon_name("edit-find-symbolic", Gtk::ENTRY_ICON_PRIMARY);
-  search_.signal_changed().connect([this] {
-    if (actions_.onSearchChanged) actions_.onSearchChanged(search_.get_text());
-  });
+  search_.set_text(controller_.query());
+  search_.signal_changed().connect([this] { controller_.typeSearch(search_.get_text(), config_); });
   searchBar_.pack_start(search_, Gtk::PACK_EXPAND_WIDGET);
   searchBar_.pack_start(unreadSlot_, Gtk::PACK_SHRINK);
   auto* refresh = makeIconButton(*makeLineIcon(U'\uE145', 18, colors.onSurfaceVariant), "Refresh");
   refresh->set_name("mailbox_refresh");
-  refresh->signal_clicked().connect([this] {
-    if (actions_.onRefresh) actions_.onRefresh();
-  });
+  refresh->signal_clicked().connect([this] { controller_.reload(config_); });
   searchBar_.pack_start(*refresh, Gtk::PACK_SHRINK);
   pack_start(searchBar_, Gtk::PACK_SHRINK);
   pack_start(toolbarSlot_, Gtk::PACK_SHRINK);
@@ -227,9 +220,17 @@ MailboxMessageListPane::~MailboxMessageListPane() {
 
 void MailboxMessageListPane::show(MailboxListPaneInput input) {
   input_ = std::move(input);
-  rows_ = mailboxListRows(input_.state, input_.label, !input_.state.nextCursor.empty() && actions_.onLoadMore);
+  rows_ = mailboxListRows(input_.state, input_.label, !input_.state.nextCursor.empty());
   rebuildToolbar();
   rebuildBody();
+}
+
+std::vector<std::string> MailboxMessageListPane::listedIds() const {
+  std::vector<std::string> ids;
+  for (const MailboxListRow& row : rows_) {
+    if (row.kind == MailboxListRow::Kind::message) ids.push_back(input_.state.messages[row.messageIndex].messageId);
+  }
+  return ids;
 }
 
 Gtk::Widget* MailboxMessageListPane::makeMoveToMenu() {
@@ -241,7 +242,7 @@ Gtk::Widget* MailboxMessageListPane::makeMoveToMenu() {
     entry->set_name(std::string("batch_move_") + value);
     entry->signal_clicked().connect([this, value = std::string(value)] {
       moveTo_->popdown();
-      if (actions_.onBatch) actions_.onBatch(mailboxMoveToOp(value));
+      controller_.batch(mailboxMoveToOp(value), std::nullopt, config_);
     });
     entries->pack_start(*entry, Gtk::PACK_SHRINK);
   }
@@ -264,7 +265,7 @@ void MailboxMessageListPane::rebuildToolbar() {
     auto* menu = makeIconButton(*makeLineIcon(U'\uE115', 18, colors.onSurfaceVariant), "Mailbox menu");
     menu->set_name("mailbox_menu_button");
     menu->signal_clicked().connect([this] {
-      if (actions_.onOpenMenu) actions_.onOpenMenu();
+      if (host_.onOpenMenu) host_.onOpenMenu();
     });
     menuSlot_.pack_start(*menu, Gtk::PACK_SHRINK);
   }
@@ -273,9 +274,7 @@ void MailboxMessageListPane::rebuildToolbar() {
       *makeLineIcon(kMailboxUnreadGlyph, 18, input_.unreadOnly ? colors.primary : colors.onSurfaceVariant),
       input_.unreadOnly ? "Show all" : "Show unread only", input_.unreadOnly);
   unread->set_name("mailbox_unread_only");
-  unread->signal_toggled().connect([this] {
-    if (actions_.onUnreadOnlyChanged) actions_.onUnreadOnlyChanged(!input_.unreadOnly);
-  });
+  unread->signal_toggled().connect([this] { controller_.setUnreadOnly(!input_.unreadOnly, config_); });
   unreadSlot_.pack_start(*unread, Gtk::PACK_SHRINK);
 
   discardChildren(toolbarSlot_);
@@ -296,9 +295,7 @@ void MailboxMessageListPane::rebuildToolbar() {
     toolbar->set_margin_bottom(6);
     auto* clearButton = makeIconButton(*makeLineIcon(U'\uE1B2', 18, colors.onSurfaceVariant), "Clear selection");
     clearButton->set_name("batch_clear");
-    clearButton->signal_clicked().connect([this] {
-      if (actions_.onClearSelection) actions_.onClearSelection();
-    });
+    clearButton->signal_clicked().connect([this] { controller_.clearSelection(); });
     selectionRow->pack_start(*clearButton, Gtk::PACK_SHRINK);
     TextStyle countStyle = theme_.textTheme.bodyMedium;
     countStyle.fontWeight = 600;
@@ -324,18 +321,18 @@ void MailboxMessageListPane::rebuildToolbar() {
       button->signal_clicked().connect([this, action] {
         switch (action.run) {
           case MailboxBatchAction::Run::selectAll:
-            if (actions_.onSelectAll) actions_.onSelectAll();
+            controller_.selectAll();
             break;
           case MailboxBatchAction::Run::deleteForever:
-            if (actions_.onDeleteForever) actions_.onDeleteForever();
+            if (host_.onDeleteForever) host_.onDeleteForever();
             break;
           case MailboxBatchAction::Run::labels:
-            if (actions_.onLabels) actions_.onLabels();
+            if (host_.onLabels) host_.onLabels();
             break;
           case MailboxBatchAction::Run::moveTo:
             break;
           case MailboxBatchAction::Run::batch:
-            if (actions_.onBatch && action.op) actions_.onBatch(*action.op);
+            if (action.op) controller_.batch(*action.op, std::nullopt, config_);
             break;
         }
       });

@@ -18,25 +18,17 @@ class Popover;
 
 namespace tessarel {
 
+class MailboxController;
 class RecyclingRowList;
 struct MailboxConfig;
 struct ThemeData;
 
-// Where the pane's choices go: to the view, or (selection and star) to the mailbox notifier.
-struct MailboxListPaneActions {
+// What the pane asks of the screen around it: the drawer, and the two dialogs of the batch toolbar. Its work goes to
+// the screen's controller.
+struct MailboxListPaneHost {
   std::function<void()> onOpenMenu;
-  std::function<void(bool unreadOnly)> onUnreadOnlyChanged;
-  std::function<void(const std::string& text)> onSearchChanged;
-  std::function<void()> onRefresh;
-  std::function<void()> onLoadMore;
-  std::function<void(const MailboxMessage& message)> onOpenMessage;
-  std::function<void(MailboxBatchOp op)> onBatch;
   std::function<void()> onDeleteForever;
   std::function<void()> onLabels;
-  std::function<void(const std::string& messageId)> onToggleSelection;
-  std::function<void()> onSelectAll;
-  std::function<void()> onClearSelection;
-  std::function<void(const MailboxMessage& message)> onToggleStar;
 };
 
 // What one build of the pane shows.
@@ -50,16 +42,20 @@ struct MailboxListPaneInput {
 // The mailbox's middle pane: the search bar ("mailbox_search", with the unread filter and refresh) or, while
 // messages are ticked, the batch toolbar ("mailbox_batch_toolbar"); the browsed label; then the list with its
 // sections and "Load more" ("mailbox_load_more"), or its empty state. The search field lives as long as the pane, so
-// its text and focus survive every show(). Main loop only. Named "mailbox_message_list_pane".
+// its text and focus survive every show(); a pane made again starts with the text the controller keeps. Loads,
+// opens, ticks, stars and batches go to `controller`. Main loop only. Named "mailbox_message_list_pane".
 class MailboxMessageListPane : public Gtk::Box {
  public:
-  MailboxMessageListPane(const MailboxConfig& config, const ThemeData& theme, MailboxListPaneActions actions);
+  MailboxMessageListPane(MailboxController& controller, const MailboxConfig& config, const ThemeData& theme,
+                         MailboxListPaneHost host);
   ~MailboxMessageListPane() override;
 
   void show(MailboxListPaneInput input);
 
   [[nodiscard]] std::string searchText() const { return search_.get_text(); }
   [[nodiscard]] const std::vector<MailboxListRow>& rows() const { return rows_; }
+  // The ids of the messages it lists, in their order.
+  [[nodiscard]] std::vector<std::string> listedIds() const;
 
  private:
   class Rows;
@@ -68,9 +64,10 @@ class MailboxMessageListPane : public Gtk::Box {
   void rebuildToolbar();
   void rebuildBody();
 
+  MailboxController& controller_;
   const MailboxConfig& config_;
   const ThemeData& theme_;
-  MailboxListPaneActions actions_;
+  MailboxListPaneHost host_;
   MailboxListPaneInput input_;
   std::vector<MailboxListRow> rows_;
   Gtk::Box searchBar_;

@@ -6,6 +6,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
 
+#include <set>
 #include <utility>
 
 #include "platform/async/owned_work.h"
@@ -14,13 +15,13 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/mailbox/providers/email_aliases_notifier.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
+#include "shared/src/mailbox/state/mailbox_outbox.h"
 #include "shared/src/mailbox/widgets/email_thread_view.h"
 #include "shared/src/mailbox/widgets/mailbox_compose_dialog.h"
 #include "shared/src/mailbox/widgets/mailbox_glyphs.h"
 #include "shared/src/mailbox/widgets/mailbox_label_dialog.h"
 #include "shared/src/mailbox/widgets/mailbox_message_list_pane.h"
 #include "shared/src/mailbox/widgets/mailbox_nav_rail.h"
-#include "shared/src/mailbox/widgets/mailbox_url_launcher.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/line_icon.h"
@@ -51,16 +52,12 @@ Gtk::Widget* fixedWidth(Gtk::Widget& content, int width) {
   return column;
 }
 
-template <class Work>
-platform::Future<void> reportingFailure(Work work, const MailboxConfig* config, std::string failure,
-                                        platform::CancellationToken token) {
-  try {
-    co_await work();
-  } catch (...) {
-    if (token.isCancelled()) co_return;
-    if (platform::AsyncError{std::current_exception(), {}}.isCancellation()) co_return;
-    config->toast(MailboxToastLevel::error, failure);
-  }
+// The list without the drafts whose send runs: they have left Drafts for the outbox.
+MailboxState withoutSending(MailboxState state, const std::set<std::string>& sending) {
+  if (sending.empty()) return state;
+  std::erase_if(state.messages,
+                [&sending](const MailboxMessage& message) { return sending.contains(message.messageId); });
+  return state;
 }
 
 }  // namespace
@@ -71,35 +68,16 @@ MailboxView::MailboxView(platform::ProviderContainer& container, std::optional<s
       container_(container),
       config_(std::move(config)),
       theme_(ThemeStyleProvider::currentTheme()),
-      alias_(mailboxInitialAlias(initialAlias)),
-      debounce_([this] { reload(); }),
+      controller_(container.notifier(mailboxControllerProvider(initialAlias.value_or("")))),
       retire_(scope_, [this] { retiredRails_.clear(); }) {
   set_name("mailbox_view");
   railSlot_ = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  MailboxListPaneActions actions{
+  MailboxListPaneHost host{
       .onOpenMenu = [this] { setDrawerOpen(true); },
-      .onUnreadOnlyChanged =
-          [this](bool unreadOnly) {
-            unreadOnly_ = unreadOnly;
-            reload();
-          },
-      .onSearchChanged = [this](const std::string&) { debounce_.changed(); },
-      .onRefresh = [this] { reload(); },
-      .onLoadMore = [this] { loadMessages(true); },
-      .onOpenMessage = [this](const MailboxMessage& message) { openMessage(message); },
-      .onBatch = [this](MailboxBatchOp op) { runBatch(op); },
       .onDeleteForever = [this] { confirmDeleteForever(); },
       .onLabels = [this] { pickLabelAction(); },
-      .onToggleSelection =
-          [this](const std::string& id) { container_.notifier(mailboxProvider).toggleMessageSelection(id); },
-      .onSelectAll = [this] { container_.notifier(mailboxProvider).selectAllMessages(); },
-      .onClearSelection = [this] { container_.notifier(mailboxProvider).clearMessageSelection(); },
-      .onToggleStar =
-          [this](const MailboxMessage& message) {
-            platform::spawn(scope_, container_.notifier(mailboxProvider).toggleStar(message));
-          },
   };
-  pane_ = std::make_unique<MailboxMessageListPane>(config_, theme_, std::move(actions));
+  pane_ = std::make_unique<MailboxMessageListPane>(controller_, config_, theme_, std::move(host));
   signal_size_allocate().connect([this](Gtk::Allocation&) {
     const bool wide = mailboxUsesWideLayout(get_allocated_width());
     if (wide_ != wide) platform::runLater(scope_, [this] { arrange(); });
@@ -111,15 +89,22 @@ MailboxView::MailboxView(platform::ProviderContainer& container, std::optional<s
     wide_.reset();
     arrange();
   });
+  platform::bindController(*this, container_, mailboxControllerProvider(initialAlias.value_or("")),
+                           [this](MailboxController& controller) {
+                             // The composer opens outside the notification, on the draft the controller read.
+                             if (controller.hasDraftToEdit()) platform::runLater(scope_, [this] { editDraft(); });
+                             showState();
+                           });
   platform::bindProvider(*this, container_, mailboxProvider, [this](const MailboxState&) { showState(); });
+  platform::bindProvider(*this, container_, mailboxOutboxProvider, [this](const std::uint64_t&) { showState(); });
   platform::bindProvider(*this, container_, emailAliasesProvider,
                          [this](const platform::AsyncValue<EmailAliasesState>& aliases) {
-                           if (aliases.value() && !aliases.value()->aliases.empty() && !alias_) {
-                             platform::runAfterFrame(scope_, [this] { selectDefaultAlias(); });
+                           if (aliases.value() && !aliases.value()->aliases.empty()) {
+                             platform::runAfterFrame(scope_, [this] { chooseAlias(); });
                            }
                            arrange();
                          });
-  platform::runAfterFrame(scope_, [this] { selectDefaultAlias(); });
+  platform::runAfterFrame(scope_, [this] { chooseAlias(); });
   arrange();
 }
 
@@ -128,48 +113,13 @@ MailboxView::~MailboxView() {
   platform::unbindProviders(*this);
 }
 
-void MailboxView::selectDefaultAlias() {
+void MailboxView::chooseAlias() {
   const auto& aliases = container_.read(emailAliasesProvider);
-  if (!aliases.value()) return;
-  if (std::optional<std::string> chosen = mailboxDefaultAlias(aliases.value()->aliases, alias_)) setAlias(*chosen);
-}
-
-void MailboxView::setAlias(const std::string& localPart) {
-  if (mailboxInitialAlias(localPart).value_or("").empty()) return;
-  alias_ = localPart;
-  showRail();
-  reload();
-}
-
-void MailboxView::onFolderSelected(MailboxFolder folder) {
-  folder_ = folder;
-  label_.reset();
-  showRail();
-  reload();
-}
-
-void MailboxView::onLabelSelected(const std::string& label) {
-  folder_ = MailboxFolder::all;
-  label_ = label;
-  showRail();
-  reload();
-}
-
-void MailboxView::reload() { loadMessages(false); }
-
-void MailboxView::loadMessages(bool append) {
-  if (!alias_ || alias_->empty()) return;
-  MailboxNotifier& mailbox = container_.notifier(mailboxProvider);
-  platform::spawn(scope_, reportingFailure(
-                              [&mailbox, alias = *alias_, append, folder = folder_, label = label_.value_or(""),
-                               query = pane_->searchText(), unread = unreadOnly_] {
-                                return mailbox.listMessages(alias, append, folder, label, query, unread);
-                              },
-                              &config_, "Failed to load messages.", scope_.token()));
+  if (aliases.value()) controller_.chooseAlias(aliases.value()->aliases, config_);
 }
 
 void MailboxView::openCompose(std::optional<MailboxMessage> forwardOf, std::optional<MailboxMessage> replyTo) {
-  if (!alias_) {
+  if (!controller_.alias()) {
     config_.toast(MailboxToastLevel::warning, "Select an email address first.");
     return;
   }
@@ -178,20 +128,10 @@ void MailboxView::openCompose(std::optional<MailboxMessage> forwardOf, std::opti
                             MailboxComposeSource{.forwardOf = std::move(forwardOf), .replyTo = std::move(replyTo)}));
 }
 
-void MailboxView::openMessage(const MailboxMessage& message) {
-  platform::spawn(scope_, opening(this, scope_.token(), message));
-}
-
-void MailboxView::trashMessage(const MailboxMessage& message) {
-  platform::spawn(scope_, trashing(this, scope_.token(), message.messageId));
-}
-
-void MailboxView::runBatch(MailboxBatchOp op, std::optional<std::string> label) {
-  MailboxNotifier& mailbox = container_.notifier(mailboxProvider);
-  platform::spawn(
-      scope_,
-      reportingFailure([&mailbox, op, label = std::move(label)] { return mailbox.batchApply(op, std::nullopt, label); },
-                       &config_, "Failed to update messages.", scope_.token()));
+void MailboxView::editDraft() {
+  if (std::optional<MailboxMessage> draft = controller_.takeDraftToEdit()) {
+    platform::spawn(scope_, composing(this, scope_.token(), MailboxComposeSource{.draft = std::move(draft)}));
+  }
 }
 
 void MailboxView::pickLabelAction() { platform::spawn(scope_, picking(this, scope_.token())); }
@@ -200,73 +140,15 @@ void MailboxView::confirmDeleteForever() { platform::spawn(scope_, confirming(th
 
 platform::Future<void> MailboxView::composing(MailboxView* self, platform::CancellationToken token,
                                               MailboxComposeSource source) {
+  const bool draft = source.draft.has_value();
   platform::Future<std::optional<MailboxComposeResult>> shown =
       showMailboxComposeDialog(*self, self->container_, self->config_, std::move(source));
   static_cast<void>(co_await shown);
   if (token.isCancelled()) co_return;
-  self->reload();
-}
-
-platform::Future<void> MailboxView::opening(MailboxView* self, platform::CancellationToken token,
-                                            MailboxMessage message) {
-  MailboxNotifier& mailbox = self->container_.notifier(mailboxProvider);
-  const bool draft = self->folder_ == MailboxFolder::drafts || message.isDraft();
-  bool failed = false;
-  try {
-    if (draft) {
-      co_await mailbox.getMessage(message.messageId);
-    } else {
-      co_await mailbox.loadThread(message.messageId);
-    }
-  } catch (...) {
-    failed = true;
-  }
-  if (token.isCancelled()) co_return;
-  if (failed) {
-    const std::string text =
-        draft ? std::string("Failed to open the draft.") : std::string("Failed to open the message.");
-    self->config_.toast(MailboxToastLevel::error, text);
-    co_return;
-  }
   if (draft) {
-    std::optional<MailboxMessage> opened = self->container_.read(mailboxProvider).selectedMessage;
-    if (!opened) co_return;
-    platform::Future<std::optional<MailboxComposeResult>> shown =
-        showMailboxComposeDialog(*self, self->container_, self->config_, MailboxComposeSource{.draft = opened});
-    static_cast<void>(co_await shown);
-    if (token.isCancelled()) co_return;
-    self->container_.notifier(mailboxProvider).clearSelection();
-    self->reload();
-    co_return;
-  }
-  if (!message.isUnread()) co_return;
-  try {
-    co_await mailbox.markRead(message.messageId);
-    if (token.isCancelled()) co_return;
-    co_await mailbox.refreshMetadata();
-  } catch (...) {
-    // The thread is open; a mark that did not hold shows again on the next load.
-  }
-}
-
-platform::Future<void> MailboxView::trashing(MailboxView* self, platform::CancellationToken token, std::string id) {
-  MailboxNotifier& mailbox = self->container_.notifier(mailboxProvider);
-  const bool restoring = self->folder_ == MailboxFolder::trash;
-  const MailboxBatchOp op = restoring ? MailboxBatchOp::restore : MailboxBatchOp::trash;
-  const std::string done = restoring ? std::string("Message restored.") : std::string("Moved to trash.");
-  std::vector<std::string> ids;
-  ids.push_back(id);
-  try {
-    co_await mailbox.batchApply(op, std::move(ids));
-    if (token.isCancelled()) co_return;
-    self->config_.toast(MailboxToastLevel::success, done);
-    const MailboxState& state = self->container_.read(mailboxProvider);
-    if (state.selectedMessage && state.selectedMessage->messageId == id) {
-      self->container_.notifier(mailboxProvider).clearSelection();
-    }
-  } catch (...) {
-    if (token.isCancelled()) co_return;
-    self->config_.toast(MailboxToastLevel::error, "Failed to update the message.");
+    self->controller_.composerClosed(self->config_);
+  } else {
+    self->controller_.reload(self->config_);
   }
 }
 
@@ -275,7 +157,7 @@ platform::Future<void> MailboxView::picking(MailboxView* self, platform::Cancell
       showMailboxLabelDialog(*self, self->container_.read(mailboxProvider).labels, self->theme_);
   const std::optional<MailboxLabelChoice> choice = co_await shown;
   if (token.isCancelled() || !choice) co_return;
-  self->runBatch(choice->op, choice->name);
+  self->controller_.batch(choice->op, choice->name, self->config_);
 }
 
 platform::Future<void> MailboxView::confirming(MailboxView* self, platform::CancellationToken token) {
@@ -287,7 +169,7 @@ platform::Future<void> MailboxView::confirming(MailboxView* self, platform::Canc
                                                   .name = "mailbox_confirm_delete_forever_dialog"});
   const bool yes = co_await asking;
   if (token.isCancelled() || !yes) co_return;
-  self->runBatch(MailboxBatchOp::deletePermanent);
+  self->controller_.batch(MailboxBatchOp::deletePermanent, std::nullopt, self->config_);
 }
 
 void MailboxView::setDrawerOpen(bool open) {
@@ -319,18 +201,14 @@ void MailboxView::arrange() {
     show_all();
     return;
   }
-  EmailThreadActions threadActions{
-      .onClose = [this] { container_.notifier(mailboxProvider).clearSelection(); },
-      .onReply = [this](const MailboxMessage& message) { openCompose(std::nullopt, message); },
-      .onForward = [this](const MailboxMessage& message) { openCompose(message, std::nullopt); },
-      .onTrash = [this](const MailboxMessage& message) { trashMessage(message); },
-      .onToggleStar =
-          [this](const MailboxMessage& message) {
-            platform::spawn(scope_, container_.notifier(mailboxProvider).toggleStar(message));
-          },
-      .onOpenUrl = [this](const std::string& url) { platform::spawn(scope_, openMailboxUrlExternally(url)); },
+  const EmailThreadCompose onCompose = [this](const MailboxMessage& message, bool forward) {
+    if (forward) {
+      openCompose(message, std::nullopt);
+    } else {
+      openCompose(std::nullopt, message);
+    }
   };
-  thread_ = std::make_unique<EmailThreadView>(config_, theme_, std::move(threadActions), !wide);
+  thread_ = std::make_unique<EmailThreadView>(container_, controller_, config_, theme_, onCompose, !wide);
   if (wide) {
     auto* background = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = theme_.colorScheme.surfaceContainerLow});
     background->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
@@ -377,7 +255,10 @@ void MailboxView::arrange() {
 void MailboxView::showState() {
   if (showingEmptyState_) return;
   const MailboxState& state = container_.read(mailboxProvider);
-  pane_->show({.state = state, .label = label_, .unreadOnly = unreadOnly_, .showMenuButton = !isWide()});
+  pane_->show({.state = withoutSending(state, container_.notifier(mailboxOutboxProvider).sendingDrafts()),
+               .label = controller_.label(),
+               .unreadOnly = controller_.unreadOnly(),
+               .showMenuButton = !isWide()});
   if (thread_) thread_->show(state);
   if (narrowBody_) narrowBody_->set_visible_child(state.selectedMessage ? "thread" : "list");
   showRail();
@@ -389,23 +270,23 @@ void MailboxView::showRail() {
   const MailboxState& state = container_.read(mailboxProvider);
   MailboxNavRailInput input{
       .aliases = aliases.value() ? aliases.value()->aliases : std::vector<EmailAliasView>{},
-      .selectedAlias = alias_,
-      .folder = folder_,
-      .label = label_,
+      .selectedAlias = controller_.alias(),
+      .folder = controller_.folder(),
+      .label = controller_.label(),
       .counts = state.counts,
       .labels = state.labels,
       .onCompose = [this] { openCompose(std::nullopt, std::nullopt); },
       .onFolderSelected =
           [this](MailboxFolder folder) {
             setDrawerOpen(false);
-            onFolderSelected(folder);
+            controller_.selectFolder(folder, config_);
           },
       .onLabelSelected =
           [this](const std::string& label) {
             setDrawerOpen(false);
-            onLabelSelected(label);
+            controller_.selectLabel(label, config_);
           },
-      .onAliasChanged = [this](const std::string& localPart) { setAlias(localPart); },
+      .onAliasChanged = [this](const std::string& localPart) { controller_.setAlias(localPart, config_); },
       .isLoadingAliases = aliases.isLoading(),
       .onOpenSettings = config_.onOpenSettings,
   };

@@ -12,8 +12,9 @@
 #include "platform/async/owned_work.h"
 #include "shared/src/mailbox/models/mailbox_folder.h"
 #include "shared/src/mailbox/models/mailbox_message.h"
-#include "shared/src/mailbox/widgets/mailbox_config.h"
-#include "shared/src/mailbox/widgets/mailbox_view_rules.h"
+#include "shared/src/mailbox/state/mailbox_config.h"
+#include "shared/src/mailbox/state/mailbox_controller.h"
+#include "shared/src/mailbox/state/mailbox_view_rules.h"
 #include "shared/src/theme/theme_data.h"
 
 namespace Gtk {
@@ -34,40 +35,30 @@ struct MailboxComposeSource;
 
 // The whole mailbox as one screen body: the rail of addresses, folders and labels, the message list and the open
 // thread. From 980 px on the three stand side by side; below, the rail is a drawer of 284 px, the thread replaces
-// the list while a message is open and "Compose" floats ("mailbox_compose_fab"). It owns the browsing choices
-// (address, folder, label, unread filter, search text) and turns every pick into a call on the mailbox notifier of
-// `container`, whose state it shows; a failure ends in a notice through the config. Main loop only. Named
-// "mailbox_view".
+// the list while a message is open and "Compose" floats ("mailbox_compose_fab"). The browsing choices (address,
+// folder, label, unread filter, search text) and the work on the messages are its controller's in `container`
+// (keyed by the route's address), so a view made again shows the mailbox as it was left; it shows the mailbox
+// notifier's state, without the drafts whose send runs, and opens the composer and the dialogs. A failure ends in a
+// notice through the config. Main loop only. Named "mailbox_view".
 class MailboxView : public Gtk::Box {
  public:
   // `initialAlias`: the local part to open first, as the route gave it.
   MailboxView(platform::ProviderContainer& container, std::optional<std::string> initialAlias, MailboxConfig config);
   ~MailboxView() override;
 
-  [[nodiscard]] const std::optional<std::string>& alias() const { return alias_; }
-  [[nodiscard]] MailboxFolder folder() const { return folder_; }
+  [[nodiscard]] const std::optional<std::string>& alias() const { return controller_.alias(); }
+  [[nodiscard]] MailboxFolder folder() const { return controller_.folder(); }
   [[nodiscard]] bool isWide() const { return wide_.value_or(true); }
 
  private:
-  void selectDefaultAlias();
-  void setAlias(const std::string& localPart);
-  void onFolderSelected(MailboxFolder folder);
-  void onLabelSelected(const std::string& label);
-  void reload();
-  void loadMessages(bool append);
+  void chooseAlias();
   void openCompose(std::optional<MailboxMessage> forwardOf, std::optional<MailboxMessage> replyTo);
-  void openMessage(const MailboxMessage& message);
-  void trashMessage(const MailboxMessage& message);
-  void runBatch(MailboxBatchOp op, std::optional<std::string> label = std::nullopt);
+  void editDraft();
   void pickLabelAction();
   void confirmDeleteForever();
   void setDrawerOpen(bool open);
   [[nodiscard]] static platform::Future<void> composing(MailboxView* self, platform::CancellationToken token,
                                                         MailboxComposeSource source);
-  [[nodiscard]] static platform::Future<void> opening(MailboxView* self, platform::CancellationToken token,
-                                                      MailboxMessage message);
-  [[nodiscard]] static platform::Future<void> trashing(MailboxView* self, platform::CancellationToken token,
-                                                       std::string id);
   [[nodiscard]] static platform::Future<void> picking(MailboxView* self, platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> confirming(MailboxView* self, platform::CancellationToken token);
 
@@ -79,10 +70,7 @@ class MailboxView : public Gtk::Box {
   platform::ProviderContainer& container_;
   MailboxConfig config_;
   ThemeData theme_;
-  std::optional<std::string> alias_;
-  MailboxFolder folder_ = MailboxFolder::inbox;
-  std::optional<std::string> label_;
-  bool unreadOnly_ = false;
+  MailboxController& controller_;
   std::optional<bool> wide_;
   bool showingEmptyState_ = false;
   bool drawerOpen_ = false;
@@ -93,7 +81,6 @@ class MailboxView : public Gtk::Box {
   Gtk::Box* drawer_ = nullptr;
   std::unique_ptr<MailboxNavRail> rail_;
   std::vector<std::unique_ptr<MailboxNavRail>> retiredRails_;
-  MailboxSearchDebounce debounce_;
   platform::CancellationScope scope_;
   platform::CoalescedLater retire_;
 };

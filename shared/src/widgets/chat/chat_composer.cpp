@@ -103,12 +103,20 @@ ChatComposer::ChatComposer(platform::ProviderContainer& container, std::string s
       container_(container),
       sessionKey_(std::move(sessionKey)),
       adapter_(std::move(adapter)),
-      mode_(mode),
-      controller_(
-          std::make_unique<ChatComposerController>(container_, sessionKey_, static_cast<ChatComposerHost&>(*this))) {
+      mode_(mode) {
   set_name("chat_input_bar");
   get_style_context()->add_class("chat_input_bar");
   build();
+  // The composer's work is the session's composer controller; a composer made again finds the draft it holds.
+  ChatComposerController& controller =
+      platform::bindController(*this, container_, chatComposerControllerProvider(sessionKey_),
+                               [this](ChatComposerController&) { showController(); });
+  shownField_ = controller.fieldRevision();
+  shownFocus_ = controller.focusRevision();
+  shownActivity_ = controller.activityRevision();
+  controller_ = &controller;
+  if (!controller.text().empty()) writeField(controller.text(), controller.caret());
+  showController();
   const auto redraw = [this](const auto&) { refresh(); };
   platform::bindProvider(*this, container_, goAgentSessionControllerProvider(sessionKey_), redraw);
   platform::bindProvider(*this, container_, effectiveChatDeliveryProvider(sessionKey_), redraw);
@@ -124,8 +132,33 @@ ChatComposer::ChatComposer(platform::ProviderContainer& container, std::string s
 }
 
 ChatComposer::~ChatComposer() {
-  // First, so that the buffer's signals during teardown find no controller and nothing it started resumes.
-  controller_.reset();
+  // First, so that the buffer's signals during teardown find no controller.
+  platform::unbindProviders(*this);
+  controller_ = nullptr;
+}
+
+void ChatComposer::showController() {
+  if (!controller_) return;
+  ChatComposerController& composer = *controller_;
+  if (composer.fieldRevision() != shownField_) {
+    shownField_ = composer.fieldRevision();
+    writeField(composer.text(), composer.caret());
+  }
+  if (composer.focusRevision() != shownFocus_) {
+    shownFocus_ = composer.focusRevision();
+    if (composer.focusWanted()) {
+      focusField();
+    } else {
+      releaseFocus();
+    }
+  }
+  if (composer.activityRevision() != shownActivity_) {
+    shownActivity_ = composer.activityRevision();
+    if (clearMirroredActivity_) clearMirroredActivity_();
+  }
+  for (const ChatComposerNotice& notice : composer.takeNotices()) notify(notice.level, notice.message);
+  setGhostText(composer.ghostText());
+  refresh();
 }
 
 void ChatComposer::setAdapter(std::shared_ptr<const ChatDomainAdapter> adapter) {
@@ -542,7 +575,8 @@ void ChatComposer::placeSpeechInput(bool enabled) {
   // The transcript goes out at once, as if typed and sent.
   auto onTranscript = [this](std::string transcript) {
     if (!controller_) return;
-    setFieldText(transcript, transcript.size());
+    writeField(transcript, transcript.size());
+    controller_->inputChanged(transcript, characterCount(transcript), true);
     platform::spawn(scope_, controller_->sendMessage());
   };
   Gtk::Widget* control = adapter_ ? adapter_->buildSpeechInput(enabled, onTranscript) : nullptr;
@@ -663,14 +697,13 @@ void ChatComposer::markCommandWord() {
   buffer_->apply_tag(commandTag_, buffer_->begin(), end);
 }
 
-void ChatComposer::setFieldText(const std::string& text, std::size_t caret) {
+void ChatComposer::writeField(const std::string& text, std::size_t caret) {
   writing_ = true;
   buffer_->set_text(text);
   const auto length = static_cast<std::size_t>(buffer_->end().get_offset());
   buffer_->place_cursor(buffer_->get_iter_at_offset(static_cast<int>(std::min(caret, length))));
   writing_ = false;
   markCommandWord();
-  if (controller_) controller_->inputChanged(text, std::min(caret, length), true);
 }
 
 void ChatComposer::setGhostText(const std::string& ghost) {

@@ -45,9 +45,9 @@ class FrameAnimation;
 // chips, rebuilt when what they watch changes, the attachments and the delivery choice) and the compaction offer,
 // and the attach, trigger, speech, send and stop controls, folded with the field into one outlined box and a "More
 // actions" menu below 420 px. A colleague's run on the same record frames it in the error colour. It binds the
-// session's providers and hands every intent to its ChatComposerController; destroyed mid-call, nothing it started
-// shows anything. Main loop only.
-class ChatComposer : public Gtk::Box, private ChatComposerHost {
+// session's providers and hands every intent to the session's ChatComposerController in the container, whose draft,
+// attachments and sends outlive it: a composer made again shows them. Main loop only.
+class ChatComposer : public Gtk::Box {
  public:
   ChatComposer(platform::ProviderContainer& container, std::string sessionKey,
                std::shared_ptr<const ChatDomainAdapter> adapter, ChatPanelMode mode = ChatPanelMode::primary);
@@ -76,15 +76,14 @@ class ChatComposer : public Gtk::Box, private ChatComposerHost {
   void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
-  void notify(ChatNotifyLevel level, const std::string& message) override;
-  void setFieldText(const std::string& text, std::size_t caret) override;
-  void setGhostText(const std::string& ghost) override;
-  void focusField() override;
-  void releaseFocus() override;
-  void composerChanged() override { refresh(); }
-  void clearMirroredActivity() override {
-    if (clearMirroredActivity_) clearMirroredActivity_();
-  }
+  // What the controller holds beyond the getters refresh() reads: its writes of the field, the focus it asks for,
+  // the mirrored activity to clear and its notices, each shown once.
+  void showController();
+  void notify(ChatNotifyLevel level, const std::string& message);
+  void writeField(const std::string& text, std::size_t caret);
+  void setGhostText(const std::string& ghost);
+  void focusField();
+  void releaseFocus();
 
   void build();
   void fieldChanged();
@@ -153,7 +152,11 @@ class ChatComposer : public Gtk::Box, private ChatComposerHost {
   sigc::signal<void(bool, bool)> compactionOffer_;
   platform::CancellationScope scope_;
   std::unique_ptr<FrameAnimation> slashScrollAnimation_;
-  std::unique_ptr<ChatComposerController> controller_;
+  ChatComposerController* controller_ = nullptr;
+  // The controller's revisions this view has shown.
+  std::uint64_t shownField_ = 0;
+  std::uint64_t shownFocus_ = 0;
+  std::uint64_t shownActivity_ = 0;
 };
 
 }  // namespace tessarel

@@ -55,7 +55,7 @@ ChatQuestionCard::ChatQuestionCard(platform::ProviderContainer& container, std::
   const auto answer = [this, context](std::string reply) {
     return answerChatQuestion(container_, sessionKey_, context, std::move(reply));
   };
-  ClarificationAnswerState::AnswerMulti answerMulti;
+  ClarificationAnswerController::AnswerMulti answerMulti;
   if (question.multiSelect) {
     answerMulti = [answer](std::vector<std::string> chosen) {
       std::string joined;
@@ -64,7 +64,8 @@ ChatQuestionCard::ChatQuestionCard(platform::ProviderContainer& container, std::
     };
   }
   auto* control =
-      Gtk::make_managed<ClarificationAnswerWidget>(question.options, question.multiSelect, answer, answerMulti);
+      Gtk::make_managed<ClarificationAnswerWidget>(container_, "chat:" + sessionKey_ + ":" + question.id,
+                                                   question.options, question.multiSelect, answer, answerMulti);
   control->set_name("clarification_answer_" + question.id);
   // A question asked again after its answer failed shows that answer, also when it is kept after this card is made.
   platform::bindProvider(*control, container_, chatQuestionDraftProvider(sessionKey_),

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/async/owned_work.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/models/assessment_file.h"
@@ -24,6 +25,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/desktop_image_drop_target.h"
 #include "shared/src/widgets/files/file_upload_surface.h"
@@ -112,9 +114,25 @@ std::string upperCased(std::string text) {
 
 }  // namespace
 
-FilesView::FilesView(FilesViewOptions options)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), options_(std::move(options)), state_(options_.initialMode) {
+namespace {
+
+// A view without a host's key has a browser of its own.
+std::string ownKey(const std::string& key) {
+  static std::uint64_t made = 0;
+  return key.empty() ? "view:" + std::to_string(++made) : key;
+}
+
+}  // namespace
+
+FilesView::FilesView(platform::ProviderContainer& container, FilesViewOptions options)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), options_(std::move(options)) {
   set_name("files_view");
+  controller_ = &platform::bindController(*this, container, filesBrowserControllerProvider(ownKey(options_.key)),
+                                          [this](FilesBrowserController&) {
+                                            // What it replaces goes in a later turn: a tile may be what asked.
+                                            if (column_) rebuild();
+                                          });
+  controller_->open(options_.initialMode);
   platform::FileSelectorClient* selector = options_.selector ? options_.selector : InstalledFileSelector::get();
   if (selector) {
     downloader_ = std::make_unique<FilesDownloader>(*selector, scope_.token(),
@@ -136,7 +154,7 @@ FilesView::FilesView(FilesViewOptions options)
   buildToolbar(theme);
   signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
     const double width = allocation.get_width();
-    const int key = filesLayoutKey(width, state_.viewMode());
+    const int key = filesLayoutKey(width, state().viewMode());
     if (key != layoutKey_ || toolbarFitsOneRow(width) != toolbarOneRow_ ||
         (listingWidth(width) >= kFilesNarrowRowWidth) != wideRows_) {
       rebuildLater();
@@ -150,7 +168,7 @@ FilesView::FilesView(FilesViewOptions options)
 }
 
 FilesView::~FilesView() {
-  searchPause_.cancel();
+  platform::unbindProviders(*this);
   // Unmanaged so that a rebuild can replace them: GTK only takes such children out when the view goes, and they would
   // live on unparented with every tile they hold.
   delete busyOverlay_;
@@ -160,26 +178,16 @@ FilesView::~FilesView() {
 
 void FilesView::show_all_vfunc() { show(); }
 
-void FilesView::setData(FilesData data) {
-  data_ = std::move(data);
-  state_.dataChanged(data_);
-  rebuild();
-}
+void FilesView::setData(FilesData data) { controller_->setData(std::move(data)); }
 
-void FilesView::setBusy(bool busy) {
-  if (busy_ == busy) return;
-  busy_ = busy;
-  rebuild();
-}
+void FilesView::setBusy(bool busy) { controller_->setBusy(busy); }
 
-void FilesView::setError(std::optional<std::string> error) {
-  error_ = std::move(error);
-  rebuild();
-}
+void FilesView::setError(std::optional<std::string> error) { controller_->setError(std::move(error)); }
 
 double FilesView::listingWidth(double width) const {
-  if (listing_.directoryPanelShown) width -= kFilesDirectoryPanelWidth + 12;
-  if (listing_.inspectorShown) width -= FilesDetailsPanel::kWidth + 12;
+  const FilesListing& shown = controller_->listing();
+  if (shown.directoryPanelShown) width -= kFilesDirectoryPanelWidth + 12;
+  if (shown.inspectorShown) width -= FilesDetailsPanel::kWidth + 12;
   return width;
 }
 
@@ -218,6 +226,7 @@ void FilesView::buildToolbar(const ThemeData& theme) {
     search_->set_name("files_search");
     search_->set_placeholder_text("Search files");
     search_->set_hexpand(true);
+    search_->set_text(controller_->typed());
     search_->signal_changed().connect([this] { searchChanged(); });
     searchRow->pack_start(*search_, Gtk::PACK_EXPAND_WIDGET);
     clearSearch_ = filesViewButton("Clear search", "files_search_clear");
@@ -245,8 +254,7 @@ void FilesView::buildToolbar(const ThemeData& theme) {
       item->set_name("files_sort_" + name);
       item->signal_clicked().connect([this, popover, field] {
         popover->popdown();
-        state_.chooseSort(field);
-        rebuild();
+        controller_->update([field](FilesBrowserState& state) { state.chooseSort(field); });
       });
       menu->pack_start(*item, Gtk::PACK_SHRINK);
     }
@@ -256,15 +264,15 @@ void FilesView::buildToolbar(const ThemeData& theme) {
     actions->pack_start(*sort, Gtk::PACK_SHRINK);
   }
   if (caps.canToggleViewMode) {
-    auto* toggle = Gtk::make_managed<ViewModeToggle>(state_.viewMode(), [this](FilesViewMode mode) {
-      if (mode == state_.viewMode()) return;
-      state_.setViewMode(mode);
-      rebuildLater();
+    auto* toggle = Gtk::make_managed<ViewModeToggle>(state().viewMode(), [this](FilesViewMode mode) {
+      if (mode == state().viewMode()) return;
+      controller_->update([mode](FilesBrowserState& state) { state.setViewMode(mode); });
     });
     actions->pack_start(*toggle, Gtk::PACK_SHRINK);
   }
   if (options_.callbacks.onRefresh) {
-    auto* refreshButton = filesViewButton("Refresh", "files_refresh_button");
+    refresh_ = filesViewButton("Refresh", "files_refresh_button");
+    auto* refreshButton = refresh_;
     refreshButton->signal_clicked().connect([this] { refresh(); });
     actions->pack_start(*refreshButton, Gtk::PACK_SHRINK);
   }
@@ -274,12 +282,12 @@ void FilesView::buildToolbar(const ThemeData& theme) {
 
 void FilesView::buildAddActions(const ThemeData& theme, double width) {
   if (addActions_) {
-    toolbarGroup_->remove(*addActions_);
-    delete addActions_;
+    discardChild(*toolbarGroup_, *addActions_);
     addActions_ = nullptr;
   }
   // Only over content: an empty level offers its ways of adding in the empty state.
-  if (!error_ && data_.isEmpty()) return;
+  if (!controller_->error() && data().isEmpty()) return;
+  const bool busy = controller_->busy();
   const Color ink = theme.colorScheme.onSurface;
   std::vector<FilesAddAction> actions;
   if (options_.capabilities.canUpload && options_.callbacks.onUpload) {
@@ -327,7 +335,7 @@ void FilesView::buildAddActions(const ThemeData& theme, double width) {
       item->set_relief(Gtk::RELIEF_NONE);
       item->add(*filesAddActionRow(actions[i], 16, 8));
       nameControl(*item, actions[i].label);
-      item->set_sensitive(!busy_);
+      item->set_sensitive(!busy);
       item->signal_clicked().connect([popover, run = actions[i].run] {
         popover->popdown();
         run();
@@ -337,7 +345,7 @@ void FilesView::buildAddActions(const ThemeData& theme, double width) {
     menu->show_all();
     popover->add(*menu);
     button->set_popover(*popover);
-    button->set_sensitive(!busy_);
+    button->set_sensitive(!busy);
     addActions_->pack_start(*button, Gtk::PACK_SHRINK);
   } else {
     for (const FilesAddAction& action : actions) {
@@ -352,9 +360,9 @@ void FilesView::buildAddActions(const ThemeData& theme, double width) {
         button->set_size_request(40, 40);
         nameIconControl(*button, action.label);
       }
-      button->set_sensitive(!busy_);
+      button->set_sensitive(!busy);
       button->signal_clicked().connect([this, run = action.run] {
-        if (!busy_) run();
+        if (!controller_->busy()) run();
       });
       addActions_->pack_start(*button, Gtk::PACK_SHRINK);
     }
@@ -365,19 +373,7 @@ void FilesView::buildAddActions(const ThemeData& theme, double width) {
 void FilesView::searchChanged() {
   const std::string text = search_->get_text();
   if (clearSearch_) clearSearch_->set_visible(!text.empty());
-  searchPause_.cancel();
-  // Clearing settles at once; typing waits for the pause after the last key.
-  if (text.empty()) {
-    settleQuery(text);
-    return;
-  }
-  searchPause_ = platform::Clock::current().timer(kSearchPause, [this, text] { settleQuery(text); });
-}
-
-void FilesView::settleQuery(const std::string& text) {
-  if (trimText(text) == state_.query()) return;
-  state_.applyQuery(text);
-  rebuild();
+  controller_->typeSearch(text);
 }
 
 void FilesView::notify(const FilesNotice& notice) {
@@ -394,32 +390,34 @@ void FilesView::rebuildLater() {
   if (rebuildDue_) return;
   rebuildDue_ = true;
   platform::runLater(scope_, [this] {
-    rebuildDue_ = false;
-    rebuild();
+    // A rebuild made since has shown it.
+    if (rebuildDue_) rebuild();
   });
 }
 
 void FilesView::rebuild() {
+  rebuildDue_ = false;
   ++rebuilds_;
+  // The outcomes of the browser's work show in the view there when they come.
+  for (const FilesNotice& notice : controller_->takeNotices()) notify(notice);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const double width = layoutWidth();
-  layoutKey_ = filesLayoutKey(width, state_.viewMode());
-  listing_ = state_.listing(data_, options_.capabilities, width);
+  layoutKey_ = filesLayoutKey(width, state().viewMode());
+  controller_->relist(options_.capabilities, width);
   wideRows_ = listingWidth(width) >= kFilesNarrowRowWidth;
   buildAddActions(theme, width);
   if (body_) {
-    column_->remove(*body_);
-    delete body_;
+    discardChild(*column_, *body_);
   }
   body_ = buildBody(theme);
   column_->pack_start(*body_, Gtk::PACK_EXPAND_WIDGET);
   body_->show_all();
   if (busyOverlay_) {
-    static_cast<Gtk::Container*>(overlay_)->remove(*busyOverlay_);
-    delete busyOverlay_;
+    discardChild(*overlay_, *busyOverlay_);
     busyOverlay_ = nullptr;
   }
-  if (busy_) {
+  if (refresh_) refresh_->set_sensitive(!controller_->refreshing());
+  if (controller_->busy()) {
     auto* dim = new DecoratedBox(BoxDecoration{.color = theme.colorScheme.surface.withOpacity(0.3)});
     dim->set_name("files_busy_overlay");
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
@@ -444,24 +442,27 @@ void FilesView::rebuild() {
 }
 
 Gtk::Widget* FilesView::buildBody(const ThemeData& theme) {
+  const FilesListing& shown = controller_->listing();
+  const FilesData& files = controller_->data();
+  const std::optional<std::string>& failure = controller_->error();
   auto* body = new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8);
   body->set_name("files_body");
-  if (error_) {
-    body->pack_start(*filesViewLabel("Failed to load files: " + *error_, "files_error"), Gtk::PACK_SHRINK);
+  if (failure) {
+    body->pack_start(*filesViewLabel("Failed to load files: " + *failure, "files_error"), Gtk::PACK_SHRINK);
     return body;
   }
-  if (data_.isEmpty() && !listing_.searchingScope) {
+  if (files.isEmpty() && !shown.searchingScope) {
     body->pack_start(*buildEmptyState(theme), Gtk::PACK_EXPAND_WIDGET);
     return body;
   }
   if (Gtk::Widget* bar = buildSelectionBar(theme)) body->pack_start(*bar, Gtk::PACK_SHRINK);
   if (options_.capabilities.showStats) {
-    body->pack_start(*Gtk::make_managed<FilesStatsStrip>(theme, data_.folders, data_.sections), Gtk::PACK_SHRINK);
+    body->pack_start(*Gtk::make_managed<FilesStatsStrip>(theme, files.folders, files.sections), Gtk::PACK_SHRINK);
   }
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  if (listing_.directoryPanelShown) {
+  if (shown.directoryPanelShown) {
     auto* panel = Gtk::make_managed<FilesDirectoryPanel>(
-        theme, data_.breadcrumbs, listing_.sortedFolders,
+        theme, files.breadcrumbs, shown.sortedFolders,
         [this](int index) {
           if (options_.callbacks.onBreadcrumb) options_.callbacks.onBreadcrumb(index);
         },
@@ -473,27 +474,19 @@ Gtk::Widget* FilesView::buildBody(const ThemeData& theme) {
   }
   auto* listingColumn = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   listingColumn->pack_start(*buildListing(theme), Gtk::PACK_EXPAND_WIDGET);
-  if (listing_.page.pageCount > 1) {
+  if (shown.page.pageCount > 1) {
     listingColumn->pack_start(
         *Gtk::make_managed<PaginationBar>(
-            theme, listing_.page.page, listing_.page.pageCount, listing_.page.total, kFilesPageSize,
-            [this] {
-              state_.showPreviousPage(listing_);
-              rebuildLater();
-            },
-            [this] {
-              state_.showNextPage(listing_);
-              rebuildLater();
-            }),
+            theme, shown.page.page, shown.page.pageCount, shown.page.total, kFilesPageSize,
+            [this] { controller_->update([this](FilesBrowserState& state) { state.showPreviousPage(listing()); }); },
+            [this] { controller_->update([this](FilesBrowserState& state) { state.showNextPage(listing()); }); }),
         Gtk::PACK_SHRINK);
   }
   row->pack_start(*listingColumn, Gtk::PACK_EXPAND_WIDGET);
-  if (listing_.inspectorShown && listing_.focusedEntry) {
-    auto* details = Gtk::make_managed<FilesDetailsPanel>(theme, *listing_.focusedEntry, options_.capabilities,
-                                                         options_.callbacks, [this] {
-                                                           state_.clearFocus();
-                                                           rebuildLater();
-                                                         });
+  if (shown.inspectorShown && shown.focusedEntry) {
+    auto* details = Gtk::make_managed<FilesDetailsPanel>(
+        theme, *shown.focusedEntry, options_.capabilities, options_.callbacks,
+        [this] { controller_->update([](FilesBrowserState& state) { state.clearFocus(); }); });
     row->pack_start(*details, Gtk::PACK_SHRINK);
   }
   body->pack_start(*row, Gtk::PACK_EXPAND_WIDGET);
@@ -502,26 +495,24 @@ Gtk::Widget* FilesView::buildBody(const ThemeData& theme) {
 
 Gtk::Widget* FilesView::buildSelectionBar(const ThemeData& theme) {
   (void)theme;
-  if (listing_.selectableCount == 0 && state_.selectedCount() == 0) return nullptr;
+  const FilesListing& shown = controller_->listing();
+  const FilesBrowserState& browser = controller_->state();
+  if (shown.selectableCount == 0 && browser.selectedCount() == 0) return nullptr;
   auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   bar->set_name("files_selection_bar");
-  const int selected = state_.selectedCount();
+  const int selected = browser.selectedCount();
   if (selected > 0) {
-    bar->pack_start(*filesViewLabel(filesSelectionText(selected, listing_.selectableCount), "files_selection_text"),
+    bar->pack_start(*filesViewLabel(filesSelectionText(selected, shown.selectableCount), "files_selection_text"),
                     Gtk::PACK_SHRINK);
   }
   auto* selectAll = filesViewButton("Select all", "files_select_all");
-  selectAll->signal_clicked().connect([this] {
-    state_.selectAll(listing_);
-    rebuildLater();
-  });
+  selectAll->signal_clicked().connect(
+      [this] { controller_->update([this](FilesBrowserState& state) { state.selectAll(listing()); }); });
   bar->pack_start(*selectAll, Gtk::PACK_SHRINK);
   if (selected > 0) {
     auto* clear = filesViewButton("Clear selection", "files_clear_selection");
-    clear->signal_clicked().connect([this] {
-      state_.clearSelection();
-      rebuildLater();
-    });
+    clear->signal_clicked().connect(
+        [this] { controller_->update([](FilesBrowserState& state) { state.clearSelection(); }); });
     bar->pack_start(*clear, Gtk::PACK_SHRINK);
     auto* download = filesViewButton("Download", "files_download_selection");
     download->set_sensitive(downloader_ && !downloader_->isDownloading());
@@ -530,7 +521,7 @@ Gtk::Widget* FilesView::buildSelectionBar(const ThemeData& theme) {
     if (options_.capabilities.canShare && options_.callbacks.onShareSelection) {
       auto* share = filesViewButton("Share", "files_share_selection");
       share->signal_clicked().connect([this] {
-        options_.callbacks.onShareSelection(state_.selectedEntries(data_), state_.selectedFolders(data_));
+        options_.callbacks.onShareSelection(state().selectedEntries(data()), state().selectedFolders(data()));
       });
       bar->pack_start(*share, Gtk::PACK_SHRINK);
     }
@@ -539,11 +530,13 @@ Gtk::Widget* FilesView::buildSelectionBar(const ThemeData& theme) {
 }
 
 Gtk::Widget* FilesView::buildListing(const ThemeData& theme) {
+  const FilesListing& shown = controller_->listing();
+  const FilesBrowserState& browser = controller_->state();
   Gtk::ScrolledWindow* scrolled = nullptr;
   if (options_.capabilities.canUpload && options_.callbacks.onFilesDropped) {
     // Nothing is taken while busy.
     scrolled = Gtk::make_managed<DropListing>([this](std::vector<std::string> paths) {
-      if (!busy_) options_.callbacks.onFilesDropped(std::move(paths));
+      if (!controller_->busy()) options_.callbacks.onFilesDropped(std::move(paths));
     });
   } else {
     scrolled = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -552,7 +545,7 @@ Gtk::Widget* FilesView::buildListing(const ThemeData& theme) {
   scrolled->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scrolled->set_vexpand(true);
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-  const bool gallery = state_.viewMode() == FilesViewMode::gallery;
+  const bool gallery = browser.viewMode() == FilesViewMode::gallery;
   const double width = listingWidth(layoutWidth());
   const int columns = filesGalleryColumns(std::max(1.0, width - 24));
   // Tiles of one run (the folders, then each section) in rows, or in a grid of equal cells.
@@ -574,9 +567,9 @@ Gtk::Widget* FilesView::buildListing(const ThemeData& theme) {
     content->pack_start(*grid, Gtk::PACK_SHRINK);
   };
   std::vector<Gtk::Widget*> folderTiles;
-  for (const FolderItem& folder : listing_.page.folders) folderTiles.push_back(buildFolderTile(theme, folder));
+  for (const FolderItem& folder : shown.page.folders) folderTiles.push_back(buildFolderTile(theme, folder));
   place(folderTiles);
-  for (const FilesSection& section : listing_.page.sections) {
+  for (const FilesSection& section : shown.page.sections) {
     if (section.entries.empty()) continue;
     if (section.title) {
       Gtk::Label* title = filesViewLabel(upperCased(*section.title), "files_section_title");
@@ -587,24 +580,22 @@ Gtk::Widget* FilesView::buildListing(const ThemeData& theme) {
     for (const FilesEntry& entry : section.entries) tiles.push_back(buildEntryTile(theme, entry));
     place(tiles);
   }
-  if (listing_.page.total == 0) {
-    content->pack_start(
-        *filesViewLabel(
-            listing_.searchingScope || !state_.query().empty() ? "No files match your search" : "No files here",
-            "files_no_matches"),
-        Gtk::PACK_SHRINK);
+  if (shown.page.total == 0) {
+    content->pack_start(*filesViewLabel(shown.searchingScope || !browser.query().empty() ? "No files match your search"
+                                                                                         : "No files here",
+                                        "files_no_matches"),
+                        Gtk::PACK_SHRINK);
   }
   scrolled->add(*content);
   return scrolled;
 }
 
 Gtk::Widget* FilesView::buildFolderTile(const ThemeData& theme, const FolderItem& folder) {
-  FolderTileOptions tile{.viewMode = state_.viewMode(),
-                         .selected = state_.isFolderSelected(folder.name),
+  FolderTileOptions tile{.viewMode = state().viewMode(),
+                         .selected = state().isFolderSelected(folder.name),
                          .windowWidth = listingWidth(layoutWidth())};
   tile.onSelectedChanged = [this, name = folder.name](bool) {
-    state_.toggleFolder(name);
-    rebuildLater();
+    controller_->update([&name](FilesBrowserState& state) { state.toggleFolder(name); });
   };
   tile.onTap = [this, folder] {
     if (options_.callbacks.onOpenFolder) options_.callbacks.onOpenFolder(folder);
@@ -621,14 +612,12 @@ Gtk::Widget* FilesView::buildEntryTile(const ThemeData& theme, const FilesEntry&
   const FilesCapabilities& caps = options_.capabilities;
   const std::string id = entry.id();
   const auto onSelected = [this, id](bool) {
-    state_.toggleEntry(id);
-    rebuildLater();
+    controller_->update([&id](FilesBrowserState& state) { state.toggleEntry(id); });
   };
   // With room for the details panel a tap focuses the entry there; without, it opens the entry.
   const auto onTap = [this, entry, id] {
-    if (options_.capabilities.showInspector && listing_.wideEnoughForInspector) {
-      state_.focus(id);
-      rebuildLater();
+    if (options_.capabilities.showInspector && listing().wideEnoughForInspector) {
+      controller_->update([&id](FilesBrowserState& state) { state.focus(id); });
       return;
     }
     if (options_.callbacks.onOpenEntry) options_.callbacks.onOpenEntry(*this, entry);
@@ -649,8 +638,8 @@ Gtk::Widget* FilesView::buildEntryTile(const ThemeData& theme, const FilesEntry&
   if (const auto* image = std::get_if<std::shared_ptr<AssessmentImage>>(&entry.item)) {
     return Gtk::make_managed<ImageTile>(
         theme, *image,
-        ImageTileOptions{.viewMode = state_.viewMode(),
-                         .selected = state_.isEntrySelected(id),
+        ImageTileOptions{.viewMode = state().viewMode(),
+                         .selected = state().isEntrySelected(id),
                          .onSelectedChanged = onSelected,
                          .onTap = onTap,
                          .onDownload = onDownload,
@@ -661,8 +650,8 @@ Gtk::Widget* FilesView::buildEntryTile(const ThemeData& theme, const FilesEntry&
                          .windowWidth = width});
   }
   const std::shared_ptr<AssessmentFile> file = std::get<std::shared_ptr<AssessmentFile>>(entry.item);
-  FileTileOptions tile{.viewMode = state_.viewMode(),
-                       .selected = state_.isEntrySelected(id),
+  FileTileOptions tile{.viewMode = state().viewMode(),
+                       .selected = state().isEntrySelected(id),
                        .onSelectedChanged = onSelected,
                        .onTap = onTap,
                        .onDownload = onDownload,
@@ -674,7 +663,7 @@ Gtk::Widget* FilesView::buildEntryTile(const ThemeData& theme, const FilesEntry&
     tile.onShare = [this, file] { options_.callbacks.onShareFile(*this, file); };
   }
   if (caps.canReindex && callbacks.onReindexFile) {
-    tile.onReindex = [this, file] { platform::spawn(scope_, reindexing(this, scope_.token(), file)); };
+    tile.onReindex = [this, file] { controller_->reindex(options_.callbacks.onReindexFile(*this, *file)); };
   }
   if (options_.thumbnailBuilder) {
     tile.thumbnailBuilder = [this](const AssessmentFile& shown) { return options_.thumbnailBuilder(*this, shown); };
@@ -709,7 +698,7 @@ Gtk::Widget* FilesView::buildEmptyState(const ThemeData& theme) {
     FileUploadSurfaceOptions surface{.title = config.uploadLabel,
                                      .subtitle = config.dropHint,
                                      .hint = config.hint,
-                                     .enabled = !busy_,
+                                     .enabled = !controller_->busy(),
                                      .compact = compact,
                                      .onPick = [this] { platform::spawn(scope_, options_.callbacks.onUpload(*this)); }};
     if (options_.callbacks.onFilesDropped) surface.onDrop = options_.callbacks.onFilesDropped;
@@ -724,7 +713,7 @@ Gtk::Widget* FilesView::buildEmptyState(const ThemeData& theme) {
   if (options_.sourceViews.buttons) {
     if (Gtk::Widget* sources = options_.sourceViews.buttons(options_.sourceActions, "files_empty_sources", compact)) {
       sources->set_margin_top(compact ? 14 : 20);
-      sources->set_sensitive(!busy_);
+      sources->set_sensitive(!controller_->busy());
       box->pack_start(*sources, Gtk::PACK_SHRINK);
     }
   }
@@ -733,26 +722,9 @@ Gtk::Widget* FilesView::buildEmptyState(const ThemeData& theme) {
 
 void FilesView::downloadSelection() {
   if (!downloader_) return;
-  platform::spawn(scope_, downloader_->downloadSelection(state_.downloadPlan(data_)));
+  platform::spawn(scope_, downloader_->downloadSelection(state().downloadPlan(data())));
 }
 
-void FilesView::refresh() { platform::spawn(scope_, refreshing(this, scope_.token())); }
-
-platform::Future<void> FilesView::refreshing(FilesView* self, platform::CancellationToken token) {
-  platform::Future<void> running = self->options_.callbacks.onRefresh();
-  if (std::exception_ptr failure = co_await platform::failureOf(std::move(running))) {
-    if (token.isCancelled()) co_return;
-    self->notify(filesRefreshFailedNotice(describeException(failure).text));
-  }
-}
-
-platform::Future<void> FilesView::reindexing(FilesView* self, platform::CancellationToken token,
-                                             std::shared_ptr<AssessmentFile> file) {
-  platform::Future<void> running = self->options_.callbacks.onReindexFile(*self, *file);
-  if (std::exception_ptr failure = co_await platform::failureOf(std::move(running))) {
-    if (token.isCancelled()) co_return;
-    self->notify({.text = describeException(failure).text, .isError = true});
-  }
-}
+void FilesView::refresh() { controller_->refresh(options_.callbacks.onRefresh); }
 
 }  // namespace tessarel

@@ -12,6 +12,7 @@
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
 #include "shared/src/widgets/files/files_callbacks.h"
+#include "shared/src/widgets/files/state/files_browser_controller.h"
 #include "shared/src/widgets/files/state/files_browser_state.h"
 #include "shared/src/widgets/files/state/files_source_action.h"
 
@@ -28,7 +29,8 @@ namespace tessarel {
 
 namespace platform {
 class FileSelectorClient;
-}
+class ProviderContainer;
+}  // namespace platform
 class AssessmentFile;
 class FilesDownloader;
 struct ThemeData;
@@ -53,12 +55,16 @@ struct FilesViewOptions {
   FilesSourceViews sourceViews;
   // The save dialogs of downloads; none takes the installed one.
   platform::FileSelectorClient* selector = nullptr;
+  // The browser's controller in the container: a view made again with the same key finds its search, sort,
+  // selection and the refresh that runs. A host names each level it shows; empty gives the view one of its own.
+  std::string key;
 };
 
 // The files browser: toolbar (search, sort, view mode, refresh, upload), selection bar, statistics, the directory
 // panel, the paged listing of tiles, the page bar and the details panel of the focused entry. It binds the host's
-// data to a FilesBrowserState and rebuilds after each change; the rules live there. Main loop only; what it
-// started reports nothing once it is gone.
+// data to its FilesBrowserController in the container (the options' key), which holds the browser's choices, the
+// listing and the refresh, and rebuilds after each change; the rules live there. Refresh reads once at a time.
+// Main loop only; an outcome shows in the view of the key shown when it comes.
 //
 // Widget names: "files_view", "files_search", "files_search_clear", "files_sort_button", "files_sort_<field>",
 // "files_refresh_button", "files_upload_button", "files_source_<i>", "files_add_button" and its entries
@@ -68,9 +74,9 @@ struct FilesViewOptions {
 // the listing ("files_listing") takes files dropped from the desktop as well as the empty state's surface does.
 class FilesView : public Gtk::Box {
  public:
-  static constexpr auto kSearchPause = std::chrono::milliseconds(300);
+  static constexpr auto kSearchPause = kFilesSearchPause;
 
-  explicit FilesView(FilesViewOptions options);
+  FilesView(platform::ProviderContainer& container, FilesViewOptions options);
   ~FilesView() override;
 
   void setData(FilesData data);
@@ -79,9 +85,9 @@ class FilesView : public Gtk::Box {
   // Shown instead of the listing as "Failed to load files: <error>"; none clears it.
   void setError(std::optional<std::string> error);
 
-  [[nodiscard]] const FilesBrowserState& state() const { return state_; }
-  [[nodiscard]] const FilesListing& listing() const { return listing_; }
-  [[nodiscard]] const FilesData& data() const { return data_; }
+  [[nodiscard]] const FilesBrowserState& state() const { return controller_->state(); }
+  [[nodiscard]] const FilesListing& listing() const { return controller_->listing(); }
+  [[nodiscard]] const FilesData& data() const { return controller_->data(); }
   [[nodiscard]] FilesDownloader& downloader() { return *downloader_; }
   [[nodiscard]] std::size_t rebuildCount() const { return rebuilds_; }
 
@@ -96,7 +102,6 @@ class FilesView : public Gtk::Box {
   void rebuild();
   void rebuildLater();
   void searchChanged();
-  void settleQuery(const std::string& text);
   void notify(const FilesNotice& notice);
   void downloadSelection();
   void refresh();
@@ -111,16 +116,8 @@ class FilesView : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* buildFolderTile(const ThemeData& theme, const FolderItem& folder);
   [[nodiscard]] Gtk::Widget* buildEmptyState(const ThemeData& theme);
   [[nodiscard]] Gtk::Widget* buildSelectionBar(const ThemeData& theme);
-  static platform::Future<void> refreshing(FilesView* self, platform::CancellationToken token);
-  static platform::Future<void> reindexing(FilesView* self, platform::CancellationToken token,
-                                           std::shared_ptr<AssessmentFile> file);
-
   FilesViewOptions options_;
-  FilesBrowserState state_;
-  FilesData data_;
-  FilesListing listing_;
-  bool busy_ = false;
-  std::optional<std::string> error_;
+  FilesBrowserController* controller_ = nullptr;
   int layoutKey_ = -1;
   bool toolbarOneRow_ = true;
   bool wideRows_ = true;
@@ -134,9 +131,9 @@ class FilesView : public Gtk::Box {
   Gtk::Button* clearSearch_ = nullptr;
   Gtk::Box* toolbarGroup_ = nullptr;
   Gtk::Box* addActions_ = nullptr;
+  Gtk::Button* refresh_ = nullptr;
   Gtk::Widget* body_ = nullptr;
   Gtk::Widget* busyOverlay_ = nullptr;
-  platform::Timer searchPause_;
   std::unique_ptr<FilesDownloader> downloader_;
   platform::CancellationScope scope_;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/state/provider_container.h"
 #include "shared/src/widgets/files/files_glyphs.h"
 #include "shared/src/widgets/files/files_view.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -30,9 +31,10 @@ TEST(FileSourceButtonsTest, AnEmptyBrowserOffersTheSourcesAfterOrSideBySideOrSta
                                        .glyph = kFilesRecordingGlyph,
                                        .onSelected = [&chosen, label](Gtk::Widget&) { chosen.push_back(label); }});
     }
+    platform::ProviderContainer container;
     Gtk::Window window;
     window.set_default_size(width, 700);
-    window.add(*Gtk::make_managed<FilesView>(std::move(options)));
+    window.add(*Gtk::make_managed<FilesView>(container, std::move(options)));
     window.show_all();
     test::pumpEvents();
     EXPECT_NE(test::findWidgetByName(window, "files_empty_sources_or"), nullptr);

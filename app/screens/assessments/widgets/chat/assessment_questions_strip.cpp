@@ -148,11 +148,11 @@ void AssessmentQuestionsStrip::rebuild() {
   }
 
   if (question.isAnswerable()) {
-    column->pack_start(
-        clarificationAnswerSlot(
-            question, submitting_, submitting_ ? "questions_strip_submitting" : "strip_answer_" + question.id,
-            [this, asked = question](ClarificationReply reply) { submit(asked, std::move(reply)); }),
-        Gtk::PACK_SHRINK);
+    column->pack_start(clarificationAnswerSlot(
+                           container_, question, submitting_,
+                           submitting_ ? "questions_strip_submitting" : "strip_answer_" + question.id,
+                           [this, asked = question](ClarificationReply reply) { submit(asked, std::move(reply)); }),
+                       Gtk::PACK_SHRINK);
   }
 
   auto* navigation = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);

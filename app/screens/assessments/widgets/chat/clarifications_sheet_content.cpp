@@ -66,7 +66,8 @@ Color clarificationAccentColor(const ColorScheme& scheme, ClarificationAccent ac
   return scheme.primary;
 }
 
-Gtk::Widget& clarificationAnswerSlot(const Clarification& question, bool submitting, const std::string& name,
+Gtk::Widget& clarificationAnswerSlot(platform::ProviderContainer& container, const Clarification& question,
+                                     bool submitting, const std::string& name,
                                      std::function<void(ClarificationReply)> onReply) {
   if (submitting) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
@@ -76,7 +77,7 @@ Gtk::Widget& clarificationAnswerSlot(const Clarification& question, bool submitt
     spinner->start();
     return *spinner;
   }
-  ClarificationAnswerState::AnswerMulti multi;
+  ClarificationAnswerController::AnswerMulti multi;
   if (question.multiSelect) {
     multi = [onReply](std::vector<std::string> options) {
       onReply(std::move(options));
@@ -84,7 +85,7 @@ Gtk::Widget& clarificationAnswerSlot(const Clarification& question, bool submitt
     };
   }
   auto* answer = Gtk::make_managed<ClarificationAnswerWidget>(
-      question.options, question.multiSelect,
+      container, "clarification:" + question.id, question.options, question.multiSelect,
       [onReply](std::string text) {
         onReply(std::move(text));
         return platform::Future<void>::ready();
@@ -334,10 +335,11 @@ Gtk::Widget& ClarificationsSheetContent::itemView(const Clarification& question)
   }
   if (question.isAnswerable() && question.isOpen()) {
     const bool sending = std::find(submitting_.begin(), submitting_.end(), question.id) != submitting_.end();
-    column->pack_start(clarificationAnswerSlot(
-                           question, sending, (sending ? "drawer_submitting_" : "drawer_answer_") + question.id,
-                           [this, asked = question](ClarificationReply reply) { submit(asked, std::move(reply)); }),
-                       Gtk::PACK_SHRINK);
+    column->pack_start(
+        clarificationAnswerSlot(
+            container_, question, sending, (sending ? "drawer_submitting_" : "drawer_answer_") + question.id,
+            [this, asked = question](ClarificationReply reply) { submit(asked, std::move(reply)); }),
+        Gtk::PACK_SHRINK);
   }
   return *box;
 }

@@ -61,9 +61,10 @@ enum class ClarificationAccent : std::uint8_t;
 // The theme colour of an accent.
 [[nodiscard]] Color clarificationAccentColor(const ColorScheme& scheme, ClarificationAccent accent);
 
-// The answer control of `question`, or while `submitting` a 16 px spinner, named `name`; an answer goes to
-// `onReply` (several options only for a multiple choice).
-[[nodiscard]] Gtk::Widget& clarificationAnswerSlot(const Clarification& question, bool submitting,
+// The answer control of `question` (its answer's controller in `container`), or while `submitting` a 16 px spinner,
+// named `name`; an answer goes to `onReply` (several options only for a multiple choice).
+[[nodiscard]] Gtk::Widget& clarificationAnswerSlot(platform::ProviderContainer& container,
+                                                   const Clarification& question, bool submitting,
                                                    const std::string& name,
                                                    std::function<void(ClarificationReply)> onReply);
 

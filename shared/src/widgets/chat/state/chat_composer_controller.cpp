@@ -29,34 +29,54 @@ platform::Future<void> created(platform::Future<AgentSessionTrigger> creating) {
 
 }  // namespace
 
-ChatComposerController::ChatComposerController(platform::ProviderContainer& container, std::string sessionKey,
-                                               ChatComposerHost& host)
-    : container_(container), sessionKey_(std::move(sessionKey)), host_(host) {}
+ChatComposerController::ChatComposerController(const std::string& sessionKey) : sessionKey_(sessionKey) {}
 
 ChatComposerController::~ChatComposerController() {
   // Nothing it started may resume into it, not even the request that the abort below ends at once.
-  scope_.cancel();
+  own_.cancel();
   cancelPendingCompletion();
 }
 
+platform::ProviderContainer& ChatComposerController::owner() const {
+  // The container is the provider's, reached the same way from a getter as from an intent.
+  return const_cast<ChatComposerController*>(this)->container();
+}
+
+std::vector<ChatComposerNotice> ChatComposerController::takeNotices() { return std::exchange(notices_, {}); }
+
+void ChatComposerController::notify(ChatNotifyLevel level, std::string message) {
+  notices_.push_back({.level = level, .message = std::move(message)});
+  changed();
+}
+
+void ChatComposerController::requestFocus(bool focus) {
+  ++focusRevision_;
+  focusWanted_ = focus;
+  changed();
+}
+
+void ChatComposerController::writeField(const std::string& text, std::size_t caret) {
+  ++fieldRevision_;
+  inputChanged(text, std::min(caret, characterCount(text)), true);
+  changed();
+}
+
 bool ChatComposerController::questionPending() const {
-  return container_.read(goAgentPendingQuestionProvider(sessionKey_)) != nullptr;
+  return owner().read(goAgentPendingQuestionProvider(sessionKey_)) != nullptr;
 }
 
 bool ChatComposerController::isProcessing() const {
-  return container_.read(goAgentSessionControllerProvider(sessionKey_)).isProcessing();
+  return owner().read(goAgentSessionControllerProvider(sessionKey_)).isProcessing();
 }
 
 std::optional<std::string> ChatComposerController::sessionId() const {
-  return container_.read(goAgentSessionIdProvider(sessionKey_));
+  return owner().read(goAgentSessionIdProvider(sessionKey_));
 }
 
 std::vector<AgentSlashCommandSpec> ChatComposerController::catalogue() const {
-  const auto& commands = container_.read(goAgentSlashCommandsProvider);
+  const auto& commands = owner().read(goAgentSlashCommandsProvider);
   return commands.value() != nullptr ? *commands.value() : std::vector<AgentSlashCommandSpec>{};
 }
-
-void ChatComposerController::changed() { host_.composerChanged(); }
 
 void ChatComposerController::inputChanged(std::string text, std::size_t caret, bool collapsed) {
   const bool textChanged = text != text_;
@@ -127,7 +147,7 @@ bool ChatComposerController::handleKey(const ComposerKeyEvent& event) {
     case ComposerKeyAction::historyNext:
       return showNextHistory();
     case ComposerKeyAction::send:
-      platform::spawn(scope_, sendMessage());
+      platform::spawn(own_, sendMessage());
       break;
   }
   return decision.consumed;
@@ -137,8 +157,8 @@ void ChatComposerController::clearInput() {
   cancelPendingCompletion();
   discardActiveCompletion();
   resetHistoryNavigation();
-  host_.setFieldText("", 0);
-  host_.focusField();
+  writeField("", 0);
+  requestFocus(true);
 }
 
 platform::Future<void> ChatComposerController::sendMessage() {
@@ -146,7 +166,7 @@ platform::Future<void> ChatComposerController::sendMessage() {
   if ((text.empty() && attachments_.empty()) || isSending_) return platform::Future<void>::ready();
   const bool command = text.starts_with("/");
   if (command && !attachments_.empty()) {
-    host_.notify(ChatNotifyLevel::warning, "Slash commands cannot include attachments.");
+    notify(ChatNotifyLevel::warning, "Slash commands cannot include attachments.");
     return platform::Future<void>::ready();
   }
   cancelPendingCompletion();
@@ -154,20 +174,23 @@ platform::Future<void> ChatComposerController::sendMessage() {
   resetHistoryNavigation();
   if (command) {
     // Any choice counts, even one that would fall back to sending now: a command is never deferred.
-    if (container_.read(chatDeliverySelectionControllerProvider(sessionKey_)).has_value()) {
-      host_.notify(ChatNotifyLevel::warning, "Slash commands cannot use message triggers.");
+    if (owner().read(chatDeliverySelectionControllerProvider(sessionKey_)).has_value()) {
+      notify(ChatNotifyLevel::warning, "Slash commands cannot use message triggers.");
       return platform::Future<void>::ready();
     }
-    host_.setFieldText("", 0);
-    host_.releaseFocus();
-    return executingSlashCommand(this, scope_.token(), text);
+    writeField("", 0);
+    requestFocus(false);
+    platform::Future<void> running = executingSlashCommand(self<ChatComposerController>(), text);
+    hold(running);
+    return running;
   }
-  return sending(this, scope_.token(), text);
+  platform::Future<void> running = sending(self<ChatComposerController>(), text);
+  hold(running);
+  return running;
 }
 
-platform::Future<void> ChatComposerController::sending(ChatComposerController* self, platform::CancellationToken alive,
-                                                       std::string text) {
-  platform::ProviderContainer& container = self->container_;
+platform::Future<void> ChatComposerController::sending(std::shared_ptr<ChatComposerController> self, std::string text) {
+  platform::ProviderContainer& container = self->container();
   const std::string key = self->sessionKey_;
   const ChatDeliverySelection delivery = container.read(effectiveChatDeliveryProvider(key));
   self->isSending_ = true;
@@ -189,37 +212,36 @@ platform::Future<void> ChatComposerController::sending(ChatComposerController* s
     return session.sendMessage(text, options);
   }();
   std::exception_ptr failure = co_await platform::failureOf(std::move(delivering));
-  if (alive.isCancelled()) co_return;
   if (!failure) {
-    self->host_.setFieldText("", 0);
+    // Words typed while the message went are the user's next message.
+    if (trimUnicodeSpace(self->text_) == text) self->writeField("", 0);
     container.notifier(chatDeliverySelectionControllerProvider(key)).clear();
     self->attachments_ = {};
-    self->host_.releaseFocus();
+    self->requestFocus(false);
   } else {
     logError("Chat send error: Failed to send message: " + errorText(failure));
-    self->host_.clearMirroredActivity();
-    self->host_.notify(ChatNotifyLevel::error, chatDeliveryErrorMessage(failure));
+    ++self->activityRevision_;
+    self->notify(ChatNotifyLevel::error, chatDeliveryErrorMessage(failure));
   }
   self->isSending_ = false;
   self->changed();
 }
 
-platform::Future<void> ChatComposerController::executingSlashCommand(ChatComposerController* self,
-                                                                     platform::CancellationToken alive,
+platform::Future<void> ChatComposerController::executingSlashCommand(std::shared_ptr<ChatComposerController> self,
                                                                      std::string text) {
   if (!self->sessionId()) {
     self->giveBack(text);
-    self->host_.notify(ChatNotifyLevel::warning, "No active chat session.");
+    self->notify(ChatNotifyLevel::warning, "No active chat session.");
     co_return;
   }
   // The panel runs compaction itself; "/compact" with words after it is the service's.
   if (lowerText(trimUnicodeSpace(text)) == "/compact") {
-    co_await compacting(self, alive);
+    co_await compacting(self);
     co_return;
   }
   self->isSending_ = true;
   self->changed();
-  GoAgentSessionController& session = self->container_.notifier(goAgentSessionControllerProvider(self->sessionKey_));
+  GoAgentSessionController& session = self->container().notifier(goAgentSessionControllerProvider(self->sessionKey_));
   std::optional<Json> reply;
   platform::Future<std::optional<Json>> attempt =
       [](std::string text, GoAgentSessionController& session) -> platform::Future<std::optional<Json>> {
@@ -227,7 +249,6 @@ platform::Future<void> ChatComposerController::executingSlashCommand(ChatCompose
   }(text, session);
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) reply = attempt.get();
-  if (alive.isCancelled()) co_return;
   if (reply) {
     if (std::optional<ChatSideAnswer> side = slashSideAnswer(*reply, text)) {
       session.addSideAnswer(std::move(side->question), std::move(side->answer));
@@ -239,7 +260,7 @@ platform::Future<void> ChatComposerController::executingSlashCommand(ChatCompose
     const std::string message = "Failed to run slash command: " + errorText(failure);
     session.addSystemMessage(message);
     self->giveBack(text);
-    self->host_.notify(ChatNotifyLevel::error, message);
+    self->notify(ChatNotifyLevel::error, message);
   }
   self->isSending_ = false;
   self->changed();
@@ -247,16 +268,17 @@ platform::Future<void> ChatComposerController::executingSlashCommand(ChatCompose
 
 platform::Future<void> ChatComposerController::compactChat() {
   if (isProcessing() || isCompacting_) return platform::Future<void>::ready();
-  return compacting(this, scope_.token());
+  platform::Future<void> running = compacting(self<ChatComposerController>());
+  hold(running);
+  return running;
 }
 
-platform::Future<void> ChatComposerController::compacting(ChatComposerController* self,
-                                                          platform::CancellationToken alive) {
+platform::Future<void> ChatComposerController::compacting(std::shared_ptr<ChatComposerController> self) {
   if (self->isProcessing() || self->isCompacting_) co_return;
   self->isCompacting_ = true;
   self->changed();
   platform::Future<GoAgentCompactionResult> asking =
-      self->container_.notifier(goAgentSessionControllerProvider(self->sessionKey_)).compactSession();
+      self->container().notifier(goAgentSessionControllerProvider(self->sessionKey_)).compactSession();
   std::optional<GoAgentCompactionResult> result;
   platform::Future<std::optional<GoAgentCompactionResult>> attempt =
       [](platform::Future<GoAgentCompactionResult> asking) -> platform::Future<std::optional<GoAgentCompactionResult>> {
@@ -264,12 +286,11 @@ platform::Future<void> ChatComposerController::compacting(ChatComposerController
   }(std::move(asking));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) result = attempt.get();
-  if (alive.isCancelled()) co_return;
-  if (result && !result->success) self->host_.notify(ChatNotifyLevel::error, result->message);
+  if (result && !result->success) self->notify(ChatNotifyLevel::error, result->message);
   if (failure && !platform::isCancellation(failure)) {
     const std::string message = "Failed to compact chat: " + errorText(failure);
     logError(message);
-    self->host_.notify(ChatNotifyLevel::error, message);
+    self->notify(ChatNotifyLevel::error, message);
   }
   self->isCompacting_ = false;
   self->changed();
@@ -277,17 +298,21 @@ platform::Future<void> ChatComposerController::compacting(ChatComposerController
 
 platform::Future<void> ChatComposerController::pickAttachments(
     std::function<platform::Future<std::vector<ChatAttachment>>()> pick) {
-  ChatComposerController* self = this;
-  const platform::CancellationToken alive = scope_.token();
   isUploading_ = true;
   changed();
+  platform::Future<void> running = picking(self<ChatComposerController>(), std::move(pick));
+  hold(running);
+  return running;
+}
+
+platform::Future<void> ChatComposerController::picking(
+    std::shared_ptr<ChatComposerController> self, std::function<platform::Future<std::vector<ChatAttachment>>()> pick) {
   std::optional<std::vector<ChatAttachment>> added;
   platform::Future<std::optional<std::vector<ChatAttachment>>> attempt =
       [](std::function<platform::Future<std::vector<ChatAttachment>>()> pick)
       -> platform::Future<std::optional<std::vector<ChatAttachment>>> { co_return co_await pick(); }(std::move(pick));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) added = attempt.get();
-  if (alive.isCancelled()) co_return;
   if (added) {
     self->attachments_.insert(self->attachments_.end(), added->begin(), added->end());
   } else if (!platform::isCancellation(failure)) {
@@ -307,7 +332,7 @@ void ChatComposerController::removeAttachment(std::size_t index) {
 
 platform::Future<void> ChatComposerController::cancelAgent() {
   if (!isProcessing()) co_return;
-  platform::Future<void> cancelling = container_.notifier(goAgentSessionControllerProvider(sessionKey_)).cancelAgent();
+  platform::Future<void> cancelling = container().notifier(goAgentSessionControllerProvider(sessionKey_)).cancelAgent();
   if (std::exception_ptr error = co_await platform::failureOf(std::move(cancelling))) {
     logError("Failed to cancel agent: " + errorText(error));
   }
@@ -315,7 +340,7 @@ platform::Future<void> ChatComposerController::cancelAgent() {
 
 std::vector<std::string> ChatComposerController::historyItems() const {
   std::vector<std::string> items;
-  const SharedList<ChatMessage> messages = container_.read(goAgentMessagesProvider(sessionKey_));
+  const SharedList<ChatMessage> messages = owner().read(goAgentMessagesProvider(sessionKey_));
   for (const ChatMessage& message : messages) {
     if (message.role != "user") continue;
     std::string content(trimUnicodeSpace(message.content));
@@ -339,7 +364,7 @@ bool ChatComposerController::showPreviousHistory() {
   cancelPendingCompletion();
   discardActiveCompletion();
   setInputText(items[*historyIndex_]);
-  host_.focusField();
+  requestFocus(true);
   return true;
 }
 
@@ -357,7 +382,7 @@ bool ChatComposerController::showNextHistory() {
     resetHistoryNavigation();
   }
   setInputText(next);
-  host_.focusField();
+  requestFocus(true);
   return true;
 }
 
@@ -369,13 +394,13 @@ void ChatComposerController::resetHistoryNavigation() {
 void ChatComposerController::giveBack(const std::string& command) {
   // What the user typed since is theirs.
   if (!text_.empty()) return;
-  host_.setFieldText(command, characterCount(command));
-  host_.focusField();
+  writeField(command, characterCount(command));
+  requestFocus(true);
 }
 
 void ChatComposerController::setInputText(const std::string& text) {
   settingHistoryText_ = true;
-  host_.setFieldText(text, characterCount(text));
+  writeField(text, characterCount(text));
   settingHistoryText_ = false;
 }
 
@@ -388,9 +413,11 @@ std::vector<SlashAutocompleteMatch> ChatComposerController::slashMatches() const
 void ChatComposerController::acceptSlashCommand(const SlashAutocompleteMatch& match) {
   const SlashCompletionResult result = applySlashCompletion(text_, match);
   slashSelectedIndex_ = 0;
-  host_.setFieldText(result.text, result.caret);
-  host_.focusField();
-  changed();
+  writeField(result.text, result.caret);
+  requestFocus(true);
 }
+
+const platform::NotifierProviderFamily<ChatComposerController, std::string> chatComposerControllerProvider(
+    "chatComposerControllerProvider");
 
 }  // namespace tessarel

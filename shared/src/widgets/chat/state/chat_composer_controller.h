@@ -12,6 +12,8 @@
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 #include "shared/src/models/chat/chat_attachment.h"
 #include "shared/src/models/chat/slash_command_completion.h"
 #include "shared/src/services/chat/chat_notify_level.h"
@@ -29,34 +31,27 @@ class ProviderContainer;
 
 namespace tessarel {
 
-// What the composer's view lends its controller. Called on the main loop, only while the controller lives.
-class ChatComposerHost {
- public:
-  virtual ~ChatComposerHost() = default;
-  virtual void notify(ChatNotifyLevel level, const std::string& message) = 0;
-  // Writes the field's text with a collapsed caret at `caret` (characters). The change comes back through
-  // inputChanged.
-  virtual void setFieldText(const std::string& text, std::size_t caret) = 0;
-  // Draws `ghost` after the caret, or nothing for the empty text; never part of the field's text.
-  virtual void setGhostText(const std::string& ghost) = 0;
-  virtual void focusField() = 0;
-  virtual void releaseFocus() = 0;
-  // A flag, the attachments or the slash list changed: redraw the composer.
-  virtual void composerChanged() = 0;
-  // After a failed send, so that the working indicator does not linger until the session's next update.
-  virtual void clearMirroredActivity() = 0;
+// One notice of the composer for its view: the view shows it through the chat adapter.
+struct ChatComposerNotice {
+  ChatNotifyLevel level = ChatNotifyLevel::info;
+  std::string message;
+  bool operator==(const ChatComposerNotice&) const = default;
 };
 
 // The flows of a chat panel's composer on the session of `sessionKey`: sending (now, or as a delay or file-index
 // trigger), slash commands and compaction, the message history, attachments, stopping the agent and the inline
-// completion. It reads the session through the container, which outlives it. Everything it starts belongs to it:
-// destroyed mid-call, it touches neither the host nor its own state afterwards, and reports nothing. Main loop only.
-class ChatComposerController {
+// completion, with what was typed. Keyed by the session in the container, so a composer view made again (a new
+// width, a theme, a panel's rebuild) finds the draft, the attachments and the send that runs; disposed with its last
+// view once no request of it runs. A send's outcome lands here after every view went.
+//
+// What the view must do beyond showing the getters: write text() into its field with the caret at caret() when
+// fieldRevision() moves, take or give up the focus when focusRevision() moves, clear the mirrored session activity
+// when activityRevision() moves, and show takeNotices(). A view that binds starts at the revisions of that moment.
+// Main loop only.
+class ChatComposerController final : public platform::ControllerNotifier {
  public:
-  ChatComposerController(platform::ProviderContainer& container, std::string sessionKey, ChatComposerHost& host);
-  ~ChatComposerController();
-  ChatComposerController(const ChatComposerController&) = delete;
-  ChatComposerController& operator=(const ChatComposerController&) = delete;
+  explicit ChatComposerController(const std::string& sessionKey);
+  ~ChatComposerController() override;
 
   // Every change of the field's text or caret; `caret` counts characters, `collapsed` is false over a selection.
   void inputChanged(std::string text, std::size_t caret, bool collapsed);
@@ -92,6 +87,16 @@ class ChatComposerController {
   void discardActiveCompletion();
 
   [[nodiscard]] const std::string& text() const { return text_; }
+  [[nodiscard]] std::size_t caret() const { return caret_; }
+  // Moves when the controller wrote the field's text (a send, the history, a completion, a command given back).
+  [[nodiscard]] std::uint64_t fieldRevision() const { return fieldRevision_; }
+  // Moves when the field is to take the focus (focusWanted()) or to give it up.
+  [[nodiscard]] std::uint64_t focusRevision() const { return focusRevision_; }
+  [[nodiscard]] bool focusWanted() const { return focusWanted_; }
+  // Moves after a failed send, so that the working indicator does not linger until the session's next update.
+  [[nodiscard]] std::uint64_t activityRevision() const { return activityRevision_; }
+  // The notices not shown yet, taken once by the view that shows them.
+  [[nodiscard]] std::vector<ChatComposerNotice> takeNotices();
   [[nodiscard]] bool isSending() const { return isSending_; }
   [[nodiscard]] bool isCompacting() const { return isCompacting_; }
   [[nodiscard]] bool isUploadingAttachments() const { return isUploading_; }
@@ -115,23 +120,28 @@ class ChatComposerController {
     std::int64_t acceptedLength = 0;
   };
 
-  static platform::Future<void> sending(ChatComposerController* self, platform::CancellationToken alive,
-                                        std::string text);
-  static platform::Future<void> executingSlashCommand(ChatComposerController* self, platform::CancellationToken alive,
-                                                      std::string text);
-  static platform::Future<void> compacting(ChatComposerController* self, platform::CancellationToken alive);
+  static platform::Future<void> sending(std::shared_ptr<ChatComposerController> self, std::string text);
+  static platform::Future<void> executingSlashCommand(std::shared_ptr<ChatComposerController> self, std::string text);
+  static platform::Future<void> compacting(std::shared_ptr<ChatComposerController> self);
+  static platform::Future<void> picking(std::shared_ptr<ChatComposerController> self,
+                                        std::function<platform::Future<std::vector<ChatAttachment>>()> pick);
   static platform::Future<void> fetchingCompletion(ChatComposerController* self, platform::CancellationToken alive,
                                                    CaretSplit split, Json features);
   static platform::Future<void> sendingTelemetry(platform::ProviderContainer* container, std::string sessionKey,
                                                  std::string sessionId, CompletionOutcomeReport report);
 
+  // The container, also for the getters (ControllerNotifier gives it to intents).
+  [[nodiscard]] platform::ProviderContainer& owner() const;
   [[nodiscard]] std::vector<AgentSlashCommandSpec> catalogue() const;
   [[nodiscard]] std::optional<std::string> sessionId() const;
   void resetHistoryNavigation();
   void setInputText(const std::string& text);
+  // Writes the field, as the user would have typed it.
+  void writeField(const std::string& text, std::size_t caret);
+  void requestFocus(bool focus);
+  void notify(ChatNotifyLevel level, std::string message);
   // A command that failed or was refused goes back into the empty field, to be mended and sent again.
   void giveBack(const std::string& command);
-  void changed();
 
   void syncCompletion();
   void showCompletion(const CaretSplit& split, std::string ghost, Json features, bool fromCache,
@@ -141,9 +151,12 @@ class ChatComposerController {
   void reportSuppression(const InlineCompletionGateDecision& decision, const CaretSplit& split);
   void sendTelemetry(InlineCompletionOutcome outcome, CompletionOutcomeReport report);
 
-  platform::ProviderContainer& container_;
   std::string sessionKey_;
-  ChatComposerHost& host_;
+  std::uint64_t fieldRevision_ = 0;
+  std::uint64_t focusRevision_ = 0;
+  bool focusWanted_ = false;
+  std::uint64_t activityRevision_ = 0;
+  std::vector<ChatComposerNotice> notices_;
 
   std::string text_;
   std::size_t caret_ = 0;
@@ -170,7 +183,10 @@ class ChatComposerController {
   std::int64_t suppressionsRepresented_ = 0;
   std::optional<platform::Clock::TimePoint> lastSuppressionReportAt_;
 
-  platform::CancellationScope scope_;
+  // The controller's own reads and reports (the completion, its telemetry), ended first when it goes.
+  platform::CancellationScope own_;
 };
+
+extern const platform::NotifierProviderFamily<ChatComposerController, std::string> chatComposerControllerProvider;
 
 }  // namespace tessarel

@@ -64,7 +64,7 @@ void ChatComposerController::syncCompletion() {
   }
   completionTimer_ = platform::Clock::current().timer(
       InlineCompletionGate::debounceFor(typingRate_.msPerChar()), [this, split, features = decision.features.toJson()] {
-        platform::spawn(scope_, fetchingCompletion(this, scope_.token(), split, features));
+        platform::spawn(own_, fetchingCompletion(this, own_.token(), split, features));
       });
 }
 
@@ -79,7 +79,7 @@ platform::Future<void> ChatComposerController::fetchingCompletion(ChatComposerCo
   const platform::CancellationScope* mine = self->completionAbort_.get();
   const platform::CancellationToken abort = mine->token();
   const platform::Clock::TimePoint started = platform::Clock::current().now();
-  GoAgentSessionController& session = self->container_.notifier(goAgentSessionControllerProvider(self->sessionKey_));
+  GoAgentSessionController& session = self->container().notifier(goAgentSessionControllerProvider(self->sessionKey_));
   std::string answer;
   try {
     platform::Future<std::shared_ptr<GoAgentRestService>> obtaining = session.createRestService();
@@ -114,8 +114,9 @@ void ChatComposerController::showCompletion(const CaretSplit& split, std::string
 }
 
 void ChatComposerController::setActiveCompletion(std::optional<ActiveCompletion> completion) {
+  const std::string before = ghostText();
   active_ = std::move(completion);
-  host_.setGhostText(active_ ? active_->ghostText : std::string());
+  if (ghostText() != before) changed();
 }
 
 void ChatComposerController::cancelPendingCompletion() {
@@ -156,13 +157,13 @@ void ChatComposerController::acceptInlineCompletion(bool wordOnly) {
     gate_.recordOutcome(InlineCompletionOutcome::accepted, platform::Clock::current().now());
     reportCompletionOutcome(ended, InlineCompletionOutcome::accepted);
   }
-  host_.setFieldText(newPrefix + suffix, characterCount(newPrefix));
-  host_.focusField();
+  writeField(newPrefix + suffix, characterCount(newPrefix));
+  requestFocus(true);
 }
 
 std::optional<std::string> ChatComposerController::inlineSuggestion() const {
   if (isProcessing() || questionPending() || hasInputText_) return std::nullopt;
-  const auto& suggestions = container_.read(goAgentSuggestionsProvider(sessionKey_));
+  const auto& suggestions = owner().read(goAgentSuggestionsProvider(sessionKey_));
   if (suggestions.value() == nullptr || suggestions.value()->empty()) return std::nullopt;
   return suggestions.value()->front();
 }
@@ -170,8 +171,8 @@ std::optional<std::string> ChatComposerController::inlineSuggestion() const {
 void ChatComposerController::acceptInlineSuggestion() {
   const std::optional<std::string> suggestion = inlineSuggestion();
   if (!suggestion) return;
-  host_.setFieldText(*suggestion, characterCount(*suggestion));
-  host_.focusField();
+  writeField(*suggestion, characterCount(*suggestion));
+  requestFocus(true);
 }
 
 void ChatComposerController::reportCompletionOutcome(const ActiveCompletion& completion,
@@ -204,7 +205,7 @@ void ChatComposerController::sendTelemetry(InlineCompletionOutcome outcome, Comp
   const std::optional<std::string> id = sessionId();
   if (!id) return;
   report.outcome = std::string(inlineCompletionOutcomeName(outcome));
-  platform::spawn(scope_, sendingTelemetry(&container_, sessionKey_, *id, std::move(report)));
+  platform::spawn(own_, sendingTelemetry(&container(), sessionKey_, *id, std::move(report)));
 }
 
 platform::Future<void> ChatComposerController::sendingTelemetry(platform::ProviderContainer* container,

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/src/mailbox/state/mailbox_config.h"
 #include "shared/src/mailbox/widgets/email_attachments_section.h"
-#include "shared/src/mailbox/widgets/mailbox_config.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 
 namespace tessarel {

@@ -225,12 +225,7 @@ TEST(MailboxComposeRulesTest, SchedulingRunsFromTodayToAYearAheadAndNeverIntoThe
   EXPECT_EQ(scheduledTimeWarning(DateTime::utc(2030, 1, 2, 9, 0), now), std::nullopt);
 }
 
-TEST(MailboxComposeRulesTest, DeliveryTextsNameTheRecipientsOrTheSchedule) {
-  const MailboxDraftInput input{.toAddresses = {"a@x", "b@y"}};
-  EXPECT_EQ(composeDeliveredText(input, false), "Your message was sent to a@x, b@y.");
-  EXPECT_EQ(composeDeliveredText(input, true), "Your message is scheduled to send.");
-  EXPECT_EQ(composeDeliveryFallback(false),
-            "The message was not sent. It is saved in Drafts, so you can try again without retyping it.");
+TEST(MailboxComposeRulesTest, TheResultPrintsWithItsTypeName) {
   EXPECT_EQ(toString(MailboxComposeResult::draftSaved), "MailboxComposeResult.draftSaved");
 }
 

@@ -3,18 +3,33 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "shared/src/mailbox/widgets/mailbox_config.h"
+#include "shared/src/mailbox/providers/mailbox_notifier.h"
+#include "shared/src/mailbox/state/mailbox_config.h"
+#include "shared/src/mailbox/state/mailbox_controller.h"
+#include "tests/shared/src/mailbox/providers/mailbox_backend_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/run_loop.h"
 
 namespace tessarel {
 namespace {
 
-class MailboxMessageListPaneTest : public testing::Test, protected test::GtkFirst {
+// The pane over the screen's controller against the fake backend: its work reaches the mailbox notifier.
+class MailboxMessageListPaneTest : public test::MailboxBackendTest, protected test::GtkFirst {
  protected:
-  void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
+  void SetUp() override {
+    TESSAREL_REQUIRE_DISPLAY();
+    listened(mailboxProvider);
+    answer("GET", "/go-api/email-aliases/enquiries/messages", R"({"messages": [], "nextCursor": ""})");
+    answer("GET", "/go-api/email-aliases/enquiries/counts", R"({"inboxUnread": 0})");
+    answer("GET", "/go-api/email-aliases/enquiries/labels", R"({"labels": []})");
+    answer("GET", "/go-api/email-messages/u1", R"({"messageId": "u1", "status": "UNREAD"})");
+    answer("POST", "/go-api/email-messages/u1/read", "{}");
+    answer("POST", "/go-api/email-aliases/enquiries/messages/batch", R"({"updated": 1})");
+  }
 
   static MailboxState inbox() {
     MailboxState state;
@@ -28,13 +43,12 @@ class MailboxMessageListPaneTest : public testing::Test, protected test::GtkFirs
     return state;
   }
 
-  MailboxListPaneActions actions() {
-    return {.onLoadMore = [this] { events_.push_back("more"); },
-            .onOpenMessage = [this](const MailboxMessage& message) { events_.push_back("open " + message.messageId); },
-            .onBatch = [this](MailboxBatchOp op) { events_.push_back(std::string(op.op())); },
-            .onDeleteForever = [this] { events_.push_back("delete forever"); },
-            .onToggleSelection = [this](const std::string& id) { events_.push_back("tick " + id); },
-            .onSelectAll = [this] { events_.push_back("all"); }};
+  MailboxListPaneHost host() {
+    return {.onDeleteForever = [this] { events_.push_back("delete forever"); }};
+  }
+
+  std::unique_ptr<MailboxMessageListPane> make() {
+    return std::make_unique<MailboxMessageListPane>(controller_, config_, test::lightTheme(), host());
   }
 
   static bool visible(Gtk::Widget& root, const std::string& name) {
@@ -42,12 +56,14 @@ class MailboxMessageListPaneTest : public testing::Test, protected test::GtkFirs
     return widget != nullptr && widget->is_visible();
   }
 
+  MailboxController& controller_ = listened(mailboxControllerProvider("enquiries"));
   MailboxConfig config_;
   std::vector<std::string> events_;
 };
 
 TEST_F(MailboxMessageListPaneTest, AnInboxOfUnreadAndReadWithANextPageHasSectionsAndLoadMore) {
-  MailboxMessageListPane pane(config_, test::lightTheme(), actions());
+  const std::unique_ptr<MailboxMessageListPane> made = make();
+  MailboxMessageListPane& pane = *made;
   pane.show({.state = inbox()});
   std::vector<std::string> rows;
   for (const MailboxListRow& row : pane.rows()) {
@@ -70,15 +86,19 @@ TEST_F(MailboxMessageListPaneTest, AnInboxOfUnreadAndReadWithANextPageHasSection
   auto* row = test::findWidgetByName(pane, "mailbox_row_u1");
   ASSERT_NE(row, nullptr);
   test::clickAt(*row, 200, 30);
+  EXPECT_TRUE(test::runLoopUntil([&] { return backend_.requestCount("GET", "/go-api/email-messages/u1") == 1; }))
+      << "the row opens its message";
   auto* more = test::findWidgetAs<Gtk::Button>(pane, "mailbox_load_more");
   ASSERT_NE(more, nullptr);
   more->clicked();
-  EXPECT_EQ(events_, (std::vector<std::string>{"open u1", "more"}));
+  EXPECT_TRUE(test::runLoopUntil(
+      [&] { return backend_.requestCount("GET", "/go-api/email-aliases/enquiries/messages") == 1; }));
   static_cast<void>(test::saveScreenshot(pane, "mailbox_list_pane_sections"));
 }
 
 TEST_F(MailboxMessageListPaneTest, OneTickSwapsTheSearchForTheBatchToolbarAndRowsThenToggle) {
-  MailboxMessageListPane pane(config_, test::lightTheme(), actions());
+  const std::unique_ptr<MailboxMessageListPane> made = make();
+  MailboxMessageListPane& pane = *made;
   Gtk::Window window;
   window.set_default_size(380, 900);
   window.add(pane);
@@ -97,7 +117,7 @@ TEST_F(MailboxMessageListPaneTest, OneTickSwapsTheSearchForTheBatchToolbarAndRow
   auto* row = test::findWidgetByName(pane, "mailbox_row_r2");
   ASSERT_NE(row, nullptr);
   test::clickAt(*row, 200, 30);
-  EXPECT_EQ(events_, std::vector<std::string>{"tick r2"});
+  EXPECT_EQ(container_.read(mailboxProvider).selection, std::vector<std::string>{"r2"}) << "a tap ticks";
   static_cast<void>(test::saveScreenshot(pane, "mailbox_list_pane_batch"));
 
   state.selection = {"r1", "u1", "r2", "u2", "r3"};
@@ -110,7 +130,8 @@ TEST_F(MailboxMessageListPaneTest, OneTickSwapsTheSearchForTheBatchToolbarAndRow
 }
 
 TEST_F(MailboxMessageListPaneTest, TrashOffersOnlyRestoreAndDeleteForever) {
-  MailboxMessageListPane pane(config_, test::lightTheme(), actions());
+  const std::unique_ptr<MailboxMessageListPane> made = make();
+  MailboxMessageListPane& pane = *made;
   MailboxState state = inbox();
   state.folder = MailboxFolder::trash;
   state.selection = {"r1", "u1", "r2", "u2", "r3"};
@@ -120,9 +141,17 @@ TEST_F(MailboxMessageListPaneTest, TrashOffersOnlyRestoreAndDeleteForever) {
   for (const char* key : {"batch_mark_read", "batch_archive", "batch_trash", "batch_move_to", "batch_unschedule"}) {
     EXPECT_EQ(test::findWidgetByName(*toolbar, key), nullptr) << key;
   }
+  (void)test::runUntilComplete(
+      container_.notifier(mailboxProvider).listMessages("enquiries", false, MailboxFolder::trash, "", "", false));
+  controller_.toggleSelection("r1");
   test::findWidgetAs<Gtk::Button>(*toolbar, "batch_restore")->clicked();
   test::findWidgetAs<Gtk::Button>(*toolbar, "batch_delete_forever")->clicked();
-  EXPECT_EQ(events_, (std::vector<std::string>{"restore", "delete forever"}));
+  ASSERT_TRUE(test::runLoopUntil(
+      [&] { return backend_.requestCount("POST", "/go-api/email-aliases/enquiries/messages/batch") == 1; }));
+  for (const test::FakeRequest& request : backend_.requests()) {
+    if (request.path.ends_with("/batch")) EXPECT_NE(request.body.find("restore"), std::string::npos) << request.body;
+  }
+  EXPECT_EQ(events_, std::vector<std::string>{"delete forever"}) << "the screen asks before deleting";
 
   state.folder = MailboxFolder::scheduled;
   pane.show({.state = state});
@@ -132,7 +161,8 @@ TEST_F(MailboxMessageListPaneTest, TrashOffersOnlyRestoreAndDeleteForever) {
 }
 
 TEST_F(MailboxMessageListPaneTest, EveryBatchActionLiesInsideTheNarrowPane) {
-  MailboxMessageListPane pane(config_, test::lightTheme(), actions());
+  const std::unique_ptr<MailboxMessageListPane> made = make();
+  MailboxMessageListPane& pane = *made;
   Gtk::Window window;
   window.set_default_size(380, 600);
   window.add(pane);
@@ -157,7 +187,8 @@ TEST_F(MailboxMessageListPaneTest, EveryBatchActionLiesInsideTheNarrowPane) {
 }
 
 TEST_F(MailboxMessageListPaneTest, EmptyListsExplainThemselves) {
-  MailboxMessageListPane pane(config_, test::lightTheme(), actions());
+  const std::unique_ptr<MailboxMessageListPane> made = make();
+  MailboxMessageListPane& pane = *made;
   const auto subtitle = [&pane] {
     auto* label = test::findWidgetAs<Gtk::Label>(pane, "mailbox_empty_subtitle");
     return label == nullptr ? std::string("<none>") : std::string(label->get_text());

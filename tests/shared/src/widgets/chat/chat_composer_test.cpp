@@ -153,9 +153,9 @@ class ChatComposerTest : protected test::GtkFirst, public test::GoAgentSessionTe
     if (widget) walk(*widget);
     return text;
   }
-  // Destroys the composer, lets `release` end what it had started, and checks that nothing more is shown and nothing
-  // logged under `logPrefix`.
-  void expectNothingAfterClosing(const std::function<void()>& release, const std::string& logPrefix) {
+  // Destroys the composer, lets `release` end what it had started, and checks that nothing more is shown while its
+  // controller still took the answer (logged under `logPrefix`, when one is given) and went afterwards.
+  void expectNothingShownAfterClosing(const std::function<void()>& release, const std::string& logPrefix) {
     window_->remove();
     delete composer_;
     composer_ = nullptr;
@@ -163,8 +163,12 @@ class ChatComposerTest : protected test::GtkFirst, public test::GoAgentSessionTe
     settle();
     EXPECT_TRUE(adapter_->notices->empty());
     const std::vector<std::string> lines = loggedMessages();
-    EXPECT_FALSE(std::ranges::any_of(lines, [&](const std::string& line) { return line.starts_with(logPrefix); }))
-        << logPrefix;
+    if (!logPrefix.empty()) {
+      EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& line) { return line.starts_with(logPrefix); }))
+          << logPrefix;
+    }
+    EXPECT_TRUE(test::runLoopUntil([&] { return !container_.exists(chatComposerControllerProvider(test::kChatKey)); }))
+        << "the controller goes once its request ended";
   }
   [[nodiscard]] std::size_t slashRows() const {
     auto* list = test::findWidgetAs<Gtk::ListBox>(*window_, "chat_slash_list");
@@ -280,7 +284,7 @@ TEST_F(ChatComposerTest, EnterSendsAndShiftEnterBreaksTheLine) {
   EXPECT_EQ(composer_->field().get_buffer()->get_text(), "");
 }
 
-TEST_F(ChatComposerTest, AComposerGoneMidSendShowsNothingMore) {
+TEST_F(ChatComposerTest, AComposerGoneMidSendShowsNothingMoreWhileItsControllerTakesTheAnswer) {
   init();
   test::FakeHold hold;
   backend_.on("POST", test::FakeAgentService::sessionPath("s1", "/messages"), [hold](const test::FakeRequest&) {
@@ -294,7 +298,41 @@ TEST_F(ChatComposerTest, AComposerGoneMidSendShowsNothingMore) {
   type("Price the roof");
   key(GDK_KEY_Return);
   ASSERT_EQ(hold.held(), 1U);
-  expectNothingAfterClosing([&hold] { hold.release(); }, "Chat send error");
+  expectNothingShownAfterClosing([&hold] { hold.release(); }, "Chat send error");
+}
+
+TEST_F(ChatComposerTest, AComposerMadeAgainMidSendShowsTheDraftWaitsForTheSendAndTellsItsOutcomeOnce) {
+  init();
+  test::FakeHold hold;
+  backend_.on("POST", test::FakeAgentService::sessionPath("s1", "/messages"), [hold](const test::FakeRequest&) {
+    test::FakeResponse response;
+    response.status = 400;
+    response.body = R"({"error":"refused"})";
+    response.hold = hold;
+    return response;
+  });
+  open(1280);
+  type("Price the roof");
+  key(GDK_KEY_Return);
+  ASSERT_EQ(hold.held(), 1U);
+  // The panel makes its composer again in one turn, as a new width or theme does.
+  auto* column = composer_->get_parent();
+  static_cast<Gtk::Container*>(column)->remove(*composer_);
+  delete composer_;
+  composer_ = new ChatComposer(container_, test::kChatKey, adapter_);
+  static_cast<Gtk::Box*>(column)->pack_end(*composer_, false, false);
+  window_->show_all();
+  frames();
+  EXPECT_EQ(composer_->field().get_buffer()->get_text(), "Price the roof") << "the draft survives the rebuild";
+  EXPECT_TRUE(composer_->controller().isSending());
+  key(GDK_KEY_Return);
+  EXPECT_EQ(hold.held(), 1U) << "a second press on the new composer sends nothing";
+  hold.release();
+  settle();
+  frames();
+  EXPECT_EQ(adapter_->notices->size(), 1U) << "the failure is told once, by the composer there now";
+  EXPECT_TRUE(composer_->field().get_buffer()->get_text().raw().starts_with("Price the roof"))
+      << "the failed message stays in the field";
 }
 
 TEST_F(ChatComposerTest, AttachPicksThroughTheAdapterWithASpinnerInItsPlaceWhileItUploads) {
@@ -320,14 +358,14 @@ TEST_F(ChatComposerTest, AttachPicksThroughTheAdapterWithASpinnerInItsPlaceWhile
   EXPECT_EQ(labelsOf("chat_attachment_chip"), "roof.jpg");
 }
 
-TEST_F(ChatComposerTest, AComposerGoneMidUploadAddsAndLogsNothing) {
+TEST_F(ChatComposerTest, AComposerGoneMidUploadShowsNothingWhileItsControllerTakesTheFailure) {
   platform::Completer<std::vector<ChatAttachment>> upload;
   adapter_->picker = [upload](Gtk::Widget&, platform::Ref) { return upload.future(); };
   init();
   open(1280);
   click("chat_attach_button");
-  expectNothingAfterClosing([&upload] { upload.completeError(std::make_exception_ptr(std::runtime_error("late"))); },
-                            "Failed to pick");
+  expectNothingShownAfterClosing(
+      [&upload] { upload.completeError(std::make_exception_ptr(std::runtime_error("late"))); }, "Failed to pick");
 }
 
 TEST_F(ChatComposerTest, ALargeContextOffersCompactionWhichReadsCompactingWhileItRuns) {
@@ -484,8 +522,8 @@ TEST_F(ChatComposerTest, AComposerGoneMidCompactionShowsNothing) {
   open(1280);
   click("chat_compaction_action");
   ASSERT_TRUE(test::runLoopUntil([&hold] { return hold.held() == 1; }));
-  // The session logs what failed; the gone composer adds nothing.
-  expectNothingAfterClosing([&hold] { hold.release(); }, "Failed to compact chat");
+  // The session logs what failed; the gone composer shows nothing.
+  expectNothingShownAfterClosing([&hold] { hold.release(); }, "");
 }
 
 }  // namespace

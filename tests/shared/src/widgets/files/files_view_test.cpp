@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "platform/async/clock.h"
+#include "platform/async/future.h"
 #include "platform/channels/file_selector_client.h"
+#include "platform/state/provider_container.h"
 #include "plugins/file_selector/file_selector_plugin.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
@@ -91,6 +93,7 @@ std::string minimumWidth(Gtk::Widget& widget, int depth = 0) {
 
 class FilesViewTest : public testing::Test {
  protected:
+  platform::ProviderContainer container_;
   void SetUp() override { TESSAREL_REQUIRE_DISPLAY(); }
   void TearDown() override {
     window_.reset();
@@ -102,7 +105,7 @@ class FilesViewTest : public testing::Test {
     };
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(width, 800);
-    view_ = Gtk::make_managed<FilesView>(std::move(options));
+    view_ = Gtk::make_managed<FilesView>(container_, std::move(options));
     window_->add(*view_);
     window_->show_all();
     // Built before it had a width, the first layout may have widened the window: the asked width again.
@@ -205,6 +208,49 @@ TEST_F(FilesViewTest, ThirtyFoldersAndTwentyFiveFilesPageUnder640AndThePanelTake
       EXPECT_EQ(entries, 10u);
     }
   }
+}
+
+TEST_F(FilesViewTest, RefreshReadsOnceAtATimeAndAViewMadeAgainFindsTheReadAndTheChoicesAsTheyWere) {
+  int reads = 0;
+  platform::Completer<void> answer;
+  FilesViewOptions options{.capabilities = kBrowse, .key = "level"};
+  options.callbacks.onRefresh = [&reads, &answer] {
+    ++reads;
+    return answer.future();
+  };
+  FilesViewOptions again = options;
+  again.callbacks.onMessage = [this](const std::string& text, bool isError) {
+    messages_.push_back((isError ? "error: " : "") + text);
+  };
+  FilesView& view = show(std::move(options), 1200);
+  view.setData(levelOf(3, 50, true));
+  test::findWidgetAs<Gtk::Button>(*window_, "files_select_all")->clicked();
+  const int selected = view.state().selectedCount();
+  ASSERT_GT(selected, 0);
+  test::findWidgetAs<Gtk::Button>(*window_, "files_refresh_button")->clicked();
+  test::findWidgetAs<Gtk::Button>(*window_, "files_refresh_button")->clicked();
+  EXPECT_EQ(reads, 1) << "a second press while the read runs reads nothing";
+  EXPECT_FALSE(test::findWidgetAs<Gtk::Button>(*window_, "files_refresh_button")->get_sensitive());
+
+  // The host makes its view again, as it does for a new width or a theme.
+  window_->remove();
+  delete view_;
+  view_ = Gtk::make_managed<FilesView>(container_, std::move(again));
+  window_->add(*view_);
+  window_->show_all();
+  test::pumpEvents();
+  view_->setData(levelOf(3, 50, true));
+  EXPECT_EQ(view_->state().selectedCount(), selected) << "the selection is the browser's, not the view's";
+  auto* refresh = test::findWidgetAs<Gtk::Button>(*window_, "files_refresh_button");
+  EXPECT_FALSE(refresh->get_sensitive()) << "the read still runs";
+  refresh->clicked();
+  EXPECT_EQ(reads, 1);
+  answer.completeError(std::make_exception_ptr(std::runtime_error("offline")));
+  ASSERT_TRUE(test::runLoopUntil([&] { return !messages_.empty(); }));
+  test::runUntilIdle();
+  EXPECT_EQ(messages_, std::vector<std::string>{"error: Refresh failed: offline"})
+      << "told once, by the view there now";
+  EXPECT_TRUE(test::findWidgetAs<Gtk::Button>(*window_, "files_refresh_button")->get_sensitive());
 }
 
 TEST_F(FilesViewTest, AFailedLoadAndAFailedRefreshSayWhy) {

@@ -17,7 +17,7 @@ class ChatComposerCompletionTest : public test::GoAgentSessionTest {
  protected:
   ChatComposerCompletionTest() {
     init();
-    host_.controller = composer_.get();
+    composer_ = &host_.bind(container_, test::kChatKey);
   }
   static std::string path(const std::string& tail) { return test::FakeAgentService::sessionPath("s1", tail); }
   void answer(const std::string& completion) {
@@ -40,8 +40,7 @@ class ChatComposerCompletionTest : public test::GoAgentSessionTest {
   }
 
   test::RecordingComposerHost host_;
-  std::unique_ptr<ChatComposerController> composer_ =
-      std::make_unique<ChatComposerController>(container_, test::kChatKey, host_);
+  ChatComposerController* composer_ = nullptr;
 };
 
 TEST_F(ChatComposerCompletionTest, TabTakesTheWholeGhostAndReportsItAccepted) {
@@ -137,13 +136,16 @@ TEST_F(ChatComposerCompletionTest, SuppressionsAreReportedAtMostEveryTenSeconds)
   EXPECT_EQ(reports()[1]["features"]["suppressions_represented"], 3.0);
 }
 
-TEST_F(ChatComposerCompletionTest, ADestroyedComposerAbortsItsRequestAndReportsNothing) {
+TEST_F(ChatComposerCompletionTest, AComposerWhoseViewsWentAbortsItsCompletionAndReportsNothing) {
   test::FakeHold hold;
   holdCompletions(hold, "abc");
   host_.type("Hello ");
   advance(milliseconds(260));
   ASSERT_EQ(hold.held(), 1U);
-  composer_.reset();
+  host_.unbind();
+  settle();
+  EXPECT_FALSE(container_.exists(chatComposerControllerProvider(test::kChatKey)))
+      << "a completion is the composer's own read: it does not hold it";
   hold.release();
   settle();
   EXPECT_EQ(host_.ghost, "");

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "platform/async/owned_work.h"
 #include "shared/src/providers/chat/chat_delivery_selection_controller.h"
 #include "shared/src/providers/chat/effective_chat_delivery_provider.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
 #include "shared/src/providers/chat/go_agent_triggers_controller.h"
 #include "tests/shared/src/providers/chat/go_agent_session_test_fixture.h"
 #include "tests/shared/src/widgets/chat/state/chat_composer_test_host.h"
+#include "tests/support/run_loop.h"
 
 namespace tessarel::chat_composer_controller_test {
 namespace {
@@ -23,7 +26,7 @@ class ChatComposerControllerTest : public test::GoAgentSessionTest {
  protected:
   ChatComposerControllerTest() {
     init();
-    host_.controller = composer_.get();
+    composer_ = &host_.bind(container_, test::kChatKey);
   }
   static std::string path(const std::string& tail) { return test::FakeAgentService::sessionPath("s1", tail); }
   std::vector<nlohmann::ordered_json> posts(const std::string& tail) { return agent_.bodies("POST", "s1", tail); }
@@ -51,8 +54,8 @@ class ChatComposerControllerTest : public test::GoAgentSessionTest {
   }
 
   test::RecordingComposerHost host_;
-  std::unique_ptr<ChatComposerController> composer_ =
-      std::make_unique<ChatComposerController>(container_, test::kChatKey, host_);
+  ChatComposerController* composer_ = nullptr;
+  platform::CancellationScope scope_;
   platform::ProviderSubscription triggers_ =
       container_.listen(goAgentTriggersControllerProvider(test::kChatKey), [](auto, const auto&) {});
   platform::ProviderSubscription delivery_ =
@@ -226,7 +229,7 @@ TEST_F(ChatComposerControllerTest, CompactAloneRunsHereAndWithWordsGoesToTheServ
   EXPECT_EQ(posts("/slash-command")[0]["input"], "/compact keep the prices");
 }
 
-TEST_F(ChatComposerControllerTest, DestroyedMidSendItShowsAndLogsNothingMore) {
+TEST_F(ChatComposerControllerTest, AViewMadeAgainMidSendFindsTheDraftBusyAndShowsTheOutcomeOnce) {
   test::FakeHold hold;
   backend_.on("POST", path("/messages"), [hold](const test::FakeRequest&) {
     test::FakeResponse response;
@@ -236,19 +239,48 @@ TEST_F(ChatComposerControllerTest, DestroyedMidSendItShowsAndLogsNothingMore) {
     return response;
   });
   host_.type("Price the roof");
-  platform::Future<void> sending = composer_->sendMessage();
+  platform::spawn(scope_, composer_->sendMessage());
   settle();
   ASSERT_EQ(hold.held(), 1U);
-  const std::size_t notices = host_.notices.size();
-  const int redraws = host_.redraws;
-  composer_.reset();
+  // The panel makes its composer again, as a new width or theme does: the old view goes, a new one binds.
+  host_.unbind();
+  test::RecordingComposerHost again;
+  ChatComposerController& rebound = again.bind(container_, test::kChatKey);
+  EXPECT_EQ(&rebound, composer_) << "the same controller";
+  EXPECT_TRUE(rebound.isSending());
+  EXPECT_EQ(rebound.text(), "Price the roof");
+  test::runUntilComplete(rebound.sendMessage());
+  EXPECT_EQ(posts("/messages").size(), 1U) << "a press on the new view sends nothing while the first runs";
   hold.release();
   settle();
-  EXPECT_EQ(host_.notices.size(), notices);
-  EXPECT_EQ(host_.redraws, redraws);
-  EXPECT_EQ(host_.activityCleared, 0);
+  EXPECT_FALSE(rebound.isSending());
+  EXPECT_EQ(again.notices.size(), 1U) << "the failure shows once, in the view there now";
+  EXPECT_EQ(again.activityCleared, 1);
+  EXPECT_TRUE(host_.notices.empty());
+  EXPECT_EQ(rebound.text(), "Price the roof") << "a failed message stays to be sent again";
+}
+
+TEST_F(ChatComposerControllerTest, ASendWhoseViewsAllWentStillEndsInItsControllerWhichGoesAfter) {
+  test::FakeHold hold;
+  backend_.on("POST", path("/messages"), [hold](const test::FakeRequest&) {
+    test::FakeResponse response;
+    response.status = 500;
+    response.body = R"({"error":"late"})";
+    response.hold = hold;
+    return response;
+  });
+  host_.type("Price the roof");
+  platform::spawn(scope_, composer_->sendMessage());
+  settle();
+  ASSERT_EQ(hold.held(), 1U);
+  host_.unbind();
+  settle();
+  EXPECT_TRUE(container_.exists(chatComposerControllerProvider(test::kChatKey))) << "the send holds its controller";
+  hold.release();
+  settle();
   const std::vector<std::string> lines = loggedMessages();
-  EXPECT_FALSE(std::ranges::any_of(lines, [](const std::string& line) { return line.starts_with("Chat send error"); }));
+  EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& line) { return line.starts_with("Chat send error"); }));
+  EXPECT_TRUE(test::runLoopUntil([&] { return !container_.exists(chatComposerControllerProvider(test::kChatKey)); }));
 }
 
 }  // namespace
