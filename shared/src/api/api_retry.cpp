@@ -12,11 +12,7 @@
 
 namespace tessarel {
 
-namespace {
-
-// Whether the failure is a connection that was never made, so the request surely never reached the backend. A cut
-// or reset connection may have carried the request before it broke.
-bool neverSent(const ApiError& error) {
+bool ApiRetry::surelyUnsent(const ApiError& error) {
   const auto* cause = std::get_if<std::exception_ptr>(&error.details());
   if (error.code() != "NETWORK_ERROR" || cause == nullptr || !*cause) return false;
   try {
@@ -28,8 +24,6 @@ bool neverSent(const ApiError& error) {
   return false;
 }
 
-}  // namespace
-
 bool ApiRetry::shouldRetryByDefault(const ApiError& error) {
   if (dynamic_cast<const AuthenticationError*>(&error)) return error.code() == "TOKEN_EXPIRED";
   return dynamic_cast<const ServerError*>(&error) != nullptr || dynamic_cast<const NetworkError*>(&error) != nullptr ||
@@ -39,7 +33,7 @@ bool ApiRetry::shouldRetryByDefault(const ApiError& error) {
 bool ApiRetry::shouldRetryNotIdempotent(const ApiError& error) {
   if (dynamic_cast<const AuthenticationError*>(&error)) return error.code() == "TOKEN_EXPIRED";
   if (const auto* server = dynamic_cast<const ServerError*>(&error)) return server->statusCode() == 503;
-  return neverSent(error) || error.code() == "HTTP_429";
+  return surelyUnsent(error) || error.code() == "HTTP_429";
 }
 
 std::chrono::microseconds ApiRetry::nextDelay(std::chrono::microseconds current, const RetryConfig& config) {

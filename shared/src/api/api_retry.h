@@ -35,6 +35,9 @@ class ApiRetry {
                                                      RetryHook onRetry = {},
                                                      platform::CancellationToken cancellation = {});
 
+  // A connection that was never made: the request surely never reached the backend. A cut or reset connection may
+  // have carried it before it broke.
+  [[nodiscard]] static bool surelyUnsent(const ApiError& error);
   // Server errors, network failures and time-outs, an expired token, and a server asking to slow down (429).
   [[nodiscard]] static bool shouldRetryByDefault(const ApiError& error);
   // For a POST or PATCH, which must not run twice: only a request that never reached the backend (no connection),
