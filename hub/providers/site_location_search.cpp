@@ -42,21 +42,10 @@ std::size_t characterCount(std::string_view text) {
 
 }  // namespace
 
-std::shared_ptr<SiteLocationSearch> SiteLocationSearch::create(platform::ProviderContainer& container,
-                                                               std::shared_ptr<tessarel::Assessment> project) {
-  return std::shared_ptr<SiteLocationSearch>(new SiteLocationSearch(container, std::move(project)));
-}
+const platform::NotifierProviderFamily<SiteLocationSearch, std::string> siteLocationSearchProvider(
+    "siteLocationSearchProvider");
 
-SiteLocationSearch::SiteLocationSearch(platform::ProviderContainer& container,
-                                       std::shared_ptr<tessarel::Assessment> project)
-    : container_(container), project_(std::move(project)) {}
-
-void SiteLocationSearch::detach() {
-  shown_ = false;
-  debounce_.cancel();
-  changed_ = nullptr;
-  stored_ = nullptr;
-}
+SiteLocationSearch::SiteLocationSearch(std::string projectId) : projectId_(std::move(projectId)) {}
 
 void SiteLocationSearch::queryChanged(const std::string& text) {
   debounce_.cancel();
@@ -100,11 +89,12 @@ void SiteLocationSearch::search(std::string query) {
   changed();
   const std::int64_t generation = ++generation_;
   platform::spawn(
-      scope_, searching(weak_from_this(), sendSearch(container_.future(tessarel::httpClientProvider), std::move(query)),
-                        generation));
+      scope(), searching(self<SiteLocationSearch>(),
+                         sendSearch(container().future(tessarel::httpClientProvider), std::move(query)), generation));
 }
 
-Future<void> SiteLocationSearch::searching(std::weak_ptr<SiteLocationSearch> self, Future<Addresses> reply,
+// A read of what the sheet shows: it goes with the controller.
+Future<void> SiteLocationSearch::searching(std::shared_ptr<SiteLocationSearch> self, Future<Addresses> reply,
                                            std::int64_t generation) {
   Addresses found;
   Future<Addresses> attempt = [](Future<Addresses> reply) -> Future<Addresses> {
@@ -112,27 +102,26 @@ Future<void> SiteLocationSearch::searching(std::weak_ptr<SiteLocationSearch> sel
   }(std::move(reply));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) found = attempt.get();
-  const std::shared_ptr<SiteLocationSearch> live = self.lock();
-  if (!live || !live->shown_ || generation != live->generation_) co_return;
-  if (failure && platform::isCancellation(failure)) co_return;
-  live->searching_ = false;
+  if (generation != self->generation_ || (failure && platform::isCancellation(failure))) co_return;
+  self->searching_ = false;
   if (failure) {
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError("Site address search failed: " + text);
-    live->message_ = "Address search failed: " + text;
+    self->message_ = "Address search failed: " + text;
   } else {
-    live->results_ = std::move(found);
+    self->results_ = std::move(found);
   }
-  live->changed();
+  self->changed();
 }
 
 Future<void> SiteLocationSearch::select(tessarel::Address address) {
-  if (!canPick(address)) return Future<void>::ready();
+  if (!canPick(address) || !project_) return Future<void>::ready();
   saving_ = true;
   changed();
   const std::vector<double>& location = *address.location;
-  Future<void> flow = storing(shared_from_this(), addressLabel(address), location[0], location[1]);
-  platform::SaveScope::application().run("Site location of project " + project_->id.value_or(""), flow);
+  Future<void> flow = storing(self<SiteLocationSearch>(), addressLabel(address), location[0], location[1]);
+  platform::SaveScope::application().run("Site location of project " + projectId_, flow);
+  hold(flow);
   return flow;
 }
 
@@ -141,23 +130,21 @@ Future<void> SiteLocationSearch::storing(std::shared_ptr<SiteLocationSearch> sel
   Future<void> attempt = [](std::shared_ptr<SiteLocationSearch> self, std::string label, double latitude,
                             double longitude) -> Future<void> {
     Future<ProjectNotifier::Project> setting =
-        self->container_.notifier(projectProvider).setLocation(self->project_, std::move(label), latitude, longitude);
+        self->container().notifier(projectProvider).setLocation(self->project_, std::move(label), latitude, longitude);
     co_await setting;
-    // The sheet goes; the saving flag stays set, as nothing shows it any more.
-    if (self->shown_ && self->stored_) self->stored_();
   }(self, std::move(label), latitude, longitude);
   const std::exception_ptr failure = co_await platform::failureOf(attempt);
-  if (!failure) co_return;
+  if (!failure) {
+    // The sheet goes; the saving flag stays set, as nothing shows it any more.
+    self->stored_ = true;
+    self->changed();
+    co_return;
+  }
   const std::string text = tessarel::describeException(failure).text;
-  tessarel::logError("Set site location failed project=" + self->project_->id.value_or("") + ": " + text);
-  if (!self->shown_) co_return;
+  tessarel::logError("Set site location failed project=" + self->projectId_ + ": " + text);
   self->saving_ = false;
   self->message_ = "Could not save the site location: " + text;
   self->changed();
-}
-
-void SiteLocationSearch::changed() const {
-  if (changed_) changed_();
 }
 
 }  // namespace cadix

@@ -1,46 +1,40 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 #include "shared/src/models/address.h"
 
 namespace tessarel {
 class Assessment;
 }
 
-namespace tessarel::platform {
-class ProviderContainer;
-}
-
 namespace cadix {
 
-// The state of the site location sheet of one project: the address search as the user types (350 ms after the last
-// change of a query of three characters or more), and the pick that stores the address on the project. Only the
-// reply to the latest search is applied, so a slow earlier one never replaces it. The store runs in the
-// application's saves scope; a sheet that went (detach()) is told nothing more. Holds no view. Main loop only; the
-// container outlives it.
-class SiteLocationSearch : public std::enable_shared_from_this<SiteLocationSearch> {
+// The state of the site location sheet of one project (the key): the address search as the user types (350 ms after
+// the last change of a query of three characters or more), and the pick that stores the address on the project. Only
+// the reply to the latest search is applied, so a slow earlier one never replaces it. The store runs in the
+// application's saves scope and is held; once it went through the sheet shown then closes. Main loop only.
+class SiteLocationSearch final : public tessarel::platform::ControllerNotifier {
  public:
   static constexpr tessarel::platform::Clock::Duration kDebounce{350};
 
-  static std::shared_ptr<SiteLocationSearch> create(tessarel::platform::ProviderContainer& container,
-                                                    std::shared_ptr<tessarel::Assessment> project);
+  explicit SiteLocationSearch(std::string projectId);
 
-  // Runs after every change of what the sheet shows.
-  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
-  // Runs once a location is stored: the sheet closes.
-  void onStored(std::function<void()> stored) { stored_ = std::move(stored); }
-  void detach();
+  // The project as the sheet was opened on; the store writes to it.
+  void follow(std::shared_ptr<tessarel::Assessment> project) { project_ = std::move(project); }
 
   void queryChanged(const std::string& text);
+  // The trimmed query typed last.
+  [[nodiscard]] const std::string& query() const { return query_; }
 
   [[nodiscard]] const std::vector<tessarel::Address>& results() const { return results_; }
   [[nodiscard]] bool searching() const { return searching_; }
@@ -48,6 +42,8 @@ class SiteLocationSearch : public std::enable_shared_from_this<SiteLocationSearc
   [[nodiscard]] const std::optional<std::string>& message() const { return message_; }
   // "No matching addresses." shows: a query of three characters or more, no results and nothing else to show.
   [[nodiscard]] bool showsNoMatches() const;
+  // A location was stored, once: the sheet closes.
+  [[nodiscard]] bool takeStored() { return std::exchange(stored_, false); }
 
   // The trimmed display address, else the trimmed full address.
   [[nodiscard]] static std::string addressLabel(const tessarel::Address& address);
@@ -61,28 +57,26 @@ class SiteLocationSearch : public std::enable_shared_from_this<SiteLocationSearc
   [[nodiscard]] tessarel::platform::Future<void> select(tessarel::Address address);
 
  private:
-  SiteLocationSearch(tessarel::platform::ProviderContainer& container, std::shared_ptr<tessarel::Assessment> project);
   void search(std::string query);
-  static tessarel::platform::Future<void> searching(std::weak_ptr<SiteLocationSearch> self,
+  static tessarel::platform::Future<void> searching(std::shared_ptr<SiteLocationSearch> self,
                                                     tessarel::platform::Future<std::vector<tessarel::Address>> reply,
                                                     std::int64_t generation);
   static tessarel::platform::Future<void> storing(std::shared_ptr<SiteLocationSearch> self, std::string label,
                                                   double latitude, double longitude);
-  void changed() const;
 
-  tessarel::platform::ProviderContainer& container_;
+  std::string projectId_;
   std::shared_ptr<tessarel::Assessment> project_;
   std::string query_;
   tessarel::platform::Timer debounce_;
   std::int64_t generation_ = 0;
-  tessarel::platform::CancellationScope scope_;
   std::vector<tessarel::Address> results_;
   bool searching_ = false;
   bool saving_ = false;
-  bool shown_ = true;
+  bool stored_ = false;
   std::optional<std::string> message_;
-  std::function<void()> changed_;
-  std::function<void()> stored_;
 };
+
+// The site location sheet's controller of one project; auto-disposed once no sheet binds it and no store runs.
+extern const tessarel::platform::NotifierProviderFamily<SiteLocationSearch, std::string> siteLocationSearchProvider;
 
 }  // namespace cadix

@@ -16,6 +16,7 @@
 #include "platform/async/clock.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/property.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/run_loop.h"
 
@@ -247,10 +248,14 @@ class SiteLocationSearchTest : public DailyLogControllersTest {
     });
   }
 
-  std::shared_ptr<SiteLocationSearch> open() {
+  // The project's search, bound as the sheet binds it: a store closes it.
+  BoundMember<SiteLocationSearch> open() {
     const auto projects = runUntilComplete(container_.future(projectProvider));
-    auto search = SiteLocationSearch::create(container_, projects.front());
-    search->onStored([this] { ++stores; });
+    BoundMember<SiteLocationSearch> search(container_, siteLocationSearchProvider("prj-3001"),
+                                           [this](SiteLocationSearch& shown) {
+                                             if (shown.takeStored()) ++stores;
+                                           });
+    search->follow(projects.front());
     return search;
   }
   void type(SiteLocationSearch& search, const std::string& text) { search.queryChanged(text); }

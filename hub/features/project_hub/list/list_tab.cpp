@@ -49,10 +49,8 @@ void ListTab::showList(SharedIssueList issues, const std::string& key) {
   }
   tessarel::discardChildren(*this);
   view_ = Gtk::make_managed<HierarchicalIssueView>(
-      key, std::move(issues),
-      HierarchicalIssueViewOptions{.projectIdFor = [id = projectId_](const tessarel::LineItem&) { return id; },
-                                   .onRefresh = [this] { refresh(); },
-                                   .container = &container_});
+      container_, key, std::move(issues),
+      HierarchicalIssueViewOptions{.projectIdFor = [id = projectId_](const tessarel::LineItem&) { return id; }});
   pack_start(*view_, true, true);
   view_->show();
 }

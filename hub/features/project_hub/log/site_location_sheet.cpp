@@ -28,8 +28,9 @@ using tessarel::ThemeData;
 
 SiteLocationSheet::SiteLocationSheet(tessarel::platform::ProviderContainer& container,
                                      std::shared_ptr<tessarel::Assessment> project, std::function<void()> close)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), search_(SiteLocationSearch::create(container, std::move(project))) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), close_(std::move(close)) {
   set_name("site_location_sheet");
+  const std::string projectId = project->id.value_or("");
   set_margin_start(16);
   set_margin_end(16);
   set_margin_top(16);
@@ -59,13 +60,18 @@ SiteLocationSheet::SiteLocationSheet(tessarel::platform::ProviderContainer& cont
   saving_.set_size_request(-1, 2);
   saving_.set_no_show_all(true);
   pack_start(saving_, false, false);
-  search_->onChanged([this] { showState(); });
-  search_->onStored(std::move(close));
+  search_ = &tessarel::platform::bindController(*this, container, siteLocationSearchProvider(projectId),
+                                                [this](SiteLocationSearch& search) {
+                                                  if (search.takeStored() && close_) close_();
+                                                  // The first show is the constructor's.
+                                                  if (search_) showState();
+                                                });
+  search_->follow(std::move(project));
   signal_map().connect([this] { query_.grab_focus(); });
   showState();
 }
 
-SiteLocationSheet::~SiteLocationSheet() { search_->detach(); }
+SiteLocationSheet::~SiteLocationSheet() = default;
 
 void SiteLocationSheet::showState() {
   tessarel::discardChildren(results_);

@@ -20,7 +20,8 @@ namespace cadix {
 class SiteLocationSearch;
 
 // The content of the site location sheet: the address search as the user types and the rows to pick from. The
-// search and the store are its controller's; the sheet closes through `close` once a location is stored. Named
+// search and the store are the project's SiteLocationSearch, which the sheet binds; the sheet closes through `close`
+// once a location is stored. Named
 // "site_location_sheet"; the field "site_location_query", each row "site_location_row_" + address id. Main loop only.
 class SiteLocationSheet : public Gtk::Box {
  public:
@@ -33,7 +34,9 @@ class SiteLocationSheet : public Gtk::Box {
  private:
   void showState();
 
-  std::shared_ptr<SiteLocationSearch> search_;
+  // The project's, in the container; it outlives the sheet.
+  SiteLocationSearch* search_ = nullptr;
+  std::function<void()> close_;
   Gtk::Entry query_;
   Gtk::Box results_{Gtk::ORIENTATION_VERTICAL};
   Gtk::ProgressBar saving_;

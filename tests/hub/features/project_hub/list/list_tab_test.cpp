@@ -793,7 +793,8 @@ TEST_F(ListTabTest, TenThousandIssuesMakeWidgetsOnlyForTheRowsInView) {
     if (i >= 10) issue->parentLineItem = (*issues)[i < 60 ? i % 10 : i < 560 ? 10 + i % 50 : 60 + i % 500];
     issues->push_back(issue);
   }
-  auto* view = Gtk::make_managed<HierarchicalIssueView>("issue_list_big", issues, HierarchicalIssueViewOptions{});
+  auto* view = Gtk::make_managed<HierarchicalIssueView>(container_, "issue_list_big", issues,
+                                                        HierarchicalIssueViewOptions{.editing = false});
   window_ = test::showInWindow(*view, 1280, 900);
   settleLayout();
   tessarel::RecyclingRowList& rows = view->treeView().rows();
@@ -845,8 +846,16 @@ TEST_F(ListTabTest, AGivenSubtreeIsShownUnderTheScopedKeyWithoutALoad) {
 }
 
 TEST_F(TaskFilterBarTest, TheSelectionBarOffersOnlyCancelAndSelectAllWithNothingSelected) {
+  tessarel::platform::ProviderContainer container;
+  auto issues = std::make_shared<IssueList>();
+  for (const char* id : {"a", "b"}) issues->push_back(std::make_shared<tessarel::LineItem>(id));
   for (const std::size_t count : {std::size_t{0}, std::size_t{2}}) {
-    TaskSelectionBar bar(count, {});
+    TaskSelectionBar bar(container, "issue_list_bar", {});
+    container.notifier(issueBatchControllerProvider("issue_list_bar")).update([&](IssueListViewState& state) {
+      state.setIssues(issues);
+      state.exitSelection();
+      for (std::size_t i = 0; i < count; ++i) state.enterSelection(*(*issues)[i]->id);
+    });
     const auto enabled = [&](const char* name) { return test::findWidgetByName(bar, name)->get_sensitive(); };
     EXPECT_TRUE(enabled("selection_cancel")) << count;
     EXPECT_TRUE(enabled("selection_select_all")) << count;
