@@ -185,7 +185,8 @@ void IssueDetailBody::showLayout() {
 void IssueDetailBody::rebuild() {
   clearIssueBox(crumbs_);
   if (Gtk::Widget* crumbs = buildCrumbs()) crumbs_.pack_start(*crumbs, false, false);
-  if (!controller_->editing(IssueDetailController::Section::name)) showName();
+  // An editor already shown is left as it is; one the controller holds open is built again.
+  showName();
   clearIssueBox(compactMeta_);
   compactMeta_.pack_start(*buildInlineMeta(), false, false);
   compactMeta_.pack_start(*sidebarRow("Reporter", *reporterCompact(issue_->createdBy.get()), "issue_inline_reporter"),
