@@ -129,12 +129,14 @@ class ProjectHubRebuildDuringWriteTest : public CadixModuleWindowTest, public te
     ASSERT_TRUE(waitFor(shown));
     EXPECT_TRUE(old.gone()) << "the pane was built anew";
   }
-  // The project's list fetched again and put in place: every row is bound to a new issue object.
-  void reloadList() {
-    tessarel::platform::spawn(tessarel::platform::widgetScope(*window_),
-                              container_.notifier(issueProvider("p1")).reload());
-    ASSERT_TRUE(test::runLoopUntil([this] { return !container_.read(issueProvider("p1")).isLoading(); }));
-    settle();
+  // The flow's mode switched to the board and back to the list: the list and its cards are built anew.
+  void modeSwitch() {
+    test::GoneWatch old(*find("issue_list_p1"));
+    ASSERT_NO_FATAL_FAILURE(mode(1));
+    ASSERT_TRUE(waitFor("board_body"));
+    ASSERT_NO_FATAL_FAILURE(mode(2));
+    ASSERT_TRUE(waitFor("issue_t")) << "the row of the task";
+    EXPECT_TRUE(old.gone()) << "the list was built anew";
   }
   // The stack of inspectors changed and back: the panel host builds the inspector `body` anew.
   void stackChange(const std::string& body = "TaskInspectorBody") {
@@ -166,15 +168,17 @@ class ProjectHubRebuildDuringWriteTest : public CadixModuleWindowTest, public te
     auto* entry = dynamic_cast<Gtk::Entry*>(widget);
     return entry ? std::string(entry->get_text()) : std::string();
   }
-  // Types `text` into the entry as a user does: with the focus in it.
-  void typeInto(Gtk::Widget* widget, const std::string& text) {
-    auto* entry = dynamic_cast<Gtk::Entry*>(widget);
-    ASSERT_NE(entry, nullptr);
+  // Types `text` into the entry `name` as a user does: with the focus in it.
+  void typeInto(const std::string& name, const std::string& text) {
     // The focus first, settled: its arrival must not look like leaving a field that was typed into.
     window_->present();
     settle();
+    auto* entry = dynamic_cast<Gtk::Entry*>(find(name));
+    ASSERT_NE(entry, nullptr) << name;
     entry->grab_focus();
     settle();
+    entry = dynamic_cast<Gtk::Entry*>(find(name));
+    ASSERT_NE(entry, nullptr) << name;
     entry->set_text(text);
     test::pumpEvents();
   }
@@ -223,13 +227,13 @@ class ProjectHubRebuildDuringWriteTest : public CadixModuleWindowTest, public te
 std::vector<test::RebuildDuringWriteCase> ProjectHubRebuildDuringWriteTest::cases() {
   const std::string itemPath = std::string(kIssuesPath) + "/";
   return {
-      {.name = "an issue card's status, the list replaced",
+      {.name = "an issue card's status, the flow's mode switched away and back",
        .method = "PUT",
        .path = itemPath + "t",
        .reply = answering("t", {{"status", "TODAY_ACTIVE"}}),
        .open = [this] { openList(); },
        .press = [this] { pick(inside("issue_card_t", "issue_card_status"), "status_picker_option_TODAY_ACTIVE"); },
-       .rebuild = [this] { reloadList(); },
+       .rebuild = [this] { modeSwitch(); },
        .outcomesShown =
            [this] {
              Gtk::Widget* status = inside("issue_card_t", "issue_card_status");
@@ -247,11 +251,11 @@ std::vector<test::RebuildDuringWriteCase> ProjectHubRebuildDuringWriteTest::case
            [this] {
              open("/cadix/projects/p1/flow?inspect=task:p1:t");
              ASSERT_TRUE(waitFor("task_inspector_name"));
-             typeInto(find("task_inspector_name"), "Pour deck");
+             typeInto("task_inspector_name", "Pour deck");
            },
        .press = [this] { enter(find("task_inspector_name")); },
        .rebuild = [this] { stackChange(); },
-       .typeOn = [this] { typeInto(find("task_inspector_name"), "Pour deck east"); },
+       .typeOn = [this] { typeInto("task_inspector_name", "Pour deck east"); },
        .typed = [this] { return entryText(find("task_inspector_name")); },
        .typedAfter = "Pour deck east",
        .outcomesShown = [this] { return listed("t") && listed("t")->name == "Pour deck" ? 1 : 0; }},
@@ -285,11 +289,11 @@ std::vector<test::RebuildDuringWriteCase> ProjectHubRebuildDuringWriteTest::case
              ASSERT_TRUE(waitFor("issue_name"));
              ASSERT_TRUE(press("issue_name"));
              ASSERT_TRUE(waitFor("issue_name_entry"));
-             typeInto(find("issue_name_entry"), "Pour deck");
+             typeInto("issue_name_entry", "Pour deck");
            },
        .press = [this] { click(find("issue_name_save")); },
        .rebuild = [this] { paneRebuild("issue_name_entry"); },
-       .typeOn = [this] { typeInto(find("issue_name_entry"), "Pour deck east"); },
+       .typeOn = [this] { typeInto("issue_name_entry", "Pour deck east"); },
        .typed = [this] { return entryText(find("issue_name_entry")); },
        .typedAfter = "Pour deck east",
        .outcomesShown =
@@ -309,12 +313,8 @@ std::vector<test::RebuildDuringWriteCase> ProjectHubRebuildDuringWriteTest::case
        .press = [this] { pick(find("selection_set_status"), "status_picker_option_TODAY_ACTIVE"); },
        .rebuild =
            [this] {
-             test::GoneWatch old(*find("issue_list_p1"));
-             ASSERT_NO_FATAL_FAILURE(mode(1));
-             ASSERT_TRUE(waitFor("board_body"));
-             ASSERT_NO_FATAL_FAILURE(mode(2));
+             modeSwitch();
              ASSERT_TRUE(waitFor("task_selection_bar"));
-             EXPECT_TRUE(old.gone()) << "the list was built anew";
            },
        .outcomesShown = [this] { return toastsReading("Updated 1 tasks"); }},
       {.name = "a comment, the pane hidden by selection mode and back",
@@ -327,11 +327,11 @@ std::vector<test::RebuildDuringWriteCase> ProjectHubRebuildDuringWriteTest::case
              openList();
              openInPane("t");
              ASSERT_TRUE(waitFor("comment_composer"));
-             typeInto(find("comment_composer"), "Roof dry");
+             typeInto("comment_composer", "Roof dry");
            },
        .press = [this] { click(find("comment_send")); },
        .rebuild = [this] { paneRebuild("comment_composer"); },
-       .typeOn = [this] { typeInto(find("comment_composer"), "Roof dry, gutters next"); },
+       .typeOn = [this] { typeInto("comment_composer", "Roof dry, gutters next"); },
        .typed = [this] { return entryText(find("comment_composer")); },
        .typedAfter = "Roof dry, gutters next",
        .outcomesShown = [this] { return find("comment_tile_m1") ? 1 : 0; }},
@@ -344,14 +344,14 @@ std::vector<test::RebuildDuringWriteCase> ProjectHubRebuildDuringWriteTest::case
              openList();
              openInPane("s");
              ASSERT_TRUE(waitFor("quick_add_subtask_field_s"));
-             typeInto(find("quick_add_subtask_field_s"), "Flash the valley");
+             typeInto("quick_add_subtask_field_s", "Flash the valley");
            },
        .press = [this] { enter(find("quick_add_subtask_field_s")); },
        .rebuild = [this] { paneRebuild("quick_add_subtask_field_s"); },
        .typed = [this] { return entryText(find("quick_add_subtask_field_s")); },
        .typedAfter = "",
        .outcomesShown = [this] { return listed("n1") ? 1 : 0; }},
-      {.name = "a task created under a card, the list replaced behind its dialog",
+      {.name = "a task created under a card, the list behind its dialog built anew",
        .method = "POST",
        .path = kIssuesPath,
        .reply = FakeResponse{.status = 201, .body = task("n2", "Valley flashing", "TASK", "BACKLOG").dump()},
@@ -360,10 +360,10 @@ std::vector<test::RebuildDuringWriteCase> ProjectHubRebuildDuringWriteTest::case
              openList();
              click(inside("issue_card_s", "issue_card_add_subtask"));
              ASSERT_TRUE(waitFor("create_task_name_field"));
-             typeInto(find("create_task_name_field"), "Valley flashing");
+             typeInto("create_task_name_field", "Valley flashing");
            },
        .press = [this] { click(find("create_task_confirm")); },
-       .rebuild = [this] { reloadList(); },
+       .rebuild = [this] { modeSwitch(); },
        .outcomesShown = [this] { return !find("create_task_dialog") && listed("n2") ? 1 : 0; }},
       {.name = "the project's files, a file dropped, its stack changed",
        .method = "POST",
@@ -398,7 +398,7 @@ std::vector<test::RebuildDuringWriteCase> ProjectHubRebuildDuringWriteTest::case
              tessarel::platform::spawn(tessarel::platform::widgetScope(*window_),
                                        showCreateProjectDialog(*find("issue_card_t"), container_));
              ASSERT_TRUE(waitFor("project_name_field"));
-             typeInto(find("project_name_field"), "Kitchen refit");
+             typeInto("project_name_field", "Kitchen refit");
            },
        .press = [this] { click(find("create_project_confirm")); },
        .rebuild =

@@ -28,20 +28,22 @@ HierarchicalIssueView::HierarchicalIssueView(tessarel::platform::ProviderContain
                                              SharedIssueList issues, HierarchicalIssueViewOptions options)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), container_(container), key_(key), options_(std::move(options)) {
   set_name(key);
+  // A list shown for the first time starts with the given sort; one shown before keeps what the user set. Given the
+  // issues before the view binds, so that the build below is the first show.
+  IssueBatchController& list = container_.notifier(issueBatchControllerProvider(key_));
+  const bool first = !list.state().issues();
+  list.update([&](IssueListViewState& state) {
+    if (first) state.setSortOrder(options_.initialSortOrder);
+    state.setIssues(std::move(issues));
+  });
   controller_ = &tessarel::platform::bindController(
-      *this, container_, issueBatchControllerProvider(key_), [this](IssueBatchController& list) {
-        for (const ControllerNotice& notice : list.takeNotices()) {
+      *this, container_, issueBatchControllerProvider(key_), [this](IssueBatchController& bound) {
+        for (const ControllerNotice& notice : bound.takeNotices()) {
           (void)tessarel::showToast(*this, notice.text, {.severity = notice.severity});
         }
         // The first show is the constructor's build.
         if (controller_) rebuildLater_.request();
       });
-  // A list shown for the first time starts with the given sort; one shown before keeps what the user set.
-  const bool first = !controller_->state().issues();
-  controller_->update([&](IssueListViewState& state) {
-    if (first) state.setSortOrder(options_.initialSortOrder);
-    state.setIssues(std::move(issues));
-  });
   empty_.set_name("issues_empty");
   empty_.set_halign(Gtk::ALIGN_CENTER);
   empty_.set_valign(Gtk::ALIGN_CENTER);
