@@ -1,16 +1,18 @@
 #pragma once
 
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "hub/providers/controller_notices.h"
 #include "platform/async/future.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
+#include "shared/src/models/processing_status.h"
 
 namespace tessarel {
 class LineItem;
-namespace platform {
-class ProviderContainer;
-}
 }  // namespace tessarel
 
 namespace cadix {
@@ -20,18 +22,17 @@ struct BoardColumn;
 // What the board of one project writes: a card dropped on a column, and a task added to one. A drop goes through the
 // project's issue state (updateIssue, so behind the issue's earlier writes and in the application's save scope); the
 // column's first status goes into the issue object at once and the board regroups when the list is replaced by the
-// answer. A failed move puts the old status back, logs "Failed to move task <id> to <status>: <error>" and, while
-// this controller lives, shows "Failed to move task: <error>" through the error toast. Main loop only; `container`
-// outlives this.
-class BoardController {
+// answer. A failed move puts the old status back, logs "Failed to move task <id> to <status>: <error>" and leaves
+// "Failed to move task: <error>" for the board shown then. Held while a move runs. Main loop only.
+class BoardController final : public tessarel::platform::ControllerNotifier {
  public:
   using Issue = std::shared_ptr<tessarel::LineItem>;
-  using ErrorToast = std::function<void(const std::string&)>;
 
-  BoardController(tessarel::platform::ProviderContainer& container, std::string projectId);
+  explicit BoardController(std::string projectId);
 
-  void setErrorToast(ErrorToast toast) { *toast_ = std::move(toast); }
   [[nodiscard]] const std::string& projectId() const { return projectId_; }
+  // The failures to show, once.
+  [[nodiscard]] std::vector<ControllerNotice> takeNotices() { return notices_.take(); }
 
   // Nothing when the column lists the issue's status (its own column, say); completes once the write has ended,
   // never fails.
@@ -40,9 +41,15 @@ class BoardController {
   void addTask(const BoardColumn& column);
 
  private:
-  tessarel::platform::ProviderContainer& container_;
+  static tessarel::platform::Future<void> moving(std::shared_ptr<BoardController> self, Issue issue,
+                                                 tessarel::ProcessingStatus target,
+                                                 std::optional<tessarel::ProcessingStatus> previous);
+
   std::string projectId_;
-  std::shared_ptr<ErrorToast> toast_ = std::make_shared<ErrorToast>();
+  ControllerNotices<> notices_;
 };
+
+// The board controller of one project; auto-disposed once no board binds it and no move of it runs.
+extern const tessarel::platform::NotifierProviderFamily<BoardController, std::string> boardControllerProvider;
 
 }  // namespace cadix

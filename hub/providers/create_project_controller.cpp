@@ -11,7 +11,6 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
-#include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
 #include "shared/src/api/http_client_controller.h"
@@ -107,10 +106,29 @@ Future<Project> createProjectFlow(platform::Ref ref, std::shared_ptr<Progress> p
 
 }  // namespace
 
-CreateProjectController::CreateProjectController(platform::ProviderContainer& container) : container_(container) {}
+const platform::NotifierProvider<CreateProjectController> createProjectControllerProvider =
+    platform::NotifierProvider<CreateProjectController>("createProjectControllerProvider").autoDispose();
 
-bool CreateProjectController::accepts(const CreateProjectDraft& draft) const {
-  return !progress_->running && !createProjectTrimmed(draft.name).empty();
+void CreateProjectController::setStatus(tessarel::ProcessingStatus status) {
+  if (progress_->running) return;
+  draft_.status = status;
+  changed();
+}
+
+void CreateProjectController::addAttachments(std::vector<tessarel::PlatformFile> files) {
+  if (progress_->running) return;
+  for (tessarel::PlatformFile& file : files) draft_.attachments.push_back(std::move(file));
+  changed();
+}
+
+void CreateProjectController::removeAttachment(std::size_t index) {
+  if (progress_->running || index >= draft_.attachments.size()) return;
+  draft_.attachments.erase(draft_.attachments.begin() + static_cast<std::ptrdiff_t>(index));
+  changed();
+}
+
+bool CreateProjectController::accepts() const {
+  return !progress_->running && !createProjectTrimmed(draft_.name).empty();
 }
 
 bool CreateProjectController::submitting() const { return progress_->running; }
@@ -119,13 +137,24 @@ std::string CreateProjectController::failureText(const std::exception_ptr& error
   return "Failed to create project: " + tessarel::describeException(error).text;
 }
 
-Future<Project> CreateProjectController::submit(CreateProjectDraft draft) {
-  if (!accepts(draft)) return Future<Project>::ready(nullptr);
+Future<void> CreateProjectController::finishing(std::shared_ptr<CreateProjectController> self, Future<Project> flow) {
+  const std::exception_ptr failure = co_await platform::failureOf(flow, platform::Cancellation::returned);
+  if (!failure) {
+    self->done_ = flow.get();
+  } else if (!platform::isCancellation(failure)) {
+    self->notices_.post({.text = failureText(failure)});
+  }
+  self->changed();
+}
+
+Future<Project> CreateProjectController::submit() {
+  if (!accepts()) return Future<Project>::ready(nullptr);
   progress_->running = true;
-  const std::string what = "creating project \"" + createProjectTrimmed(draft.name) + "\"";
-  Future<Project> flow =
-      createProjectFlow(container_.read(platform::containerRefProvider), progress_, std::move(draft));
+  const std::string what = "creating project \"" + createProjectTrimmed(draft_.name) + "\"";
+  Future<Project> flow = createProjectFlow(ref(), progress_, draft_);
   platform::SaveScope::application().run(what, flow);
+  spawnHeld(finishing(self<CreateProjectController>(), flow));
+  changed();
   return flow;
 }
 

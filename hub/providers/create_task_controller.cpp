@@ -8,8 +8,8 @@
 
 #include "app/core/auth_controller.h"
 #include "hub/providers/attachment_notifier.h"
-#include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/issue_notifier.h"
+#include "hub/providers/project_notifier.h"
 #include "hub/utils/line_item_type_rules.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -33,28 +33,25 @@ using tessarel::LineItemType;
 
 }  // namespace
 
-std::shared_ptr<CreateTaskController> CreateTaskController::create(platform::ProviderContainer& container,
-                                                                   std::shared_ptr<tessarel::Assessment> project,
-                                                                   Issue parent) {
-  return std::shared_ptr<CreateTaskController>(
-      new CreateTaskController(container, std::move(project), std::move(parent)));
-}
+const platform::NotifierProviderFamily<CreateTaskController, ProjectIssueKey> createTaskControllerProvider(
+    "createTaskControllerProvider");
 
-CreateTaskController::CreateTaskController(platform::ProviderContainer& container,
-                                           std::shared_ptr<tessarel::Assessment> project, Issue parent)
-    : container_(container),
-      project_(std::move(project)),
-      parent_(std::move(parent)),
-      allowed_(LineItemTypeRules::childrenFor(LineItemType::fromString(parent_->lineItemType))),
-      type_(LineItemType::TASK) {
+CreateTaskController::CreateTaskController(ProjectIssueKey key)
+    : projectId_(std::move(key.projectId)), type_(LineItemType::TASK) {}
+
+void CreateTaskController::follow(Issue parent) {
+  const bool first = !parent_;
+  parent_ = std::move(parent);
+  if (!first) return;
+  if (const auto* projects = container().read(projectProvider).value()) {
+    for (const auto& listed : *projects) {
+      if (listed && listed->id == projectId_) project_ = listed;
+    }
+  }
+  if (!project_) project_ = std::make_shared<tessarel::Assessment>(projectId_);
+  allowed_ = LineItemTypeRules::childrenFor(LineItemType::fromString(parent_->lineItemType));
   const bool task = std::find(allowed_.begin(), allowed_.end(), LineItemType(LineItemType::TASK)) != allowed_.end();
   if (!task && !allowed_.empty()) type_ = allowed_.front();
-}
-
-void CreateTaskController::detach() {
-  shown_ = false;
-  changed_ = nullptr;
-  toast_ = nullptr;
 }
 
 void CreateTaskController::chooseType(LineItemType type) {
@@ -73,12 +70,12 @@ void CreateTaskController::setDates(std::optional<tessarel::DateTime> start, std
   changed();
 }
 
-std::shared_ptr<tessarel::User> CreateTaskController::signedInUser() const {
-  const auto* user = container_.read(tessarel::authControllerProvider).value();
+std::shared_ptr<tessarel::User> CreateTaskController::signedInUser() {
+  const auto* user = container().read(tessarel::authControllerProvider).value();
   return user ? *user : nullptr;
 }
 
-CreateTaskController::Users CreateTaskController::effectiveAssignees() const {
+CreateTaskController::Users CreateTaskController::effectiveAssignees() {
   if (touched_ || !picked_.empty()) return picked_;
   if (auto user = signedInUser()) return {user};
   return {};
@@ -90,7 +87,7 @@ void CreateTaskController::setAssignees(Users users) {
   changed();
 }
 
-CreateTaskController::Users CreateTaskController::projectUsers() const {
+CreateTaskController::Users CreateTaskController::projectUsers() {
   Users users;
   const auto listed = [&users](const tessarel::User& user) {
     return std::any_of(users.begin(), users.end(), [&user](const auto& held) { return held->id == user.id; });
@@ -115,16 +112,16 @@ void CreateTaskController::removeFile(std::size_t index) {
   changed();
 }
 
-Future<std::optional<CreateTaskController::Issue>> CreateTaskController::submit(std::string name,
-                                                                                std::string description) {
-  std::string trimmed(tessarel::trimUnicodeSpace(name));
-  if (trimmed.empty() || submitting_) return Future<std::optional<Issue>>::ready(std::nullopt);
-  std::string about(tessarel::trimUnicodeSpace(description));
+Future<std::optional<CreateTaskController::Issue>> CreateTaskController::submit() {
+  std::string trimmed(tessarel::trimUnicodeSpace(name_));
+  if (trimmed.empty() || submitting_ || !parent_) return Future<std::optional<Issue>>::ready(std::nullopt);
+  std::string about(tessarel::trimUnicodeSpace(description_));
   submitting_ = true;
   changed();
-  Future<std::optional<Issue>> flow = submitFlow(shared_from_this(), std::move(trimmed),
+  Future<std::optional<Issue>> flow = submitFlow(self<CreateTaskController>(), std::move(trimmed),
                                                  about.empty() ? std::nullopt : std::optional(std::move(about)));
   platform::SaveScope::application().run("Create a task under issue " + parent_->id.value_or(""), flow);
+  hold(flow);
   return flow;
 }
 
@@ -138,14 +135,15 @@ Future<std::optional<CreateTaskController::Issue>> CreateTaskController::submitF
                                  .lineItemType = std::string(self->type_.toJson())};
       if (self->touched_) options.assignedUsers = self->picked_;
       Future<Issue> creating =
-          self->container_.notifier(issueProvider(projectId))
+          self->container()
+              .notifier(issueProvider(projectId))
               .createIssue(name, self->parent_, self->project_, self->due_, self->start_, std::move(options));
       self->created_ = co_await creating;
     }
     const std::string issueId = self->created_->id.value_or("");
     while (self->linked_ < self->files_.size()) {
       Future<void> linking =
-          self->container_.notifier(attachmentProvider(issueId)).addAttachment(self->files_[self->linked_]);
+          self->container().notifier(attachmentProvider(issueId)).addAttachment(self->files_[self->linked_]);
       co_await linking;
       ++self->linked_;
     }
@@ -155,22 +153,14 @@ Future<std::optional<CreateTaskController::Issue>> CreateTaskController::submitF
   std::optional<Issue> result;
   if (!failure) {
     result = self->created_;
+    self->done_ = self->created_;
   } else if (!platform::isCancellation(failure)) {
     const std::string text = "Failed to create task: " + tessarel::describeException(failure).text;
     tessarel::logError(text);
-    if (self->shown_ && self->toast_) {
-      self->toast_(text);
-    } else {
-      // The dialog went while the flow ran: the module's toast still tells what became of it.
-      showCadixToast(self->container_, "Failed to create task", tessarel::describeException(failure).text);
-    }
+    self->notices_.post({.text = text});
   }
   self->changed();
   co_return result;
-}
-
-void CreateTaskController::changed() const {
-  if (shown_ && changed_) changed_();
 }
 
 }  // namespace cadix

@@ -10,8 +10,6 @@
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/project_files_notifier.h"
 #include "hub/providers/scoped_attachments_notifier.h"
-#include "platform/async/owned_work.h"
-#include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/platform_file.h"
@@ -61,46 +59,6 @@ Future<void> refreshingFilesTab(platform::Ref ref, std::string projectId, std::o
   (void)co_await platform::failureOf(std::move(collecting));
 }
 
-Future<Outcome> uploadingFilesTab(platform::Ref ref, std::string projectId, std::optional<std::string> scopeIssueId,
-                                  std::vector<tessarel::PlatformFile> files, std::shared_ptr<bool> busy) {
-  Outcome outcome;
-  for (const tessarel::PlatformFile& file : files) {
-    Future<void> sending = scopeIssueId
-                               ? ref.container().notifier(attachmentProvider(*scopeIssueId)).addAttachment(file)
-                               : ref.container().notifier(projectFilesProvider(projectId)).addFile(file);
-    if (const std::exception_ptr failure = co_await platform::failureOf(std::move(sending))) {
-      tessarel::logError("Failed to upload project file " + file.name() + ": " +
-                         tessarel::describeException(failure).text);
-      ++outcome.failed;
-    } else {
-      ++outcome.uploaded;
-    }
-  }
-  if (outcome.uploaded > 0) {
-    Future<void> refreshing = refreshingFilesTab(ref, projectId, scopeIssueId);
-    co_await refreshing;
-  }
-  *busy = false;
-  co_return outcome;
-}
-
-Future<std::optional<bool>> attachingFilesTab(platform::Ref ref, std::string projectId,
-                                              std::optional<std::string> scopeIssueId, Files files,
-                                              std::shared_ptr<bool> busy) {
-  Future<void> sending = scopeIssueId
-                             ? ref.container().notifier(attachmentProvider(*scopeIssueId)).attachExistingFiles(files)
-                             : ref.container().notifier(projectFilesProvider(projectId)).attachExistingFiles(files);
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
-  if (failure) {
-    tessarel::logError("Failed to attach existing project files: " + tessarel::describeException(failure).text);
-  } else if (scopeIssueId) {
-    Future<void> refreshing = refreshingFilesTab(ref, projectId, scopeIssueId);
-    co_await refreshing;
-  }
-  *busy = false;
-  co_return std::optional<bool>(!failure);
-}
-
 }  // namespace
 
 FilesTabEmptyState filesTabEmptyState(bool issueScope) {
@@ -137,26 +95,84 @@ std::string filesEntryKey(const ProjectFileEntry& row) {
          filesTabItemId(row);
 }
 
-FilesTabController::FilesTabController(platform::ProviderContainer& container, std::string projectId,
-                                       std::optional<std::string> scopeIssueId)
-    : container_(container), projectId_(std::move(projectId)), scopeIssueId_(std::move(scopeIssueId)) {}
+const platform::NotifierProviderFamily<FilesTabController, ProjectIssueKey> filesTabControllerProvider(
+    "filesTabControllerProvider");
+
+FilesTabController::FilesTabController(ProjectIssueKey key) : projectId_(std::move(key.projectId)) {
+  if (!key.issueId.empty()) scopeIssueId_ = std::move(key.issueId);
+}
+
+Future<Outcome> FilesTabController::uploading(std::shared_ptr<FilesTabController> self,
+                                              std::vector<tessarel::PlatformFile> files) {
+  Outcome outcome;
+  for (const tessarel::PlatformFile& file : files) {
+    platform::ProviderContainer& container = self->container();
+    Future<void> sending = self->scopeIssueId_
+                               ? container.notifier(attachmentProvider(*self->scopeIssueId_)).addAttachment(file)
+                               : container.notifier(projectFilesProvider(self->projectId_)).addFile(file);
+    if (const std::exception_ptr failure = co_await platform::failureOf(std::move(sending))) {
+      tessarel::logError("Failed to upload project file " + file.name() + ": " +
+                         tessarel::describeException(failure).text);
+      ++outcome.failed;
+    } else {
+      ++outcome.uploaded;
+    }
+  }
+  if (outcome.uploaded > 0) {
+    Future<void> refreshing = refreshingFilesTab(self->ref(), self->projectId_, self->scopeIssueId_);
+    co_await refreshing;
+  }
+  self->busy_ = false;
+  if (outcome.uploaded > 0) {
+    self->notices_.post(
+        {.severity = tessarel::UserNotificationSeverity::success, .text = uploadedFilesText(outcome.uploaded)});
+  }
+  if (outcome.failed > 0) self->notices_.post({.text = failedUploadsText(outcome.failed)});
+  self->changed();
+  co_return outcome;
+}
+
+Future<std::optional<bool>> FilesTabController::attaching(std::shared_ptr<FilesTabController> self, Files files) {
+  const std::size_t count = files.size();
+  platform::ProviderContainer& container = self->container();
+  Future<void> sending = self->scopeIssueId_
+                             ? container.notifier(attachmentProvider(*self->scopeIssueId_)).attachExistingFiles(files)
+                             : container.notifier(projectFilesProvider(self->projectId_)).attachExistingFiles(files);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
+  if (failure) {
+    tessarel::logError("Failed to attach existing project files: " + tessarel::describeException(failure).text);
+  } else if (self->scopeIssueId_) {
+    Future<void> refreshing = refreshingFilesTab(self->ref(), self->projectId_, self->scopeIssueId_);
+    co_await refreshing;
+  }
+  self->busy_ = false;
+  if (failure) {
+    self->notices_.post({.text = kAttachFilesFailedText});
+  } else {
+    self->notices_.post({.severity = tessarel::UserNotificationSeverity::success, .text = attachedFilesText(count)});
+  }
+  self->changed();
+  co_return std::optional<bool>(!failure);
+}
 
 Future<Outcome> FilesTabController::upload(std::vector<tessarel::PlatformFile> files) {
-  if (*busy_ || files.empty()) return Future<Outcome>::ready(Outcome{});
-  *busy_ = true;
-  return uploadingFilesTab(container_.read(platform::containerRefProvider), projectId_, scopeIssueId_, std::move(files),
-                           busy_);
+  if (busy_ || files.empty()) return Future<Outcome>::ready(Outcome{});
+  busy_ = true;
+  changed();
+  Future<Outcome> work = uploading(self<FilesTabController>(), std::move(files));
+  hold(work);
+  return work;
 }
 
-Future<std::optional<bool>> FilesTabController::attach(Files files) {
-  if (*busy_ || files.empty()) return Future<std::optional<bool>>::ready(std::nullopt);
-  *busy_ = true;
-  return attachingFilesTab(container_.read(platform::containerRefProvider), projectId_, scopeIssueId_, std::move(files),
-                           busy_);
+Future<std::optional<bool>> FilesTabController::attachExisting(Files files) {
+  if (busy_ || files.empty()) return Future<std::optional<bool>>::ready(std::nullopt);
+  busy_ = true;
+  changed();
+  Future<std::optional<bool>> work = attaching(self<FilesTabController>(), std::move(files));
+  hold(work);
+  return work;
 }
 
-Future<void> FilesTabController::refresh() {
-  return refreshingFilesTab(container_.read(platform::containerRefProvider), projectId_, scopeIssueId_);
-}
+Future<void> FilesTabController::refresh() { return refreshingFilesTab(ref(), projectId_, scopeIssueId_); }
 
 }  // namespace cadix

@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "hub/providers/controller_notices.h"
+#include "hub/providers/project_issue_key.h"
 #include "platform/async/future.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 
 namespace tessarel {
 class AssessmentFile;
 class PlatformFile;
-namespace platform {
-class ProviderContainer;
-}
 }  // namespace tessarel
 
 namespace cadix {
@@ -44,38 +45,50 @@ inline constexpr const char* kAttachFilesFailedText = "Could not attach the sele
 // The row's browser key: owner kind, ":", the owner id (the source label without one), ":", the item's id.
 [[nodiscard]] std::string filesEntryKey(const ProjectFileEntry& row);
 
-// The writes of a project's files tab, or of one container issue's (`scopeIssueId`): uploads one file after another
-// to the project or as attachments of the scope issue, attaches existing files, and refreshes the list it shows.
-// One operation at a time: another asked while one runs does nothing. Failures are logged here; the outcome says
-// what to tell the user. Work that started runs to its end when this goes. Main loop only; `container` outlives this.
-class FilesTabController {
+// The writes of a project's files tab, or of one container issue's (the key's issue id; empty for the project's own):
+// uploads one file after another to the project or as attachments of the scope issue, attaches existing files, and
+// refreshes the list it shows. One operation at a time: another asked while one runs does nothing. Failures are
+// logged here; the outcome of each batch is one notice for the tab shown when it ends ("Uploaded 2 files.", "1 file
+// failed to upload.", "1 file attached.", "Could not attach the selected files."). Held while an operation runs; work
+// that started runs to its end when every tab went. Main loop only.
+class FilesTabController final : public tessarel::platform::ControllerNotifier {
  public:
   struct UploadOutcome {
     std::size_t uploaded = 0;
     std::size_t failed = 0;
   };
 
-  FilesTabController(tessarel::platform::ProviderContainer& container, std::string projectId,
-                     std::optional<std::string> scopeIssueId);
+  explicit FilesTabController(ProjectIssueKey key);
 
-  [[nodiscard]] bool busy() const { return *busy_; }
+  [[nodiscard]] bool busy() const { return busy_; }
   [[nodiscard]] bool issueScope() const { return scopeIssueId_.has_value(); }
+  // The outcomes to show, once.
+  [[nodiscard]] std::vector<ControllerNotice> takeNotices() { return notices_.take(); }
 
   // Each file in turn; a failed one is logged ("Failed to upload project file <name>: <error>") and counted, the
   // rest go on; the list refreshes once when one went through. Nothing (a zero outcome) while busy or for none.
   [[nodiscard]] tessarel::platform::Future<UploadOutcome> upload(std::vector<tessarel::PlatformFile> files);
   // All ids in one request, then the list refreshes; true on success, false on a failure (logged as "Failed to
   // attach existing project files: " and the error). None while busy or for an empty choice: nothing happens.
-  [[nodiscard]] tessarel::platform::Future<std::optional<bool>> attach(
+  [[nodiscard]] tessarel::platform::Future<std::optional<bool>> attachExisting(
       std::vector<std::shared_ptr<tessarel::AssessmentFile>> files);
   // The project's file list again, or the project's issues and then the scope's attachments. Never fails.
   [[nodiscard]] tessarel::platform::Future<void> refresh();
 
  private:
-  tessarel::platform::ProviderContainer& container_;
+  static tessarel::platform::Future<UploadOutcome> uploading(std::shared_ptr<FilesTabController> self,
+                                                             std::vector<tessarel::PlatformFile> files);
+  static tessarel::platform::Future<std::optional<bool>> attaching(
+      std::shared_ptr<FilesTabController> self, std::vector<std::shared_ptr<tessarel::AssessmentFile>> files);
+
   std::string projectId_;
   std::optional<std::string> scopeIssueId_;
-  std::shared_ptr<bool> busy_ = std::make_shared<bool>(false);
+  bool busy_ = false;
+  ControllerNotices<> notices_;
 };
+
+// The files tab controller of a project (an empty issue id) or of one container issue in it; auto-disposed once no
+// tab binds it and no operation of it runs.
+extern const tessarel::platform::NotifierProviderFamily<FilesTabController, ProjectIssueKey> filesTabControllerProvider;
 
 }  // namespace cadix

@@ -2,38 +2,33 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
 #include <utility>
 
 #include "hub/providers/cadix_task_providers.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/utils/gantt_edits.h"
-#include "platform/async/owned_work.h"
-#include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/line_item.h"
 
 namespace cadix {
-namespace {
 
 namespace platform = tessarel::platform;
 using platform::Future;
 using tessarel::Json;
-using MessageSlot = std::weak_ptr<GanttController::Message>;
 
-void ganttSay(const MessageSlot& slot, const std::string& text, bool onErrorColour = false) {
-  if (auto message = slot.lock(); message && *message) (*message)(text, onErrorColour);
-}
+const platform::NotifierProviderFamily<GanttController, std::string> ganttControllerProvider("ganttControllerProvider");
+
+namespace {
 
 std::string ganttNameOf(const tessarel::LineItem* issue) {
   return issue && issue->name && !issue->name->empty() ? *issue->name : "task";
 }
 
-void ganttReloadProject(platform::Ref ref, const std::string& projectId) {
-  ref.container().invalidate(issueProvider(projectId));
-  ref.container().invalidate(cadixScheduleProjectionProvider(projectId));
+void ganttReloadProject(platform::ProviderContainer& container, const std::string& projectId) {
+  container.invalidate(issueProvider(projectId));
+  container.invalidate(cadixScheduleProjectionProvider(projectId));
 }
 
 Json ganttIdList(const std::vector<std::string>& ids) {
@@ -42,7 +37,7 @@ Json ganttIdList(const std::vector<std::string>& ids) {
   return list;
 }
 
-// The write, then on success `apply` and the reload, on failure the log line and the message.
+// The write's failure text; none on success.
 Future<std::optional<std::string>> ganttWriting(platform::Ref ref, std::string projectId, GanttController::Issue issue,
                                                 Json set, std::optional<Json> remove) {
   Future<void> writing = ref.container().notifier(issueProvider(projectId)).updateIssue(issue, set, remove);
@@ -52,29 +47,44 @@ Future<std::optional<std::string>> ganttWriting(platform::Ref ref, std::string p
   co_return std::nullopt;
 }
 
-Future<void> ganttSavingDates(platform::Ref ref, std::string projectId, GanttController::Issue issue,
-                              GanttDatePlan plan, MessageSlot slot) {
-  Future<std::optional<std::string>> writing = ganttWriting(ref, projectId, issue, plan.setFields(), std::nullopt);
+}  // namespace
+
+GanttController::GanttController(std::string projectId) : projectId_(std::move(projectId)) {}
+
+void GanttController::say(std::string text, bool onErrorColour) {
+  messages_.post({.text = std::move(text), .onErrorColour = onErrorColour});
+  changed();
+}
+
+Future<void> GanttController::held(Future<void> work) {
+  hold(work);
+  return work;
+}
+
+Future<void> GanttController::savingDates(std::shared_ptr<GanttController> self, Issue issue, GanttDatePlan plan) {
+  Future<std::optional<std::string>> writing =
+      ganttWriting(self->ref(), self->projectId_, issue, plan.setFields(), std::nullopt);
   const std::optional<std::string> error = co_await writing;
+  self->savingId_.reset();
   if (error) {
     tessarel::logError("Failed to update task dates: " + *error);
-    ganttSay(slot, "Failed to update dates: " + *error, true);
+    self->say("Failed to update dates: " + *error, true);
     co_return;
   }
   if (plan.newStart) issue->timeStart = plan.newStart;
   if (plan.newEnd) issue->timeEnd = plan.newEnd;
-  ganttReloadProject(ref, projectId);
+  self->changed();
+  ganttReloadProject(self->container(), self->projectId_);
 }
 
-Future<void> ganttLinking(platform::Ref ref, std::string projectId, GanttController::Issue source,
-                          GanttController::Issue target, MessageSlot slot) {
+Future<void> GanttController::linking(std::shared_ptr<GanttController> self, Issue source, Issue target) {
   const std::string sourceId = source->id.value_or("");
-  Future<std::optional<std::string>> writing =
-      ganttWriting(ref, projectId, target, Json{{"dependencyLineItems", ganttIdList({sourceId})}}, std::nullopt);
+  Future<std::optional<std::string>> writing = ganttWriting(
+      self->ref(), self->projectId_, target, Json{{"dependencyLineItems", ganttIdList({sourceId})}}, std::nullopt);
   const std::optional<std::string> error = co_await writing;
   if (error) {
     tessarel::logError("Failed to link tasks: " + *error);
-    ganttSay(slot, "Failed to link: " + *error);
+    self->say("Failed to link: " + *error);
     co_return;
   }
   // The answer may list the new dependency already.
@@ -82,49 +92,45 @@ Future<void> ganttLinking(platform::Ref ref, std::string projectId, GanttControl
                            [&](const auto& entry) { return entry && entry->id.value_or("") == sourceId; })) {
     target->dependencyLineItems.push_back(source);
   }
-  ganttReloadProject(ref, projectId);
-  ganttSay(slot, "Linked " + ganttNameOf(source.get()) + " to " + ganttNameOf(target.get()));
+  ganttReloadProject(self->container(), self->projectId_);
+  self->say("Linked " + ganttNameOf(source.get()) + " to " + ganttNameOf(target.get()));
 }
 
-Future<void> ganttUnlinking(platform::Ref ref, std::string projectId, GanttController::Issue issue,
-                            std::vector<std::string> predecessorIds, std::string removedName, MessageSlot slot) {
+Future<void> GanttController::unlinking(std::shared_ptr<GanttController> self, Issue issue,
+                                        std::vector<std::string> predecessorIds, std::string removedName) {
   const bool all = removedName.empty();
-  Future<std::optional<std::string>> writing =
-      ganttWriting(ref, projectId, issue, Json::object(), Json{{"dependencyLineItems", ganttIdList(predecessorIds)}});
+  Future<std::optional<std::string>> writing = ganttWriting(self->ref(), self->projectId_, issue, Json::object(),
+                                                            Json{{"dependencyLineItems", ganttIdList(predecessorIds)}});
   const std::optional<std::string> error = co_await writing;
   if (error) {
     tessarel::logError((all ? "Failed to remove dependencies: " : "Failed to remove dependency: ") + *error);
-    ganttSay(slot, (all ? "Failed to remove: " : "Failed to unlink: ") + *error);
+    self->say((all ? "Failed to remove: " : "Failed to unlink: ") + *error);
     co_return;
   }
   std::erase_if(issue->dependencyLineItems, [&](const auto& entry) {
     return !entry || std::ranges::find(predecessorIds, entry->id.value_or("")) != predecessorIds.end();
   });
-  ganttReloadProject(ref, projectId);
+  ganttReloadProject(self->container(), self->projectId_);
   const std::size_t count = predecessorIds.size();
-  ganttSay(slot, all ? "Removed " + std::to_string(count) + (count == 1 ? " link" : " links")
-                     : "Unlinked from " + removedName);
+  self->say(all ? "Removed " + std::to_string(count) + (count == 1 ? " link" : " links")
+                : "Unlinked from " + removedName);
 }
 
-}  // namespace
-
-GanttController::GanttController(platform::ProviderContainer& container, std::string projectId)
-    : container_(container), projectId_(std::move(projectId)) {}
-
 Future<void> GanttController::saveDates(Issue issue, const GanttDatePlan& plan) {
-  if (!issue || (!plan.newStart && !plan.newEnd)) return Future<void>::ready();
-  return ganttSavingDates(container_.read(platform::containerRefProvider), projectId_, std::move(issue), plan,
-                          message_);
+  if (!issue || savingId_ || (!plan.newStart && !plan.newEnd)) return Future<void>::ready();
+  savingId_ = issue->id.value_or("");
+  changed();
+  return held(savingDates(self<GanttController>(), std::move(issue), plan));
 }
 
 Future<void> GanttController::link(std::vector<Issue> issues, std::string sourceId, Issue target) {
   if (!target) return Future<void>::ready();
   switch (ganttLinkRefusal(issues, sourceId, *target)) {
     case GanttLinkRefusal::alreadyLinked:
-      ganttSay(message_, "Already linked");
+      say("Already linked");
       return Future<void>::ready();
     case GanttLinkRefusal::wouldCycle:
-      ganttSay(message_, "Would create a cycle");
+      say("Would create a cycle");
       return Future<void>::ready();
     case GanttLinkRefusal::sameIssue:
       return Future<void>::ready();
@@ -132,8 +138,7 @@ Future<void> GanttController::link(std::vector<Issue> issues, std::string source
       break;
   }
   const auto source = std::ranges::find_if(issues, [&](const Issue& each) { return each && each->id == sourceId; });
-  return ganttLinking(container_.read(platform::containerRefProvider), projectId_, *source, std::move(target),
-                      message_);
+  return held(linking(self<GanttController>(), *source, std::move(target)));
 }
 
 Future<void> GanttController::unlink(Issue issue, std::string predecessorId) {
@@ -142,8 +147,7 @@ Future<void> GanttController::unlink(Issue issue, std::string predecessorId) {
       issue->dependencyLineItems, [&](const auto& each) { return each && each->id.value_or("") == predecessorId; });
   if (entry == issue->dependencyLineItems.end()) return Future<void>::ready();
   const std::string name = ganttNameOf(entry->get());
-  return ganttUnlinking(container_.read(platform::containerRefProvider), projectId_, std::move(issue),
-                        {std::move(predecessorId)}, name, message_);
+  return held(unlinking(self<GanttController>(), std::move(issue), {std::move(predecessorId)}, name));
 }
 
 Future<void> GanttController::unlinkAll(Issue issue) {
@@ -152,8 +156,7 @@ Future<void> GanttController::unlinkAll(Issue issue) {
   for (const auto& entry : issue->dependencyLineItems) {
     if (entry) ids.push_back(entry->id.value_or(""));
   }
-  return ganttUnlinking(container_.read(platform::containerRefProvider), projectId_, std::move(issue), std::move(ids),
-                        std::string(), message_);
+  return held(unlinking(self<GanttController>(), std::move(issue), std::move(ids), std::string()));
 }
 
 }  // namespace cadix

@@ -11,7 +11,6 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
-#include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -64,11 +63,31 @@ Future<void> runBatch(platform::Ref ref, BatchIssues issues, BatchKind kind, std
   }
 }
 
-Future<std::optional<IssueBatchOutcome>> runGuarded(platform::Ref ref, std::shared_ptr<bool> running, BatchIssues items,
-                                                    BatchKind kind, std::string status,
-                                                    std::set<std::string> projectIds) {
-  *running = true;
-  Future<void> sending = runBatch(ref, items, kind, status);
+}  // namespace
+
+Future<void> batchDeleteTasks(platform::Ref ref, BatchIssues issues) {
+  return runBatch(std::move(ref), std::move(issues), BatchKind::remove, {});
+}
+
+Future<void> batchUpdateTaskStatus(platform::Ref ref, BatchIssues issues, tessarel::ProcessingStatus status) {
+  return runBatch(std::move(ref), std::move(issues), BatchKind::status, std::string(status.toJson()));
+}
+
+const platform::NotifierProviderFamily<IssueBatchController, std::string> issueBatchControllerProvider(
+    "issueBatchControllerProvider");
+
+IssueBatchController::IssueBatchController(std::string) {}
+
+void IssueBatchController::update(const std::function<void(IssueListViewState&)>& change) {
+  change(state_);
+  changed();
+}
+
+Future<void> IssueBatchController::batching(std::shared_ptr<IssueBatchController> self, BatchIssues items, Kind kind,
+                                            std::string status, std::set<std::string> projectIds) {
+  platform::Ref ref = self->ref();
+  Future<void> sending =
+      runBatch(ref, items, kind == Kind::remove ? BatchKind::remove : BatchKind::status, std::move(status));
   const std::exception_ptr failure = co_await platform::failureOf(sending, platform::Cancellation::returned);
   for (const std::string& projectId : projectIds) {
     Future<void> reloading = [](platform::Ref ref, std::string projectId) -> Future<void> {
@@ -81,46 +100,52 @@ Future<std::optional<IssueBatchOutcome>> runGuarded(platform::Ref ref, std::shar
       tessarel::logError("Reloading issues after a batch failed: " + tessarel::describeException(reloadFailure).text);
     }
   }
-  *running = false;
-  const std::string count = std::to_string(items.size());
+  self->running_ = false;
+  const bool removing = kind == Kind::remove;
   if (!failure) {
-    co_return IssueBatchOutcome{.message = (kind == BatchKind::remove ? "Deleted " : "Updated ") + count + " tasks"};
+    self->notices_.post({.severity = tessarel::UserNotificationSeverity::success,
+                         .text = (removing ? "Deleted " : "Updated ") + std::to_string(items.size()) + " tasks"});
+  } else {
+    const std::string error = tessarel::describeException(failure).text;
+    tessarel::logError((removing ? "Batch delete failed: " : "Batch status update failed: ") + error);
+    self->notices_.post({.text = (removing ? "Failed to delete tasks: " : "Failed to update tasks: ") + error});
   }
-  const std::string error = tessarel::describeException(failure).text;
-  tessarel::logError((kind == BatchKind::remove ? "Batch delete failed: " : "Batch status update failed: ") + error);
-  co_return IssueBatchOutcome{
-      .message = (kind == BatchKind::remove ? "Failed to delete tasks: " : "Failed to update tasks: ") + error,
-      .failed = true};
+  self->state_.exitSelection();
+  self->changed();
 }
 
-}  // namespace
-
-Future<void> batchDeleteTasks(platform::Ref ref, BatchIssues issues) {
-  return runBatch(std::move(ref), std::move(issues), BatchKind::remove, {});
-}
-
-Future<void> batchUpdateTaskStatus(platform::Ref ref, BatchIssues issues, tessarel::ProcessingStatus status) {
-  return runBatch(std::move(ref), std::move(issues), BatchKind::status, std::string(status.toJson()));
-}
-
-IssueBatchController::IssueBatchController(platform::ProviderContainer& container, ProjectIdFor projectIdFor)
-    : container_(container), projectIdFor_(std::move(projectIdFor)) {}
-
-Future<std::optional<IssueBatchOutcome>> IssueBatchController::deleteIssues(BatchIssues items) {
-  if (items.empty() || *running_) return Future<std::optional<IssueBatchOutcome>>::ready(std::nullopt);
+Future<void> IssueBatchController::start(Kind kind, std::string status, const ProjectIdFor& projectIdFor) {
+  BatchIssues items = state_.selectedItems();
+  if (items.empty() || running_) return Future<void>::ready();
   std::set<std::string> projectIds;
-  for (const Issue& item : items) projectIds.insert(projectIdFor_(*item));
-  return runGuarded(container_.read(platform::containerRefProvider), running_, std::move(items), BatchKind::remove, {},
-                    std::move(projectIds));
+  for (const Issue& item : items) projectIds.insert(projectIdFor(*item));
+  running_ = true;
+  changed();
+  Future<void> work =
+      batching(self<IssueBatchController>(), std::move(items), kind, std::move(status), std::move(projectIds));
+  hold(work);
+  return work;
 }
 
-Future<std::optional<IssueBatchOutcome>> IssueBatchController::setStatus(BatchIssues items,
-                                                                         tessarel::ProcessingStatus status) {
-  if (items.empty() || *running_) return Future<std::optional<IssueBatchOutcome>>::ready(std::nullopt);
-  std::set<std::string> projectIds;
-  for (const Issue& item : items) projectIds.insert(projectIdFor_(*item));
-  return runGuarded(container_.read(platform::containerRefProvider), running_, std::move(items), BatchKind::status,
-                    std::string(status.toJson()), std::move(projectIds));
+Future<void> IssueBatchController::deleteSelected(const ProjectIdFor& projectIdFor) {
+  return start(Kind::remove, {}, projectIdFor);
+}
+
+Future<void> IssueBatchController::setSelectedStatus(tessarel::ProcessingStatus status,
+                                                     const ProjectIdFor& projectIdFor) {
+  return start(Kind::status, std::string(status.toJson()), projectIdFor);
+}
+
+Future<void> IssueBatchController::moving(std::shared_ptr<IssueBatchController> self,
+                                          Future<std::optional<std::string>> move) {
+  const std::optional<std::string> failure = co_await move;
+  if (!failure) co_return;
+  self->notices_.post({.text = *failure});
+  self->changed();
+}
+
+void IssueBatchController::followMove(Future<std::optional<std::string>> move) {
+  spawnHeld(moving(self<IssueBatchController>(), std::move(move)));
 }
 
 }  // namespace cadix

@@ -7,15 +7,18 @@
 #include <string>
 #include <vector>
 
+#include <set>
+
+#include "hub/providers/controller_notices.h"
+#include "hub/providers/issue_list_view_state.h"
 #include "platform/async/future.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 #include "platform/state/ref.h"
 #include "shared/src/models/processing_status.h"
 
 namespace tessarel {
 class LineItem;
-namespace platform {
-class ProviderContainer;
-}
 }  // namespace tessarel
 
 namespace cadix {
@@ -34,39 +37,51 @@ inline constexpr std::size_t kIssueBatchInFlight = 8;
 [[nodiscard]] tessarel::platform::Future<void> batchUpdateTaskStatus(tessarel::platform::Ref ref, BatchIssues issues,
                                                                      tessarel::ProcessingStatus status);
 
-// What a batch ended in: the toast text, and whether it failed.
-struct IssueBatchOutcome {
-  std::string message;
-  bool failed = false;
-};
-
-// The selection bar's two bulk actions. One batch at a time: while one runs, another does nothing. After either
-// outcome the project lists of the touched issues are fetched again (before the outcome is given; the held lists stay
-// on show meanwhile), so the list shows what the backend holds. Failures are logged here ("Batch delete failed: ",
-// "Batch status update failed: "). The requests run on when the owner goes; only the outcome is then not delivered to
-// anybody. Main loop only; `container` outlives this.
-class IssueBatchController {
+// The List tab's tree as the user left it (its IssueListViewState: the filter, the selection, what is expanded and the
+// side pane) and the selection bar's two bulk actions, for the views of one list (its key) to bind. One batch at a
+// time: while one runs, another does nothing. After either outcome the project lists of the touched issues are fetched
+// again (before the outcome is given; the held lists stay on show meanwhile), so the list shows what the backend
+// holds; then selection mode ends and the outcome ("Deleted <n> tasks", "Updated <n> tasks", "Failed to delete tasks:
+// <error>", "Failed to update tasks: <error>") is left for the list shown then, as is a failed drop's text. Failures
+// are logged here ("Batch delete failed: ", "Batch status update failed: "). Held while a batch or a drop runs; the
+// requests run on when every view went. Main loop only.
+class IssueBatchController final : public tessarel::platform::ControllerNotifier {
  public:
   // The project whose list holds an issue.
   using ProjectIdFor = std::function<std::string(const tessarel::LineItem&)>;
 
-  IssueBatchController(tessarel::platform::ProviderContainer& container, ProjectIdFor projectIdFor);
-  IssueBatchController(const IssueBatchController&) = delete;
-  IssueBatchController& operator=(const IssueBatchController&) = delete;
+  explicit IssueBatchController(std::string listKey);
 
-  [[nodiscard]] bool running() const { return *running_; }
+  [[nodiscard]] const IssueListViewState& state() const { return state_; }
+  // Changes the state, then every bound view shows it.
+  void update(const std::function<void(IssueListViewState&)>& change);
 
-  // None, and nothing sent, when `items` is empty or a batch runs; else "Deleted <n> tasks" or "Failed to delete
-  // tasks: <error>".
-  [[nodiscard]] tessarel::platform::Future<std::optional<IssueBatchOutcome>> deleteIssues(BatchIssues items);
-  // The same with "Updated <n> tasks" or "Failed to update tasks: <error>".
-  [[nodiscard]] tessarel::platform::Future<std::optional<IssueBatchOutcome>> setStatus(
-      BatchIssues items, tessarel::ProcessingStatus status);
+  [[nodiscard]] bool running() const { return running_; }
+  // The outcomes to show, once.
+  [[nodiscard]] std::vector<ControllerNotice> takeNotices() { return notices_.take(); }
+
+  // Nothing, and nothing sent, when nothing is selected or a batch runs.
+  [[nodiscard]] tessarel::platform::Future<void> deleteSelected(const ProjectIdFor& projectIdFor);
+  [[nodiscard]] tessarel::platform::Future<void> setSelectedStatus(tessarel::ProcessingStatus status,
+                                                                   const ProjectIdFor& projectIdFor);
+  // A drop's move (moveIssueBeside, moveIssueUnder): the text of its failure is shown.
+  void followMove(tessarel::platform::Future<std::optional<std::string>> move);
 
  private:
-  tessarel::platform::ProviderContainer& container_;
-  ProjectIdFor projectIdFor_;
-  std::shared_ptr<bool> running_ = std::make_shared<bool>(false);
+  enum class Kind { remove, status };
+  [[nodiscard]] tessarel::platform::Future<void> start(Kind kind, std::string status, const ProjectIdFor& projectIdFor);
+  static tessarel::platform::Future<void> batching(std::shared_ptr<IssueBatchController> self, BatchIssues items,
+                                                   Kind kind, std::string status, std::set<std::string> projectIds);
+  static tessarel::platform::Future<void> moving(std::shared_ptr<IssueBatchController> self,
+                                                 tessarel::platform::Future<std::optional<std::string>> move);
+
+  IssueListViewState state_{SortOrder::updatedAtNewest};
+  bool running_ = false;
+  ControllerNotices<> notices_;
 };
+
+// The tree state and batches of one issue list, by the list's key; auto-disposed once no view binds it and no batch
+// runs.
+extern const tessarel::platform::NotifierProviderFamily<IssueBatchController, std::string> issueBatchControllerProvider;
 
 }  // namespace cadix

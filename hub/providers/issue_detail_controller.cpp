@@ -10,9 +10,7 @@
 #include "hub/providers/issue_write_queue.h"
 #include "hub/utils/assignee_diff.h"
 #include "hub/utils/issue_metadata.h"
-#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
-#include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -21,13 +19,17 @@
 #include "shared/src/utils/trim_text.h"
 
 namespace cadix {
-namespace {
 
 namespace platform = tessarel::platform;
 using platform::Future;
 using tessarel::Json;
 using Issue = IssueDetailController::Issue;
-using ToastSlot = std::weak_ptr<IssueDetailController::ErrorToast>;
+using Section = IssueDetailController::Section;
+
+const platform::NotifierProviderFamily<IssueDetailController, ProjectIssueKey> issueDetailControllerProvider(
+    "issueDetailControllerProvider");
+
+namespace {
 
 Issue heldIssue(platform::ProviderContainer& container, const std::string& issueId) {
   const platform::AsyncValue<Issue>& state = container.read(issueDetailProvider(issueId));
@@ -35,68 +37,21 @@ Issue heldIssue(platform::ProviderContainer& container, const std::string& issue
   return held ? *held : nullptr;
 }
 
-// True when the write went through; a failure is logged and shown while the toast's owner lives.
-Future<bool> writingDetail(platform::Ref ref, std::string issueId, Json set, std::optional<Json> remove,
-                           std::string failurePrefix, ToastSlot toast) {
-  Future<void> writing = ref.container().notifier(issueDetailProvider(issueId)).updateField(set, remove);
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(writing));
-  if (!failure) co_return true;
-  const std::string message = failurePrefix + tessarel::describeException(failure).text;
-  tessarel::logError(message);
-  if (auto shown = toast.lock(); shown && *shown) (*shown)(message);
-  co_return false;
-}
-
 Future<void> detailWriteEnded(Future<bool> writing) { (void)co_await writing; }
 
 Json idList(const std::string& id) { return Json::array({Json{{"id", id}}}); }
 
-Future<void> assigning(platform::Ref ref, std::string issueId, Future<bool> writing, Issue record,
-                       IssueDetailController::Users before) {
-  const bool written = co_await writing;
-  if (!written) {
-    record->assignedUser = std::move(before);
-    co_return;
+// What a section shows as stored.
+std::string storedSectionText(const tessarel::LineItem& issue, Section section) {
+  switch (section) {
+    case Section::name:
+      return issue.name.value_or("");
+    case Section::goal:
+      return IssueMetadata::parse(issue.description).sprintGoal.value_or("");
+    case Section::description:
+      break;
   }
-  Future<void> refreshing = ref.container().notifier(issueDetailProvider(issueId)).refresh();
-  co_await refreshing;
-}
-
-// The answer already carries the list when the backend nests it; the change goes in when it does not.
-Future<void> linking(platform::Ref ref, std::string issueId, Future<bool> writing, Issue dependency,
-                     std::optional<std::string> removedId) {
-  const bool written = co_await writing;
-  if (!written || !ref.mounted()) co_return;
-  platform::ProviderContainer& container = ref.container();
-  if (Issue shown = heldIssue(container, issueId)) {
-    auto& list = shown->dependencyLineItems;
-    if (removedId) {
-      std::erase_if(list, [&removedId](const Issue& entry) { return entry && entry->id == removedId; });
-    } else if (std::ranges::none_of(
-                   list, [&dependency](const Issue& entry) { return entry && entry->id == dependency->id; })) {
-      list.push_back(dependency);
-    }
-  }
-  container.invalidate(issueDetailProvider(issueId));
-  container.invalidateFamily(issueProvider);
-}
-
-enum class DescriptionPart { sprintGoal, visibleText };
-
-// Behind the issue's earlier writes, so the body carries what they stored.
-Future<bool> writingDescriptionPart(platform::Ref ref, std::string issueId, DescriptionPart part, std::string text,
-                                    ToastSlot toast) {
-  Future<void> settled =
-      ref.container().read(issueWriteQueueProvider)->run(issueId, [] { return Future<void>::ready(); });
-  co_await settled;
-  if (!ref.mounted()) co_return false;
-  const Issue shown = heldIssue(ref.container(), issueId);
-  if (!shown) co_return true;
-  std::string description = part == DescriptionPart::sprintGoal ? descriptionWithSprintGoal(shown->description, text)
-                                                                : descriptionWithVisibleText(shown->description, text);
-  Future<bool> writing = writingDetail(ref, std::move(issueId), Json{{"description", std::move(description)}},
-                                       std::nullopt, "Failed to update task: ", std::move(toast));
-  co_return co_await writing;
+  return IssueMetadata::stripMeta(issue.description);
 }
 
 }  // namespace
@@ -125,20 +80,17 @@ std::vector<Issue> dependencyCandidates(const std::vector<Issue>& projectIssues,
   return candidates;
 }
 
-IssueDetailController::IssueDetailController(platform::ProviderContainer& container, std::string issueId,
-                                             std::string projectId)
-    : container_(container), issueId_(std::move(issueId)), projectId_(std::move(projectId)) {}
+IssueDetailController::IssueDetailController(ProjectIssueKey key)
+    : issueId_(std::move(key.issueId)), projectId_(std::move(key.projectId)) {}
 
-IssueDetailController::~IssueDetailController() { *toast_ = nullptr; }
+Issue IssueDetailController::issue() { return heldIssue(container(), issueId_); }
 
-Issue IssueDetailController::issue() const { return heldIssue(container_, issueId_); }
-
-std::optional<tessarel::LineItemType> IssueDetailController::parentType() const {
+std::optional<tessarel::LineItemType> IssueDetailController::parentType() {
   const Issue shown = issue();
   if (!shown || !shown->parentLineItem) return std::nullopt;
   if (shown->parentLineItem->lineItemType)
     return tessarel::LineItemType::fromString(shown->parentLineItem->lineItemType);
-  const auto* issues = container_.read(issueProvider(projectId_)).value();
+  const auto* issues = container().read(issueProvider(projectId_)).value();
   if (!issues) return std::nullopt;
   for (const Issue& entry : *issues) {
     if (entry && entry->id == shown->parentLineItem->id) return tessarel::LineItemType::fromString(entry->lineItemType);
@@ -146,16 +98,112 @@ std::optional<tessarel::LineItemType> IssueDetailController::parentType() const 
   return std::nullopt;
 }
 
-std::vector<Issue> IssueDetailController::dependencyCandidates() const {
+std::vector<Issue> IssueDetailController::dependencyCandidates() {
   const Issue shown = issue();
-  const auto* issues = container_.read(issueProvider(projectId_)).value();
+  const auto* issues = container().read(issueProvider(projectId_)).value();
   if (!shown || !issues) return {};
   return cadix::dependencyCandidates(*issues, *shown);
 }
 
+void IssueDetailController::startEditing(Section section) {
+  Draft& draft = draftOf(section);
+  if (draft.open) return;
+  const Issue shown = issue();
+  draft = Draft{.open = true, .text = shown ? storedSectionText(*shown, section) : std::string()};
+  changed();
+}
+
+void IssueDetailController::type(Section section, std::string text) { draftOf(section).text = std::move(text); }
+
+void IssueDetailController::cancelEditing(Section section) {
+  draftOf(section) = Draft{};
+  changed();
+}
+
+Future<void> IssueDetailController::savingSection(std::shared_ptr<IssueDetailController> self, Section section,
+                                                  std::string text) {
+  Future<bool> saving = section == Section::name   ? self->saveName(text)
+                        : section == Section::goal ? self->saveSprintGoal(text)
+                                                   : self->saveVisibleDescription(text);
+  const bool closes = co_await saving;
+  self->saving_ = false;
+  Draft& draft = self->draftOf(section);
+  // What was typed while the save ran is not saved yet: the section stays open with it.
+  if (closes && draft.open && draft.text == text) draft = Draft{};
+  self->changed();
+}
+
+Future<void> IssueDetailController::save(Section section) {
+  const Draft& draft = draftOf(section);
+  if (!draft.open || saving_) return Future<void>::ready();
+  std::string text = draft.text;
+  saving_ = true;
+  changed();
+  return held(savingSection(self<IssueDetailController>(), section, std::move(text)));
+}
+
+// True when the write went through; a failure is logged and left for the view shown then.
+Future<bool> IssueDetailController::writing(std::shared_ptr<IssueDetailController> self, Json set,
+                                            std::optional<Json> remove, std::string failurePrefix) {
+  Future<void> updating = self->container().notifier(issueDetailProvider(self->issueId_)).updateField(set, remove);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(updating));
+  if (!failure) co_return true;
+  const std::string message = failurePrefix + tessarel::describeException(failure).text;
+  tessarel::logError(message);
+  self->notices_.post({.text = message});
+  self->changed();
+  co_return false;
+}
+
 Future<bool> IssueDetailController::write(Json set, std::optional<Json> remove, std::string failurePrefix) {
-  return writingDetail(container_.read(platform::containerRefProvider), issueId_, std::move(set), std::move(remove),
-                       std::move(failurePrefix), toast_);
+  return held(writing(self<IssueDetailController>(), std::move(set), std::move(remove), std::move(failurePrefix)));
+}
+
+Future<void> IssueDetailController::assigning(std::shared_ptr<IssueDetailController> self, Future<bool> writing,
+                                              Issue record, Users before) {
+  const bool written = co_await writing;
+  if (!written) {
+    record->assignedUser = std::move(before);
+    self->changed();
+    co_return;
+  }
+  Future<void> refreshing = self->container().notifier(issueDetailProvider(self->issueId_)).refresh();
+  co_await refreshing;
+}
+
+// The answer already carries the list when the backend nests it; the change goes in when it does not.
+Future<void> IssueDetailController::linking(std::shared_ptr<IssueDetailController> self, Future<bool> writing,
+                                            Issue dependency, std::optional<std::string> removedId) {
+  const bool written = co_await writing;
+  if (!written || !self->mounted()) co_return;
+  platform::ProviderContainer& container = self->container();
+  if (Issue shown = heldIssue(container, self->issueId_)) {
+    auto& list = shown->dependencyLineItems;
+    if (removedId) {
+      std::erase_if(list, [&removedId](const Issue& entry) { return entry && entry->id == removedId; });
+    } else if (std::ranges::none_of(
+                   list, [&dependency](const Issue& entry) { return entry && entry->id == dependency->id; })) {
+      list.push_back(dependency);
+    }
+  }
+  container.invalidate(issueDetailProvider(self->issueId_));
+  container.invalidateFamily(issueProvider);
+}
+
+// Behind the issue's earlier writes, so the body carries what they stored.
+Future<bool> IssueDetailController::writingDescriptionPart(std::shared_ptr<IssueDetailController> self,
+                                                           DescriptionPart part, std::string text) {
+  Future<void> settled =
+      self->container().read(issueWriteQueueProvider)->run(self->issueId_, [] { return Future<void>::ready(); });
+  co_await settled;
+  if (!self->mounted()) co_return false;
+  const Issue shown = self->issue();
+  if (!shown) co_return true;
+  std::string description = part == DescriptionPart::sprintGoal ? descriptionWithSprintGoal(shown->description, text)
+                                                                : descriptionWithVisibleText(shown->description, text);
+  Future<bool> written =
+      writing(self, Json{{"description", std::move(description)}}, std::nullopt, "Failed to update task: ");
+  co_return co_await written;
 }
 
 Future<void> IssueDetailController::setStatus(tessarel::ProcessingStatus status) {
@@ -189,9 +237,8 @@ Future<void> IssueDetailController::setAssignees(Users users) {
   if (diff.isEmpty()) return Future<void>::ready();
   Users before = shown->assignedUser;
   shown->assignedUser = std::move(users);
-  Future<bool> writing = write(diff.set.value_or(Json::object()), std::move(diff.remove), "Failed to update task: ");
-  return assigning(container_.read(platform::containerRefProvider), issueId_, std::move(writing), shown,
-                   std::move(before));
+  Future<bool> written = write(diff.set.value_or(Json::object()), std::move(diff.remove), "Failed to update task: ");
+  return held(assigning(self<IssueDetailController>(), std::move(written), shown, std::move(before)));
 }
 
 Future<void> IssueDetailController::saveDates(Json set, Json remove) {
@@ -208,28 +255,24 @@ Future<bool> IssueDetailController::saveName(std::string text) {
 }
 
 Future<bool> IssueDetailController::saveSprintGoal(std::string goal) {
-  return writingDescriptionPart(container_.read(platform::containerRefProvider), issueId_, DescriptionPart::sprintGoal,
-                                std::move(goal), toast_);
+  return held(writingDescriptionPart(self<IssueDetailController>(), DescriptionPart::sprintGoal, std::move(goal)));
 }
 
 Future<bool> IssueDetailController::saveVisibleDescription(std::string text) {
-  return writingDescriptionPart(container_.read(platform::containerRefProvider), issueId_, DescriptionPart::visibleText,
-                                std::move(text), toast_);
+  return held(writingDescriptionPart(self<IssueDetailController>(), DescriptionPart::visibleText, std::move(text)));
 }
 
 Future<void> IssueDetailController::addDependency(Issue dependency) {
   if (!dependency || !dependency->id) return Future<void>::ready();
-  Future<bool> writing =
+  Future<bool> written =
       write(Json{{"dependencyLineItems", idList(*dependency->id)}}, std::nullopt, "Failed to add dependency: ");
-  return linking(container_.read(platform::containerRefProvider), issueId_, std::move(writing), std::move(dependency),
-                 std::nullopt);
+  return held(linking(self<IssueDetailController>(), std::move(written), std::move(dependency), std::nullopt));
 }
 
 Future<void> IssueDetailController::removeDependency(std::string dependencyId) {
-  Future<bool> writing =
+  Future<bool> written =
       write(Json::object(), Json{{"dependencyLineItems", idList(dependencyId)}}, "Failed to remove dependency: ");
-  return linking(container_.read(platform::containerRefProvider), issueId_, std::move(writing), nullptr,
-                 std::move(dependencyId));
+  return held(linking(self<IssueDetailController>(), std::move(written), nullptr, std::move(dependencyId)));
 }
 
 }  // namespace cadix

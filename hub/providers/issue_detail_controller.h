@@ -1,22 +1,24 @@
 #pragma once
 
-#include <functional>
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "hub/providers/controller_notices.h"
+#include "hub/providers/project_issue_key.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 #include "shared/src/models/line_item_type.h"
 #include "shared/src/models/processing_status.h"
 
 namespace tessarel {
 class LineItem;
 class User;
-namespace platform {
-class ProviderContainer;
-}
 }  // namespace tessarel
 
 namespace cadix {
@@ -34,30 +36,46 @@ namespace cadix {
 [[nodiscard]] std::string descriptionWithVisibleText(const std::optional<std::string>& description,
                                                      const std::string& visibleText);
 
-// The edits of the issue page and its body: each one write through the issue's detail state (updateField, so behind
-// the issue's earlier writes in IssueWriteQueue); the answer becomes the shown issue. A choice that changes nothing
-// sends nothing. A failed write is logged and shown through the error toast while this controller lives ("Failed to
-// update task: ", "Failed to add dependency: ", "Failed to remove dependency: " and the error); the shown issue stays
-// as stored. Writes that started go on when it goes. Main loop only; `container` outlives this.
-class IssueDetailController {
+// The edits of the issue page and its body, and of the sprint overview: each one write through the issue's detail
+// state (updateField, so behind the issue's earlier writes in IssueWriteQueue); the answer becomes the shown issue. A
+// choice that changes nothing sends nothing. A failed write is logged and leaves its message for the view shown then
+// ("Failed to update task: ", "Failed to add dependency: ", "Failed to remove dependency: " and the error); the shown
+// issue stays as stored. It also holds the text sections being edited (the name, the sprint goal, the description):
+// whether each is open and what is typed there, so that a view built again shows them as they were; their saves run
+// one at a time. Held while a write runs; writes that started go on when every view went. Main loop only.
+class IssueDetailController final : public tessarel::platform::ControllerNotifier {
  public:
   using Issue = std::shared_ptr<tessarel::LineItem>;
   using Users = std::vector<std::shared_ptr<tessarel::User>>;
-  using ErrorToast = std::function<void(const std::string&)>;
+  // The sections edited as text.
+  enum class Section { name, goal, description };
 
-  IssueDetailController(tessarel::platform::ProviderContainer& container, std::string issueId, std::string projectId);
-  ~IssueDetailController();
-  IssueDetailController(const IssueDetailController&) = delete;
-  IssueDetailController& operator=(const IssueDetailController&) = delete;
+  explicit IssueDetailController(ProjectIssueKey key);
 
-  void setErrorToast(ErrorToast toast) { *toast_ = std::move(toast); }
+  // The failures to show, once.
+  [[nodiscard]] std::vector<ControllerNotice> takeNotices() { return notices_.take(); }
 
   // The issue the detail state holds; null while it loads, failed or found none.
-  [[nodiscard]] Issue issue() const;
+  [[nodiscard]] Issue issue();
   // The parent's type, as the type picker wants it; none without a parent.
-  [[nodiscard]] std::optional<tessarel::LineItemType> parentType() const;
+  [[nodiscard]] std::optional<tessarel::LineItemType> parentType();
   // The picker's candidates from the project's issue list as it stands (empty while it is not loaded).
-  [[nodiscard]] std::vector<Issue> dependencyCandidates() const;
+  [[nodiscard]] std::vector<Issue> dependencyCandidates();
+
+  // A section open for editing and its text; the text is the stored one when it opened.
+  [[nodiscard]] bool editing(Section section) const { return draftOf(section).open; }
+  [[nodiscard]] const std::string& draft(Section section) const { return draftOf(section).text; }
+  // Opens the section with the stored text; nothing while it is open.
+  void startEditing(Section section);
+  // What is typed; the views are not shown again for it.
+  void type(Section section, std::string text);
+  // Closes the section; its text goes.
+  void cancelEditing(Section section);
+  // A save of a section runs: the sections' "Save" is off.
+  [[nodiscard]] bool saving() const { return saving_; }
+  // Saves the open section's text (saveName, saveSprintGoal, saveVisibleDescription); closes it once written unless
+  // more was typed meanwhile, keeps it open with its text on a failure. Nothing while a save runs.
+  [[nodiscard]] tessarel::platform::Future<void> save(Section section);
 
   // Each completes once its write ended; none fails.
   [[nodiscard]] tessarel::platform::Future<void> setStatus(tessarel::ProcessingStatus status);
@@ -82,13 +100,44 @@ class IssueDetailController {
   [[nodiscard]] tessarel::platform::Future<void> removeDependency(std::string dependencyId);
 
  private:
+  struct Draft {
+    bool open = false;
+    std::string text;
+  };
+  enum class DescriptionPart { sprintGoal, visibleText };
+
+  [[nodiscard]] const Draft& draftOf(Section section) const { return drafts_[static_cast<std::size_t>(section)]; }
+  [[nodiscard]] Draft& draftOf(Section section) { return drafts_[static_cast<std::size_t>(section)]; }
   [[nodiscard]] tessarel::platform::Future<bool> write(tessarel::Json set, std::optional<tessarel::Json> remove,
                                                        std::string failurePrefix);
+  // Holds the controller while `work` runs.
+  template <class T>
+  [[nodiscard]] tessarel::platform::Future<T> held(tessarel::platform::Future<T> work) {
+    hold(work);
+    return work;
+  }
+  static tessarel::platform::Future<bool> writing(std::shared_ptr<IssueDetailController> self, tessarel::Json set,
+                                                  std::optional<tessarel::Json> remove, std::string failurePrefix);
+  static tessarel::platform::Future<bool> writingDescriptionPart(std::shared_ptr<IssueDetailController> self,
+                                                                 DescriptionPart part, std::string text);
+  static tessarel::platform::Future<void> assigning(std::shared_ptr<IssueDetailController> self,
+                                                    tessarel::platform::Future<bool> writing, Issue record,
+                                                    Users before);
+  static tessarel::platform::Future<void> linking(std::shared_ptr<IssueDetailController> self,
+                                                  tessarel::platform::Future<bool> writing, Issue dependency,
+                                                  std::optional<std::string> removedId);
+  static tessarel::platform::Future<void> savingSection(std::shared_ptr<IssueDetailController> self, Section section,
+                                                        std::string text);
 
-  tessarel::platform::ProviderContainer& container_;
   std::string issueId_;
   std::string projectId_;
-  std::shared_ptr<ErrorToast> toast_ = std::make_shared<ErrorToast>();
+  std::array<Draft, 3> drafts_;
+  bool saving_ = false;
+  ControllerNotices<> notices_;
 };
+
+// The detail controller of one issue of one project; auto-disposed once no view binds it and no write of it runs.
+extern const tessarel::platform::NotifierProviderFamily<IssueDetailController, ProjectIssueKey>
+    issueDetailControllerProvider;
 
 }  // namespace cadix

@@ -42,103 +42,84 @@ std::string issueThreadSenderName(platform::ProviderContainer& container) {
 
 }  // namespace
 
-std::shared_ptr<CommentThreadController> CommentThreadController::create(platform::ProviderContainer& container,
-                                                                         std::string issueId) {
-  return std::shared_ptr<CommentThreadController>(new CommentThreadController(container, std::move(issueId)));
-}
+const platform::NotifierProviderFamily<CommentThreadController, std::string> commentThreadControllerProvider(
+    "commentThreadControllerProvider");
+const platform::NotifierProviderFamily<AttachmentSectionController, std::string> attachmentSectionControllerProvider(
+    "attachmentSectionControllerProvider");
 
-CommentThreadController::CommentThreadController(platform::ProviderContainer& container, std::string issueId)
-    : container_(container), issueId_(std::move(issueId)) {}
+CommentThreadController::CommentThreadController(std::string issueId) : issueId_(std::move(issueId)) {}
 
-void CommentThreadController::detach() {
-  shown_ = false;
-  changed_ = nullptr;
-  toast_ = nullptr;
-}
-
-Future<bool> CommentThreadController::send(std::string text) {
-  std::string content(tessarel::trimUnicodeSpace(text));
+Future<bool> CommentThreadController::send() {
+  std::string content(tessarel::trimUnicodeSpace(draft_));
   if (content.empty() || sending_) return Future<bool>::ready(false);
   sending_ = true;
   changed();
-  Future<bool> flow = sendingFlow(shared_from_this(), std::move(content), issueThreadSenderName(container_));
+  Future<bool> flow =
+      sendingFlow(self<CommentThreadController>(), draft_, std::move(content), issueThreadSenderName(container()));
   platform::SaveScope::application().run("Comment on issue " + issueId_, flow);
+  hold(flow);
   return flow;
 }
 
-Future<bool> CommentThreadController::sendingFlow(std::shared_ptr<CommentThreadController> self, std::string content,
-                                                  std::string sender) {
-  Future<void> adding = self->container_.notifier(commentProvider(self->issueId_)).addComment(content, sender);
+Future<bool> CommentThreadController::sendingFlow(std::shared_ptr<CommentThreadController> self, std::string typed,
+                                                  std::string content, std::string sender) {
+  Future<void> adding = self->container().notifier(commentProvider(self->issueId_)).addComment(content, sender);
   const std::exception_ptr failure = co_await platform::failureOf(adding, platform::Cancellation::returned);
   if (const auto text = issueThreadFailureText(failure, "Comment send failed issue=" + self->issueId_)) {
-    self->toast("Failed to send: " + *text);
+    self->notices_.post({.text = "Failed to send: " + *text});
   }
+  // What was typed while the comment went is not sent yet: it stays.
+  if (!failure && self->draft_ == typed) self->draft_.clear();
   self->sending_ = false;
   self->changed();
   co_return !failure;
 }
 
 Future<void> CommentThreadController::remove(std::shared_ptr<tessarel::Message> comment) {
-  Future<void> flow = removingFlow(shared_from_this(), std::move(comment));
+  Future<void> flow = removingFlow(self<CommentThreadController>(), std::move(comment));
   platform::SaveScope::application().run("Delete a comment of issue " + issueId_, flow);
+  hold(flow);
   return flow;
 }
 
 Future<void> CommentThreadController::removingFlow(std::shared_ptr<CommentThreadController> self,
                                                    std::shared_ptr<tessarel::Message> comment) {
   const std::string commentId = comment ? comment->id.value_or("") : std::string();
-  Future<void> dropping = self->container_.notifier(commentProvider(self->issueId_)).deleteComment(std::move(comment));
+  Future<void> dropping = self->container().notifier(commentProvider(self->issueId_)).deleteComment(std::move(comment));
   const std::exception_ptr failure = co_await platform::failureOf(dropping, platform::Cancellation::returned);
   if (const auto text = issueThreadFailureText(failure, "Comment delete failed comment=" + commentId)) {
-    self->toast("Failed to delete comment: " + *text);
+    self->notices_.post({.text = "Failed to delete comment: " + *text});
+    self->changed();
   }
 }
 
-void CommentThreadController::changed() const {
-  if (shown_ && changed_) changed_();
-}
-
-void CommentThreadController::toast(const std::string& message) const {
-  if (shown_ && toast_) toast_(message);
-}
-
-std::shared_ptr<AttachmentSectionController> AttachmentSectionController::create(platform::ProviderContainer& container,
-                                                                                 std::string issueId) {
-  return std::shared_ptr<AttachmentSectionController>(new AttachmentSectionController(container, std::move(issueId)));
-}
-
-AttachmentSectionController::AttachmentSectionController(platform::ProviderContainer& container, std::string issueId)
-    : container_(container), issueId_(std::move(issueId)) {}
-
-void AttachmentSectionController::detach() {
-  shown_ = false;
-  changed_ = nullptr;
-  toast_ = nullptr;
-}
+AttachmentSectionController::AttachmentSectionController(std::string issueId) : issueId_(std::move(issueId)) {}
 
 Future<void> AttachmentSectionController::upload(tessarel::PlatformFile file) {
   if (uploading_) return Future<void>::ready();
   uploading_ = true;
   changed();
-  Future<void> flow = uploadingFlow(shared_from_this(), std::move(file));
+  Future<void> flow = uploadingFlow(self<AttachmentSectionController>(), std::move(file));
   platform::SaveScope::application().run("Attach a file to issue " + issueId_, flow);
+  hold(flow);
   return flow;
 }
 
 Future<void> AttachmentSectionController::uploadingFlow(std::shared_ptr<AttachmentSectionController> self,
                                                         tessarel::PlatformFile file) {
-  Future<void> adding = self->container_.notifier(attachmentProvider(self->issueId_)).addAttachment(std::move(file));
+  Future<void> adding = self->container().notifier(attachmentProvider(self->issueId_)).addAttachment(std::move(file));
   const std::exception_ptr failure = co_await platform::failureOf(adding, platform::Cancellation::returned);
   if (const auto text = issueThreadFailureText(failure, "Issue attachment upload failed issue=" + self->issueId_)) {
-    self->toast("Upload failed: " + *text);
+    self->notices_.post({.text = "Upload failed: " + *text});
   }
   self->uploading_ = false;
   self->changed();
 }
 
 Future<void> AttachmentSectionController::remove(std::shared_ptr<tessarel::AssessmentFile> file) {
-  Future<void> flow = removingFlow(shared_from_this(), std::move(file));
+  Future<void> flow = removingFlow(self<AttachmentSectionController>(), std::move(file));
   platform::SaveScope::application().run("Delete an attachment of issue " + issueId_, flow);
+  hold(flow);
   return flow;
 }
 
@@ -146,19 +127,12 @@ Future<void> AttachmentSectionController::removingFlow(std::shared_ptr<Attachmen
                                                        std::shared_ptr<tessarel::AssessmentFile> file) {
   const std::string fileId = file && file->id ? *file->id : std::string();
   Future<void> dropping =
-      self->container_.notifier(attachmentProvider(self->issueId_)).removeAttachment(std::move(file));
+      self->container().notifier(attachmentProvider(self->issueId_)).removeAttachment(std::move(file));
   const std::exception_ptr failure = co_await platform::failureOf(dropping, platform::Cancellation::returned);
   if (const auto text = issueThreadFailureText(failure, "Issue attachment delete failed file=" + fileId)) {
-    self->toast("Failed to delete attachment: " + *text);
+    self->notices_.post({.text = "Failed to delete attachment: " + *text});
+    self->changed();
   }
-}
-
-void AttachmentSectionController::changed() const {
-  if (shown_ && changed_) changed_();
-}
-
-void AttachmentSectionController::toast(const std::string& message) const {
-  if (shown_ && toast_) toast_(message);
 }
 
 }  // namespace cadix

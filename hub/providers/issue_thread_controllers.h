@@ -1,78 +1,66 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "hub/providers/controller_notices.h"
 #include "platform/async/future.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 #include "shared/src/files/platform_file.h"
 
 namespace tessarel {
 class AssessmentFile;
 class Message;
-namespace platform {
-class ProviderContainer;
-}
 }  // namespace tessarel
 
 // The writes of the issue page's comment thread and attachment section, through the issue's comment and attachment
-// stores. Each runs in the application's saves scope, so a view that closes meanwhile cancels nothing; it calls
-// detach() and is told nothing more. Failures are logged and handed to the error toast; a success shows nothing.
-// They hold no view. Main loop only; the container outlives them.
+// stores, one controller of each per issue. Each write runs in the application's saves scope, so a view that closes
+// meanwhile cancels nothing. Failures are logged and left for the view shown when they end; a success shows nothing.
+// Held while a write runs. Main loop only.
 namespace cadix {
 
-class CommentThreadController : public std::enable_shared_from_this<CommentThreadController> {
+class CommentThreadController final : public tessarel::platform::ControllerNotifier {
  public:
-  using ErrorToast = std::function<void(const std::string&)>;
-
-  static std::shared_ptr<CommentThreadController> create(tessarel::platform::ProviderContainer& container,
-                                                         std::string issueId);
-
-  // Runs after each change of the sending flag.
-  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
-  void setErrorToast(ErrorToast toast) { toast_ = std::move(toast); }
-  void detach();
+  explicit CommentThreadController(std::string issueId);
 
   [[nodiscard]] bool sending() const { return sending_; }
+  // What is typed into the composer; the view is not shown again for it.
+  [[nodiscard]] const std::string& draft() const { return draft_; }
+  void type(std::string text) { draft_ = std::move(text); }
+  // The failures to show, once.
+  [[nodiscard]] std::vector<ControllerNotice> takeNotices() { return notices_.take(); }
 
-  // Posts the trimmed text under the signed-in user's name (commentSenderNameFor). Blank text, or a send already
-  // under way (Enter pressed again), sends nothing and gives false. True once the comment is stored, so the composer
-  // may clear; a failure gives false and "Failed to send: " and the error. Never fails.
-  [[nodiscard]] tessarel::platform::Future<bool> send(std::string text);
+  // Posts the trimmed draft under the signed-in user's name (commentSenderNameFor). A blank draft, or a send already
+  // under way (Enter pressed again), sends nothing and gives false. True once the comment is stored: the composer
+  // empties unless more was typed meanwhile; a failure gives false, keeps the draft and says "Failed to send: " and
+  // the error. Never fails.
+  [[nodiscard]] tessarel::platform::Future<bool> send();
   // The list changes once the backend answered; a failure keeps it and says "Failed to delete comment: " and the
   // error. Never fails.
   [[nodiscard]] tessarel::platform::Future<void> remove(std::shared_ptr<tessarel::Message> comment);
 
  private:
-  CommentThreadController(tessarel::platform::ProviderContainer& container, std::string issueId);
-  static tessarel::platform::Future<bool> sendingFlow(std::shared_ptr<CommentThreadController> self,
+  static tessarel::platform::Future<bool> sendingFlow(std::shared_ptr<CommentThreadController> self, std::string typed,
                                                       std::string content, std::string sender);
   static tessarel::platform::Future<void> removingFlow(std::shared_ptr<CommentThreadController> self,
                                                        std::shared_ptr<tessarel::Message> comment);
-  void changed() const;
-  void toast(const std::string& message) const;
 
-  tessarel::platform::ProviderContainer& container_;
   std::string issueId_;
+  std::string draft_;
   bool sending_ = false;
-  bool shown_ = true;
-  std::function<void()> changed_;
-  ErrorToast toast_;
+  ControllerNotices<> notices_;
 };
 
-class AttachmentSectionController : public std::enable_shared_from_this<AttachmentSectionController> {
+class AttachmentSectionController final : public tessarel::platform::ControllerNotifier {
  public:
-  using ErrorToast = std::function<void(const std::string&)>;
-
-  static std::shared_ptr<AttachmentSectionController> create(tessarel::platform::ProviderContainer& container,
-                                                             std::string issueId);
-
-  // Runs after each change of the uploading flag.
-  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
-  void setErrorToast(ErrorToast toast) { toast_ = std::move(toast); }
-  void detach();
+  explicit AttachmentSectionController(std::string issueId);
 
   [[nodiscard]] bool uploading() const { return uploading_; }
+  // The failures to show, once.
+  [[nodiscard]] std::vector<ControllerNotice> takeNotices() { return notices_.take(); }
 
   // Stores, registers and indexes the picked file (AttachmentNotifier::addAttachment); ignored while one goes up. A
   // failure leaves the list as it was and says "Upload failed: " and the error. Never fails.
@@ -81,20 +69,21 @@ class AttachmentSectionController : public std::enable_shared_from_this<Attachme
   [[nodiscard]] tessarel::platform::Future<void> remove(std::shared_ptr<tessarel::AssessmentFile> file);
 
  private:
-  AttachmentSectionController(tessarel::platform::ProviderContainer& container, std::string issueId);
   static tessarel::platform::Future<void> uploadingFlow(std::shared_ptr<AttachmentSectionController> self,
                                                         tessarel::PlatformFile file);
   static tessarel::platform::Future<void> removingFlow(std::shared_ptr<AttachmentSectionController> self,
                                                        std::shared_ptr<tessarel::AssessmentFile> file);
-  void changed() const;
-  void toast(const std::string& message) const;
 
-  tessarel::platform::ProviderContainer& container_;
   std::string issueId_;
   bool uploading_ = false;
-  bool shown_ = true;
-  std::function<void()> changed_;
-  ErrorToast toast_;
+  ControllerNotices<> notices_;
 };
+
+// The comment thread's and the attachment section's controllers of one issue; each auto-disposed once no view binds it
+// and no write of it runs.
+extern const tessarel::platform::NotifierProviderFamily<CommentThreadController, std::string>
+    commentThreadControllerProvider;
+extern const tessarel::platform::NotifierProviderFamily<AttachmentSectionController, std::string>
+    attachmentSectionControllerProvider;
 
 }  // namespace cadix

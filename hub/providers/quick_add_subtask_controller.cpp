@@ -32,28 +32,19 @@ bool quickAddIsBefore(const tessarel::DateTime& a, const tessarel::DateTime& b) 
 
 }  // namespace
 
-std::shared_ptr<QuickAddSubtaskController> QuickAddSubtaskController::create(platform::ProviderContainer& container,
-                                                                             std::shared_ptr<tessarel::LineItem> parent,
-                                                                             std::string projectId) {
-  return std::shared_ptr<QuickAddSubtaskController>(
-      new QuickAddSubtaskController(container, std::move(parent), std::move(projectId)));
-}
+const platform::NotifierProviderFamily<QuickAddSubtaskController, ProjectIssueKey> quickAddSubtaskControllerProvider(
+    "quickAddSubtaskControllerProvider");
 
-QuickAddSubtaskController::QuickAddSubtaskController(platform::ProviderContainer& container,
-                                                     std::shared_ptr<tessarel::LineItem> parent, std::string projectId)
-    : container_(container),
-      parent_(std::move(parent)),
-      projectId_(std::move(projectId)),
-      allowed_(LineItemTypeRules::childrenFor(LineItemType::fromString(parent_->lineItemType))),
-      type_(LineItemType::TASK) {
+QuickAddSubtaskController::QuickAddSubtaskController(ProjectIssueKey key)
+    : projectId_(std::move(key.projectId)), type_(LineItemType::TASK) {}
+
+void QuickAddSubtaskController::follow(std::shared_ptr<tessarel::LineItem> parent) {
+  parent_ = std::move(parent);
+  if (parentType_ && *parentType_ == parent_->lineItemType.value_or("")) return;
+  parentType_ = parent_->lineItemType.value_or("");
+  allowed_ = LineItemTypeRules::childrenFor(LineItemType::fromString(parent_->lineItemType));
   const bool task = std::find(allowed_.begin(), allowed_.end(), LineItemType(LineItemType::TASK)) != allowed_.end();
-  if (!task && !allowed_.empty()) type_ = allowed_.front();
-}
-
-void QuickAddSubtaskController::detach() {
-  shown_ = false;
-  changed_ = nullptr;
-  toast_ = nullptr;
+  type_ = !task && !allowed_.empty() ? allowed_.front() : LineItemType(LineItemType::TASK);
 }
 
 std::string QuickAddSubtaskController::hint() const {
@@ -99,19 +90,20 @@ void QuickAddSubtaskController::clear(bool start) {
   changed();
 }
 
-Future<bool> QuickAddSubtaskController::submit(std::string title) {
-  std::string name(tessarel::trimUnicodeSpace(title));
-  if (name.empty() || submitting_ || allowed_.empty()) return Future<bool>::ready(false);
+Future<bool> QuickAddSubtaskController::submit() {
+  std::string name(tessarel::trimUnicodeSpace(title_));
+  if (name.empty() || submitting_ || allowed_.empty() || !parent_) return Future<bool>::ready(false);
   submitting_ = true;
   changed();
-  Future<bool> flow = creating(shared_from_this(), std::move(name));
+  Future<bool> flow = creating(self<QuickAddSubtaskController>(), std::move(name));
   platform::SaveScope::application().run("Quick add under issue " + parent_->id.value_or(""), flow);
+  hold(flow);
   return flow;
 }
 
 Future<bool> QuickAddSubtaskController::creating(std::shared_ptr<QuickAddSubtaskController> self, std::string title) {
   std::shared_ptr<tessarel::Assessment> project;
-  const auto& projects = self->container_.read(projectProvider);
+  const auto& projects = self->container().read(projectProvider);
   if (projects.value()) {
     for (const auto& listed : *projects.value()) {
       if (listed && listed->id == self->projectId_) project = listed;
@@ -121,14 +113,17 @@ Future<bool> QuickAddSubtaskController::creating(std::shared_ptr<QuickAddSubtask
   Future<bool> attempt = [](std::shared_ptr<QuickAddSubtaskController> self, std::string title,
                             std::shared_ptr<tessarel::Assessment> project) -> Future<bool> {
     Future<IssueNotifier::Issue> adding =
-        self->container_.notifier(issueProvider(self->projectId_))
+        self->container()
+            .notifier(issueProvider(self->projectId_))
             .createIssue(title, self->parent_, project, self->due_, self->start_,
                          IssueCreateOptions{.lineItemType = std::string(self->type_.toJson())});
     IssueNotifier::Issue created = co_await adding;
     self->parent_->childLineItems.push_back(std::move(created));
+    self->title_.clear();
     self->start_.reset();
     self->due_.reset();
-    Future<void> refreshing = self->container_.notifier(issueDetailProvider(self->parent_->id.value_or(""))).refresh();
+    self->created_ = true;
+    Future<void> refreshing = self->container().notifier(issueDetailProvider(self->parent_->id.value_or(""))).refresh();
     co_await refreshing;
     co_return true;
   }(self, std::move(title), std::move(project));
@@ -137,15 +132,11 @@ Future<bool> QuickAddSubtaskController::creating(std::shared_ptr<QuickAddSubtask
   if (failure && !platform::isCancellation(failure)) {
     const std::string text = "Failed to create subtask: " + tessarel::describeException(failure).text;
     tessarel::logError(text);
-    if (self->shown_ && self->toast_) self->toast_(text);
+    self->notices_.post({.text = text});
   }
   self->submitting_ = false;
   self->changed();
   co_return created;
-}
-
-void QuickAddSubtaskController::changed() const {
-  if (shown_ && changed_) changed_();
 }
 
 }  // namespace cadix

@@ -1,40 +1,40 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "hub/providers/controller_notices.h"
+#include "hub/providers/project_issue_key.h"
 #include "platform/async/future.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 #include "shared/src/models/line_item_type.h"
 #include "shared/src/utils/date_time.h"
 
 namespace tessarel {
 class LineItem;
-namespace platform {
-class ProviderContainer;
-}
 }  // namespace tessarel
 
 namespace cadix {
 
-// The state and the create of the quick add row under an issue's sub-tasks: the child type among those the parent's
-// type allows (TASK when allowed, else the first), the optional start and due dates and the creating flag. The create
-// runs in the application's saves scope, so a row that goes meanwhile cancels nothing; it calls detach() and is told
-// nothing more. Holds no view. Main loop only; the container outlives it.
-class QuickAddSubtaskController : public std::enable_shared_from_this<QuickAddSubtaskController> {
+// The state and the create of the quick add row under an issue's sub-tasks (the key: the project and the parent): the
+// child type among those the parent's type allows (TASK when allowed, else the first), the title typed, the optional
+// start and due dates and the creating flag, so a row built again shows them. The create runs in the application's
+// saves scope, so a row that goes meanwhile cancels nothing; its failure is left for the row shown when it ends. Held
+// while a create runs. Main loop only.
+class QuickAddSubtaskController final : public tessarel::platform::ControllerNotifier {
  public:
-  using ErrorToast = std::function<void(const std::string&)>;
+  explicit QuickAddSubtaskController(ProjectIssueKey key);
 
-  static std::shared_ptr<QuickAddSubtaskController> create(tessarel::platform::ProviderContainer& container,
-                                                           std::shared_ptr<tessarel::LineItem> parent,
-                                                           std::string projectId);
-
-  // Runs after each change of the type, the dates or the creating flag.
-  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
-  void setErrorToast(ErrorToast toast) { toast_ = std::move(toast); }
-  void detach();
+  // The parent as the row shows it; its type gives the choices (the type chosen stays while the parent's type does).
+  void follow(std::shared_ptr<tessarel::LineItem> parent);
+  // The failures to show, once.
+  [[nodiscard]] std::vector<ControllerNotice> takeNotices() { return notices_.take(); }
+  // A create went through, once: the row gives its field the focus.
+  [[nodiscard]] bool takeCreated() { return std::exchange(created_, false); }
 
   // Empty for a parent that holds no children (a milestone, an unknown type): the row is not shown.
   [[nodiscard]] const std::vector<tessarel::LineItemType>& allowedTypes() const { return allowed_; }
@@ -42,6 +42,9 @@ class QuickAddSubtaskController : public std::enable_shared_from_this<QuickAddSu
   [[nodiscard]] bool submitting() const { return submitting_; }
   [[nodiscard]] const std::optional<tessarel::DateTime>& startDate() const { return start_; }
   [[nodiscard]] const std::optional<tessarel::DateTime>& dueDate() const { return due_; }
+  // What is typed into the title; the row is not shown again for it.
+  [[nodiscard]] const std::string& title() const { return title_; }
+  void typeTitle(std::string text) { title_ = std::move(text); }
   // "Add a story…", "Add a feature…", "Add a bug…", "Add an epic…", else "Add a task…".
   [[nodiscard]] std::string hint() const;
 
@@ -53,28 +56,30 @@ class QuickAddSubtaskController : public std::enable_shared_from_this<QuickAddSu
   void clear(bool start);
 
   // Creates the trimmed title under the parent with the type's wire name and the dates, appends it to the parent's
-  // children and fetches the parent's detail again; then clears the dates and gives true, so the row empties its
-  // field. A blank title or a create under way gives false at once; a failure gives false with "Failed to create
-  // subtask: " and the error, keeping the dates. Never fails.
-  [[nodiscard]] tessarel::platform::Future<bool> submit(std::string title);
+  // children and fetches the parent's detail again; then clears the title and the dates and gives true. A blank title
+  // or a create under way gives false at once; a failure gives false with "Failed to create subtask: " and the error,
+  // keeping the title and the dates. Never fails.
+  [[nodiscard]] tessarel::platform::Future<bool> submit();
 
  private:
-  QuickAddSubtaskController(tessarel::platform::ProviderContainer& container,
-                            std::shared_ptr<tessarel::LineItem> parent, std::string projectId);
   static tessarel::platform::Future<bool> creating(std::shared_ptr<QuickAddSubtaskController> self, std::string title);
-  void changed() const;
 
-  tessarel::platform::ProviderContainer& container_;
-  std::shared_ptr<tessarel::LineItem> parent_;
   std::string projectId_;
+  std::shared_ptr<tessarel::LineItem> parent_;
+  std::optional<std::string> parentType_;
   std::vector<tessarel::LineItemType> allowed_;
   tessarel::LineItemType type_;
+  std::string title_;
   std::optional<tessarel::DateTime> start_;
   std::optional<tessarel::DateTime> due_;
   bool submitting_ = false;
-  bool shown_ = true;
-  std::function<void()> changed_;
-  ErrorToast toast_;
+  bool created_ = false;
+  ControllerNotices<> notices_;
 };
+
+// The quick add row's controller of one parent issue of one project; auto-disposed once no row binds it and no create
+// runs.
+extern const tessarel::platform::NotifierProviderFamily<QuickAddSubtaskController, ProjectIssueKey>
+    quickAddSubtaskControllerProvider;
 
 }  // namespace cadix

@@ -110,10 +110,7 @@ std::string attachmentKindIcon(SupportedFileType kind) {
 }
 
 AttachmentSection::AttachmentSection(platform::ProviderContainer& container, std::string issueId)
-    : tessarel::DecoratedBox(tessarel::BoxDecoration{}),
-      container_(container),
-      issueId_(std::move(issueId)),
-      controller_(AttachmentSectionController::create(container, issueId_)) {
+    : tessarel::DecoratedBox(tessarel::BoxDecoration{}), container_(container), issueId_(std::move(issueId)) {
   set_name("attachment_section");
   tessarel::followScreenTheme(
       *this, [this](const tessarel::ThemeData& theme) { setDecoration(tessarel::ContentCard::decorationFor(theme)); });
@@ -131,8 +128,14 @@ AttachmentSection::AttachmentSection(platform::ProviderContainer& container, std
   list_.set_name("attachment_list");
   column_.pack_start(list_, false, false);
   pack_start(column_, true, true);
-  controller_->onChanged([this] { showUploading(); });
-  controller_->setErrorToast([this](const std::string& message) { showErrorToast(*this, message); });
+  controller_ = &platform::bindController(*this, container_, attachmentSectionControllerProvider(issueId_),
+                                          [this](AttachmentSectionController& section) {
+                                            for (const ControllerNotice& notice : section.takeNotices()) {
+                                              showErrorToast(*this, notice.text);
+                                            }
+                                            // The first show is the constructor's.
+                                            if (controller_) showUploading();
+                                          });
   platform::bindProvider(
       list_, container_, attachmentProvider(issueId_), [this](const platform::AsyncValue<AttachmentList>& state) {
         tessarel::discardChildren(list_);
@@ -164,8 +167,7 @@ AttachmentSection::AttachmentSection(platform::ProviderContainer& container, std
   showUploading();
 }
 
-// The upload runs on in the saves scope; it must not reach this view any more.
-AttachmentSection::~AttachmentSection() { controller_->detach(); }
+AttachmentSection::~AttachmentSection() = default;
 
 void AttachmentSection::showUploading() {
   const bool uploading = controller_->uploading();

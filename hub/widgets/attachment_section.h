@@ -45,7 +45,8 @@ class AttachmentSection : public tessarel::DecoratedBox {
 
   tessarel::platform::ProviderContainer& container_;
   std::string issueId_;
-  std::shared_ptr<AttachmentSectionController> controller_;
+  // The issue's, in the container; it outlives the view.
+  AttachmentSectionController* controller_ = nullptr;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 10};
   Gtk::Box list_{Gtk::ORIENTATION_VERTICAL, 4};
   Gtk::Button attach_;

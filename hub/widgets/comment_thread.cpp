@@ -77,10 +77,7 @@ Gtk::Widget* commentAvatar(const std::string& author) {
 }  // namespace
 
 CommentThread::CommentThread(platform::ProviderContainer& container, std::string issueId)
-    : tessarel::DecoratedBox(tessarel::BoxDecoration{}),
-      container_(container),
-      issueId_(std::move(issueId)),
-      controller_(CommentThreadController::create(container, issueId_)) {
+    : tessarel::DecoratedBox(tessarel::BoxDecoration{}), container_(container), issueId_(std::move(issueId)) {
   set_name("comment_thread");
   tessarel::followScreenTheme(
       *this, [this](const tessarel::ThemeData& theme) { setDecoration(tessarel::ContentCard::decorationFor(theme)); });
@@ -90,6 +87,7 @@ CommentThread::CommentThread(platform::ProviderContainer& container, std::string
   column_.pack_start(list_, false, false);
   field_.set_name("comment_composer");
   field_.set_placeholder_text("Write a comment...");
+  typed_ = field_.signal_changed().connect([this] { controller_->type(field_.get_text()); });
   field_.signal_activate().connect([this] { send(); });
   composer_.pack_start(field_, true, true);
   send_.set_name("comment_send");
@@ -108,8 +106,14 @@ CommentThread::CommentThread(platform::ProviderContainer& container, std::string
   composer_.pack_start(send_, false, false);
   column_.pack_start(composer_, false, false);
   pack_start(column_, true, true);
-  controller_->onChanged([this] { showSending(); });
-  controller_->setErrorToast([this](const std::string& message) { showErrorToast(*this, message); });
+  controller_ = &platform::bindController(*this, container_, commentThreadControllerProvider(issueId_),
+                                          [this](CommentThreadController& thread) {
+                                            for (const ControllerNotice& notice : thread.takeNotices()) {
+                                              showErrorToast(*this, notice.text);
+                                            }
+                                            // The first show is the constructor's.
+                                            if (controller_) showSending();
+                                          });
   platform::bindProvider(
       list_, container_, commentProvider(issueId_), [this](const platform::AsyncValue<Comments>& state) {
         tessarel::discardChildren(list_);
@@ -137,8 +141,7 @@ CommentThread::CommentThread(platform::ProviderContainer& container, std::string
   showSending();
 }
 
-// The controller's flows run on in the saves scope; they must not reach this view any more.
-CommentThread::~CommentThread() { controller_->detach(); }
+CommentThread::~CommentThread() = default;
 
 Gtk::Widget* CommentThread::makeTile(const std::shared_ptr<tessarel::Message>& comment) {
   const std::string id = comment->id.value_or("");
@@ -168,6 +171,11 @@ Gtk::Widget* CommentThread::makeTile(const std::shared_ptr<tessarel::Message>& c
 }
 
 void CommentThread::showSending() {
+  if (field_.get_text() != controller_->draft()) {
+    typed_.block();
+    field_.set_text(controller_->draft());
+    typed_.unblock();
+  }
   const bool sending = controller_->sending();
   send_.set_sensitive(!sending);
   for (Gtk::Widget* child : dynamic_cast<Gtk::Box*>(send_.get_child())->get_children()) {
@@ -181,15 +189,6 @@ void CommentThread::showSending() {
   }
 }
 
-void CommentThread::send() {
-  platform::Future<bool> sending = controller_->send(field_.get_text());
-  platform::spawn(scope_,
-                  [](CommentThread* self, platform::CancellationToken alive,
-                     platform::Future<bool> sending) -> platform::Future<void> {
-                    const bool sent = co_await sending;
-                    if (alive.isCancelled() || !sent) co_return;
-                    self->field_.set_text("");
-                  }(this, scope_.token(), std::move(sending)));
-}
+void CommentThread::send() { platform::spawn(scope_, controller_->send()); }
 
 }  // namespace cadix

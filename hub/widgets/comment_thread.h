@@ -27,7 +27,8 @@ class CommentThreadController;
 // ("comment_thread_empty"), or one tile per comment, "comment_tile_" + id, with the author, the age and a delete
 // cross "comment_delete_" + id), then the composer: the field "comment_composer" ("Write a comment...") and "Send"
 // ("comment_send"), a spinner while sending. Enter in the field sends as the button does; a success clears the
-// field, a failure keeps it and shows the error toast. Main loop only; `container` outlives this.
+// field (unless more was typed meanwhile), a failure keeps it and shows the error toast. What is typed and sent is the
+// issue's CommentThreadController, which the view binds. Main loop only; `container` outlives this.
 class CommentThread : public tessarel::DecoratedBox {
  public:
   CommentThread(tessarel::platform::ProviderContainer& container, std::string issueId);
@@ -40,7 +41,10 @@ class CommentThread : public tessarel::DecoratedBox {
 
   tessarel::platform::ProviderContainer& container_;
   std::string issueId_;
-  std::shared_ptr<CommentThreadController> controller_;
+  // The issue's, in the container; it outlives the view.
+  CommentThreadController* controller_ = nullptr;
+  // What is typed goes to the controller; a fill of the field is not typing.
+  sigc::connection typed_;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 12};
   Gtk::Box list_{Gtk::ORIENTATION_VERTICAL, 12};
   Gtk::Box composer_{Gtk::ORIENTATION_HORIZONTAL, 8};

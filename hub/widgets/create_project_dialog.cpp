@@ -17,6 +17,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/theme/box_decoration.h"
 #include "shared/src/theme/theme_data.h"
@@ -49,12 +50,8 @@ Gtk::Label* createProjectCaption(const std::string& text) {
 
 class CreateProjectCard : public tessarel::DecoratedBox {
  public:
-  CreateProjectCard(platform::ProviderContainer& container, ProjectDialogComplete complete,
-                    std::shared_ptr<bool> submitting)
-      : tessarel::DecoratedBox(tessarel::BoxDecoration{}),
-        controller_(container),
-        complete_(std::move(complete)),
-        submittingFlag_(std::move(submitting)) {
+  CreateProjectCard(platform::ProviderContainer& container, ProjectDialogComplete complete)
+      : tessarel::DecoratedBox(tessarel::BoxDecoration{}), complete_(std::move(complete)) {
     set_name("create_project_dialog");
     set_orientation(Gtk::ORIENTATION_VERTICAL);
     set_size_request(kCreateProjectWidth, -1);
@@ -78,6 +75,13 @@ class CreateProjectCard : public tessarel::DecoratedBox {
     column_.pack_start(*createProjectCaption("Project name"), false, false);
     name_.set_name("project_name_field");
     name_.set_placeholder_text("e.g. Website Redesign");
+    controller_ = &platform::bindController(*this, container, createProjectControllerProvider,
+                                            [this](CreateProjectController& creating) {
+                                              // The first show is the build below.
+                                              if (controller_) show(creating);
+                                            });
+    name_.set_text(controller_->draft().name);
+    name_.signal_changed().connect([this] { controller_->setName(name_.get_text()); });
     name_.signal_activate().connect([this] { submit(); });
     // After the overlay has moved the focus into the card on its own map.
     name_.signal_map().connect([this] { platform::runAfterFrame(scope_, [this] { name_.grab_focus(); }); });
@@ -87,8 +91,10 @@ class CreateProjectCard : public tessarel::DecoratedBox {
     description->set_margin_top(8);
     column_.pack_start(*description, false, false);
     editor_ = Gtk::make_managed<MarkdownEditor>(
-        "", MarkdownEditor::Options{.placeholder = "What is this project about?", .minLines = 6, .maxLines = 14});
+        controller_->draft().description,
+        MarkdownEditor::Options{.placeholder = "What is this project about?", .minLines = 6, .maxLines = 14});
     editor_->set_name("create_project_description");
+    editor_->signalChanged().connect([this](const std::string& text) { controller_->setDescription(text); });
     column_.pack_start(*editor_, false, false);
 
     auto* statusRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
@@ -149,17 +155,19 @@ class CreateProjectCard : public tessarel::DecoratedBox {
  private:
   void showStatus() {
     tessarel::discardChildren(status_);
-    status_.add(*Gtk::make_managed<StatusBadge>(status_value_, 11));
+    status_.add(*Gtk::make_managed<StatusBadge>(controller_->draft().status, 11));
     status_.show_all();
   }
 
   void showChips() {
     tessarel::discardChildren(chips_);
-    for (std::size_t index = 0; index < attachments_.size(); ++index) {
+    const std::vector<tessarel::PlatformFile>& attachments = controller_->draft().attachments;
+    const bool submitting = controller_->submitting();
+    for (std::size_t index = 0; index < attachments.size(); ++index) {
       auto* chip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
       chip->set_name("create_project_attachment_" + std::to_string(index));
       chip->get_style_context()->add_class("create-project-chip");
-      auto* name = Gtk::make_managed<Gtk::Label>(attachments_[index].name());
+      auto* name = Gtk::make_managed<Gtk::Label>(attachments[index].name());
       name->set_ellipsize(Pango::ELLIPSIZE_MIDDLE);
       name->set_xalign(0);
       chip->pack_start(*name, true, true);
@@ -168,26 +176,37 @@ class CreateProjectCard : public tessarel::DecoratedBox {
       remove->set_relief(Gtk::RELIEF_NONE);
       remove->set_tooltip_text("Remove");
       remove->add(*tessarel::makeMaterialIcon("close", 14));
-      remove->set_sensitive(!submitting_);
-      remove->signal_clicked().connect([this, index] {
-        if (submitting_ || index >= attachments_.size()) return;
-        attachments_.erase(attachments_.begin() + static_cast<std::ptrdiff_t>(index));
-        chipsLater_.request();
-      });
+      remove->set_sensitive(!submitting);
+      // Not inside the cross's own click: removing rebuilds the chips.
+      remove->signal_clicked().connect(
+          [this, index] { platform::runLater(scope_, [this, index] { controller_->removeAttachment(index); }); });
       chip->pack_start(*remove, false, false);
       chips_.pack_start(*chip, false, false);
     }
     chips_.show_all();
   }
 
+  // What the controller holds now: its picks, whether it submits, and the outcome of a submit that ended.
+  void show(CreateProjectController& creating) {
+    for (const ControllerNotice& notice : creating.takeNotices()) {
+      (void)tessarel::showToast(*this, notice.text, {.severity = notice.severity, .name = "create_project_error"});
+    }
+    if (CreateProjectController::Project created = creating.takeCreated()) {
+      complete_(std::move(created));
+      return;
+    }
+    showStatus();
+    showSubmitting();
+  }
+
   void showSubmitting() {
-    *submittingFlag_ = submitting_;
+    const bool submitting = controller_->submitting();
     for (Gtk::Widget* control : std::vector<Gtk::Widget*>{&cancel_, &confirm_, &status_, &attach_}) {
-      control->set_sensitive(!submitting_);
+      control->set_sensitive(!submitting);
     }
     // Both are the card's own: taken out and put back, never destroyed.
     if (confirm_.get_child()) confirm_.remove();
-    if (submitting_) {
+    if (submitting) {
       confirm_.add(spinner_);
       spinner_.start();
     } else {
@@ -199,60 +218,35 @@ class CreateProjectCard : public tessarel::DecoratedBox {
   }
 
   void pickStatus() {
-    if (submitting_) return;
+    if (controller_->submitting()) return;
     platform::spawn(scope_,
                     [](CreateProjectCard* self, platform::CancellationToken alive,
                        platform::Future<std::optional<tessarel::ProcessingStatus>> picking) -> platform::Future<void> {
                       const std::optional<tessarel::ProcessingStatus> picked = co_await picking;
                       if (alive.isCancelled() || !picked) co_return;
-                      self->status_value_ = *picked;
-                      self->showStatus();
-                    }(this, scope_.token(), showStatusPicker(status_, status_value_)));
+                      self->controller_->setStatus(*picked);
+                    }(this, scope_.token(), showStatusPicker(status_, controller_->draft().status)));
   }
 
   void pickFiles() {
-    if (submitting_) return;
+    if (controller_->submitting()) return;
     platform::spawn(scope_,
                     [](CreateProjectCard* self, platform::CancellationToken alive,
                        platform::Future<std::vector<tessarel::PlatformFile>> picking) -> platform::Future<void> {
                       std::vector<tessarel::PlatformFile> picked = co_await picking;
                       if (alive.isCancelled() || picked.empty()) co_return;
-                      for (tessarel::PlatformFile& file : picked) self->attachments_.push_back(std::move(file));
-                      self->showChips();
+                      self->controller_->addAttachments(std::move(picked));
                     }(this, scope_.token(), pickAttachmentFiles(*this)));
   }
 
+  // The outcome comes back through the controller.
   void submit() {
-    CreateProjectDraft draft{
-        .name = name_.get_text(), .description = editor_->text(), .status = status_value_, .attachments = attachments_};
-    if (submitting_ || !controller_.accepts(draft)) return;
-    submitting_ = true;
-    showSubmitting();
-    platform::spawn(scope_,
-                    [](CreateProjectCard* self, platform::CancellationToken alive,
-                       platform::Future<Project> creating) -> platform::Future<void> {
-                      const std::exception_ptr failure =
-                          co_await platform::failureOf(creating, platform::Cancellation::returned);
-                      if (alive.isCancelled()) co_return;
-                      if (!failure) {
-                        self->complete_(creating.get());
-                        co_return;
-                      }
-                      if (platform::isCancellation(failure)) co_return;
-                      self->submitting_ = false;
-                      self->showSubmitting();
-                      (void)tessarel::showToast(
-                          *self, CreateProjectController::failureText(failure),
-                          {.severity = tessarel::UserNotificationSeverity::error, .name = "create_project_error"});
-                    }(this, scope_.token(), controller_.submit(std::move(draft))));
+    platform::spawn(scope_, platform::failureOf(controller_->submit(), platform::Cancellation::returned));
   }
 
-  CreateProjectController controller_;
+  // The dialog's, in the container; it outlives the card.
+  CreateProjectController* controller_ = nullptr;
   ProjectDialogComplete complete_;
-  std::shared_ptr<bool> submittingFlag_;
-  tessarel::ProcessingStatus status_value_ = tessarel::ProcessingStatus::notStarted;
-  std::vector<tessarel::PlatformFile> attachments_;
-  bool submitting_ = false;
   Gtk::ScrolledWindow scroller_;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 6};
   Gtk::Entry name_;
@@ -266,21 +260,20 @@ class CreateProjectCard : public tessarel::DecoratedBox {
   Gtk::Spinner spinner_;
   Gtk::Label createLabel_{"Create"};
   platform::CancellationScope scope_;
-  // A cross rebuilds the chips after its own click, not inside it.
-  platform::CoalescedLater chipsLater_{scope_, [this] { showChips(); }};
 };
 
 }  // namespace
 
 platform::Future<Project> showCreateProjectDialog(Gtk::Widget& context, platform::ProviderContainer& container) {
-  auto submitting = std::make_shared<bool>(false);
   platform::Future<std::optional<Project>> asking = tessarel::showOverlayDialog<Project>(
       context,
-      [&container, submitting](ProjectDialogComplete complete) {
-        return std::unique_ptr<Gtk::Widget>(
-            std::make_unique<CreateProjectCard>(container, std::move(complete), submitting));
+      [&container](ProjectDialogComplete complete) {
+        return std::unique_ptr<Gtk::Widget>(std::make_unique<CreateProjectCard>(container, std::move(complete)));
       },
-      tessarel::OverlayDialogOptions{.barrierMayDismiss = [submitting] { return !*submitting; }});
+      tessarel::OverlayDialogOptions{.barrierMayDismiss = [&container] {
+        return !container.exists(createProjectControllerProvider) ||
+               !container.notifier(createProjectControllerProvider).submitting();
+      }});
   const std::optional<Project> project = co_await asking;
   co_return project ? *project : nullptr;
 }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "hub/providers/create_task_controller.h"
-#include "hub/providers/project_notifier.h"
 #include "hub/shared/cadix/cadix_attachment_picker.h"
 #include "hub/shared/cadix/cadix_metrics.h"
 #include "hub/shared/cadix/cadix_toasts.h"
@@ -26,6 +25,7 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
@@ -66,17 +66,18 @@ Gtk::Box* createTaskButtonContent(const std::string& icon, Gtk::Widget& body) {
   return row;
 }
 
-// The form and its frame; its state is the controller's, rebuilt after each change but for the two text fields.
+// The form and its frame; its state is the controller's, which the card binds, rebuilt after each change but for the
+// two text fields.
 class CreateTaskCard : public tessarel::DecoratedBox {
  public:
-  CreateTaskCard(platform::ProviderContainer& container, std::shared_ptr<CreateTaskController> controller, bool compact,
+  CreateTaskCard(platform::ProviderContainer& container, const ProjectIssueKey& key, Issue parent, bool compact,
                  TaskDialogComplete complete)
       : tessarel::DecoratedBox(tessarel::BoxDecoration{}),
         container_(container),
-        controller_(std::move(controller)),
+        controller_(&bindTo(container, key, std::move(parent))),
         compact_(compact),
         complete_(std::move(complete)),
-        description_("",
+        description_(controller_->description(),
                      MarkdownEditor::Options{.placeholder = "Add a description\u2026", .minLines = 8, .maxLines = 16}) {
     set_name("create_task_dialog");
     set_orientation(Gtk::ORIENTATION_VERTICAL);
@@ -144,25 +145,48 @@ class CreateTaskCard : public tessarel::DecoratedBox {
                                               .radius = tessarel::BorderRadius::circular(16)});
       });
     }
-    controller_->onChanged([this] { platform::runLater(scope_, [this] { showState(); }); });
-    controller_->setErrorToast([this](const std::string& message) { showErrorToast(*this, message); });
+    shown_ = true;
     // The overlay puts the focus on the first control once shown (the type drop-down): the name takes it after that.
     name_.signal_map().connect([this] { platform::runAfterFrame(scope_, [this] { name_.grab_focus(); }); });
     show_all();
     showState();
   }
 
-  // The flow runs on in the saves scope; it must not reach this card any more.
-  ~CreateTaskCard() override { controller_->detach(); }
+  ~CreateTaskCard() override = default;
 
  private:
+  // Binds the parent's controller, before the fields are made from it.
+  CreateTaskController& bindTo(platform::ProviderContainer& container, const ProjectIssueKey& key, Issue parent) {
+    CreateTaskController& controller = platform::bindController(*this, container, createTaskControllerProvider(key),
+                                                                [this](CreateTaskController& task) {
+                                                                  // The first show is the constructor's.
+                                                                  if (shown_) show(task);
+                                                                });
+    controller.follow(std::move(parent));
+    return controller;
+  }
+
+  // The outcome of a submit that ended, then the state. The menu and the chips are rebuilt: never inside one of their
+  // own handlers.
+  void show(CreateTaskController& task) {
+    for (const ControllerNotice& notice : task.takeNotices()) showErrorToast(*this, notice.text);
+    if (std::optional<Issue> done = task.takeDone()) {
+      complete_(std::move(*done));
+      return;
+    }
+    platform::runLater(scope_, [this] { showState(); });
+  }
+
   void buildForm() {
     form_.pack_start(typeHolder_, false, false);
     auto* nameCaption = Gtk::make_managed<SectionLabelText>("Name");
     form_.pack_start(*nameCaption, false, false);
     name_.set_name("create_task_name_field");
     name_.set_placeholder_text("e.g. Fix login button");
+    name_.set_text(controller_->name());
+    name_.signal_changed().connect([this] { controller_->typeName(name_.get_text()); });
     name_.signal_activate().connect([this] { submit(); });
+    description_.signalChanged().connect([this](const std::string& text) { controller_->typeDescription(text); });
     form_.pack_start(name_, false, false);
     form_.pack_start(*Gtk::make_managed<SectionLabelText>("Description"), false, false);
     form_.pack_start(description_, false, false);
@@ -293,16 +317,8 @@ class CreateTaskCard : public tessarel::DecoratedBox {
     }
   }
 
-  void submit() {
-    platform::Future<std::optional<Issue>> submitting = controller_->submit(name_.get_text(), description_.text());
-    platform::spawn(scope_,
-                    [](CreateTaskCard* self, platform::CancellationToken alive,
-                       platform::Future<std::optional<Issue>> submitting) -> platform::Future<void> {
-                      const std::optional<Issue> created = co_await submitting;
-                      if (alive.isCancelled() || !created) co_return;
-                      self->complete_(*created);
-                    }(this, scope_.token(), std::move(submitting)));
-  }
+  // The outcome comes back through the controller.
+  void submit() { platform::spawn(scope_, controller_->submit()); }
 
   void pickDates(Gtk::Widget& anchor) {
     platform::Future<std::optional<DateRangeEditResult>> editing = showDateRangeEditor(
@@ -340,7 +356,10 @@ class CreateTaskCard : public tessarel::DecoratedBox {
   }
 
   platform::ProviderContainer& container_;
-  std::shared_ptr<CreateTaskController> controller_;
+  // Past the constructor: the controller's changes show. Before the controller, which binds in its initialiser.
+  bool shown_ = false;
+  // The parent's, in the container; it outlives the card.
+  CreateTaskController* controller_ = nullptr;
   bool compact_;
   TaskDialogComplete complete_;
   Gtk::ScrolledWindow scroller_;
@@ -372,26 +391,20 @@ std::string createTaskDatesText(const std::optional<tessarel::DateTime>& start,
 
 platform::Future<std::optional<Issue>> showCreateTaskDialog(platform::ProviderContainer& container, Gtk::Widget& anchor,
                                                             std::string projectId, Issue parent) {
-  std::shared_ptr<tessarel::Assessment> project;
-  if (const auto* projects = container.read(projectProvider).value()) {
-    for (const auto& listed : *projects) {
-      if (listed && listed->id == projectId) project = listed;
-    }
-  }
-  if (!project) project = std::make_shared<tessarel::Assessment>(projectId);
-  auto controller = CreateTaskController::create(container, std::move(project), std::move(parent));
+  const ProjectIssueKey key{std::move(projectId), parent ? parent->id.value_or("") : std::string()};
   const bool compact = CadixMetrics::isCompact(anchor);
-  tessarel::OverlayDialogOptions options{.barrierMayDismiss =
-                                             [held = std::weak_ptr(controller)] {
-                                               const auto alive = held.lock();
-                                               return !alive || !alive->submitting();
-                                             },
-                                         .placement = tessarel::dialogPlacement(compact)};
+  tessarel::OverlayDialogOptions options{
+      .barrierMayDismiss =
+          [&container, key] {
+            return !container.exists(createTaskControllerProvider(key)) ||
+                   !container.notifier(createTaskControllerProvider(key)).submitting();
+          },
+      .placement = tessarel::dialogPlacement(compact)};
   return tessarel::showOverlayDialog<Issue>(
       anchor,
-      [&container, controller, compact](TaskDialogComplete complete) {
+      [&container, key, parent = std::move(parent), compact](TaskDialogComplete complete) {
         return std::unique_ptr<Gtk::Widget>(
-            std::make_unique<CreateTaskCard>(container, controller, compact, std::move(complete)));
+            std::make_unique<CreateTaskCard>(container, key, parent, compact, std::move(complete)));
       },
       std::move(options));
 }

@@ -56,10 +56,7 @@ IssueCardLayout issueCardLayoutFor(double innerWidth) {
 }
 
 IssueCard::IssueCard(platform::ProviderContainer& container, IssueCardOptions options)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
-      container_(container),
-      options_(std::move(options)),
-      controller_(std::make_unique<IssueCardController>(container_, options_.issue, options_.projectId)) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), container_(container), options_(std::move(options)) {
   set_name("issue_card_" + options_.issue->id.value_or(""));
   content_.set_name("issue_card_content");
   content_.set_margin_start(IndentGuidelinesPainter::contentInset(options_.depth));
@@ -67,11 +64,18 @@ IssueCard::IssueCard(platform::ProviderContainer& container, IssueCardOptions op
   content_.set_margin_top(8);
   content_.set_margin_bottom(8);
   pack_start(content_, true, true);
-  controller_->setErrorToast([this](const std::string& text) {
-    // Past the row's own overlay (its drop marks), so that without a toast host the bar spans the window.
-    Gtk::Widget* place = tessarel::detail::outermostOverlay(*this);
-    (void)tessarel::showToast(place ? *place : *this, text, {.severity = tessarel::UserNotificationSeverity::error});
-  });
+  controller_ = &platform::bindController(
+      *this, container_,
+      issueCardControllerProvider(ProjectIssueKey{options_.projectId, options_.issue->id.value_or("")}),
+      [this](IssueCardController& card) {
+        for (const ControllerNotice& notice : card.takeNotices()) {
+          // Past the row's own overlay (its drop marks), so that without a toast host the bar spans the window.
+          Gtk::Widget* place = tessarel::detail::outermostOverlay(*this);
+          (void)tessarel::showToast(place ? *place : *this, notice.text, {.severity = notice.severity});
+        }
+        // The first show is the constructor's build.
+        if (controller_) showChange();
+      });
   // Only whether the one running timer is this issue's counts, so other ticks rebuild nothing.
   tessarel::platform::bindProvider(*this, container_, timerProvider, [this](const TimerState& state) {
     const bool mine = timerRunsFor(state, options_.issue->id);
@@ -102,7 +106,7 @@ bool IssueCard::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 
 void IssueCard::showChange() { rebuildLater_.request(); }
 
-void IssueCard::follow(platform::Future<void> writing) {
+void IssueCard::followField(platform::Future<void> writing) {
   showChange();
   platform::spawn(
       scope_,
@@ -132,31 +136,37 @@ void IssueCard::build() {
       Gtk::make_managed<TypeIconTile>(tessarel::LineItemType::fromString(issue.lineItemType), std::function<void()>{});
   auto* typeTap =
       issueTapTarget(*type, "issue_card_type", [this] { platform::spawn(scope_, pickType(this, scope_.token())); });
+  typeTap->set_sensitive(!controller_->writing(IssueCardController::Field::type));
   typeAnchor_ = typeTap;
   first->pack_start(*typeTap, Gtk::PACK_SHRINK);
   auto* name = Gtk::make_managed<IssueNameBlock>(issue);
   name->set_valign(Gtk::ALIGN_CENTER);
   first->pack_start(*name, true, true);
 
+  using Field = IssueCardController::Field;
   auto* dates = Gtk::make_managed<DateRangeChip>(issue.timeStart, issue.timeEnd, [this](DateRangeEditResult result) {
     DateRangeUpdatePayload payload = dateRangeUpdatePayload(result);
-    platform::Future<void> saving =
-        controller_->saveDates(std::move(payload.set), std::move(payload.remove), result.start, result.end);
-    follow(saving);
-    return saving;
+    return controller_->saveDates(options_.issue, std::move(payload.set), std::move(payload.remove), result.start,
+                                  result.end);
   });
-  auto* postpone = Gtk::make_managed<PostponeMenuButton>([this](int days) { follow(controller_->postpone(days)); });
+  dates->set_sensitive(!controller_->writing(Field::dates));
+  auto* postpone = Gtk::make_managed<PostponeMenuButton>(
+      [this](int days) { platform::spawn(scope_, controller_->postpone(options_.issue, days)); });
+  postpone->set_sensitive(!controller_->writing(Field::dates));
   auto* pill = Gtk::make_managed<StatusPill>(issue.status, StatusPill::colorFor(theme, issue.status));
   auto* status =
       issueTapTarget(*pill, "issue_card_status", [this] { platform::spawn(scope_, pickStatus(this, scope_.token())); });
+  status->set_sensitive(!controller_->writing(Field::status));
   statusAnchor_ = status;
   auto* priority = Gtk::make_managed<PriorityBadge>(
       issue.priority, 10, [this] { platform::spawn(scope_, pickPriority(this, scope_.token())); });
   priority->set_valign(Gtk::ALIGN_CENTER);
+  priority->set_sensitive(!controller_->writing(Field::priority));
   priorityAnchor_ = priority;
   auto* stack = Gtk::make_managed<AssigneeAvatarStack>(issue.assignedUser, 11);
   auto* assignees = issueTapTarget(*stack, "issue_card_assignees",
                                    [this] { platform::spawn(scope_, pickAssignees(this, scope_.token())); });
+  assignees->set_sensitive(!controller_->writing(Field::assignees));
   assigneeAnchor_ = assignees;
   Gtk::Widget* creator = issue.createdBy ? Gtk::make_managed<CreatedByAvatar>(issue.createdBy.get()) : nullptr;
 
@@ -190,7 +200,7 @@ void IssueCard::build() {
 
   content_.pack_start(*first, Gtk::PACK_SHRINK);
   auto* chips = Gtk::make_managed<CustomFieldChipRow>(container_, options_.projectId, options_.issue,
-                                                      [this](platform::Future<void> writing) { follow(writing); });
+                                                      [this](platform::Future<void> writing) { followField(writing); });
   chips->set_margin_start(kLineIndent);
   content_.pack_start(*chips, Gtk::PACK_SHRINK);
   if (!compact) {
@@ -238,7 +248,7 @@ platform::Future<void> IssueCard::pickStatus(IssueCard* self, platform::Cancella
       showStatusPicker(*self->statusAnchor_, self->options_.issue->status);
   const std::optional<tessarel::ProcessingStatus> status = co_await picking;
   if (alive.isCancelled() || !status) co_return;
-  self->follow(self->controller_->setStatus(*status));
+  platform::spawn(self->scope_, self->controller_->setStatus(self->options_.issue, *status));
 }
 
 platform::Future<void> IssueCard::pickPriority(IssueCard* self, platform::CancellationToken alive) {
@@ -246,16 +256,16 @@ platform::Future<void> IssueCard::pickPriority(IssueCard* self, platform::Cancel
       showPriorityPicker(*self->priorityAnchor_, self->options_.issue->priority);
   const std::optional<PriorityPickerResult> picked = co_await picking;
   if (alive.isCancelled() || !picked) co_return;
-  self->follow(self->controller_->setPriority(picked->priority));
+  platform::spawn(self->scope_, self->controller_->setPriority(self->options_.issue, picked->priority));
 }
 
 platform::Future<void> IssueCard::pickType(IssueCard* self, platform::CancellationToken alive) {
   platform::Future<std::optional<tessarel::LineItemType>> picking =
       showTypePicker(*self->typeAnchor_, tessarel::LineItemType::fromString(self->options_.issue->lineItemType),
-                     self->controller_->parentType());
+                     self->controller_->parentType(*self->options_.issue));
   const std::optional<tessarel::LineItemType> type = co_await picking;
   if (alive.isCancelled() || !type) co_return;
-  self->follow(self->controller_->setType(*type));
+  platform::spawn(self->scope_, self->controller_->setType(self->options_.issue, *type));
 }
 
 platform::Future<void> IssueCard::pickAssignees(IssueCard* self, platform::CancellationToken alive) {
@@ -263,7 +273,7 @@ platform::Future<void> IssueCard::pickAssignees(IssueCard* self, platform::Cance
       showUserPicker(*self->assigneeAnchor_, self->container_, self->options_.issue->assignedUser);
   const std::optional<PickedUsers> picked = co_await picking;
   if (alive.isCancelled() || !picked) co_return;
-  self->follow(self->controller_->setAssignees(picked->users));
+  platform::spawn(self->scope_, self->controller_->setAssignees(self->options_.issue, picked->users));
 }
 
 }  // namespace cadix

@@ -44,8 +44,9 @@ enum class IssueCardLayout { compact, wide, wideInline };
 // The editable content of an issue's row: chevron, type tile, name block, dates, postpone menu, status pill,
 // priority badge, creator and assignees, and the timer slot (a container's progress chip when wide, nothing when
 // compact; a task's time and toggle when wide, its time only while its timer runs when compact), laid out wide on one
-// line (and the update time) or compact on three. Each control opens its picker and saves the choice through
-// IssueCardController; a click elsewhere is left to the row. Its content sits inside its depth's inset (16 × depth + 16
+// line (and the update time) or compact on three. Each control opens its picker and saves the choice through the
+// issue's IssueCardController, which it binds, and is off while that field's write runs; a click elsewhere is left to
+// the row. Its content sits inside its depth's inset (16 × depth + 16
 // on the left, 12 on the right, 8 above and below), with the indent guides drawn behind it; it picks its layout from
 // the width left inside that inset and a 2 px border, and rebuilds when that changes. Named
 // "issue_card_" + id; the controls "issue_card_type", "issue_card_status", "priority_badge", "date_range_chip",
@@ -75,12 +76,13 @@ class IssueCard : public Gtk::Box {
                                                                  tessarel::platform::CancellationToken alive);
   [[nodiscard]] static tessarel::platform::Future<void> pickAssignees(IssueCard* self,
                                                                       tessarel::platform::CancellationToken alive);
-  // Rebuilds once the write started and once more if it fails.
-  void follow(tessarel::platform::Future<void> writing);
+  // A custom field's write: the card shows the issue again once it ended.
+  void followField(tessarel::platform::Future<void> writing);
 
   tessarel::platform::ProviderContainer& container_;
   IssueCardOptions options_;
-  std::unique_ptr<IssueCardController> controller_;
+  // The issue's, in the container; it outlives the card.
+  IssueCardController* controller_ = nullptr;
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 4};
   IssueCardLayout layout_ = IssueCardLayout::wide;
   bool timerMine_ = false;

@@ -14,6 +14,7 @@
 #include "hub/widgets/issue_type_style.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
@@ -146,12 +147,27 @@ QuickAddSubtaskRow::QuickAddSubtaskRow(tessarel::platform::ProviderContainer& co
                                        std::shared_ptr<tessarel::LineItem> parent, std::string projectId)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6) {
   const std::string id = parent->id.value_or("");
-  controller_ = QuickAddSubtaskController::create(container, std::move(parent), std::move(projectId));
+  controller_ = &tessarel::platform::bindController(
+      *this, container, quickAddSubtaskControllerProvider(ProjectIssueKey{std::move(projectId), id}),
+      [this](QuickAddSubtaskController& adding) {
+        for (const ControllerNotice& notice : adding.takeNotices()) showErrorToast(*this, notice.text);
+        const bool created = adding.takeCreated();
+        // The first show is the constructor's. The menu and the chips are rebuilt: never inside one of their own
+        // handlers.
+        if (controller_) {
+          tessarel::platform::runLater(scope_, [this, created] {
+            showState();
+            if (created) field_.grab_focus();
+          });
+        }
+      });
+  controller_->follow(std::move(parent));
   set_name("quick_add_subtask_row");
   set_no_show_all(true);
   if (controller_->allowedTypes().empty()) return;
   firstLine_.pack_start(typeHolder_, false, false);
   field_.set_name("quick_add_subtask_field_" + id);
+  typed_ = field_.signal_changed().connect([this] { controller_->typeTitle(field_.get_text()); });
   field_.signal_activate().connect([this] { submit(); });
   firstLine_.pack_start(field_, true, true);
   submit_.set_name("quick_add_subtask_submit_" + id);
@@ -170,17 +186,13 @@ QuickAddSubtaskRow::QuickAddSubtaskRow(tessarel::platform::ProviderContainer& co
   firstLine_.pack_start(submit_, false, false);
   pack_start(firstLine_, false, false);
   pack_start(chips_, false, false);
-  // The menu and the chips are rebuilt: never inside one of their own handlers.
-  controller_->onChanged([this] { tessarel::platform::runLater(scope_, [this] { showState(); }); });
-  controller_->setErrorToast([this](const std::string& message) { showErrorToast(*this, message); });
   show_all_children();
   set_no_show_all(false);
   show();
   showState();
 }
 
-// The create runs on in the saves scope; it must not reach this row any more.
-QuickAddSubtaskRow::~QuickAddSubtaskRow() { controller_->detach(); }
+QuickAddSubtaskRow::~QuickAddSubtaskRow() = default;
 
 void QuickAddSubtaskRow::showState() {
   const bool idle = !controller_->submitting();
@@ -192,6 +204,11 @@ void QuickAddSubtaskRow::showState() {
       false, false);
   typeHolder_.show_all();
   field_.set_placeholder_text(controller_->hint());
+  if (field_.get_text() != controller_->title()) {
+    typed_.block();
+    field_.set_text(controller_->title());
+    typed_.unblock();
+  }
   field_.set_sensitive(idle);
   submit_.set_sensitive(idle);
   submit_.set_tooltip_text("Add " + Glib::ustring(IssueTypeStyle::labelFor(type)).lowercase());
@@ -216,17 +233,7 @@ void QuickAddSubtaskRow::showState() {
   chips_.show_all();
 }
 
-void QuickAddSubtaskRow::submit() {
-  tessarel::platform::Future<bool> creating = controller_->submit(field_.get_text());
-  tessarel::platform::spawn(scope_,
-                            [](QuickAddSubtaskRow* self, tessarel::platform::CancellationToken alive,
-                               tessarel::platform::Future<bool> creating) -> tessarel::platform::Future<void> {
-                              const bool created = co_await creating;
-                              if (alive.isCancelled() || !created) co_return;
-                              self->field_.set_text("");
-                              self->field_.grab_focus();
-                            }(this, scope_.token(), std::move(creating)));
-}
+void QuickAddSubtaskRow::submit() { tessarel::platform::spawn(scope_, controller_->submit()); }
 
 void QuickAddSubtaskRow::pick(bool start) {
   const tessarel::DateTime today =

@@ -85,7 +85,8 @@ class QuickDateChip : public Gtk::EventBox {
 // ("quick_add_subtask_submit_" + parent id, "Add task" and so on; a spinner while creating), then the "Start" and
 // "Due" chips, which pick through the date range editor in single mode (Save without a date changes nothing).
 // While creating everything is disabled; a success empties the field and gives it the focus, a failure keeps the
-// title and dates and shows the error toast. Nothing shows for a parent without allowed children. Main loop only;
+// title and dates and shows the error toast. What is typed, picked and running is the parent's
+// QuickAddSubtaskController, which the row binds. Nothing shows for a parent without allowed children. Main loop only;
 // `container` outlives this.
 class QuickAddSubtaskRow : public Gtk::Box {
  public:
@@ -98,7 +99,10 @@ class QuickAddSubtaskRow : public Gtk::Box {
   void submit();
   void pick(bool start);
 
-  std::shared_ptr<QuickAddSubtaskController> controller_;
+  // The parent's, in the container; it outlives the row.
+  QuickAddSubtaskController* controller_ = nullptr;
+  // What is typed goes to the controller; a fill of the field is not typing.
+  sigc::connection typed_;
   Gtk::Box firstLine_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Box typeHolder_{Gtk::ORIENTATION_HORIZONTAL, 0};
   Gtk::Entry field_;

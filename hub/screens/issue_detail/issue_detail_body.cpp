@@ -52,14 +52,6 @@ using Role = IssueText::Role;
 
 constexpr int kSidebarLabelWidth = 80;
 
-// A name that was written, or blank, closes the editor; a failed one stays in it.
-template <class F>
-Future<void> afterNameSaved(Future<bool> written, platform::CancellationToken alive, F close) {
-  const bool closes = co_await written;
-  if (alive.isCancelled() || !closes) co_return;
-  close();
-}
-
 Gtk::Widget* sidebarRow(const std::string& label, Gtk::Widget& value, const std::string& name) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   row->set_name(name);
@@ -101,11 +93,8 @@ IssueDetailBody::IssueDetailBody(platform::ProviderContainer& container, std::sh
       container_(container),
       issue_(std::move(issue)),
       issueId_(std::move(issueId)),
-      projectId_(std::move(projectId)),
-      controller_(std::make_unique<IssueDetailController>(container, issueId_, projectId_)) {
+      projectId_(std::move(projectId)) {
   set_name("issue_detail_body");
-  controller_->setErrorToast([this](const std::string& message) { showErrorToast(*this, message); });
-  nameText_ = issue_->name.value_or("");
   main_.set_border_width(24);
   main_.pack_start(crumbs_, false, false);
   main_.pack_start(name_, false, false);
@@ -142,6 +131,14 @@ IssueDetailBody::IssueDetailBody(platform::ProviderContainer& container, std::sh
   fields_ = std::make_unique<CustomFieldSection>(container_, projectId_, issue_);
   sidebarScroller_.add(*tinted);
   pack_start(sidebarScroller_, false, false);
+  controller_ =
+      &platform::bindController(*this, container_, issueDetailControllerProvider(ProjectIssueKey{projectId_, issueId_}),
+                                [this](IssueDetailController& detail) {
+                                  for (const ControllerNotice& notice : detail.takeNotices())
+                                    showErrorToast(*this, notice.text);
+                                  // The first show is the build below.
+                                  if (controller_) showName();
+                                });
   rebuild();
   show_all();
   showLayout();
@@ -152,9 +149,7 @@ IssueDetailBody::IssueDetailBody(platform::ProviderContainer& container, std::sh
 IssueDetailBody::~IssueDetailBody() = default;
 
 void IssueDetailBody::update(std::shared_ptr<tessarel::LineItem> issue) {
-  const bool renamed = issue->name != issue_->name;
   issue_ = std::move(issue);
-  if (!renaming_ && renamed) nameText_ = issue_->name.value_or("");
   taskBody_->update(issue_);
   fields_->update(issue_);
   rebuild();
@@ -190,7 +185,8 @@ void IssueDetailBody::showLayout() {
 void IssueDetailBody::rebuild() {
   clearIssueBox(crumbs_);
   if (Gtk::Widget* crumbs = buildCrumbs()) crumbs_.pack_start(*crumbs, false, false);
-  if (!renaming_) showName();
+  // An editor already shown is left as it is; one the controller holds open is built again.
+  showName();
   clearIssueBox(compactMeta_);
   compactMeta_.pack_start(*buildInlineMeta(), false, false);
   compactMeta_.pack_start(*sidebarRow("Reporter", *reporterCompact(issue_->createdBy.get()), "issue_inline_reporter"),
@@ -233,11 +229,21 @@ Gtk::Widget* IssueDetailBody::buildCrumbs() {
 }
 
 void IssueDetailBody::showName() {
+  using Section = IssueDetailController::Section;
+  const bool editing = controller_->editing(Section::name);
+  // An editor already shown keeps its text, its cursor and its focus: only its "Save" follows the controller.
+  if (editing && nameSave_) {
+    const std::string& text = controller_->draft(Section::name);
+    nameSave_->set_sensitive(!controller_->saving() && text.find_first_not_of(" \t\n\r") != std::string::npos);
+    return;
+  }
   clearIssueBox(name_);
-  if (!renaming_) {
+  nameSave_ = nullptr;
+  if (!editing) {
     auto* label = Gtk::make_managed<IssueText>(issueNameText(*issue_), Role::headline, "issue_name_text");
     Gtk::Button* tap = makeIssueTapTarget(*label, "issue_name");
-    tap->signal_clicked().connect([this] { platform::runLater(scope_, [this] { startRenaming(); }); });
+    tap->signal_clicked().connect(
+        [this] { platform::runLater(scope_, [this] { controller_->startEditing(Section::name); }); });
     name_.pack_start(*tap, false, false);
     name_.show_all();
     return;
@@ -245,7 +251,7 @@ void IssueDetailBody::showName() {
   auto* entry = Gtk::make_managed<Gtk::Entry>();
   entry->set_name("issue_name_entry");
   entry->set_placeholder_text("Issue name");
-  entry->set_text(nameText_);
+  entry->set_text(controller_->draft(Section::name));
   auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
   cancel->set_name("issue_name_cancel");
@@ -253,42 +259,29 @@ void IssueDetailBody::showName() {
   auto* save = Gtk::make_managed<Gtk::Button>("Save");
   save->set_name("issue_name_save");
   save->get_style_context()->add_class("suggested-action");
-  const auto enable = [entry, save] {
+  nameSave_ = save;
+  const auto enable = [this, entry, save] {
     const std::string text = entry->get_text();
-    save->set_sensitive(text.find_first_not_of(" \t\n\r") != std::string::npos);
+    save->set_sensitive(!controller_->saving() && text.find_first_not_of(" \t\n\r") != std::string::npos);
   };
   enable();
   entry->signal_changed().connect([this, entry, enable] {
-    nameText_ = entry->get_text();
+    controller_->type(Section::name, entry->get_text());
     enable();
   });
-  entry->signal_activate().connect([this] { platform::runLater(scope_, [this] { saveName(); }); });
-  cancel->signal_clicked().connect([this] { platform::runLater(scope_, [this] { finishRenaming(true); }); });
-  save->signal_clicked().connect([this] { platform::runLater(scope_, [this] { saveName(); }); });
+  const auto saving = [this] {
+    platform::runLater(scope_, [this] { platform::spawn(scope_, controller_->save(Section::name)); });
+  };
+  entry->signal_activate().connect(saving);
+  cancel->signal_clicked().connect(
+      [this] { platform::runLater(scope_, [this] { controller_->cancelEditing(Section::name); }); });
+  save->signal_clicked().connect(saving);
   actions->pack_end(*save, false, false);
   actions->pack_end(*cancel, false, false);
   name_.pack_start(*entry, false, false);
   name_.pack_start(*actions, false, false);
   name_.show_all();
   entry->grab_focus();
-}
-
-void IssueDetailBody::startRenaming() {
-  renaming_ = true;
-  nameText_ = issue_->name.value_or("");
-  showName();
-}
-
-void IssueDetailBody::finishRenaming(bool restore) {
-  if (restore) nameText_ = issue_->name.value_or("");
-  renaming_ = false;
-  showName();
-}
-
-void IssueDetailBody::saveName() {
-  if (!renaming_) return;
-  Future<bool> saving = controller_->saveName(nameText_);
-  platform::spawn(scope_, afterNameSaved(std::move(saving), scope_.token(), [this] { finishRenaming(true); }));
 }
 
 Gtk::Widget* IssueDetailBody::buildTypePill() {

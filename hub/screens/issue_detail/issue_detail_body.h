@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <memory>
@@ -28,8 +29,10 @@ class CustomFieldSection;
 // TASK and BUG, PROGRESS for containers; the dates); narrower the inline meta ("issue_detail_inline_meta"), the
 // reporter and the date footer in the main column. The main column holds the crumbs ("issue_crumb_" + id), the name
 // ("issue_name", its editor "issue_name_entry" with "issue_name_cancel" and "issue_name_save"), the task body and
-// the dependencies. Every pick goes through IssueDetailController; a failure shows as the module's error toast. While
-// the name is edited a new issue leaves it alone. Main loop only; `container` outlives this.
+// the dependencies. Every pick goes through the issue's IssueDetailController, which the body binds; a failure shows as
+// the module's error toast. The name being edited and its text are the controller's, so a body built again shows them;
+// its "Save" is off while a save runs. While the name is edited a new issue leaves it alone. Main loop only;
+// `container` outlives this.
 class IssueDetailBody : public Gtk::Box {
  public:
   IssueDetailBody(tessarel::platform::ProviderContainer& container, std::shared_ptr<tessarel::LineItem> issue,
@@ -47,8 +50,6 @@ class IssueDetailBody : public Gtk::Box {
   void rebuild();
   void showLayout();
   void showName();
-  void startRenaming();
-  void finishRenaming(bool restore);
   Gtk::Widget* buildCrumbs();
   Gtk::Widget* buildInlineMeta();
   Gtk::Widget* buildSidebar();
@@ -62,16 +63,16 @@ class IssueDetailBody : public Gtk::Box {
   void pickAssignees(Gtk::Widget& anchor);
   void openDates(Gtk::Widget& anchor);
   void addDependency();
-  void saveName();
 
   tessarel::platform::ProviderContainer& container_;
   std::shared_ptr<tessarel::LineItem> issue_;
   std::string issueId_;
   std::string projectId_;
-  std::unique_ptr<IssueDetailController> controller_;
+  // The issue's, in the container; it outlives the body.
+  IssueDetailController* controller_ = nullptr;
   bool wide_ = true;
-  bool renaming_ = false;
-  std::string nameText_;
+  // The name editor's "Save", null while the name reads.
+  Gtk::Button* nameSave_ = nullptr;
   Gtk::ScrolledWindow mainScroller_;
   Gtk::Box main_{Gtk::ORIENTATION_VERTICAL, 20};
   Gtk::Box crumbs_{Gtk::ORIENTATION_VERTICAL, 0};

@@ -24,6 +24,7 @@
 #include "hub/widgets/progress_chip.h"
 #include "hub/widgets/timer_controls.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/line_item_type.h"
 #include "shared/src/theme/app_shape.h"
@@ -44,12 +45,6 @@ using platform::Future;
 using Role = IssueText::Role;
 
 // The save's outcome handed on while the tab lives: true closes the section.
-Future<void> afterSprintSave(Future<bool> written, platform::CancellationToken alive, std::function<void(bool)> done) {
-  const bool closes = co_await written;
-  if (alive.isCancelled()) co_return;
-  done(closes);
-}
-
 // A bordered pill around `content`, for the facts that are no badge of their own.
 tessarel::DecoratedBox* sprintFactPill(Gtk::Widget& content) {
   auto* pill = Gtk::make_managed<tessarel::DecoratedBox>(tessarel::BoxDecoration{});
@@ -75,16 +70,16 @@ const char* sprintSectionKey(bool goal) { return goal ? "sprint_goal" : "sprint_
 
 SprintOverviewTab::SprintOverviewTab(platform::ProviderContainer& container, std::shared_ptr<tessarel::LineItem> issue,
                                      std::string projectId)
-    : container_(container),
-      issue_(std::move(issue)),
-      projectId_(std::move(projectId)),
-      controller_(std::make_unique<IssueDetailController>(container, issue_->id.value_or(""), projectId_)) {
+    : container_(container), issue_(std::move(issue)), projectId_(std::move(projectId)) {
   set_name("sprint_overview");
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  controller_->setErrorToast([this](const std::string& message) { showErrorToast(*this, message); });
-  nameText_ = issue_->name.value_or("");
-  goalText_ = sprintGoalOf(*issue_);
-  descriptionText_ = IssueMetadata::stripMeta(issue_->description);
+  controller_ = &platform::bindController(
+      *this, container_, issueDetailControllerProvider(ProjectIssueKey{projectId_, issue_->id.value_or("")}),
+      [this](IssueDetailController& detail) {
+        for (const ControllerNotice& notice : detail.takeNotices()) showErrorToast(*this, notice.text);
+        // The first show is the build below.
+        if (controller_) follow();
+      });
   column_.set_border_width(24);
   for (Gtk::Box* section : {&name_, &facts_, &goal_, &progress_, &description_}) {
     column_.pack_start(*section, false, false);
@@ -104,22 +99,24 @@ SprintOverviewTab::SprintOverviewTab(platform::ProviderContainer& container, std
 SprintOverviewTab::~SprintOverviewTab() = default;
 
 void SprintOverviewTab::update(std::shared_ptr<tessarel::LineItem> issue) {
-  const std::shared_ptr<tessarel::LineItem> before = std::exchange(issue_, std::move(issue));
-  if (!editingName_ && issue_->name != before->name) nameText_ = issue_->name.value_or("");
-  const bool described = issue_->description != before->description;
-  if (described && !editingGoal_) goalText_ = sprintGoalOf(*issue_);
-  if (described && !editingDescription_) descriptionText_ = IssueMetadata::stripMeta(issue_->description);
-  if (!editingName_) showName();
+  issue_ = std::move(issue);
+  if (!controller_->editing(Section::name)) showName();
   showFacts();
-  if (!editingGoal_) showGoal();
+  if (!controller_->editing(Section::goal)) showGoal();
   showProgress();
-  if (!editingDescription_) showDescription();
+  if (!controller_->editing(Section::description)) showDescription();
 }
 
-void SprintOverviewTab::setWriting(int delta) {
-  writing_ += delta;
-  const bool idle = writing_ == 0;
-  if (nameSave_) nameSave_->set_sensitive(idle && !tessarel::trimText(nameText_).empty());
+void SprintOverviewTab::follow() {
+  if (controller_->editing(Section::name) != (nameSave_ != nullptr)) showName();
+  if (controller_->editing(Section::goal) != (goalSave_ != nullptr)) showGoal();
+  if (controller_->editing(Section::description) != (descriptionSave_ != nullptr)) showDescription();
+  showSaves();
+}
+
+void SprintOverviewTab::showSaves() {
+  const bool idle = !controller_->saving();
+  if (nameSave_) nameSave_->set_sensitive(idle && !tessarel::trimText(controller_->draft(Section::name)).empty());
   if (goalSave_) goalSave_->set_sensitive(idle);
   if (descriptionSave_) descriptionSave_->set_sensitive(idle);
 }
@@ -127,14 +124,15 @@ void SprintOverviewTab::setWriting(int delta) {
 void SprintOverviewTab::showName() {
   clearIssueBox(name_);
   nameSave_ = nullptr;
-  if (!editingName_) {
+  if (!controller_->editing(Section::name)) {
     const std::string name = issue_->name.value_or("");
     auto* label =
         Gtk::make_managed<IssueText>(name.empty() ? "Unnamed sprint" : name, Role::headline, "sprint_name_text");
     label->set_line_wrap(true);
     Gtk::Button* tap = makeIssueTapTarget(*label, "sprint_name");
     // The button goes with the section it rebuilds: not inside its own handler.
-    tap->signal_clicked().connect([this] { platform::runLater(scope_, [this] { startEditing(Section::name); }); });
+    tap->signal_clicked().connect(
+        [this] { platform::runLater(scope_, [this] { controller_->startEditing(Section::name); }); });
     name_.pack_start(*tap, false, false);
     name_.show_all();
     return;
@@ -142,7 +140,7 @@ void SprintOverviewTab::showName() {
   auto* entry = Gtk::make_managed<Gtk::Entry>();
   entry->set_name("sprint_name_entry");
   entry->set_placeholder_text("Sprint name");
-  entry->set_text(nameText_);
+  entry->set_text(controller_->draft(Section::name));
   auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
   cancel->set_name("sprint_name_cancel");
@@ -151,17 +149,18 @@ void SprintOverviewTab::showName() {
   nameSave_->set_name("sprint_name_save");
   nameSave_->get_style_context()->add_class("suggested-action");
   entry->signal_changed().connect([this, entry] {
-    nameText_ = entry->get_text();
-    setWriting(0);
+    controller_->type(Section::name, entry->get_text());
+    showSaves();
   });
   entry->signal_activate().connect([this] { platform::runLater(scope_, [this] { save(Section::name); }); });
-  cancel->signal_clicked().connect([this] { platform::runLater(scope_, [this] { finishEditing(Section::name); }); });
+  cancel->signal_clicked().connect(
+      [this] { platform::runLater(scope_, [this] { controller_->cancelEditing(Section::name); }); });
   nameSave_->signal_clicked().connect([this] { platform::runLater(scope_, [this] { save(Section::name); }); });
   actions->pack_end(*nameSave_, false, false);
   actions->pack_end(*cancel, false, false);
   name_.pack_start(*entry, false, false);
   name_.pack_start(*actions, false, false);
-  setWriting(0);
+  showSaves();
   name_.show_all();
   entry->grab_focus();
 }
@@ -224,7 +223,7 @@ void SprintOverviewTab::showDescription() { showTextSection(Section::description
 void SprintOverviewTab::showTextSection(Section section) {
   const bool goal = section == Section::goal;
   Gtk::Box& box = goal ? goal_ : description_;
-  const bool editing = goal ? editingGoal_ : editingDescription_;
+  const bool editing = controller_->editing(section);
   const std::string key = sprintSectionKey(goal);
   const std::string caption = goal ? "Sprint goal" : "Description";
   clearIssueBox(box);
@@ -245,22 +244,21 @@ void SprintOverviewTab::showTextSection(Section section) {
     }
     Gtk::Button* tap = makeIssueTapTarget(*content, key);
     tap->signal_clicked().connect(
-        [this, section] { platform::runLater(scope_, [this, section] { startEditing(section); }); });
+        [this, section] { platform::runLater(scope_, [this, section] { controller_->startEditing(section); }); });
     box.pack_start(*tap, false, false);
     box.show_all();
     return;
   }
   box.pack_start(*Gtk::make_managed<SectionLabel>(caption, key + "_label"), false, false);
   auto* editor = Gtk::make_managed<MarkdownEditor>(
-      goal ? goalText_ : descriptionText_,
+      controller_->draft(section),
       goal ? MarkdownEditor::Options{.placeholder = "What is this sprint trying to achieve?",
                                      .minLines = 2,
                                      .maxLines = 6,
                                      .autofocus = true}
            : MarkdownEditor::Options{
                  .placeholder = "Add a description...", .minLines = 4, .maxLines = 10, .autofocus = true});
-  editor->signalChanged().connect(
-      [this, goal](const std::string& text) { (goal ? goalText_ : descriptionText_) = text; });
+  editor->signalChanged().connect([this, section](const std::string& text) { controller_->type(section, text); });
   auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   holder->set_name(key + "_editor");
   holder->pack_start(*editor, false, false);
@@ -274,13 +272,13 @@ void SprintOverviewTab::showTextSection(Section section) {
   saveButton->get_style_context()->add_class("suggested-action");
   (goal ? goalSave_ : descriptionSave_) = saveButton;
   cancel->signal_clicked().connect(
-      [this, section] { platform::runLater(scope_, [this, section] { finishEditing(section); }); });
+      [this, section] { platform::runLater(scope_, [this, section] { controller_->cancelEditing(section); }); });
   saveButton->signal_clicked().connect(
       [this, section] { platform::runLater(scope_, [this, section] { save(section); }); });
   actions->pack_end(*saveButton, false, false);
   actions->pack_end(*cancel, false, false);
   box.pack_start(*actions, false, false);
-  setWriting(0);
+  showSaves();
   box.show_all();
 }
 
@@ -301,65 +299,7 @@ void SprintOverviewTab::showProgress() {
   progress_.show_all();
 }
 
-void SprintOverviewTab::startEditing(Section section) {
-  switch (section) {
-    case Section::name:
-      if (editingName_) return;
-      editingName_ = true;
-      nameText_ = issue_->name.value_or("");
-      showName();
-      return;
-    case Section::goal:
-      if (editingGoal_) return;
-      editingGoal_ = true;
-      goalText_ = sprintGoalOf(*issue_);
-      showGoal();
-      return;
-    case Section::description:
-      if (editingDescription_) return;
-      editingDescription_ = true;
-      descriptionText_ = IssueMetadata::stripMeta(issue_->description);
-      showDescription();
-      return;
-  }
-}
-
-// Leaves edit mode with the section's text back at what the issue holds.
-void SprintOverviewTab::finishEditing(Section section) {
-  switch (section) {
-    case Section::name:
-      editingName_ = false;
-      nameText_ = issue_->name.value_or("");
-      showName();
-      return;
-    case Section::goal:
-      editingGoal_ = false;
-      goalText_ = sprintGoalOf(*issue_);
-      showGoal();
-      return;
-    case Section::description:
-      editingDescription_ = false;
-      descriptionText_ = IssueMetadata::stripMeta(issue_->description);
-      showDescription();
-      return;
-  }
-}
-
-void SprintOverviewTab::save(Section section) {
-  const bool open = section == Section::name   ? editingName_
-                    : section == Section::goal ? editingGoal_
-                                               : editingDescription_;
-  // One write of this tab at a time: the next body is built from what the last one stored.
-  if (!open || writing_ > 0) return;
-  Future<bool> saving = section == Section::name   ? controller_->saveName(nameText_)
-                        : section == Section::goal ? controller_->saveSprintGoal(goalText_)
-                                                   : controller_->saveVisibleDescription(descriptionText_);
-  setWriting(1);
-  platform::spawn(scope_, afterSprintSave(std::move(saving), scope_.token(), [this, section](bool closes) {
-                    setWriting(-1);
-                    if (closes) finishEditing(section);
-                  }));
-}
+void SprintOverviewTab::save(Section section) { platform::spawn(scope_, controller_->save(section)); }
 
 void SprintOverviewTab::pickStatus(Gtk::Widget& anchor) {
   platform::spawn(scope_,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "hub/providers/issue_detail_controller.h"
 #include "platform/async/cancellation_scope.h"
 
 namespace Gtk {
@@ -21,7 +22,6 @@ class ProviderContainer;
 
 namespace cadix {
 
-class IssueDetailController;
 class MarkdownEditor;
 
 // `SprintOverviewTab`: one sprint read and edited in place, in one scrolling column named "sprint_overview": the name
@@ -30,9 +30,10 @@ class MarkdownEditor;
 // the progress chip for agile containers), the goal ("sprint_goal", "sprint_goal_editor", "sprint_goal_cancel",
 // "sprint_goal_save"), the progress ("sprint_progress_bar") and the description ("sprint_description",
 // "sprint_description_editor", "sprint_description_cancel", "sprint_description_save"). Every write goes through
-// IssueDetailController, one at a time for the issue, each built from the newest record; the section's "Save" is off
-// while one of this tab's writes runs. A failed save is logged and shown as the module's error toast, the section
-// staying in edit mode with its text. Text being edited is never overwritten by a new record. Main loop only;
+// the issue's IssueDetailController, which the tab binds, one at a time for the issue, each built from the newest
+// record; the section's "Save" is off while a section's save runs. The open sections and their text are the
+// controller's, so a tab built again shows them. A failed save is logged and shown as the module's error toast, the
+// section staying in edit mode with its text. Text being edited is never overwritten by a new record. Main loop only;
 // `container` outlives this.
 class SprintOverviewTab : public Gtk::ScrolledWindow {
  public:
@@ -44,7 +45,7 @@ class SprintOverviewTab : public Gtk::ScrolledWindow {
   void update(std::shared_ptr<tessarel::LineItem> issue);
 
  private:
-  enum class Section { name, goal, description };
+  using Section = IssueDetailController::Section;
 
   void showName();
   void showFacts();
@@ -52,24 +53,18 @@ class SprintOverviewTab : public Gtk::ScrolledWindow {
   void showProgress();
   void showDescription();
   void showTextSection(Section section);
-  void startEditing(Section section);
-  void finishEditing(Section section);
+  // The sections that opened or closed in the controller again, and every open one's "Save".
+  void follow();
+  void showSaves();
   void save(Section section);
-  void setWriting(int delta);
   void pickStatus(Gtk::Widget& anchor);
   void pickAssignees(Gtk::Widget& anchor);
 
   tessarel::platform::ProviderContainer& container_;
   std::shared_ptr<tessarel::LineItem> issue_;
   std::string projectId_;
-  std::unique_ptr<IssueDetailController> controller_;
-  std::string nameText_;
-  std::string goalText_;
-  std::string descriptionText_;
-  bool editingName_ = false;
-  bool editingGoal_ = false;
-  bool editingDescription_ = false;
-  int writing_ = 0;
+  // The issue's, in the container; it outlives the tab.
+  IssueDetailController* controller_ = nullptr;
   // The open sections' "Save", null while a section reads.
   Gtk::Button* nameSave_ = nullptr;
   Gtk::Button* goalSave_ = nullptr;

@@ -356,20 +356,37 @@ TEST_F(TaskInspectorWindowTest, TheStatusShowsTheSegmentOrTheCurrentChipAndAFail
 }
 
 TEST_F(TaskInspectorWindowTest, AFailedWriteSaysUpdateFailedAndTheFieldShowsTheStoredValue) {
-  inspect("t");
-  writesFail = true;
-  backend_.clearRequests();
-  nameField()->set_text("Pour deck");
-  nameField()->activate();
-  ASSERT_TRUE(waitForWrite());
-  ASSERT_TRUE(test::runLoopUntil([this] { return toast().has_value(); }));
-  settle();
-  EXPECT_EQ(toast(), (CadixToastEvent{.title = "Update failed", .subtitle = "The change was not saved."}));
-  if (!nameField()->has_focus()) EXPECT_EQ(nameField()->get_text(), "Pour slab");
-  nameField()->set_text("   ");
-  nameField()->activate();
-  settle();
-  EXPECT_EQ(nameField()->get_text(), "Pour slab") << "an emptied name restores the stored one";
+  const auto failures = [] {
+    const auto lines = test::bufferedLogMessages();
+    return std::ranges::count_if(
+        lines, [](const std::string& line) { return line.starts_with("Task update failed for t: "); });
+  };
+  for (const bool focused : {false, true}) {
+    SCOPED_TRACE(focused ? "typed into the focused field" : "set on a field without the focus");
+    const auto before = failures();
+    inspect("t");
+    writesFail = true;
+    backend_.clearRequests();
+    if (focused) {
+      window_->present();
+      nameField()->grab_focus();
+      ASSERT_TRUE(test::runLoopUntil([this] { return nameField()->is_focus(); }));
+    } else {
+      window_->unset_focus();
+    }
+    nameField()->set_text("Pour deck");
+    nameField()->activate();
+    ASSERT_TRUE(waitForWrite());
+    ASSERT_TRUE(test::runLoopUntil([&] { return failures() > before && toast().has_value(); }));
+    settle();
+    EXPECT_EQ(toast(), (CadixToastEvent{.title = "Update failed", .subtitle = "The change was not saved."}));
+    EXPECT_EQ(nameField()->get_text(), "Pour slab") << "the refused name leaves the field";
+    nameField()->set_text("   ");
+    nameField()->activate();
+    settle();
+    EXPECT_EQ(nameField()->get_text(), "Pour slab") << "an emptied name restores the stored one";
+    writesFail = false;
+  }
 }
 
 TEST_F(TaskInspectorWindowTest, AWriteThatFailsAfterTheInspectorClosedIsLoggedAndShowsNothing) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include "hub/utils/board_columns.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/app_semantic_colors.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
 
 namespace cadix::board_controller_test {
 namespace {
@@ -49,9 +52,14 @@ class BoardControllerTest : public tessarel::test::SignedInBackendTest {
       return FakeResponse{.status = 404, .body = "{}"};
     });
     issues = tessarel::test::runUntilComplete(container_.future(issueProvider("p1")));
-    controller = std::make_unique<BoardController>(container_, "p1");
-    controller->setErrorToast([this](const std::string& text) { toasts.push_back(text); });
+    controller.emplace(container_, boardControllerProvider("p1"));
     backend_.clearRequests();
+  }
+
+  // The failures the board shown would toast.
+  std::vector<std::string> toasts() {
+    for (const ControllerNotice& notice : (*controller)->takeNotices()) shown.push_back(notice.text);
+    return shown;
   }
 
   const BoardColumn& column(const std::string& title) const {
@@ -78,8 +86,8 @@ class BoardControllerTest : public tessarel::test::SignedInBackendTest {
   bool failing = false;
   IssueNotifier::Issues issues;
   std::vector<BoardColumn> columns = buildBoardColumns(tessarel::AppSemanticColors::light());
-  std::vector<std::string> toasts;
-  std::unique_ptr<BoardController> controller;
+  std::vector<std::string> shown;
+  std::optional<test::BoundMember<BoardController>> controller;
 };
 
 TEST_F(BoardControllerTest, ADropWritesTheColumnsFirstStatusAndARefusedOneSendsNothing) {
@@ -98,41 +106,45 @@ TEST_F(BoardControllerTest, ADropWritesTheColumnsFirstStatusAndARefusedOneSendsN
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.id) + " on " + c.column);
     backend_.clearRequests();
-    tessarel::test::runUntilComplete(controller->moveIssue(held(c.id), column(c.column)));
+    tessarel::test::runUntilComplete((*controller)->moveIssue(held(c.id), column(c.column)));
     EXPECT_EQ(puts(), c.sent);
   }
   EXPECT_EQ(held("q")->status, ProcessingStatus::underReview) << "the list holds the answer";
   EXPECT_EQ(held("n")->status, ProcessingStatus::cancelled);
-  EXPECT_TRUE(toasts.empty());
+  EXPECT_TRUE(toasts().empty());
 }
 
 TEST_F(BoardControllerTest, ARefusedMovePutsTheOldStatusBackLogsItAndSaysWhy) {
   failing = true;
   const auto task = held("q");
-  auto moving = controller->moveIssue(task, column("Done"));
+  auto moving = (*controller)->moveIssue(task, column("Done"));
   EXPECT_EQ(task->status, ProcessingStatus::succeeded) << "set on the issue before the answer";
   tessarel::test::runUntilComplete(std::move(moving));
   EXPECT_EQ(task->status, ProcessingStatus::queued);
-  ASSERT_EQ(toasts.size(), 1u);
+  const std::vector<std::string> said = toasts();
+  ASSERT_EQ(said.size(), 1u);
   const std::string prefix = "Failed to move task: ";
-  ASSERT_EQ(toasts[0].rfind(prefix, 0), 0u) << toasts[0];
-  const std::string error = toasts[0].substr(prefix.size());
+  ASSERT_EQ(said[0].rfind(prefix, 0), 0u) << said[0];
+  const std::string error = said[0].substr(prefix.size());
   EXPECT_FALSE(error.empty());
   const auto& logged = tessarel::test::bufferedLogMessages();
   EXPECT_NE(std::ranges::find(logged, "Failed to move task q to SUCCEEDED: " + error), logged.end());
 }
 
-TEST_F(BoardControllerTest, AFailureAfterTheBoardWentIsLoggedButShownNowhere) {
+TEST_F(BoardControllerTest, AFailureAfterTheBoardWentIsLoggedAndGoesWithTheController) {
   failing = true;
-  auto moving = controller->moveIssue(held("q"), column("Done"));
+  auto moving = (*controller)->moveIssue(held("q"), column("Done"));
   controller.reset();
+  tessarel::test::pumpEvents();
+  EXPECT_TRUE(container_.exists(boardControllerProvider("p1"))) << "held while the move runs";
   tessarel::test::runUntilComplete(std::move(moving));
-  EXPECT_TRUE(toasts.empty());
   EXPECT_EQ(held("q")->status, ProcessingStatus::queued);
+  EXPECT_TRUE(tessarel::test::runLoopUntil([this] { return !container_.exists(boardControllerProvider("p1")); }))
+      << "its unseen failure goes with it";
 }
 
 TEST_F(BoardControllerTest, AddingToAColumnOpensTheCaptureSheetWithItsFirstStatus) {
-  controller->addTask(column("Review"));
+  (*controller)->addTask(column("Review"));
   const PanelStack& stack = container_.read(panelControllerProvider);
   ASSERT_TRUE(stack.sheet);
   auto* sheet = dynamic_cast<const CaptureSheet*>(stack.sheet.get());
@@ -141,7 +153,7 @@ TEST_F(BoardControllerTest, AddingToAColumnOpensTheCaptureSheetWithItsFirstStatu
   EXPECT_EQ(sheet->parentId, "");
   EXPECT_EQ(sheet->day, "");
   EXPECT_EQ(sheet->status, "UNDER_REVIEW");
-  controller->addTask(column("Closed"));
+  (*controller)->addTask(column("Closed"));
   EXPECT_EQ(dynamic_cast<const CaptureSheet*>(container_.read(panelControllerProvider).sheet.get())->status,
             "CANCELLED");
 }

@@ -10,6 +10,7 @@
 #include "hub/providers/project_notifier.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/assessment.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/shared/src/api/http_test_support.h"
 #include "tests/shared/src/files/log_records.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
@@ -76,28 +77,45 @@ class CreateProjectControllerTest : public tessarel::test::SignedInBackendTest {
   int fileRegistrations = 0;
   int failingFile = 0;
   tessarel::test::FakeUploadStorage storage_{backend_};
-  CreateProjectController controller_{container_};
+  // The dialog's draft set to `draft`, as typed and picked.
+  CreateProjectController& drafted(CreateProjectDraft draft) {
+    CreateProjectController& controller = *bound_;
+    controller.setName(std::move(draft.name));
+    controller.setDescription(std::move(draft.description));
+    controller.setStatus(draft.status);
+    while (!controller.draft().attachments.empty()) controller.removeAttachment(0);
+    controller.addAttachments(std::move(draft.attachments));
+    return controller;
+  }
+  tessarel::platform::Future<CreateProjectController::Project> submit(CreateProjectDraft draft) {
+    return drafted(std::move(draft)).submit();
+  }
+
+  test::BoundController<tessarel::platform::NotifierProvider<CreateProjectController>> bound_{
+      container_, createProjectControllerProvider};
 };
 
 TEST_F(CreateProjectControllerTest, ABlankNameDoesNothingAndABlankDescriptionIsNotSent) {
-  EXPECT_FALSE(controller_.accepts({.name = " \t "}));
-  EXPECT_EQ(runUntilComplete(controller_.submit({.name = "  \n"})), nullptr);
+  EXPECT_FALSE(drafted({.name = " \t "}).accepts());
+  EXPECT_EQ(runUntilComplete(submit({.name = "  \n"})), nullptr);
   EXPECT_EQ(backend_.requestCount("POST", "/go-api/pm/projects"), 0u);
 
-  const auto project = runUntilComplete(controller_.submit(
-      {.name = "  Storm repairs ", .description = " \n  ", .status = tessarel::ProcessingStatus::inProgress}));
+  const auto project = runUntilComplete(
+      submit({.name = "  Storm repairs ", .description = " \n  ", .status = tessarel::ProcessingStatus::inProgress}));
   ASSERT_NE(project, nullptr);
   EXPECT_EQ(project->id, "prj-new");
   EXPECT_EQ(createdBody(), Json::parse(R"({"name": "Storm repairs", "status": "IN_PROGRESS"})"));
   EXPECT_EQ(container_.read(projectProvider).value()->front()->id, "prj-new") << "the new project goes first";
-  EXPECT_FALSE(controller_.submitting());
+  EXPECT_FALSE(bound_->submitting());
+  EXPECT_EQ(bound_->takeCreated(), project) << "the dialog closes with it";
+  EXPECT_EQ(bound_->takeCreated(), nullptr) << "once";
 }
 
 TEST_F(CreateProjectControllerTest, PicturesRegisterAsImagesAndOtherFilesAsFilesOneAfterAnotherInListOrder) {
   const auto project = runUntilComplete(
-      controller_.submit({.name = "Storm repairs",
-                          .description = "Roof and gutters",
-                          .attachments = {attachment("PHOTO.JPG"), attachment("scope.pdf"), attachment("README")}}));
+      submit({.name = "Storm repairs",
+              .description = "Roof and gutters",
+              .attachments = {attachment("PHOTO.JPG"), attachment("scope.pdf"), attachment("README")}}));
   ASSERT_NE(project, nullptr);
   EXPECT_EQ(createdBody(),
             Json::parse(R"({"name": "Storm repairs", "description": "Roof and gutters", "status": "NOT_STARTED"})"));
@@ -113,14 +131,18 @@ TEST_F(CreateProjectControllerTest, ASubmitAfterAFailedUploadCreatesNoSecondProj
   tessarel::test::useTelemetryInThisTest("test");
   const CreateProjectDraft draft{.name = "Storm repairs",
                                  .attachments = {attachment("a.pdf"), attachment("b.pdf"), attachment("c.pdf")}};
-  const std::exception_ptr failure = runUntilComplete(tessarel::platform::failureOf(controller_.submit(draft)));
+  const std::exception_ptr failure = runUntilComplete(tessarel::platform::failureOf(submit(draft)));
   ASSERT_NE(failure, nullptr);
   EXPECT_TRUE(CreateProjectController::failureText(failure).starts_with("Failed to create project: "));
   EXPECT_EQ(tessarel::test::matchingLogRecords({.level = "error", .holds = {"Failed to create project: "}}).size(), 1u);
-  EXPECT_FALSE(controller_.submitting());
+  EXPECT_FALSE(bound_->submitting());
   EXPECT_EQ(fileRegistrations, 2) << "c.pdf waits behind the failed b.pdf";
+  const std::vector<ControllerNotice> said = bound_->takeNotices();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].text, CreateProjectController::failureText(failure)) << "the dialog shows the failure";
+  EXPECT_EQ(bound_->draft().attachments.size(), 3u) << "and keeps its inputs";
 
-  const auto project = runUntilComplete(controller_.submit(draft));
+  const auto project = runUntilComplete(bound_->submit());
   ASSERT_NE(project, nullptr);
   EXPECT_EQ(backend_.requestCount("POST", "/go-api/pm/projects"), 1u);
   const std::vector<std::string> sent = registrations();
@@ -133,8 +155,7 @@ TEST_F(CreateProjectControllerTest, ASubmitAfterAFailedUploadCreatesNoSecondProj
 TEST_F(CreateProjectControllerTest, SignedOutTheProjectIsRefusedWithTheNotifiersMessage) {
   container_.notifier(tessarel::test::fakeAuthControllerProvider).signOut();
   tessarel::test::pumpEvents();
-  const std::exception_ptr failure =
-      runUntilComplete(tessarel::platform::failureOf(controller_.submit({.name = "Storm repairs"})));
+  const std::exception_ptr failure = runUntilComplete(tessarel::platform::failureOf(submit({.name = "Storm repairs"})));
   EXPECT_EQ(CreateProjectController::failureText(failure),
             "Failed to create project: AuthRequiredException: Cannot create project: no authenticated user.");
   EXPECT_EQ(backend_.requestCount("POST", "/go-api/pm/projects"), 0u);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,11 @@
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/hub/providers/hub_notifier_test_fixture.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/storage/upload_test_support.h"
+#include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
 namespace cadix::create_task_controller_test {
@@ -56,12 +59,28 @@ class CreateTaskControllerTest : public test::HubNotifierTest {
     for (int i = 1; i <= 6; ++i) backend_.respond("POST", "/go-api/files/f" + std::to_string(i) + "/index", 202, "{}");
   }
 
-  std::shared_ptr<CreateTaskController> dialog(std::optional<std::string> parentType) {
-    auto parent = std::make_shared<LineItem>(LineItem::fromJson(Json{{"id", "parent"}}));
+  // The dialog's controller over a parent of `parentType` (each parent id its own dialog), bound as the dialog binds
+  // it: its failures are toasted.
+  test::BoundMember<CreateTaskController> dialog(std::optional<std::string> parentType,
+                                                 const std::string& id = "parent") {
+    auto parent = std::make_shared<LineItem>(LineItem::fromJson(Json{{"id", id}}));
     parent->lineItemType = std::move(parentType);
-    auto made = CreateTaskController::create(container_, std::make_shared<tessarel::Assessment>("p1"), parent);
-    made->setErrorToast([this](const std::string& text) { toasts.push_back(text); });
+    test::BoundMember<CreateTaskController> made(container_, createTaskControllerProvider(ProjectIssueKey{"p1", id}),
+                                                 [this](CreateTaskController& task) {
+                                                   for (const ControllerNotice& notice : task.takeNotices()) {
+                                                     toasts.push_back(notice.text);
+                                                   }
+                                                 });
+    made->follow(parent);
     return made;
+  }
+  // The name and the description typed, then Create.
+  static platform::Future<std::optional<CreateTaskController::Issue>> submit(CreateTaskController& task,
+                                                                             std::string name,
+                                                                             std::string description) {
+    task.typeName(std::move(name));
+    task.typeDescription(std::move(description));
+    return task.submit();
   }
   std::vector<Json> posted(const std::string& path) const {
     std::vector<Json> bodies;
@@ -90,8 +109,9 @@ TEST_F(CreateTaskControllerTest, TheParentsTypeGivesTheTitleTheChoicesAndTheFirs
       {std::nullopt, "Add items", {}, T::TASK},
       {"EPIC", "Add stories & features", {T::STORY, T::FEATURE, T::TASK, T::BUG}, T::TASK},
   };
+  int opened = 0;
   for (const auto& c : cases) {
-    const auto controller = dialog(c.parentType);
+    const auto controller = dialog(c.parentType, "parent-" + std::to_string(++opened));
     EXPECT_EQ(controller->title(), c.title) << c.parentType.value_or("none");
     EXPECT_EQ(controller->allowedTypes(), c.allowed) << c.parentType.value_or("none");
     EXPECT_EQ(controller->type(), c.first) << c.parentType.value_or("none");
@@ -102,7 +122,7 @@ TEST_F(CreateTaskControllerTest, UntouchedTheSignedInUserIsAssignedAndAfterUnass
   const auto controller = dialog(std::nullopt);
   ASSERT_EQ(controller->effectiveAssignees().size(), 1U);
   EXPECT_EQ(controller->effectiveAssignees()[0]->id, "u1");
-  EXPECT_TRUE(runUntilComplete(controller->submit(" Seal the outlet ", "   ")));
+  EXPECT_TRUE(runUntilComplete(submit(*controller, " Seal the outlet ", "   ")));
   Json body = posted(kIssues).at(0);
   EXPECT_EQ(body["name"], "Seal the outlet");
   EXPECT_EQ(body["lineItemType"], "TASK") << "a parent without children still makes a task";
@@ -110,12 +130,12 @@ TEST_F(CreateTaskControllerTest, UntouchedTheSignedInUserIsAssignedAndAfterUnass
   EXPECT_FALSE(body.contains("description")) << "a blank description is none";
 
   backend_.clearRequests();
-  const auto other = dialog(std::string("TASK"));
+  const auto other = dialog(std::string("TASK"), "other");
   other->setAssignees({lena});
   other->unassign();
   EXPECT_TRUE(other->effectiveAssignees().empty());
   other->setDates(std::nullopt, DateTime::utc(2026, 3, 20));
-  EXPECT_TRUE(runUntilComplete(other->submit("Seal", "")));
+  EXPECT_TRUE(runUntilComplete(submit(*other, "Seal", "")));
   body = posted(kIssues).at(0);
   EXPECT_FALSE(body.contains("assignedUser")) << body.dump();
   EXPECT_TRUE(body.contains("timeEnd"));
@@ -124,11 +144,11 @@ TEST_F(CreateTaskControllerTest, UntouchedTheSignedInUserIsAssignedAndAfterUnass
 
 TEST_F(CreateTaskControllerTest, ABlankNameOrASecondSubmitWhileOneRunsDoesNothing) {
   const auto controller = dialog(std::string("TASK"));
-  EXPECT_FALSE(runUntilComplete(controller->submit("  ", "x")));
+  EXPECT_FALSE(runUntilComplete(submit(*controller, "  ", "x")));
   EXPECT_TRUE(posted(kIssues).empty());
   EXPECT_TRUE(toasts.empty());
-  platform::Future<std::optional<CreateTaskController::Issue>> first = controller->submit("One", "");
-  EXPECT_FALSE(runUntilComplete(controller->submit("One", "")));
+  platform::Future<std::optional<CreateTaskController::Issue>> first = submit(*controller, "One", "");
+  EXPECT_FALSE(runUntilComplete(submit(*controller, "One", "")));
   EXPECT_TRUE(runUntilComplete(std::move(first)));
   EXPECT_EQ(posted(kIssues).size(), 1U);
 }
@@ -148,13 +168,13 @@ TEST_F(CreateTaskControllerTest, AFileChosenTwiceIsLinkedTwiceAndAFailedLinkKeep
     created["id"] = "f" + std::to_string(++linkCount);
     return FakeResponse{.status = 201, .body = created.dump()};
   });
-  EXPECT_FALSE(runUntilComplete(controller->submit("Seal", "")));
+  EXPECT_FALSE(runUntilComplete(submit(*controller, "Seal", "")));
   ASSERT_EQ(toasts.size(), 1U);
   EXPECT_EQ(toasts[0].rfind("Failed to create task: ", 0), 0U) << toasts[0];
   ASSERT_TRUE(controller->created());
   EXPECT_EQ(controller->files().size(), 3U) << "every input kept";
 
-  const auto again = runUntilComplete(controller->submit("Seal", ""));
+  const auto again = runUntilComplete(submit(*controller, "Seal", ""));
   ASSERT_TRUE(again);
   EXPECT_EQ((*again)->id, "new-1");
   EXPECT_EQ(posted(kIssues).size(), 1U) << "no second issue";
@@ -165,16 +185,28 @@ TEST_F(CreateTaskControllerTest, AFileChosenTwiceIsLinkedTwiceAndAFailedLinkKeep
   EXPECT_EQ(links[3]["name"], "photo.jpg");
 }
 
-TEST_F(CreateTaskControllerTest, AFailureAfterTheDialogWentIsToldByTheModulesToast) {
-  const auto controller = dialog(std::string("TASK"));
+TEST_F(CreateTaskControllerTest, AFailureAfterTheDialogWentIsLoggedAndShownNowhere) {
+  std::optional<test::BoundMember<CreateTaskController>> controller = dialog(std::string("TASK"));
   backend_.respond("POST", kIssues, 400, R"({"message":"Project closed"})");
-  platform::Future<std::optional<CreateTaskController::Issue>> submitting = controller->submit("Seal", "");
-  controller->detach();
+  platform::Future<std::optional<CreateTaskController::Issue>> submitting = submit(**controller, "Seal", "");
+  controller.reset();
   EXPECT_FALSE(runUntilComplete(std::move(submitting)));
   EXPECT_TRUE(toasts.empty());
-  const auto& toast = container_.read(cadixToastProvider);
-  ASSERT_TRUE(toast);
-  EXPECT_EQ(toast->title, "Failed to create task");
+  EXPECT_FALSE(container_.read(cadixToastProvider));
+  EXPECT_TRUE(tessarel::test::runLoopUntil([this] {
+    return !container_.exists(createTaskControllerProvider(ProjectIssueKey{"p1", "parent"}));
+  })) << "the controller goes once its submit ended";
+}
+
+TEST_F(CreateTaskControllerTest, ADialogBuiltAgainFindsWhatWasTypedAndPicked) {
+  std::optional<test::BoundMember<CreateTaskController>> first = dialog(std::string("TASK"));
+  (*first)->typeName("Seal the outlet");
+  (*first)->setDates(std::nullopt, DateTime::utc(2026, 3, 20));
+  test::BoundMember<CreateTaskController> second = dialog(std::string("TASK"));
+  first.reset();
+  tessarel::test::pumpEvents();
+  EXPECT_EQ(second->name(), "Seal the outlet");
+  EXPECT_EQ(second->dueDate(), DateTime::utc(2026, 3, 20));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/line_item.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/storage/upload_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -121,32 +122,38 @@ class FilesTabControllerTest : public tessarel::test::SignedInBackendTest {
 };
 
 TEST_F(FilesTabControllerTest, AFailedFileIsCountedAndTheOthersStillGoUpOneAfterAnother) {
-  FilesTabController controller(container_, "p1", std::nullopt);
-  auto uploading = controller.upload({localFile("plan.pdf"), localFile("refused.pdf"), localFile("photo.jpg")});
-  EXPECT_TRUE(controller.busy());
-  Outcome second = runUntilComplete(controller.upload({localFile("late.pdf")}));
+  test::BoundMember<FilesTabController> controller(container_, filesTabControllerProvider(ProjectIssueKey{"p1", ""}));
+  auto uploading = controller->upload({localFile("plan.pdf"), localFile("refused.pdf"), localFile("photo.jpg")});
+  EXPECT_TRUE(controller->busy());
+  Outcome second = runUntilComplete(controller->upload({localFile("late.pdf")}));
   EXPECT_EQ(second.uploaded + second.failed, 0u) << "nothing while busy";
   const Outcome outcome = runUntilComplete(std::move(uploading));
   EXPECT_EQ(outcome.uploaded, 2u);
   EXPECT_EQ(outcome.failed, 1u);
-  EXPECT_FALSE(controller.busy());
+  EXPECT_FALSE(controller->busy());
+  EXPECT_EQ(controller->takeNotices(),
+            (std::vector<ControllerNotice>{
+                {.severity = tessarel::UserNotificationSeverity::success, .text = "Uploaded 2 files."},
+                {.text = "1 file failed to upload."}}))
+      << "one toast for each outcome of the batch";
   EXPECT_EQ(registered(kProjectFiles), (std::vector<std::string>{"plan.pdf", "refused.pdf", "photo.jpg"}));
   EXPECT_GE(backend_.requestCount("GET", kProjectFiles), 1) << "the list refreshes after the batch";
 }
 
 TEST_F(FilesTabControllerTest, InIssueScopeAnUploadAttachesToTheScopeIssueAndAttachingReportsItsOutcome) {
-  FilesTabController scoped(container_, "p1", "sp");
-  const Outcome outcome = runUntilComplete(scoped.upload({localFile("crack.jpg")}));
+  test::BoundMember<FilesTabController> scoped(container_, filesTabControllerProvider(ProjectIssueKey{"p1", "sp"}));
+  const Outcome outcome = runUntilComplete(scoped->upload({localFile("crack.jpg")}));
   EXPECT_EQ(outcome.uploaded, 1u);
   EXPECT_EQ(registered(kScopeAttachments), std::vector<std::string>{"crack.jpg"});
   EXPECT_TRUE(registered(kProjectFiles).empty());
-  EXPECT_EQ(runUntilComplete(scoped.attach({document("a1")})), std::optional<bool>(true));
-  EXPECT_EQ(runUntilComplete(scoped.attach({})), std::nullopt) << "nothing chosen, nothing sent";
+  EXPECT_EQ(runUntilComplete(scoped->attachExisting({document("a1")})), std::optional<bool>(true));
+  EXPECT_EQ(runUntilComplete(scoped->attachExisting({})), std::nullopt) << "nothing chosen, nothing sent";
 
-  FilesTabController project(container_, "p1", std::nullopt);
+  test::BoundMember<FilesTabController> project(container_, filesTabControllerProvider(ProjectIssueKey{"p1", ""}));
   attachStatus = 500;
-  EXPECT_EQ(runUntilComplete(project.attach({document("a1"), document("a2")})), std::optional<bool>(false));
-  EXPECT_FALSE(project.busy());
+  EXPECT_EQ(runUntilComplete(project->attachExisting({document("a1"), document("a2")})), std::optional<bool>(false));
+  EXPECT_FALSE(project->busy());
+  EXPECT_EQ(project->takeNotices(), std::vector<ControllerNotice>{{.text = "Could not attach the selected files."}});
 }
 
 }  // namespace

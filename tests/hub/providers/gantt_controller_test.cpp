@@ -5,15 +5,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "hub/providers/issue_notifier.h"
 #include "hub/utils/gantt_edits.h"
 #include "shared/src/models/line_item.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
 
 namespace cadix::gantt_controller_test {
 namespace {
@@ -68,9 +71,10 @@ class GanttControllerTest : public tessarel::test::SignedInBackendTest {
       return FakeResponse{.status = 404, .body = "{}"};
     });
     issues = tessarel::test::runUntilComplete(container_.future(issueProvider("p1")));
-    controller = std::make_unique<GanttController>(container_, "p1");
-    controller->setMessage([this](const std::string& text, bool onError) {
-      messages.push_back(text + (onError ? " (error colour)" : ""));
+    controller.emplace(container_, ganttControllerProvider("p1"), [this](GanttController& gantt) {
+      for (const GanttController::Message& message : gantt.takeMessages()) {
+        messages.push_back(message.text + (message.onErrorColour ? " (error colour)" : ""));
+      }
     });
     backend_.clearRequests();
     listFetches = 0;
@@ -105,12 +109,12 @@ class GanttControllerTest : public tessarel::test::SignedInBackendTest {
   int listFetches = 0;
   IssueNotifier::Issues issues;
   std::vector<std::string> messages;
-  std::unique_ptr<GanttController> controller;
+  std::optional<test::BoundMember<GanttController>> controller;
 };
 
 TEST_F(GanttControllerTest, ADateChangeSendsUtcTextWritesTheIssueAndReloadsTheProject) {
   GanttDatePlan plan{DateTime::local(2026, 3, 6, 9), std::nullopt};
-  tessarel::test::runUntilComplete(controller->saveDates(held("C"), plan));
+  tessarel::test::runUntilComplete((*controller)->saveDates(held("C"), plan));
   EXPECT_EQ(puts(), (std::vector<std::string>{R"(C {"set":{"timeStart":"2026-03-05T20:00:00.000Z"}})"}));
   EXPECT_TRUE(held("C")->timeStart->isAtSameMomentAs(DateTime::utc(2026, 3, 5, 20)));
   settle();
@@ -120,7 +124,7 @@ TEST_F(GanttControllerTest, ADateChangeSendsUtcTextWritesTheIssueAndReloadsThePr
 
 TEST_F(GanttControllerTest, AFailedDateChangeIsLoggedAndSaidOnTheErrorColourAndLeavesTheDates) {
   failing = true;
-  tessarel::test::runUntilComplete(controller->saveDates(held("C"), {DateTime::local(2026, 3, 9), std::nullopt}));
+  tessarel::test::runUntilComplete((*controller)->saveDates(held("C"), {DateTime::local(2026, 3, 9), std::nullopt}));
   EXPECT_TRUE(held("C")->timeStart->isAtSameMomentAs(DateTime::utc(2026, 3, 4, 20)));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("Failed to update dates: ", 0), 0u) << messages[0];
@@ -147,7 +151,7 @@ TEST_F(GanttControllerTest, ALinkIsSentOnTheTargetUnlessItExistsOrClosesALoop) {
     SCOPED_TRACE(std::string(c.source) + " onto " + c.target);
     backend_.clearRequests();
     messages.clear();
-    tessarel::test::runUntilComplete(controller->link(issues, c.source, held(c.target)));
+    tessarel::test::runUntilComplete((*controller)->link(issues, c.source, held(c.target)));
     EXPECT_EQ(puts(), c.sent);
     EXPECT_EQ(messages, c.said);
   }
@@ -155,13 +159,13 @@ TEST_F(GanttControllerTest, ALinkIsSentOnTheTargetUnlessItExistsOrClosesALoop) {
 }
 
 TEST_F(GanttControllerTest, UnlinkingOneOrAllSendsRemoveFieldsAndCounts) {
-  tessarel::test::runUntilComplete(controller->unlink(held("D"), "Z"));
+  tessarel::test::runUntilComplete((*controller)->unlink(held("D"), "Z"));
   EXPECT_TRUE(puts().empty()) << "no such dependency";
-  tessarel::test::runUntilComplete(controller->unlink(held("A"), "B"));
+  tessarel::test::runUntilComplete((*controller)->unlink(held("A"), "B"));
   EXPECT_EQ(puts(), (std::vector<std::string>{R"(A {"set":{},"remove":{"dependencyLineItems":[{"id":"B"}]}})"}));
   EXPECT_TRUE(dependencies("A").empty());
   backend_.clearRequests();
-  tessarel::test::runUntilComplete(controller->unlinkAll(held("D")));
+  tessarel::test::runUntilComplete((*controller)->unlinkAll(held("D")));
   EXPECT_EQ(puts(),
             (std::vector<std::string>{R"(D {"set":{},"remove":{"dependencyLineItems":[{"id":"A"},{"id":"B"}]}})"}));
   EXPECT_TRUE(dependencies("D").empty());
@@ -170,9 +174,9 @@ TEST_F(GanttControllerTest, UnlinkingOneOrAllSendsRemoveFieldsAndCounts) {
 
 TEST_F(GanttControllerTest, FailedLinksSayWhichStepFailedAndChangeNothing) {
   failing = true;
-  tessarel::test::runUntilComplete(controller->link(issues, "C", held("D")));
-  tessarel::test::runUntilComplete(controller->unlink(held("A"), "B"));
-  tessarel::test::runUntilComplete(controller->unlinkAll(held("D")));
+  tessarel::test::runUntilComplete((*controller)->link(issues, "C", held("D")));
+  tessarel::test::runUntilComplete((*controller)->unlink(held("A"), "B"));
+  tessarel::test::runUntilComplete((*controller)->unlinkAll(held("D")));
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0].rfind("Failed to link: ", 0), 0u) << messages[0];
   EXPECT_EQ(messages[1].rfind("Failed to unlink: ", 0), 0u) << messages[1];
@@ -186,9 +190,24 @@ TEST_F(GanttControllerTest, FailedLinksSayWhichStepFailedAndChangeNothing) {
   }
 }
 
+TEST_F(GanttControllerTest, OneBarsDatesAreSavedAtATimeAndTheBarIsKnownWhileTheyAre) {
+  tessarel::test::FakeHold hold;
+  backend_.onPrefix("PUT", "/go-api/pm/projects/p1/issues/", [&hold](const FakeRequest&) {
+    return FakeResponse{.status = 200, .body = R"({"id": "C"})", .hold = hold};
+  });
+  auto saving = (*controller)->saveDates(held("C"), {DateTime::local(2026, 3, 9), std::nullopt});
+  EXPECT_EQ((*controller)->savingId(), "C");
+  ASSERT_TRUE(tessarel::test::runLoopUntil([&] { return hold.held() == 1; }));
+  tessarel::test::runUntilComplete((*controller)->saveDates(held("D"), {DateTime::local(2026, 3, 9), std::nullopt}));
+  EXPECT_EQ(puts().size(), 1u) << "a second bar waits for the first";
+  hold.release();
+  tessarel::test::runUntilComplete(std::move(saving));
+  EXPECT_EQ((*controller)->savingId(), std::nullopt);
+}
+
 TEST_F(GanttControllerTest, AWriteThatEndsAfterTheTabWentIsLoggedButSaidNowhere) {
   failing = true;
-  auto saving = controller->saveDates(held("C"), {DateTime::local(2026, 3, 9), std::nullopt});
+  auto saving = (*controller)->saveDates(held("C"), {DateTime::local(2026, 3, 9), std::nullopt});
   controller.reset();
   tessarel::test::runUntilComplete(std::move(saving));
   EXPECT_TRUE(messages.empty());

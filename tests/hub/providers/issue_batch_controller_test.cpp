@@ -8,6 +8,7 @@
 
 #include "hub/providers/issue_notifier.h"
 #include "shared/src/models/line_item.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 
@@ -78,7 +79,26 @@ class IssueBatchControllerTest : public tessarel::test::SignedInBackendTest {
     return statuses;
   }
 
-  IssueBatchController controller{container_, [](const tessarel::LineItem&) { return std::string("p1"); }};
+  // The list shown with every one of `issues` selected.
+  void select(const IssueNotifier::Issues& issues) {
+    controller->update([&issues](IssueListViewState& state) {
+      state.setIssues(std::make_shared<const IssueList>(issues));
+      for (const auto& issue : issues) state.enterSelection(issue->id.value_or(""));
+    });
+  }
+  tessarel::platform::Future<void> setStatus(ProcessingStatus status) {
+    return controller->setSelectedStatus(status, projectIdFor);
+  }
+  // The outcome the list shown would toast, once.
+  std::optional<ControllerNotice> outcome() {
+    std::vector<ControllerNotice> said = controller->takeNotices();
+    EXPECT_LE(said.size(), 1u);
+    if (said.empty()) return std::nullopt;
+    return said.front();
+  }
+
+  const IssueBatchController::ProjectIdFor projectIdFor = [](const tessarel::LineItem&) { return std::string("p1"); };
+  test::BoundMember<IssueBatchController> controller{container_, issueBatchControllerProvider("issue_list_p1")};
   Json listed = Json::array();
   std::string failing;
   std::optional<FakeHold> hold;
@@ -86,13 +106,12 @@ class IssueBatchControllerTest : public tessarel::test::SignedInBackendTest {
 
 TEST_F(IssueBatchControllerTest, ThreeStatusChangesSendThreePutsOnTheIssuePathAndReloadTheList) {
   list(3);
-  const IssueNotifier::Issues issues = loaded();
+  select(loaded());
   backend_.clearRequests();
-  const std::optional<IssueBatchOutcome> outcome =
-      tessarel::test::runUntilComplete(controller.setStatus(issues, ProcessingStatus::succeeded));
-  ASSERT_TRUE(outcome);
-  EXPECT_EQ(outcome->message, "Updated 3 tasks");
-  EXPECT_FALSE(outcome->failed);
+  tessarel::test::runUntilComplete(setStatus(ProcessingStatus::succeeded));
+  EXPECT_EQ(outcome(),
+            (ControllerNotice{.severity = tessarel::UserNotificationSeverity::success, .text = "Updated 3 tasks"}));
+  EXPECT_FALSE(controller->state().selectionMode()) << "selection mode ends";
   EXPECT_EQ(sent("PUT"), (std::vector<std::string>{R"(/go-api/pm/issues/i1 {"set":{"status":"SUCCEEDED"}})",
                                                    R"(/go-api/pm/issues/i2 {"set":{"status":"SUCCEEDED"}})",
                                                    R"(/go-api/pm/issues/i3 {"set":{"status":"SUCCEEDED"}})"}));
@@ -102,15 +121,16 @@ TEST_F(IssueBatchControllerTest, ThreeStatusChangesSendThreePutsOnTheIssuePathAn
 
 TEST_F(IssueBatchControllerTest, OneIssueFailingEveryTryFailsTheBatchYetTheOthersChangeAndTheListIsFetchedAgain) {
   list(3);
-  const IssueNotifier::Issues issues = loaded();
+  select(loaded());
   failing = "i2";
   backend_.clearRequests();
-  const std::optional<IssueBatchOutcome> outcome =
-      tessarel::test::runUntilComplete(controller.setStatus(issues, ProcessingStatus::succeeded));
-  ASSERT_TRUE(outcome);
-  EXPECT_TRUE(outcome->failed);
-  EXPECT_EQ(outcome->message.rfind("Failed to update tasks: ", 0), 0u) << outcome->message;
-  EXPECT_GT(outcome->message.size(), std::string("Failed to update tasks: ").size()) << "the error follows";
+  tessarel::test::runUntilComplete(setStatus(ProcessingStatus::succeeded));
+  const std::optional<ControllerNotice> said = outcome();
+  ASSERT_TRUE(said);
+  EXPECT_EQ(said->severity, tessarel::UserNotificationSeverity::error);
+  EXPECT_EQ(said->text.rfind("Failed to update tasks: ", 0), 0u) << said->text;
+  EXPECT_GT(said->text.size(), std::string("Failed to update tasks: ").size()) << "the error follows";
+  EXPECT_FALSE(controller->state().selectionMode()) << "selection mode ends either way";
   EXPECT_GT(backend_.requestCount("PUT", "/go-api/pm/issues/i2"), 1u) << "a PUT keeps the client's retries";
   EXPECT_EQ(listReads(), 1u);
   EXPECT_EQ(heldStatuses(), (std::vector<std::string>{"i1 SUCCEEDED", "i2 BACKLOG", "i3 SUCCEEDED"}));
@@ -119,34 +139,34 @@ TEST_F(IssueBatchControllerTest, OneIssueFailingEveryTryFailsTheBatchYetTheOther
 TEST_F(IssueBatchControllerTest, AtMostEightRequestsAreInFlightAndASecondPressDuringTheBatchSendsNothing) {
   list(20);
   const IssueNotifier::Issues issues = loaded();
+  select(issues);
   hold.emplace();
   backend_.clearRequests();
-  auto running = controller.deleteIssues(issues);
+  auto running = controller->deleteSelected(projectIdFor);
   ASSERT_TRUE(tessarel::test::runLoopUntil([this] { return hold->held() == kIssueBatchInFlight; }));
   tessarel::test::runUntilIdle();
   EXPECT_EQ(sent("DELETE").size(), kIssueBatchInFlight);
-  EXPECT_TRUE(controller.running());
+  EXPECT_TRUE(controller->running());
 
-  const std::optional<IssueBatchOutcome> second =
-      tessarel::test::runUntilComplete(controller.setStatus(issues, ProcessingStatus::succeeded));
-  EXPECT_FALSE(second);
+  tessarel::test::runUntilComplete(setStatus(ProcessingStatus::succeeded));
   EXPECT_TRUE(sent("PUT").empty());
 
   hold->release();
-  const std::optional<IssueBatchOutcome> outcome = tessarel::test::runUntilComplete(std::move(running));
-  ASSERT_TRUE(outcome);
-  EXPECT_EQ(outcome->message, "Deleted 20 tasks");
+  tessarel::test::runUntilComplete(std::move(running));
+  EXPECT_EQ(outcome(),
+            (ControllerNotice{.severity = tessarel::UserNotificationSeverity::success, .text = "Deleted 20 tasks"}));
   EXPECT_EQ(sent("DELETE").size(), 20u);
   EXPECT_EQ(sent("DELETE").front(), "/go-api/pm/issues/i1");
   EXPECT_TRUE(issues.front()->deletedAt) << "a deleted issue carries the batch's stamp";
   EXPECT_EQ(issues.front()->deletedAt, issues.back()->deletedAt);
   EXPECT_TRUE(heldStatuses().empty());
-  EXPECT_FALSE(controller.running());
+  EXPECT_FALSE(controller->running());
 }
 
 TEST_F(IssueBatchControllerTest, AnEmptySelectionSendsNothing) {
-  EXPECT_FALSE(tessarel::test::runUntilComplete(controller.deleteIssues({})));
+  tessarel::test::runUntilComplete(controller->deleteSelected(projectIdFor));
   EXPECT_TRUE(backend_.requests().empty());
+  EXPECT_FALSE(outcome());
 }
 
 }  // namespace

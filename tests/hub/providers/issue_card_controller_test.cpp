@@ -10,8 +10,10 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
 #include "shared/src/utils/civil_date.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
 
 namespace cadix::issue_card_controller_test {
 namespace {
@@ -54,9 +56,14 @@ class IssueCardControllerTest : public tessarel::test::SignedInBackendTest {
       return FakeResponse{.status = 200, .body = stored.dump()};
     });
     const auto issues = tessarel::test::runUntilComplete(container_.future(issueProvider("p1")));
-    controller = std::make_unique<IssueCardController>(container_, issues.at(1), "p1");
-    controller->setErrorToast([this](const std::string& text) { toasts.push_back(text); });
+    issue = issues.at(1);
     backend_.clearRequests();
+  }
+
+  // The failures the card shown would toast.
+  std::vector<std::string> toasts() {
+    for (const ControllerNotice& notice : controller->takeNotices()) shown.push_back(notice.text);
+    return shown;
   }
 
   // The PUT bodies sent.
@@ -70,95 +77,119 @@ class IssueCardControllerTest : public tessarel::test::SignedInBackendTest {
 
   Json listed;
   bool failing = false;
-  std::vector<std::string> toasts;
-  std::unique_ptr<IssueCardController> controller;
+  IssueCardController::Issue issue;
+  std::vector<std::string> shown;
+  test::BoundMember<IssueCardController> controller{container_,
+                                                    issueCardControllerProvider(ProjectIssueKey{"p1", "t"})};
 };
 
 TEST_F(IssueCardControllerTest, EachChoiceSendsItsOwnUpdateAndAnUnchangedOneNothing) {
-  using Edit = std::function<tessarel::platform::Future<void>(IssueCardController&)>;
+  using Edit = std::function<tessarel::platform::Future<void>(IssueCardController&, const IssueCardController::Issue&)>;
   const struct {
     const char* label;
     Edit edit;
     std::vector<std::string> sent;
   } cases[] = {
-      {"the same status", [](auto& c) { return c.setStatus(ProcessingStatus::backlog); }, {}},
+      {"the same status", [](auto& c, const auto& i) { return c.setStatus(i, ProcessingStatus::backlog); }, {}},
       {"a status",
-       [](auto& c) { return c.setStatus(ProcessingStatus::succeeded); },
+       [](auto& c, const auto& i) { return c.setStatus(i, ProcessingStatus::succeeded); },
        {R"({"set":{"status":"SUCCEEDED"}})"}},
-      {"the same priority", [](auto& c) { return c.setPriority("HIGH"); }, {}},
+      {"the same priority", [](auto& c, const auto& i) { return c.setPriority(i, "HIGH"); }, {}},
       {"a cleared HIGH priority",
-       [](auto& c) { return c.setPriority(std::nullopt); },
+       [](auto& c, const auto& i) { return c.setPriority(i, std::nullopt); },
        {R"({"set":{},"remove":{"priority":"HIGH"}})"}},
-      {"a priority once cleared", [](auto& c) { return c.setPriority("LOW"); }, {R"({"set":{"priority":"LOW"}})"}},
-      {"the same type", [](auto& c) { return c.setType(LineItemType::fromString("TASK")); }, {}},
+      {"a priority once cleared",
+       [](auto& c, const auto& i) { return c.setPriority(i, "LOW"); },
+       {R"({"set":{"priority":"LOW"}})"}},
+      {"the same type", [](auto& c, const auto& i) { return c.setType(i, LineItemType::fromString("TASK")); }, {}},
       {"a type",
-       [](auto& c) { return c.setType(LineItemType::fromString("BUG")); },
+       [](auto& c, const auto& i) { return c.setType(i, LineItemType::fromString("BUG")); },
        {R"({"set":{"lineItemType":"BUG"}})"}},
       {"the same people reordered",
-       [](auto& c) {
-         return c.setAssignees(Users{user("u2"), user("u1")});
+       [](auto& c, const auto& i) {
+         return c.setAssignees(i, Users{user("u2"), user("u1")});
        },
        {}},
       {"an addition alone",
-       [](auto& c) {
-         return c.setAssignees(Users{user("u2"), user("u1"), user("u3")});
+       [](auto& c, const auto& i) {
+         return c.setAssignees(i, Users{user("u2"), user("u1"), user("u3")});
        },
        {R"({"set":{"assignedUser":[{"id":"u3"}]}})"}},
       {"a removal alone",
-       [](auto& c) { return c.setAssignees(Users{user("u3")}); },
+       [](auto& c, const auto& i) { return c.setAssignees(i, Users{user("u3")}); },
        {R"({"set":{},"remove":{"assignedUser":[{"id":"u2"},{"id":"u1"}]}})"}},
       {"no date change",
-       [](auto& c) { return c.saveDates(Json::object(), Json::object(), std::nullopt, std::nullopt); },
+       [](auto& c, const auto& i) {
+         return c.saveDates(i, Json::object(), Json::object(), std::nullopt, std::nullopt);
+       },
        {}},
       {"a due date",
-       [](auto& c) {
-         return c.saveDates(Json{{"timeEnd", "2026-05-01T00:00:00.000Z"}}, Json::object(), std::nullopt,
+       [](auto& c, const auto& i) {
+         return c.saveDates(i, Json{{"timeEnd", "2026-05-01T00:00:00.000Z"}}, Json::object(), std::nullopt,
                             DateTime::utc(2026, 5, 1));
        },
        {R"({"set":{"timeEnd":"2026-05-01T00:00:00.000Z"}})"}},
       {"a cleared due date",
-       [](auto& c) {
-         return c.saveDates(Json::object(), Json{{"timeEnd", true}}, std::nullopt, std::nullopt);
+       [](auto& c, const auto& i) {
+         return c.saveDates(i, Json::object(), Json{{"timeEnd", true}}, std::nullopt, std::nullopt);
        },
        {R"({"set":{},"remove":{"timeEnd":true}})"}},
   };
   for (const auto& c : cases) {
     backend_.clearRequests();
-    tessarel::test::runUntilComplete(c.edit(*controller));
+    tessarel::test::runUntilComplete(c.edit(*controller, issue));
     EXPECT_EQ(puts(), c.sent) << c.label;
   }
-  EXPECT_EQ(controller->issue()->status, ProcessingStatus::succeeded);
-  EXPECT_EQ(controller->issue()->lineItemType, "BUG");
-  EXPECT_TRUE(toasts.empty());
+  EXPECT_EQ(issue->status, ProcessingStatus::succeeded);
+  EXPECT_EQ(issue->lineItemType, "BUG");
+  EXPECT_TRUE(toasts().empty());
 }
 
 TEST_F(IssueCardControllerTest, AFailedEditPutsTheOldValueBackAndSaysWhy) {
   failing = true;
-  auto saving = controller->setStatus(ProcessingStatus::succeeded);
-  EXPECT_EQ(controller->issue()->status, ProcessingStatus::succeeded) << "shown at once";
+  auto saving = controller->setStatus(issue, ProcessingStatus::succeeded);
+  EXPECT_EQ(issue->status, ProcessingStatus::succeeded) << "shown at once";
   tessarel::test::runUntilComplete(std::move(saving));
-  EXPECT_EQ(controller->issue()->status, ProcessingStatus::backlog);
-  ASSERT_EQ(toasts.size(), 1u);
-  EXPECT_EQ(toasts[0].rfind("Failed to update task: ", 0), 0u) << toasts[0];
-  EXPECT_GT(toasts[0].size(), std::string("Failed to update task: ").size());
+  EXPECT_EQ(issue->status, ProcessingStatus::backlog);
+  const std::vector<std::string> said = toasts();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].rfind("Failed to update task: ", 0), 0u) << said[0];
+  EXPECT_GT(said[0].size(), std::string("Failed to update task: ").size());
 
-  tessarel::test::runUntilComplete(controller->setPriority(std::nullopt));
-  EXPECT_EQ(controller->issue()->priority, "HIGH");
+  tessarel::test::runUntilComplete(controller->setPriority(issue, std::nullopt));
+  EXPECT_EQ(issue->priority, "HIGH");
 }
 
 TEST_F(IssueCardControllerTest, PostponingAnIssueDueInThreeDaysByAWeekGivesTenDaysFromToday) {
   const auto today = tessarel::localDate(DateTime::fromMicrosecondsSinceEpoch(clock_.wallMillis() * 1000, true));
-  controller->issue()->timeEnd = tessarel::localMidnight(tessarel::addDays(today, 3));
-  tessarel::test::runUntilComplete(controller->postpone(7));
+  issue->timeEnd = tessarel::localMidnight(tessarel::addDays(today, 3));
+  tessarel::test::runUntilComplete(controller->postpone(issue, 7));
   const std::string expected = tessarel::localMidnight(tessarel::addDays(today, 10)).toIso8601Utc();
   EXPECT_EQ(puts(), (std::vector<std::string>{R"({"set":{"timeEnd":")" + expected + R"("}})"}));
-  EXPECT_EQ(controller->issue()->timeEnd->toIso8601Utc(), expected);
+  EXPECT_EQ(issue->timeEnd->toIso8601Utc(), expected);
 }
 
 TEST_F(IssueCardControllerTest, TheParentTypeComesFromTheProjectListAndNoneWhenTheParentIsNotInIt) {
-  EXPECT_EQ(controller->parentType(), LineItemType::fromString("STORY"));
-  controller->issue()->parentLineItem = std::make_shared<tessarel::LineItem>("elsewhere");
-  EXPECT_EQ(controller->parentType(), std::nullopt);
+  EXPECT_EQ(controller->parentType(*issue), LineItemType::fromString("STORY"));
+  issue->parentLineItem = std::make_shared<tessarel::LineItem>("elsewhere");
+  EXPECT_EQ(controller->parentType(*issue), std::nullopt);
+}
+
+TEST_F(IssueCardControllerTest, AFieldsControlIsOffWhileItsWriteRunsAndASecondChoiceSendsNothing) {
+  tessarel::test::FakeHold hold;
+  backend_.onPrefix("PUT", std::string(kIssuesPath) + "/", [&hold](const FakeRequest&) {
+    return FakeResponse{.status = 200, .body = R"({"id": "t", "status": "SUCCEEDED"})", .hold = hold};
+  });
+  auto saving = controller->setStatus(issue, ProcessingStatus::succeeded);
+  EXPECT_TRUE(controller->writing(IssueCardController::Field::status));
+  EXPECT_FALSE(controller->writing(IssueCardController::Field::priority));
+  ASSERT_TRUE(tessarel::test::runLoopUntil([&] { return hold.held() == 1; }));
+  tessarel::test::runUntilComplete(controller->setStatus(issue, ProcessingStatus::todayActive));
+  EXPECT_EQ(issue->status, ProcessingStatus::succeeded) << "the second choice was refused";
+  hold.release();
+  tessarel::test::runUntilComplete(std::move(saving));
+  EXPECT_FALSE(controller->writing(IssueCardController::Field::status));
+  EXPECT_EQ(puts().size(), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "hub/providers/issue_notifier.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
 
@@ -76,8 +78,10 @@ class IssueDetailControllerTest : public tessarel::test::SignedInBackendTest {
     });
     (void)runUntilComplete(container_.future(issueProvider("p1")));
     (void)runUntilComplete(container_.future(issueDetailProvider("t")));
-    controller = std::make_unique<IssueDetailController>(container_, "t", "p1");
-    controller->setErrorToast([this](const std::string& text) { toasts.push_back(text); });
+    controller.emplace(container_, issueDetailControllerProvider(ProjectIssueKey{"p1", "t"}),
+                       [this](IssueDetailController& detail) {
+                         for (const ControllerNotice& notice : detail.takeNotices()) toasts.push_back(notice.text);
+                       });
     backend_.clearRequests();
   }
 
@@ -90,14 +94,15 @@ class IssueDetailControllerTest : public tessarel::test::SignedInBackendTest {
   }
   std::vector<std::string> dependencyIds() const {
     std::vector<std::string> ids;
-    for (const auto& dependency : controller->issue()->dependencyLineItems) ids.push_back(dependency->id.value_or(""));
+    for (const auto& dependency : (*controller)->issue()->dependencyLineItems)
+      ids.push_back(dependency->id.value_or(""));
     return ids;
   }
 
   Json stored;
   bool failing = false;
   std::vector<std::string> toasts;
-  std::unique_ptr<IssueDetailController> controller;
+  std::optional<test::BoundMember<IssueDetailController>> controller;
 };
 
 TEST_F(IssueDetailControllerTest, EachPickSendsItsOwnUpdateAndTheCurrentValueNothing) {
@@ -140,48 +145,49 @@ TEST_F(IssueDetailControllerTest, EachPickSendsItsOwnUpdateAndTheCurrentValueNot
   };
   for (const auto& c : cases) {
     backend_.clearRequests();
-    runUntilComplete(c.edit(*controller));
+    runUntilComplete(c.edit(**controller));
     EXPECT_EQ(sent("PUT"), c.sent) << c.label;
   }
-  EXPECT_EQ(controller->issue()->status, ProcessingStatus::succeeded) << "the answer is the shown issue";
-  EXPECT_EQ(controller->issue()->priority, "LOW");
+  EXPECT_EQ((*controller)->issue()->status, ProcessingStatus::succeeded) << "the answer is the shown issue";
+  EXPECT_EQ((*controller)->issue()->priority, "LOW");
   EXPECT_TRUE(toasts.empty());
 }
 
 TEST_F(IssueDetailControllerTest, ANameIsSentTrimmedEvenWhenUnchangedAndABlankOneNotAtAll) {
-  EXPECT_TRUE(runUntilComplete(controller->saveName("   ")));
+  EXPECT_TRUE(runUntilComplete((*controller)->saveName("   ")));
   EXPECT_TRUE(sent("PUT").empty());
-  EXPECT_TRUE(runUntilComplete(controller->saveName("  Fit downpipes ")));
+  EXPECT_TRUE(runUntilComplete((*controller)->saveName("  Fit downpipes ")));
   EXPECT_EQ(sent("PUT"), std::vector<std::string>{R"({"set":{"name":"Fit downpipes"}})"});
 }
 
 TEST_F(IssueDetailControllerTest, AFailedWriteIsShownAndLeavesTheStoredIssueAndPutsTheAssigneesBack) {
   failing = true;
-  EXPECT_FALSE(runUntilComplete(controller->saveName("New name")));
-  runUntilComplete(controller->setStatus(ProcessingStatus::succeeded));
-  auto assigning = controller->setAssignees(Users{user("u3")});
-  EXPECT_EQ(controller->issue()->assignedUser.size(), 1u) << "the picked people show at once";
+  EXPECT_FALSE(runUntilComplete((*controller)->saveName("New name")));
+  runUntilComplete((*controller)->setStatus(ProcessingStatus::succeeded));
+  auto assigning = (*controller)->setAssignees(Users{user("u3")});
+  EXPECT_EQ((*controller)->issue()->assignedUser.size(), 1u) << "the picked people show at once";
   runUntilComplete(std::move(assigning));
-  ASSERT_EQ(controller->issue()->assignedUser.size(), 2u);
-  EXPECT_EQ(controller->issue()->assignedUser[0]->id, "u1");
-  EXPECT_EQ(controller->issue()->name, "Fit downpipes");
-  EXPECT_EQ(controller->issue()->status, ProcessingStatus::backlog);
+  ASSERT_EQ((*controller)->issue()->assignedUser.size(), 2u);
+  EXPECT_EQ((*controller)->issue()->assignedUser[0]->id, "u1");
+  EXPECT_EQ((*controller)->issue()->name, "Fit downpipes");
+  EXPECT_EQ((*controller)->issue()->status, ProcessingStatus::backlog);
   ASSERT_EQ(toasts.size(), 3u);
   for (const std::string& toast : toasts) EXPECT_EQ(toast.rfind("Failed to update task: ", 0), 0u) << toast;
 }
 
 TEST_F(IssueDetailControllerTest, ThePickerOffersEveryOtherIssueButTheOpenOneAndItsDependencies) {
   std::vector<std::string> ids;
-  for (const auto& candidate : controller->dependencyCandidates()) ids.push_back(candidate->id.value_or(""));
+  for (const auto& candidate : (*controller)->dependencyCandidates()) ids.push_back(candidate->id.value_or(""));
   EXPECT_EQ(ids, (std::vector<std::string>{"S", "c", "x"})) << "parent, child and a bug stay";
 
-  IssueDetailController unloaded(container_, "t", "p-unloaded");
-  EXPECT_TRUE(unloaded.dependencyCandidates().empty()) << "a project list not loaded offers nothing";
+  test::BoundMember<IssueDetailController> unloaded(container_,
+                                                    issueDetailControllerProvider(ProjectIssueKey{"p-unloaded", "t"}));
+  EXPECT_TRUE(unloaded->dependencyCandidates().empty()) << "a project list not loaded offers nothing";
 }
 
 TEST_F(IssueDetailControllerTest, DependenciesAreAddedAndRemovedAsOneIdListAndAFailureChangesNothing) {
-  auto candidates = controller->dependencyCandidates();
-  runUntilComplete(controller->addDependency(candidates.back()));
+  auto candidates = (*controller)->dependencyCandidates();
+  runUntilComplete((*controller)->addDependency(candidates.back()));
   EXPECT_EQ(sent("PUT"), std::vector<std::string>{R"({"set":{"dependencyLineItems":[{"id":"x"}]}})"});
   EXPECT_EQ(dependencyIds(), (std::vector<std::string>{"d", "x"}));
   EXPECT_TRUE(tessarel::test::runLoopUntil([this] {
@@ -189,15 +195,15 @@ TEST_F(IssueDetailControllerTest, DependenciesAreAddedAndRemovedAsOneIdListAndAF
   })) << "the detail fetches again";
 
   backend_.clearRequests();
-  runUntilComplete(controller->removeDependency("d"));
+  runUntilComplete((*controller)->removeDependency("d"));
   EXPECT_EQ(sent("PUT"), std::vector<std::string>{R"({"set":{},"remove":{"dependencyLineItems":[{"id":"d"}]}})"});
   EXPECT_EQ(dependencyIds(), std::vector<std::string>{"x"});
   ASSERT_TRUE(tessarel::test::runLoopUntil([this] { return !container_.read(issueDetailProvider("t")).isLoading(); }));
 
   failing = true;
   const std::vector<std::string> before = dependencyIds();
-  runUntilComplete(controller->addDependency(candidates.front()));
-  runUntilComplete(controller->removeDependency(before.front()));
+  runUntilComplete((*controller)->addDependency(candidates.front()));
+  runUntilComplete((*controller)->removeDependency(before.front()));
   EXPECT_EQ(dependencyIds(), before);
   ASSERT_EQ(toasts.size(), 2u);
   EXPECT_EQ(toasts[0].rfind("Failed to add dependency: ", 0), 0u) << toasts[0];
@@ -206,7 +212,7 @@ TEST_F(IssueDetailControllerTest, DependenciesAreAddedAndRemovedAsOneIdListAndAF
 
 TEST_F(IssueDetailControllerTest, NothingIsShownOnceTheControllerWent) {
   failing = true;
-  auto writing = controller->setStatus(ProcessingStatus::succeeded);
+  auto writing = (*controller)->setStatus(ProcessingStatus::succeeded);
   controller.reset();
   runUntilComplete(std::move(writing));
   EXPECT_TRUE(toasts.empty());
@@ -245,8 +251,8 @@ TEST_F(IssueDetailControllerTest, TheSprintGoalKeepsEveryOtherMetadataFieldAndTh
 }
 
 TEST_F(IssueDetailControllerTest, AGoalSavedBehindADescriptionSaveCarriesTheNewText) {
-  auto describing = controller->saveVisibleDescription("Gutters first");
-  auto aiming = controller->saveSprintGoal("Dry roof");
+  auto describing = (*controller)->saveVisibleDescription("Gutters first");
+  auto aiming = (*controller)->saveSprintGoal("Dry roof");
   EXPECT_TRUE(runUntilComplete(std::move(describing)));
   EXPECT_TRUE(runUntilComplete(std::move(aiming)));
   const std::vector<std::string> bodies = sent("PUT");
@@ -256,9 +262,46 @@ TEST_F(IssueDetailControllerTest, AGoalSavedBehindADescriptionSaveCarriesTheNewT
             "Gutters first\n<!-- cadix-meta\n{\"sprintGoal\":\"Dry roof\"}\ncadix-meta -->")
       << "built from the record the first write left";
   failing = true;
-  EXPECT_FALSE(runUntilComplete(controller->saveSprintGoal("Other")));
+  EXPECT_FALSE(runUntilComplete((*controller)->saveSprintGoal("Other")));
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_EQ(toasts[0].rfind("Failed to update task: ", 0), 0u) << toasts[0];
+}
+
+TEST_F(IssueDetailControllerTest, AnOpenSectionKeepsItsTextAndASaveClosesItUnlessMoreWasTypedMeanwhile) {
+  using Section = IssueDetailController::Section;
+  IssueDetailController& detail = **controller;
+  detail.startEditing(Section::name);
+  EXPECT_TRUE(detail.editing(Section::name));
+  EXPECT_EQ(detail.draft(Section::name), "Fit downpipes") << "opened with the stored name";
+  detail.type(Section::name, "Fit gutters");
+  tessarel::test::FakeHold hold;
+  backend_.on("PUT", kDetailPath, [this, &hold](const FakeRequest&) {
+    if (failing) return FakeResponse{.status = 500, .body = R"({"message": "storage down"})"};
+    return FakeResponse{.status = 200, .body = R"({"id": "t", "name": "Fit gutters"})", .hold = hold};
+  });
+  auto saving = detail.save(Section::name);
+  EXPECT_TRUE(detail.saving());
+  ASSERT_TRUE(tessarel::test::runLoopUntil([&] { return hold.held() == 1; }));
+  tessarel::test::runUntilComplete(detail.save(Section::name));
+  EXPECT_EQ(sent("PUT").size(), 1u) << "a second save while the first runs sends nothing";
+  hold.release();
+  tessarel::test::runUntilComplete(std::move(saving));
+  EXPECT_FALSE(detail.editing(Section::name)) << "written as typed: the section closes";
+
+  detail.startEditing(Section::goal);
+  detail.type(Section::goal, "Dry roof");
+  auto aiming = detail.save(Section::goal);
+  detail.type(Section::goal, "Dry roof by May");
+  tessarel::test::runUntilComplete(std::move(aiming));
+  EXPECT_TRUE(detail.editing(Section::goal)) << "more was typed while it saved";
+  EXPECT_EQ(detail.draft(Section::goal), "Dry roof by May");
+
+  failing = true;
+  tessarel::test::runUntilComplete(detail.save(Section::goal));
+  EXPECT_TRUE(detail.editing(Section::goal));
+  EXPECT_EQ(detail.draft(Section::goal), "Dry roof by May") << "a failure keeps the text";
+  detail.cancelEditing(Section::goal);
+  EXPECT_FALSE(detail.editing(Section::goal));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/message.h"
 #include "shared/src/models/user.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/hub/providers/hub_notifier_test_fixture.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/shared/src/storage/upload_test_support.h"
@@ -55,10 +57,13 @@ class IssueThreadControllersTest : public test::HubNotifierTest {
       return FakeResponse{.status = 201, .body = created.dump()};
     });
     signIn(std::make_shared<User>("u1", std::string("lena@site.test"), std::string("Lena"), std::string("Ward")));
-    comments = CommentThreadController::create(container_, "i1");
-    comments->setErrorToast([this](const std::string& text) { toasts.push_back(text); });
-    attachments = AttachmentSectionController::create(container_, "i1");
-    attachments->setErrorToast([this](const std::string& text) { toasts.push_back(text); });
+    comments.emplace(container_, commentThreadControllerProvider("i1"), [this](CommentThreadController& thread) {
+      for (const ControllerNotice& notice : thread.takeNotices()) toasts.push_back(notice.text);
+    });
+    attachments.emplace(container_, attachmentSectionControllerProvider("i1"),
+                        [this](AttachmentSectionController& section) {
+                          for (const ControllerNotice& notice : section.takeNotices()) toasts.push_back(notice.text);
+                        });
     runUntilComplete(container_.future(commentProvider("i1")));
     runUntilComplete(container_.future(attachmentProvider("i1")));
     backend_.clearRequests();
@@ -75,54 +80,59 @@ class IssueThreadControllersTest : public test::HubNotifierTest {
   tessarel::test::FakeUploadStorage storage_{backend_};
   std::optional<FakeHold> hold;
   std::vector<std::string> toasts;
-  std::shared_ptr<CommentThreadController> comments;
-  std::shared_ptr<AttachmentSectionController> attachments;
+  // The composer's text, then Send.
+  platform::Future<bool> send(std::string text) {
+    (*comments)->type(std::move(text));
+    return (*comments)->send();
+  }
+
+  std::optional<test::BoundMember<CommentThreadController>> comments;
+  std::optional<test::BoundMember<AttachmentSectionController>> attachments;
 };
 
 TEST_F(IssueThreadControllersTest, ACommentGoesOutTrimmedUnderTheSignedInUsersNameAndJoinsTheList) {
-  EXPECT_TRUE(runUntilComplete(comments->send("  Roof dry \n")));
+  EXPECT_TRUE(runUntilComplete(send("  Roof dry \n")));
   EXPECT_EQ(onlyRequest().body, R"({"content":"Roof dry","sender":"Lena Ward"})");
   EXPECT_EQ(commentIds(), (std::vector<std::string>{"c1", "c-new"}));
   EXPECT_TRUE(toasts.empty());
 
   backend_.clearRequests();
   signIn(std::make_shared<User>("u2", std::string("ops@site.test")));
-  EXPECT_TRUE(runUntilComplete(comments->send("Again")));
+  EXPECT_TRUE(runUntilComplete(send("Again")));
   EXPECT_EQ(Json::parse(onlyRequest().body)["sender"], "ops@site.test") << "no name: the e-mail";
 }
 
 TEST_F(IssueThreadControllersTest, BlankTextAndASecondSendWhileOneRunsSendNothing) {
-  EXPECT_FALSE(runUntilComplete(comments->send(" \t\n ")));
+  EXPECT_FALSE(runUntilComplete(send(" \t\n ")));
   EXPECT_EQ(posts(kComments), 0U);
 
   hold.emplace();
-  int changes = 0;
-  comments->onChanged([&changes] { ++changes; });
-  platform::Future<bool> first = comments->send("One");
-  EXPECT_TRUE(comments->sending());
-  EXPECT_FALSE(runUntilComplete(comments->send("One"))) << "Enter again during the send";
+  const int before = comments->shows();
+  platform::Future<bool> first = send("One");
+  EXPECT_TRUE((*comments)->sending());
+  EXPECT_FALSE(runUntilComplete(send("One"))) << "Enter again during the send";
   hold->release();
   EXPECT_TRUE(runUntilComplete(std::move(first)));
-  EXPECT_FALSE(comments->sending());
-  EXPECT_EQ(changes, 2) << "on, then off";
+  EXPECT_FALSE((*comments)->sending());
+  EXPECT_EQ(comments->shows() - before, 2) << "on, then off";
   EXPECT_EQ(posts(kComments), 1U);
 }
 
 TEST_F(IssueThreadControllersTest, AFailedSendSaysWhyAndLeavesTheListAndTheFlagClears) {
   backend_.respond("POST", kComments, 409, R"({"message":"Issue locked"})");
-  EXPECT_FALSE(runUntilComplete(comments->send("Roof dry")));
+  EXPECT_FALSE(runUntilComplete(send("Roof dry")));
   ASSERT_EQ(toasts.size(), 1U);
   EXPECT_EQ(toasts[0].rfind("Failed to send: ", 0), 0U) << toasts[0];
   EXPECT_NE(toasts[0].find("Issue locked"), std::string::npos) << toasts[0];
-  EXPECT_FALSE(comments->sending());
+  EXPECT_FALSE((*comments)->sending());
   EXPECT_EQ(commentIds(), (std::vector<std::string>{"c1"}));
 }
 
 TEST_F(IssueThreadControllersTest, AFailedDeleteOfACommentOrAnAttachmentSaysWhyAndKeepsTheList) {
   backend_.respond("DELETE", std::string(kComments) + "/c1", 409, R"({"message":"Delete refused"})");
   backend_.respond("DELETE", std::string(kAttachments) + "/a1", 409, R"({"message":"Still linked"})");
-  runUntilComplete(comments->remove(container_.read(commentProvider("i1")).value()->front()));
-  runUntilComplete(attachments->remove(container_.read(attachmentProvider("i1")).value()->front()));
+  runUntilComplete((*comments)->remove(container_.read(commentProvider("i1")).value()->front()));
+  runUntilComplete((*attachments)->remove(container_.read(attachmentProvider("i1")).value()->front()));
   ASSERT_EQ(toasts.size(), 2U);
   EXPECT_EQ(toasts[0].rfind("Failed to delete comment: ", 0), 0U) << toasts[0];
   EXPECT_NE(toasts[0].find("Delete refused"), std::string::npos) << toasts[0];
@@ -131,13 +141,13 @@ TEST_F(IssueThreadControllersTest, AFailedDeleteOfACommentOrAnAttachmentSaysWhyA
   EXPECT_EQ(attachmentIds(), (std::vector<std::string>{"a1"}));
 
   backend_.respond("DELETE", std::string(kComments) + "/c1", 204, "");
-  runUntilComplete(comments->remove(container_.read(commentProvider("i1")).value()->front()));
+  runUntilComplete((*comments)->remove(container_.read(commentProvider("i1")).value()->front()));
   EXPECT_TRUE(commentIds().empty());
   EXPECT_EQ(toasts.size(), 2U) << "a success says nothing";
 }
 
 TEST_F(IssueThreadControllersTest, AnUploadStoresTheBytesByHashRegistersAndIndexesThenJoinsTheList) {
-  runUntilComplete(attachments->upload(tessarel::test::pickedSandboxFile("site.pdf", "%PDF-1.4 roof")));
+  runUntilComplete((*attachments)->upload(tessarel::test::pickedSandboxFile("site.pdf", "%PDF-1.4 roof")));
   EXPECT_TRUE(toasts.empty()) << (toasts.empty() ? "" : toasts[0]);
   Json body;
   for (const FakeRequest& request : backend_.requests()) {
@@ -149,29 +159,38 @@ TEST_F(IssueThreadControllersTest, AnUploadStoresTheBytesByHashRegistersAndIndex
   EXPECT_EQ(body["size"], 13);
   EXPECT_EQ(posts("/go-api/files/a-new/index"), 1U);
   EXPECT_EQ(attachmentIds(), (std::vector<std::string>{"a1", "a-new"}));
-  EXPECT_FALSE(attachments->uploading());
+  EXPECT_FALSE((*attachments)->uploading());
 }
 
 TEST_F(IssueThreadControllersTest, AFailedUploadSaysWhyAndTheListStaysAsItWas) {
   backend_.respond("POST", kAttachments, 400, R"({"message":"Quota reached"})");
-  runUntilComplete(attachments->upload(tessarel::test::pickedSandboxFile("site.pdf", "%PDF-1.4 roof")));
+  runUntilComplete((*attachments)->upload(tessarel::test::pickedSandboxFile("site.pdf", "%PDF-1.4 roof")));
   ASSERT_EQ(toasts.size(), 1U);
   EXPECT_EQ(toasts[0].rfind("Upload failed: ", 0), 0U) << toasts[0];
   EXPECT_NE(toasts[0].find("Quota reached"), std::string::npos) << toasts[0];
   EXPECT_EQ(attachmentIds(), (std::vector<std::string>{"a1"}));
-  EXPECT_FALSE(attachments->uploading());
+  EXPECT_FALSE((*attachments)->uploading());
 }
 
-TEST_F(IssueThreadControllersTest, ADetachedControllerFinishesTheSendButTellsNobody) {
+TEST_F(IssueThreadControllersTest, ASendWhoseThreadWentFinishesButTellsNobody) {
   backend_.respond("POST", kComments, 500, R"({"message":"down"})");
-  int changes = 0;
-  comments->onChanged([&changes] { ++changes; });
-  platform::Future<bool> sending = comments->send("Roof dry");
-  changes = 0;
-  comments->detach();
+  platform::Future<bool> sending = send("Roof dry");
+  comments.reset();
   EXPECT_FALSE(runUntilComplete(std::move(sending)));
   EXPECT_TRUE(toasts.empty());
-  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(IssueThreadControllersTest, WhatIsTypedWhileACommentGoesStaysInTheComposer) {
+  hold.emplace();
+  platform::Future<bool> sending = send("Roof dry");
+  ASSERT_TRUE(tessarel::test::runLoopUntil([this] { return hold->held() == 1; }));
+  (*comments)->type("Roof dry. Gutters next");
+  hold->release();
+  hold.reset();
+  EXPECT_TRUE(runUntilComplete(std::move(sending)));
+  EXPECT_EQ((*comments)->draft(), "Roof dry. Gutters next") << "not sent yet";
+  EXPECT_TRUE(runUntilComplete((*comments)->send()));
+  EXPECT_EQ((*comments)->draft(), "") << "sent as typed: the composer empties";
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST_F(ProgrammeBaselineControllerTest, EqualDatesSaveWithTheListedVersionThenTh
   EXPECT_FALSE(paneOpen());
   EXPECT_EQ(toast(), "Programme baseline set");
   EXPECT_FALSE(controller->saving());
-  EXPECT_GE(controller.changes, 3);
+  EXPECT_GE(controller.shows(), 3);
   (void)tessarel::test::runUntilComplete(container_.future(cadixAttentionProvider({})));
   EXPECT_EQ(requestsTo("GET", "/go-api/pm/attention"), 2) << "every feed is fetched again";
 

@@ -96,7 +96,7 @@ class ProposalReviewControllerTest : public test::FinanceProviderTest {
   // What every controller made here told its views.
   [[nodiscard]] int changes() const {
     int told = 0;
-    for (const auto& bound : bound_) told += bound->changes;
+    for (const auto& bound : bound_) told += bound->shows();
     return told;
   }
   [[nodiscard]] std::optional<CadixToastEvent> toast() { return container_.read(cadixToastProvider); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/src/models/line_item.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/hub/providers/hub_notifier_test_fixture.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/run_loop.h"
@@ -43,11 +44,21 @@ class QuickAddSubtaskControllerTest : public test::HubNotifierTest {
     });
   }
 
-  std::shared_ptr<QuickAddSubtaskController> row(std::optional<std::string> type) {
+  // The row's controller under a parent of `type`, bound as the row binds it: its failures are toasted.
+  test::BoundMember<QuickAddSubtaskController> row(std::optional<std::string> type) {
     parent = quickAddParent(std::move(type));
-    auto made = QuickAddSubtaskController::create(container_, parent, "p1");
-    made->setErrorToast([this](const std::string& text) { toasts.push_back(text); });
+    test::BoundMember<QuickAddSubtaskController> made(
+        container_, quickAddSubtaskControllerProvider(ProjectIssueKey{"p1", parent->id.value_or("")}),
+        [this](QuickAddSubtaskController& adding) {
+          for (const ControllerNotice& notice : adding.takeNotices()) toasts.push_back(notice.text);
+        });
+    made->follow(parent);
     return made;
+  }
+  // The title typed, then the add.
+  static tessarel::platform::Future<bool> submit(QuickAddSubtaskController& adding, std::string title) {
+    adding.typeTitle(std::move(title));
+    return adding.submit();
   }
   std::vector<Json> posted() const {
     std::vector<Json> bodies;
@@ -112,10 +123,12 @@ TEST_F(QuickAddSubtaskControllerTest, ACreatedSubtaskIsTheParentsLastChildTheDat
   const auto controller = row(std::string("STORY"));
   controller->chooseType(LineItemType::BUG);
   controller->picked(false, DateTime::utc(2026, 3, 20));
-  EXPECT_FALSE(runUntilComplete(controller->submit("   "))) << "a blank title does nothing";
+  EXPECT_FALSE(runUntilComplete(submit(*controller, "   "))) << "a blank title does nothing";
   EXPECT_TRUE(posted().empty());
 
-  EXPECT_TRUE(runUntilComplete(controller->submit(" Loose flashing ")));
+  EXPECT_TRUE(runUntilComplete(submit(*controller, " Loose flashing ")));
+  EXPECT_EQ(controller->title(), "") << "the field empties";
+  EXPECT_TRUE(controller->takeCreated()) << "and takes the focus";
   ASSERT_EQ(posted().size(), 1U);
   const Json body = posted()[0];
   EXPECT_EQ(body["name"], "Loose flashing");
@@ -133,7 +146,8 @@ TEST_F(QuickAddSubtaskControllerTest, AFailedCreateSaysWhyAndKeepsTheDates) {
   const auto controller = row(std::string("TASK"));
   controller->picked(true, DateTime::utc(2026, 3, 20));
   refuse = true;
-  EXPECT_FALSE(runUntilComplete(controller->submit("Loose flashing")));
+  EXPECT_FALSE(runUntilComplete(submit(*controller, "Loose flashing")));
+  EXPECT_EQ(controller->title(), "Loose flashing") << "the title stays";
   ASSERT_EQ(toasts.size(), 1U);
   EXPECT_EQ(toasts[0].rfind("Failed to create subtask: ", 0), 0U) << toasts[0];
   EXPECT_NE(toasts[0].find("Name taken"), std::string::npos) << toasts[0];

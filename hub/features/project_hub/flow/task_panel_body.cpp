@@ -11,6 +11,7 @@
 #include "hub/features/project_hub/flow/flow_functions.h"
 #include "hub/features/project_hub/flow/task_panel_links.h"
 #include "hub/providers/cadix_company_notifier.h"
+#include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/issue_detail_notifier.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/panel_controller.h"
@@ -167,12 +168,21 @@ Gtk::Button* inspectorAddControl(const std::string& name, const char* icon, cons
 }  // namespace
 
 TaskInspectorBody::TaskInspectorBody(platform::ProviderContainer& container, TaskInspector request)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      container_(container),
-      request_(std::move(request)),
-      controller_(container, request_.projectId) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), request_(std::move(request)) {
   set_name("TaskInspectorBody");
-  controller_.setOnChange([this] { rebuildLater_.request(); });
+  controller_ = &platform::bindController(
+      *this, container_, taskInspectorControllerProvider(ProjectIssueKey{request_.projectId, request_.taskId}),
+      [this](TaskInspectorController& inspector) {
+        for (CadixToastEvent& toast : inspector.takeToasts()) {
+          showCadixToast(container_, std::move(toast.title), std::move(toast.subtitle));
+        }
+        // Closing the inspectors takes this body: not inside its own binding.
+        if (inspector.takeDeleted()) {
+          platform::runLater(scope_, [this] { container_.notifier(panelControllerProvider).closeInspector(); });
+        }
+        // The first show is the constructor's build.
+        if (controller_) rebuildLater_.request();
+      });
   state_.set_name("task_inspector_state");
   form_.set_name("task_inspector_form");
   state_.set_no_show_all(true);
@@ -187,6 +197,10 @@ TaskInspectorBody::TaskInspectorBody(platform::ProviderContainer& container, Tas
   Pango::Attribute scale = Pango::Attribute::create_attr_scale(1.2);
   bold.insert(scale);
   name_.set_attributes(bold);
+  // What the user types (into the field with the focus) is kept through a rebuild; a text set from outside is not.
+  nameTyped_ = name_.signal_changed().connect([this] {
+    if (name_.is_focus()) controller_->typeName(name_.get_text());
+  });
   name_.signal_activate().connect([this] { saveName(); });
   nameFocusOut_ = name_.signal_focus_out_event().connect([this](GdkEventFocus*) {
     saveName();
@@ -200,6 +214,9 @@ TaskInspectorBody::TaskInspectorBody(platform::ProviderContainer& container, Tas
   description_.set_bottom_margin(4);
   description_.get_buffer()->signal_changed().connect(
       [this] { descriptionHint_.set_visible(description_.get_buffer()->size() == 0); });
+  descriptionTyped_ = description_.get_buffer()->signal_changed().connect([this] {
+    if (description_.is_focus()) controller_->typeDescription(descriptionText());
+  });
   descriptionFocusOut_ = description_.signal_focus_out_event().connect([this](GdkEventFocus*) {
     saveDescription();
     return false;
@@ -263,7 +280,7 @@ void TaskInspectorBody::rebuild() {
       "</i>");
   syncFields(*shown_);
   buildSections(shown_);
-  const bool busy = controller_.busy();
+  const bool busy = controller_->busy();
   form_.set_opacity(busy ? 0.6 : 1.0);
   form_.set_sensitive(!busy);
   showInspectorPart(form_);
@@ -294,53 +311,32 @@ void TaskInspectorBody::showState(bool loading) {
 }
 
 void TaskInspectorBody::syncFields(const tessarel::LineItem& task) {
-  const std::string name = task.name.value_or("");
-  const std::string description = task.description.value_or("");
-  const bool isNew = task.id != filledFrom_;
-  const bool nameNeeds = isNew || (!name_.has_focus() && name_.get_text() != name);
-  const bool descriptionNeeds = isNew || (!description_.has_focus() && descriptionText() != description);
-  if (!nameNeeds && !descriptionNeeds) return;
-  if (isNew) filledFrom_ = task.id;
+  const auto wanted = [this](const tessarel::LineItem& shown) {
+    return std::pair{controller_->nameDraft().value_or(shown.name.value_or("")),
+                     controller_->descriptionDraft().value_or(shown.description.value_or(""))};
+  };
+  const auto [name, description] = wanted(task);
+  if (name_.get_text() == name && descriptionText() == description) return;
   // After the frame, so that a build never edits the fields it lays out; the scope keeps it to the body's life.
-  platform::runAfterFrame(scope_, [this, isNew] {
+  platform::runAfterFrame(scope_, [this, wanted] {
     if (!shown_) return;
-    const std::string storedName = shown_->name.value_or("");
-    const std::string storedDescription = shown_->description.value_or("");
-    if (isNew || (!name_.has_focus() && name_.get_text() != storedName)) name_.set_text(storedName);
-    if (isNew || (!description_.has_focus() && descriptionText() != storedDescription)) {
-      description_.get_buffer()->set_text(storedDescription);
-    }
+    const auto [storedName, storedDescription] = wanted(*shown_);
+    const sigc::connection typed[] = {nameTyped_, descriptionTyped_};
+    for (sigc::connection connection : typed) connection.block();
+    if (name_.get_text() != storedName) name_.set_text(storedName);
+    if (descriptionText() != storedDescription) description_.get_buffer()->set_text(storedDescription);
+    for (sigc::connection connection : typed) connection.unblock();
   });
 }
 
 std::string TaskInspectorBody::descriptionText() const { return description_.get_buffer()->get_text(); }
 
 void TaskInspectorBody::saveName() {
-  if (!shown_) return;
-  const std::string text = name_.get_text();
-  if (tessarel::trimText(text).empty()) {
-    name_.set_text(shown_->name.value_or(""));
-    return;
-  }
-  if (nameSent_ == text) return;
-  nameSent_ = text;
-  Future<void> saving = controller_.saveName(shown_, text);
-  saving.onComplete([this, alive = scope_.token()](const Future<void>&) {
-    if (!alive.isCancelled()) nameSent_.reset();
-  });
-  platform::spawn(scope_, std::move(saving));
+  if (shown_) platform::spawn(scope_, controller_->saveName(shown_, name_.get_text()));
 }
 
 void TaskInspectorBody::saveDescription() {
-  if (!shown_) return;
-  const std::string text = descriptionText();
-  if (descriptionSent_ == text) return;
-  descriptionSent_ = text;
-  Future<void> saving = controller_.saveDescription(shown_, text);
-  saving.onComplete([this, alive = scope_.token()](const Future<void>&) {
-    if (!alive.isCancelled()) descriptionSent_.reset();
-  });
-  platform::spawn(scope_, std::move(saving));
+  if (shown_) platform::spawn(scope_, controller_->saveDescription(shown_, descriptionText()));
 }
 
 void TaskInspectorBody::openTask(const std::string& taskId) {
@@ -359,8 +355,9 @@ void TaskInspectorBody::buildSections(const InspectedTask& task) {
   auto* statusRow = Gtk::make_managed<tessarel::WrapBox>(8, 6);
   auto* status = Gtk::make_managed<CadixSegmentedControl>(
       std::vector<std::string>(std::begin(kStatusSegmentLabels), std::end(kStatusSegmentLabels)), segment,
-      [this, task](int picked) { platform::spawn(scope_, controller_.setStatus(task, picked)); });
+      [this, task](int picked) { platform::spawn(scope_, controller_->setStatus(task, picked)); });
   status->set_name("task_inspector_status");
+  status->set_sensitive(!controller_->settingStatus());
   statusRow->add(*status);
   if (segment < 0 && task->status) {
     auto* current = Gtk::make_managed<CadixChip>("CURRENTLY: " + inspectorUpperCased(statusLabel(*task->status)),
@@ -403,7 +400,7 @@ void TaskInspectorBody::buildSections(const InspectedTask& task) {
       for (const auto& other : task->assignedUser) {
         if (other && other->id != id) left.push_back(other);
       }
-      platform::spawn(scope_, controller_.setAssignees(task, std::move(left)));
+      platform::spawn(scope_, controller_->setAssignees(task, std::move(left)));
     }));
   }
   auto* add = inspectorAddControl("task_inspector_assignee_add", "add", "ADD", "Add assignee");
@@ -415,11 +412,11 @@ void TaskInspectorBody::buildSections(const InspectedTask& task) {
   sections_.pack_start(*inspectorSectionLabel("Dates"), Gtk::PACK_SHRINK);
   const auto editDates = [this, task] { platform::spawn(scope_, editingDates(this, scope_.token(), task)); };
   sections_.pack_start(*inspectorDateRow("Start", "task_inspector_start_date", task->timeStart, false, editDates,
-                                         [this, task] { platform::spawn(scope_, controller_.clearStart(task)); }),
+                                         [this, task] { platform::spawn(scope_, controller_->clearStart(task)); }),
                        Gtk::PACK_SHRINK);
   sections_.pack_start(
       *inspectorDateRow("End", "task_inspector_end_date", task->timeEnd, isTaskOverdue(*task, startOfToday()),
-                        editDates, [this, task] { platform::spawn(scope_, controller_.clearEnd(task)); }),
+                        editDates, [this, task] { platform::spawn(scope_, controller_->clearEnd(task)); }),
       Gtk::PACK_SHRINK);
 
   const auto open = [this](const std::string& id) { openTask(id); };
@@ -429,7 +426,7 @@ void TaskInspectorBody::buildSections(const InspectedTask& task) {
           *task, TaskUpstreamActions{.open = open,
                                      .remove =
                                          [this, task](const std::string& id) {
-                                           platform::spawn(scope_, controller_.removeDependency(task, id));
+                                           platform::spawn(scope_, controller_->removeDependency(task, id));
                                          },
                                      .link =
                                          [this, task](Gtk::Widget& anchor) {
@@ -444,7 +441,7 @@ void TaskInspectorBody::buildSections(const InspectedTask& task) {
 
   auto* remove = Gtk::make_managed<CadixButton>(
       "Delete task", [this, task] { platform::spawn(scope_, confirmingDelete(this, scope_.token(), task)); },
-      CadixButtonOptions{.kind = CadixButtonKind::intercept, .enabled = !controller_.busy()});
+      CadixButtonOptions{.kind = CadixButtonKind::intercept, .enabled = !controller_->busy()});
   remove->set_name("task_inspector_delete");
   remove->set_halign(Gtk::ALIGN_START);
   remove->set_margin_top(16);
@@ -466,7 +463,7 @@ Future<void> TaskInspectorBody::pickingPriority(TaskInspectorBody* self, platfor
   if (alive.isCancelled() || !picked) co_return;
   std::optional<std::string> priority;
   if (*picked != kClearPriority) priority = *picked;
-  platform::spawn(self->scope_, self->controller_.setPriority(task, std::move(priority)));
+  platform::spawn(self->scope_, self->controller_->setPriority(task, std::move(priority)));
 }
 
 Future<void> TaskInspectorBody::pickingAssignee(TaskInspectorBody* self, platform::CancellationToken alive,
@@ -495,7 +492,7 @@ Future<void> TaskInspectorBody::pickingAssignee(TaskInspectorBody* self, platfor
     if (user->id != *picked) continue;
     TaskInspectorController::Users next = task->assignedUser;
     next.push_back(user);
-    platform::spawn(self->scope_, self->controller_.setAssignees(task, std::move(next)));
+    platform::spawn(self->scope_, self->controller_->setAssignees(task, std::move(next)));
     co_return;
   }
 }
@@ -516,7 +513,7 @@ Future<void> TaskInspectorBody::pickingLink(TaskInspectorBody* self, platform::C
   Future<std::optional<std::string>> picking = showCadixMenu(*anchor, "task_inspector_link_menu", entries, 280, 360);
   const std::optional<std::string> picked = co_await picking;
   if (alive.isCancelled() || !picked) co_return;
-  platform::spawn(self->scope_, self->controller_.addDependency(task, *picked));
+  platform::spawn(self->scope_, self->controller_->addDependency(task, *picked));
 }
 
 Future<void> TaskInspectorBody::editingDates(TaskInspectorBody* self, platform::CancellationToken alive,
@@ -527,7 +524,7 @@ Future<void> TaskInspectorBody::editingDates(TaskInspectorBody* self, platform::
   const std::optional<DateRangeEditResult> result = co_await editing;
   if (alive.isCancelled() || !result || !(result->startChanged || result->endChanged)) co_return;
   DateRangeUpdatePayload payload = dateRangeUpdatePayload(*result);
-  platform::spawn(self->scope_, self->controller_.saveDates(task, std::move(payload.set), std::move(payload.remove)));
+  platform::spawn(self->scope_, self->controller_->saveDates(task, std::move(payload.set), std::move(payload.remove)));
 }
 
 Future<void> TaskInspectorBody::confirmingDelete(TaskInspectorBody* self, platform::CancellationToken alive,
@@ -542,7 +539,7 @@ Future<void> TaskInspectorBody::confirmingDelete(TaskInspectorBody* self, platfo
                                                         .name = "task_inspector_delete_confirm"});
   const bool confirmed = co_await asking;
   if (alive.isCancelled() || !confirmed) co_return;
-  platform::spawn(self->scope_, self->controller_.deleteTask(task));
+  platform::spawn(self->scope_, self->controller_->deleteTask(task));
 }
 
 }  // namespace cadix

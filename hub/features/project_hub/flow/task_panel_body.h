@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "hub/features/project_hub/flow/task_panel_controller.h"
 #include "hub/models/panel_request.h"
+#include "hub/providers/task_inspector_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 
@@ -23,12 +23,12 @@ namespace cadix {
 
 // The task inspector: one task of a project, edited in place (name, description, status, priority, assignees,
 // dates, upstream links) and deleted, with the tasks that wait for it. The task comes from the project's list, else
-// from the single issue; both are watched. The name and the description keep what is typed while they have the focus;
-// another task refills both. Every write is the controller's; its toasts and the closing after a delete go only while
-// the body lives. Named "TaskInspectorBody"; the controls "task_inspector_name", "task_inspector_description",
-// "task_inspector_status", "task_inspector_priority", "task_inspector_assignee_add", "task_inspector_start_date",
-// "task_inspector_end_date" (and their "…_clear"), "task_inspector_link", "task_inspector_delete". Main loop only;
-// `container` outlives the body.
+// from the single issue; both are watched. What is typed into the name and the description is the task's
+// TaskInspectorController's, which the body binds, until it is saved: a body built again shows it. Every write is the
+// controller's; its toasts and the closing after a delete are shown by the body bound when they come. Named
+// "TaskInspectorBody"; the controls "task_inspector_name", "task_inspector_description", "task_inspector_status",
+// "task_inspector_priority", "task_inspector_assignee_add", "task_inspector_start_date", "task_inspector_end_date" (and
+// their "…_clear"), "task_inspector_link", "task_inspector_delete". Main loop only; `container` outlives the body.
 class TaskInspectorBody : public Gtk::Box {
  public:
   TaskInspectorBody(tessarel::platform::ProviderContainer& container, TaskInspector request);
@@ -64,13 +64,10 @@ class TaskInspectorBody : public Gtk::Box {
 
   tessarel::platform::ProviderContainer& container_;
   TaskInspector request_;
-  TaskInspectorController controller_;
-  // The task the controls stand for, and the id the text fields were last filled from.
+  // The task's, in the container; it outlives the body.
+  TaskInspectorController* controller_ = nullptr;
+  // The task the controls stand for.
   InspectedTask shown_;
-  std::optional<std::string> filledFrom_;
-  // What a save sent while its answer is due: leaving a field after submitting it sends nothing more.
-  std::optional<std::string> nameSent_;
-  std::optional<std::string> descriptionSent_;
   Gtk::Box state_{Gtk::ORIENTATION_VERTICAL, 12};
   Gtk::Box form_{Gtk::ORIENTATION_VERTICAL, 10};
   Gtk::Entry name_;
@@ -81,6 +78,9 @@ class TaskInspectorBody : public Gtk::Box {
   Gtk::Box sections_{Gtk::ORIENTATION_VERTICAL, 8};
   sigc::connection nameFocusOut_;
   sigc::connection descriptionFocusOut_;
+  // What is typed goes to the controller; a fill of the fields is not typing.
+  sigc::connection nameTyped_;
+  sigc::connection descriptionTyped_;
   tessarel::platform::CancellationScope scope_;
   tessarel::platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
 };

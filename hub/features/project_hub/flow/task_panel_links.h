@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "hub/features/project_hub/flow/task_panel_controller.h"
+#include "hub/providers/task_inspector_controller.h"
 
 namespace Gtk {
 class Widget;

@@ -13,6 +13,7 @@
 #include "hub/widgets/task_selection_bar.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/box_children.h"
@@ -23,11 +24,26 @@
 
 namespace cadix {
 
-HierarchicalIssueView::HierarchicalIssueView(const std::string& key, SharedIssueList issues,
-                                             HierarchicalIssueViewOptions options)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), options_(std::move(options)), state_(options_.initialSortOrder) {
+HierarchicalIssueView::HierarchicalIssueView(tessarel::platform::ProviderContainer& container, const std::string& key,
+                                             SharedIssueList issues, HierarchicalIssueViewOptions options)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), container_(container), key_(key), options_(std::move(options)) {
   set_name(key);
-  state_.setIssues(std::move(issues));
+  // A list shown for the first time starts with the given sort; one shown before keeps what the user set. Given the
+  // issues before the view binds, so that the build below is the first show.
+  IssueBatchController& list = container_.notifier(issueBatchControllerProvider(key_));
+  const bool first = !list.state().issues();
+  list.update([&](IssueListViewState& state) {
+    if (first) state.setSortOrder(options_.initialSortOrder);
+    state.setIssues(std::move(issues));
+  });
+  controller_ = &tessarel::platform::bindController(
+      *this, container_, issueBatchControllerProvider(key_), [this](IssueBatchController& bound) {
+        for (const ControllerNotice& notice : bound.takeNotices()) {
+          (void)tessarel::showToast(*this, notice.text, {.severity = notice.severity});
+        }
+        // The first show is the constructor's build.
+        if (controller_) rebuildLater_.request();
+      });
   empty_.set_name("issues_empty");
   empty_.set_halign(Gtk::ALIGN_CENTER);
   empty_.set_valign(Gtk::ALIGN_CENTER);
@@ -41,7 +57,7 @@ HierarchicalIssueView::HierarchicalIssueView(const std::string& key, SharedIssue
   });
   pack_start(empty_, true, true);
   filterBar_ = std::make_unique<TaskFilterBar>(TaskFilterBarOptions{});
-  tree_ = std::make_unique<IssueTreeView>(state_, options_.projectIdFor, [this] { rebuildLater_.request(); });
+  tree_ = std::make_unique<IssueTreeView>(*controller_, options_.projectIdFor);
   filteredEmpty_ = FilteredEmptyState::filteredEmpty();
   column_.pack_start(selectionSlot_, Gtk::PACK_SHRINK);
   column_.pack_start(*filterBar_, Gtk::PACK_SHRINK);
@@ -52,26 +68,21 @@ HierarchicalIssueView::HierarchicalIssueView(const std::string& key, SharedIssue
   main_.pack_start(paneSlot_, Gtk::PACK_SHRINK);
   main_.set_no_show_all(true);
   pack_start(main_, true, true);
-  if (options_.container) {
-    batch_ = std::make_unique<IssueBatchController>(*options_.container, options_.projectIdFor);
-    tree_->setEditing(options_.container);
+  if (options_.editing) {
+    tree_->setEditing(&container_);
     tree_->setDrops(IssueTreeDrops{
         .onReorder =
             [this](std::shared_ptr<tessarel::LineItem> dragged, std::shared_ptr<tessarel::LineItem> target,
                    IssueDropPosition position) {
               const std::string projectId = options_.projectIdFor(*dragged);
-              tessarel::platform::spawn(
-                  scope_, reportMove(this, scope_.token(),
-                                     moveIssueBeside(options_.container->read(tessarel::platform::containerRefProvider),
-                                                     projectId, std::move(dragged), std::move(target), position)));
+              controller_->followMove(moveIssueBeside(container_.read(tessarel::platform::containerRefProvider),
+                                                      projectId, std::move(dragged), std::move(target), position));
             },
         .onReparent =
             [this](std::shared_ptr<tessarel::LineItem> dragged, std::shared_ptr<tessarel::LineItem> parent) {
               const std::string projectId = options_.projectIdFor(*dragged);
-              tessarel::platform::spawn(
-                  scope_, reportMove(this, scope_.token(),
-                                     moveIssueUnder(options_.container->read(tessarel::platform::containerRefProvider),
-                                                    projectId, std::move(dragged), std::move(parent))));
+              controller_->followMove(moveIssueUnder(container_.read(tessarel::platform::containerRefProvider),
+                                                     projectId, std::move(dragged), std::move(parent)));
             }});
   }
   rebuild();
@@ -80,8 +91,13 @@ HierarchicalIssueView::HierarchicalIssueView(const std::string& key, SharedIssue
 HierarchicalIssueView::~HierarchicalIssueView() = default;
 
 void HierarchicalIssueView::setIssues(SharedIssueList issues) {
-  state_.setIssues(std::move(issues));
-  rebuildLater_.request();
+  change([&issues](IssueListViewState& state) { state.setIssues(std::move(issues)); });
+}
+
+const IssueListViewState& HierarchicalIssueView::state() const { return controller_->state(); }
+
+void HierarchicalIssueView::change(const std::function<void(IssueListViewState&)>& change) {
+  controller_->update(change);
 }
 
 double HierarchicalIssueView::layoutWidth() const { return width_; }
@@ -90,13 +106,14 @@ void HierarchicalIssueView::on_size_allocate(Gtk::Allocation& allocation) {
   const int before = width_;
   width_ = allocation.get_width();
   Gtk::Box::on_size_allocate(allocation);
-  const bool changed = state_.paneAllowed(before) != state_.paneAllowed(width_) ||
-                       state_.shownPaneWidth(before) != state_.shownPaneWidth(width_);
+  const bool changed = state().paneAllowed(before) != state().paneAllowed(width_) ||
+                       state().shownPaneWidth(before) != state().shownPaneWidth(width_);
   if (changed) rebuildLater_.request();
 }
 
 void HierarchicalIssueView::rebuild() {
-  const bool empty = !state_.issues() || state_.issues()->empty();
+  const IssueListViewState& shown = state();
+  const bool empty = !shown.issues() || shown.issues()->empty();
   empty_.set_visible(empty);
   main_.set_visible(!empty);
   if (empty) return;
@@ -105,85 +122,60 @@ void HierarchicalIssueView::rebuild() {
   selectionSlot_.show();
   expandSlot_.show();
 
-  tessarel::discardChildren(selectionSlot_);
-  if (state_.selectionMode()) {
-    auto* bar = Gtk::make_managed<TaskSelectionBar>(
-        state_.selectedIds().size(),
-        TaskSelectionBarActions{.onCancel =
-                                    [this] {
-                                      state_.exitSelection();
-                                      rebuildLater_.request();
-                                    },
-                                .onSetStatus = [this](Gtk::Widget& anchor) { setSelectedStatus(anchor); },
-                                .onDelete = [this] { deleteSelected(); },
-                                .onSelectAll =
-                                    [this] {
-                                      state_.selectAll();
-                                      rebuildLater_.request();
-                                    },
-                                .busy = batch_ && batch_->running()});
+  // The bar follows the controller itself: it stays while selection mode does, a picker or a question of its open.
+  if (!shown.selectionMode()) {
+    tessarel::discardChildren(selectionSlot_);
+  } else if (selectionSlot_.get_children().empty()) {
+    auto* bar = Gtk::make_managed<TaskSelectionBar>(container_, key_, options_.projectIdFor);
     selectionSlot_.pack_start(*bar, Gtk::PACK_SHRINK);
     bar->show();
   }
 
-  const IssueListFilter& filter = state_.filter();
-  filterBar_->update(TaskFilterBarOptions{.query = filter.query,
-                                          .onQueryChanged =
-                                              [this](const std::string& text) {
-                                                state_.setQuery(text);
-                                                rebuildLater_.request();
-                                              },
-                                          .statusOptions = state_.statusOptions(),
-                                          .selectedStatuses = filter.statuses,
-                                          .onStatusesChanged =
-                                              [this](std::vector<tessarel::ProcessingStatus> statuses) {
-                                                state_.chooseStatuses(std::move(statuses));
-                                                rebuildLater_.request();
-                                              },
-                                          .assigneeOptions = state_.assigneeOptions(),
-                                          .selectedAssigneeIds = filter.assigneeIds,
-                                          .includeUnassigned = filter.includeUnassigned,
-                                          .onAssigneesChanged =
-                                              [this](std::set<std::string> ids, bool unassigned) {
-                                                state_.chooseAssignees(std::move(ids), unassigned);
-                                                rebuildLater_.request();
-                                              },
-                                          .hintText = options_.searchHint,
-                                          .sortOrder = filter.sortOrder,
-                                          .onSortChanged =
-                                              [this](SortOrder order) {
-                                                state_.setSortOrder(order);
-                                                rebuildLater_.request();
-                                              }});
+  const IssueListFilter& filter = shown.filter();
+  filterBar_->update(TaskFilterBarOptions{
+      .query = filter.query,
+      .onQueryChanged =
+          [this](const std::string& text) { change([&text](IssueListViewState& state) { state.setQuery(text); }); },
+      .statusOptions = shown.statusOptions(),
+      .selectedStatuses = filter.statuses,
+      .onStatusesChanged =
+          [this](std::vector<tessarel::ProcessingStatus> statuses) {
+            change([&statuses](IssueListViewState& state) { state.chooseStatuses(std::move(statuses)); });
+          },
+      .assigneeOptions = shown.assigneeOptions(),
+      .selectedAssigneeIds = filter.assigneeIds,
+      .includeUnassigned = filter.includeUnassigned,
+      .onAssigneesChanged =
+          [this](std::set<std::string> ids, bool unassigned) {
+            change(
+                [&ids, unassigned](IssueListViewState& state) { state.chooseAssignees(std::move(ids), unassigned); });
+          },
+      .hintText = options_.searchHint,
+      .sortOrder = filter.sortOrder,
+      .onSortChanged =
+          [this](SortOrder order) { change([order](IssueListViewState& state) { state.setSortOrder(order); }); }});
   filterBar_->show();
 
   tessarel::discardChildren(expandSlot_);
-  if (state_.anyFilteredParent()) {
+  if (shown.anyFilteredParent()) {
     auto* bar = Gtk::make_managed<ExpandCollapseBar>(
-        [this] {
-          state_.tree().expandAll();
-          rebuildLater_.request();
-        },
-        [this] {
-          state_.tree().collapseAll();
-          rebuildLater_.request();
-        });
+        [this] { change([](IssueListViewState& state) { state.tree().expandAll(); }); },
+        [this] { change([](IssueListViewState& state) { state.tree().collapseAll(); }); });
     expandSlot_.pack_start(*bar, Gtk::PACK_SHRINK);
     bar->show_all();
   }
 
   const double width = layoutWidth();
-  const bool none = !state_.filtered() || state_.filtered()->empty();
+  const bool none = !shown.filtered() || shown.filtered()->empty();
   filteredEmpty_->set_visible(none);
   if (none) filteredEmpty_->show_all();
   tree_->set_visible(!none);
   IssueTreeNavigation navigation;
-  if (state_.paneAllowed(width)) {
+  if (shown.paneAllowed(width)) {
     navigation.onOpenIssue = [this](const std::string& id, const std::string& projectId) {
-      state_.openInPane(id, projectId);
-      rebuildLater_.request();
+      change([&id, &projectId](IssueListViewState& state) { state.openInPane(id, projectId); });
     };
-    navigation.activeIssueId = state_.paneIssueId();
+    navigation.activeIssueId = shown.paneIssueId();
   }
   if (!none) {
     // Not show_all: that would show the rows the list keeps hidden in its pools.
@@ -191,26 +183,23 @@ void HierarchicalIssueView::rebuild() {
     tree_->refresh(std::move(navigation));
   }
 
-  const std::optional<double> paneWidth = state_.shownPaneWidth(width);
-  const std::string paneFor = paneWidth ? *state_.paneIssueId() : std::string();
+  const std::optional<double> paneWidth = shown.shownPaneWidth(width);
+  const std::string paneFor = paneWidth ? *shown.paneIssueId() : std::string();
   if (paneFor != paneShownFor_) {
     paneShownFor_ = paneFor;
     tessarel::discardChildren(paneSlot_);
     if (paneWidth) {
       auto* divider = Gtk::make_managed<ResizablePaneDivider>([this](double dx) {
-        state_.resizePane(dx, layoutWidth());
-        rebuildLater_.request();
+        const double width = layoutWidth();
+        change([dx, width](IssueListViewState& state) { state.resizePane(dx, width); });
       });
       auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
       holder->set_name("pane_holder");
-      if (options_.container) {
-        holder->pack_start(
-            *Gtk::make_managed<IssueDetailPane>(*options_.container, paneFor, state_.paneProjectId().value_or(""),
-                                                [this] {
-                                                  state_.closePane();
-                                                  rebuildLater_.request();
-                                                }),
-            true, true);
+      if (options_.editing) {
+        holder->pack_start(*Gtk::make_managed<IssueDetailPane>(
+                               container_, paneFor, shown.paneProjectId().value_or(""),
+                               [this] { change([](IssueListViewState& state) { state.closePane(); }); }),
+                           true, true);
       }
       paneSlot_.pack_start(*divider, Gtk::PACK_SHRINK);
       paneSlot_.pack_start(*holder, Gtk::PACK_SHRINK);
@@ -222,73 +211,6 @@ void HierarchicalIssueView::rebuild() {
     if (children.size() == 2) children[1]->set_size_request(static_cast<int>(*paneWidth), -1);
     paneSlot_.show_all();
   }
-}
-
-void HierarchicalIssueView::deleteSelected() {
-  IssueList items = state_.selectedItems();
-  if (!batch_ || batch_->running() || items.empty()) return;
-  tessarel::platform::spawn(scope_, deleting(this, scope_.token(), std::move(items)));
-}
-
-tessarel::platform::Future<void> HierarchicalIssueView::deleting(HierarchicalIssueView* self,
-                                                                 tessarel::platform::CancellationToken alive,
-                                                                 IssueList items) {
-  const std::size_t count = items.size();
-  tessarel::platform::Future<bool> asking = tessarel::confirm(
-      *self,
-      tessarel::ConfirmOptions{.title = "Delete " + std::to_string(count) + (count == 1 ? " task?" : " tasks?"),
-                               .message = "This will move the selected tasks to the trash. You can restore them later.",
-                               .icon = "user-trash-symbolic",
-                               .confirmLabel = "Delete",
-                               .cancelLabel = "Cancel",
-                               .filledConfirm = true,
-                               .name = "selection_delete"});
-  const bool confirmed = co_await asking;
-  if (alive.isCancelled() || !confirmed || self->batch_->running()) co_return;
-  tessarel::platform::Future<std::optional<IssueBatchOutcome>> running = self->batch_->deleteIssues(std::move(items));
-  self->rebuildLater_.request();
-  const std::optional<IssueBatchOutcome> outcome = co_await running;
-  if (alive.isCancelled()) co_return;
-  self->finishBatch(outcome);
-}
-
-void HierarchicalIssueView::setSelectedStatus(Gtk::Widget& anchor) {
-  if (!batch_ || batch_->running()) return;
-  tessarel::platform::spawn(scope_, settingStatus(this, scope_.token(), &anchor));
-}
-
-tessarel::platform::Future<void> HierarchicalIssueView::settingStatus(HierarchicalIssueView* self,
-                                                                      tessarel::platform::CancellationToken alive,
-                                                                      Gtk::Widget* anchor) {
-  tessarel::platform::Future<std::optional<tessarel::ProcessingStatus>> picking =
-      showStatusPicker(*anchor, std::nullopt);
-  const std::optional<tessarel::ProcessingStatus> status = co_await picking;
-  if (alive.isCancelled() || !status) co_return;
-  IssueList items = self->state_.selectedItems();
-  if (items.empty() || self->batch_->running()) co_return;
-  tessarel::platform::Future<std::optional<IssueBatchOutcome>> running =
-      self->batch_->setStatus(std::move(items), *status);
-  self->rebuildLater_.request();
-  const std::optional<IssueBatchOutcome> outcome = co_await running;
-  if (alive.isCancelled()) co_return;
-  self->finishBatch(outcome);
-}
-
-tessarel::platform::Future<void> HierarchicalIssueView::reportMove(
-    HierarchicalIssueView* self, tessarel::platform::CancellationToken alive,
-    tessarel::platform::Future<std::optional<std::string>> moving) {
-  const std::optional<std::string> failure = co_await moving;
-  if (alive.isCancelled() || !failure) co_return;
-  (void)tessarel::showToast(*self, *failure, {.severity = tessarel::UserNotificationSeverity::error});
-}
-
-void HierarchicalIssueView::finishBatch(const std::optional<IssueBatchOutcome>& outcome) {
-  if (!outcome) return;
-  (void)tessarel::showToast(*this, outcome->message,
-                            {.severity = outcome->failed ? tessarel::UserNotificationSeverity::error
-                                                         : tessarel::UserNotificationSeverity::success});
-  state_.exitSelection();
-  rebuildLater_.request();
 }
 
 }  // namespace cadix

@@ -20,7 +20,6 @@ class ProviderContainer;
 namespace cadix {
 
 class ExpandCollapseBar;
-class IssueBatchController;
 class FilteredEmptyState;
 class IssueTreeView;
 class ResizablePaneDivider;
@@ -29,27 +28,30 @@ class TaskFilterBar;
 struct HierarchicalIssueViewOptions {
   // The project an issue belongs to; the List tab gives its own for every issue.
   std::function<std::string(const tessarel::LineItem&)> projectIdFor;
-  // Reloads the list; the batch actions await it.
-  std::function<void()> onRefresh;
+  // The sort of a list shown for the first time.
   SortOrder initialSortOrder = SortOrder::updatedAtNewest;
   std::string searchHint = "Search tasks";
-  // The selection bar's "Set status" and "Delete" act only with one.
-  tessarel::platform::ProviderContainer* container = nullptr;
+  // The rows' cards edit their issues, and rows may be dragged.
+  bool editing = true;
 };
 
 // The List tab's forest with its filter bar, its expand and collapse bar and, in selection mode, the selection bar;
 // "No issues yet" alone for an empty list. From 900 px wide and outside selection mode a row opens its issue in a
-// side pane beside the list, behind a 14 px divider that resizes it. The selection bar's batches run on when the view
-// goes; their outcome then shows nowhere. Named by `key`. Main loop only.
+// side pane beside the list, behind a 14 px divider that resizes it. What the user set (the filter, the selection, the
+// expanded rows, the pane) and the selection bar's batches are the list's IssueBatchController, by `key`, which the
+// view binds: a view built again for the key shows them as they were, and a batch's or a drop's outcome is shown by
+// the view bound when it ends. Named by `key`. Main loop only; `container` outlives the view.
 class HierarchicalIssueView : public Gtk::Box {
  public:
-  HierarchicalIssueView(const std::string& key, SharedIssueList issues, HierarchicalIssueViewOptions options);
+  HierarchicalIssueView(tessarel::platform::ProviderContainer& container, const std::string& key,
+                        SharedIssueList issues, HierarchicalIssueViewOptions options);
   ~HierarchicalIssueView() override;
 
   // Another list object: the state follows it (selection, default statuses, the pane), then one rebuild.
   void setIssues(SharedIssueList issues);
 
-  [[nodiscard]] IssueListViewState& state() { return state_; }
+  [[nodiscard]] const IssueListViewState& state() const;
+  [[nodiscard]] IssueBatchController& controller() { return *controller_; }
   [[nodiscard]] TaskFilterBar& filterBar() { return *filterBar_; }
   [[nodiscard]] IssueTreeView& treeView() { return *tree_; }
 
@@ -59,24 +61,14 @@ class HierarchicalIssueView : public Gtk::Box {
  private:
   void rebuild();
   [[nodiscard]] double layoutWidth() const;
-  void deleteSelected();
-  void setSelectedStatus(Gtk::Widget& anchor);
-  // The toast of a batch that ended, and the end of selection mode.
-  void finishBatch(const std::optional<IssueBatchOutcome>& outcome);
+  // Changes the list's state in its controller; the view shows it on a later turn.
+  void change(const std::function<void(IssueListViewState&)>& change);
 
-  [[nodiscard]] static tessarel::platform::Future<void> deleting(HierarchicalIssueView* self,
-                                                                 tessarel::platform::CancellationToken alive,
-                                                                 IssueList items);
-  // The toast of a drop that failed, while the view lives.
-  [[nodiscard]] static tessarel::platform::Future<void> reportMove(
-      HierarchicalIssueView* self, tessarel::platform::CancellationToken alive,
-      tessarel::platform::Future<std::optional<std::string>> moving);
-  [[nodiscard]] static tessarel::platform::Future<void> settingStatus(HierarchicalIssueView* self,
-                                                                      tessarel::platform::CancellationToken alive,
-                                                                      Gtk::Widget* anchor);
-
+  tessarel::platform::ProviderContainer& container_;
+  std::string key_;
   HierarchicalIssueViewOptions options_;
-  IssueListViewState state_;
+  // The list's, in the container; it outlives the view.
+  IssueBatchController* controller_ = nullptr;
   Gtk::Label empty_;
   Gtk::Box main_{Gtk::ORIENTATION_HORIZONTAL, 0};
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 0};
@@ -86,7 +78,6 @@ class HierarchicalIssueView : public Gtk::Box {
   std::unique_ptr<TaskFilterBar> filterBar_;
   std::unique_ptr<IssueTreeView> tree_;
   std::unique_ptr<FilteredEmptyState> filteredEmpty_;
-  std::unique_ptr<IssueBatchController> batch_;
   std::string paneShownFor_;
   int width_ = 0;
   tessarel::platform::CancellationScope scope_;

@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "hub/providers/issue_batch_controller.h"
 #include "hub/providers/issue_drop_rules.h"
 #include "hub/providers/issue_list_view_state.h"
 #include "hub/shared/cadix/cadix_config_scope.h"
@@ -387,39 +388,40 @@ void IssueTreeRowView::show(const IssueTreeRow& row, bool selectionMode, bool se
   show_all();
 }
 
-IssueTreeView::IssueTreeView(IssueListViewState& state,
-                             std::function<std::string(const tessarel::LineItem&)> projectIdFor,
-                             std::function<void()> changed)
-    : state_(state), projectIdFor_(std::move(projectIdFor)), changed_(std::move(changed)), list_(*this) {
+IssueTreeView::IssueTreeView(IssueBatchController& list,
+                             std::function<std::string(const tessarel::LineItem&)> projectIdFor)
+    : controller_(list), projectIdFor_(std::move(projectIdFor)), list_(*this) {
   set_name("issue_tree");
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   add(list_);
   list_.show();
-  list_.setRowCount(state_.tree().rows().size());
+  list_.setRowCount(state().tree().rows().size());
 }
 
 IssueTreeView::~IssueTreeView() = default;
 
+const IssueListViewState& IssueTreeView::state() const { return controller_.state(); }
+
 void IssueTreeView::refresh(IssueTreeNavigation navigation) {
   navigation_ = std::move(navigation);
-  list_.setRowCount(state_.tree().rows().size());
+  list_.setRowCount(state().tree().rows().size());
   list_.rebindChangedKeys();
 }
 
 int IssueTreeView::kindOf(std::size_t) const { return 0; }
 
 std::string IssueTreeView::keyOf(std::size_t index) const {
-  const IssueTreeRow& row = state_.tree().rows()[index];
+  const IssueTreeRow& row = state().tree().rows()[index];
   return "issue_" + row.issue->id.value_or("");
 }
 
 std::string IssueTreeView::contentOf(std::size_t index) const {
-  const IssueTreeRow& row = state_.tree().rows()[index];
+  const IssueTreeRow& row = state().tree().rows()[index];
   const std::string id = row.issue->id.value_or("");
   const tessarel::LineItem& issue = *row.issue;
   return std::to_string(row.depth) + "|" + std::to_string(static_cast<int>(row.piece)) + "|" +
          (row.gapAbove ? "g" : "-") + (row.hasChildren ? "c" : "-") + (row.expanded ? "e" : "-") +
-         (state_.selectionMode() ? "m" : "-") + (state_.isSelected(id) ? "s" : "-") +
+         (state().selectionMode() ? "m" : "-") + (state().isSelected(id) ? "s" : "-") +
          (navigation_.activeIssueId == id ? "a" : "-") + "|" + row.root->lineItemType.value_or("") + "|" +
          std::string(issue.status ? issue.status->toJson() : "") + "|" + issue.name.value_or("") + "|" +
          issue.description.value_or("") + "|" + issue.lineItemType.value_or("") + "|" + issue.priority.value_or("") +
@@ -430,33 +432,25 @@ std::string IssueTreeView::contentOf(std::size_t index) const {
 std::unique_ptr<Gtk::Widget> IssueTreeView::create(int) { return std::make_unique<IssueTreeRowView>(); }
 
 void IssueTreeView::bind(Gtk::Widget& widget, std::size_t index) {
-  const IssueTreeRow row = state_.tree().rows()[index];
+  const IssueTreeRow row = state().tree().rows()[index];
   const std::string id = row.issue->id.value_or("");
   std::weak_ptr<tessarel::LineItem> issue = row.issue;
-  IssueTreeRowView::Actions actions{.onToggleExpand =
-                                        [this, id] {
-                                          state_.tree().toggleExpanded(id);
-                                          changed_();
-                                        },
-                                    .onToggleSelection =
-                                        [this, id] {
-                                          state_.toggleSelection(id);
-                                          changed_();
-                                        },
-                                    .onEnterSelection =
-                                        [this, id] {
-                                          state_.enterSelection(id);
-                                          changed_();
-                                        },
-                                    .onOpen =
-                                        [this, issue] {
-                                          if (auto held = issue.lock()) open(*held);
-                                        },
-                                    .editing = editing_,
-                                    .projectId = projectOf(*row.issue)};
-  if (drops_.onReorder && drops_.onReparent && !state_.selectionMode()) {
+  IssueTreeRowView::Actions actions{
+      .onToggleExpand =
+          [this, id] { controller_.update([&id](IssueListViewState& state) { state.tree().toggleExpanded(id); }); },
+      .onToggleSelection =
+          [this, id] { controller_.update([&id](IssueListViewState& state) { state.toggleSelection(id); }); },
+      .onEnterSelection = [this,
+                           id] { controller_.update([&id](IssueListViewState& state) { state.enterSelection(id); }); },
+      .onOpen =
+          [this, issue] {
+            if (auto held = issue.lock()) open(*held);
+          },
+      .editing = editing_,
+      .projectId = projectOf(*row.issue)};
+  if (drops_.onReorder && drops_.onReparent && !state().selectionMode()) {
     // The rules ask the whole list, so an ancestor the filters hide still counts.
-    auto rules = std::make_shared<IssueDropRules>(state_.issues());
+    auto rules = std::make_shared<IssueDropRules>(state().issues());
     actions.canReorder = [this, rules, issue](const tessarel::LineItem& dragged) {
       auto target = issue.lock();
       return target && rules->canReorder(dragged, *target, projectOf(dragged) == projectOf(*target));
@@ -472,7 +466,7 @@ void IssueTreeView::bind(Gtk::Widget& widget, std::size_t index) {
       if (auto target = issue.lock()) drops_.onReparent(std::move(dragged), target);
     };
   }
-  static_cast<IssueTreeRowView&>(widget).show(row, state_.selectionMode(), state_.isSelected(id),
+  static_cast<IssueTreeRowView&>(widget).show(row, state().selectionMode(), state().isSelected(id),
                                               navigation_.activeIssueId == id, std::move(actions));
 }
 
@@ -481,7 +475,7 @@ std::string IssueTreeView::projectOf(const tessarel::LineItem& issue) const {
 }
 
 int IssueTreeView::estimateHeight(std::size_t index, int) const {
-  const IssueCardPiece piece = state_.tree().rows()[index].piece;
+  const IssueCardPiece piece = state().tree().rows()[index].piece;
   return 54 + cardRoomAbove(piece) + cardRoomBelow(piece);
 }
 

@@ -28,6 +28,7 @@ class ProviderContainer;
 
 namespace cadix {
 
+class IssueBatchController;
 class IssueListViewState;
 enum class IssueDropIntent;
 
@@ -118,12 +119,12 @@ class IssueTreeRowView : public tessarel::DropTargetRow {
   std::shared_ptr<tessarel::LineItem> issue_;
 };
 
-// The forest over the state's filtered list: one recycling list of rows, so only the rows in view have widgets.
-// Named "issue_tree". Main loop only; `state` outlives the view.
+// The forest over the list's filtered issues: one recycling list of rows, so only the rows in view have widgets. A
+// row's chevron, check box and long press change the list's state in its controller, whose views show it again. Named
+// "issue_tree". Main loop only; `list` (a controller of the container) outlives the view.
 class IssueTreeView : public Gtk::ScrolledWindow, private tessarel::RecyclingRowSource {
  public:
-  IssueTreeView(IssueListViewState& state, std::function<std::string(const tessarel::LineItem&)> projectIdFor,
-                std::function<void()> changed);
+  IssueTreeView(IssueBatchController& list, std::function<std::string(const tessarel::LineItem&)> projectIdFor);
   ~IssueTreeView() override;
 
   // The rows, the selection or the navigation changed.
@@ -145,9 +146,10 @@ class IssueTreeView : public Gtk::ScrolledWindow, private tessarel::RecyclingRow
   void open(const tessarel::LineItem& issue);
   [[nodiscard]] std::string projectOf(const tessarel::LineItem& issue) const;
 
-  IssueListViewState& state_;
+  [[nodiscard]] const IssueListViewState& state() const;
+
+  IssueBatchController& controller_;
   std::function<std::string(const tessarel::LineItem&)> projectIdFor_;
-  std::function<void()> changed_;
   IssueTreeNavigation navigation_;
   IssueTreeDrops drops_;
   tessarel::platform::ProviderContainer* editing_ = nullptr;

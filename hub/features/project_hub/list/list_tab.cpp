@@ -30,11 +30,16 @@ ListTab::ListTab(tessarel::platform::ProviderContainer& container, std::string p
   }
   tessarel::platform::bindProvider(*this, container_, issueProvider(projectId_),
                                    [this](const tessarel::platform::AsyncValue<IssueNotifier::Issues>& state) {
+                                     const IssueNotifier::Issues* issues = state.value();
+                                     // A reload after a write keeps the list it holds on show: the tree, its
+                                     // filters, its pane and what is typed there stay until the answer replaces the
+                                     // list in place.
+                                     if (state.isLoading() && issues && view_) return;
                                      if (state.isLoading()) {
                                        showProgress();
                                      } else if (state.hasError()) {
                                        showError();
-                                     } else if (const IssueNotifier::Issues* issues = state.value()) {
+                                     } else if (issues) {
                                        // Every notification is a new list: an issue replaced in place is new to the
                                        // view too.
                                        showList(std::make_shared<const IssueList>(*issues), "issue_list_" + projectId_);
@@ -49,10 +54,8 @@ void ListTab::showList(SharedIssueList issues, const std::string& key) {
   }
   tessarel::discardChildren(*this);
   view_ = Gtk::make_managed<HierarchicalIssueView>(
-      key, std::move(issues),
-      HierarchicalIssueViewOptions{.projectIdFor = [id = projectId_](const tessarel::LineItem&) { return id; },
-                                   .onRefresh = [this] { refresh(); },
-                                   .container = &container_});
+      container_, key, std::move(issues),
+      HierarchicalIssueViewOptions{.projectIdFor = [id = projectId_](const tessarel::LineItem&) { return id; }});
   pack_start(*view_, true, true);
   view_->show();
 }

@@ -10,10 +10,11 @@
 
 #include "hub/features/project_hub/flow/flow_functions.h"
 #include "hub/features/project_hub/schedule/resequence_proposal_card.h"
-#include "hub/features/project_hub/schedule/schedule_controller.h"
 #include "hub/features/project_hub/schedule/schedule_gantt_slot.h"
 #include "hub/providers/cadix_task_providers.h"
+#include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/issue_notifier.h"
+#include "hub/providers/schedule_controller.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "hub/shared/cadix/cadix_view_frame.h"
 #include "hub/shared/cadix/finance_markup.h"
@@ -85,12 +86,16 @@ Gtk::Widget* scheduleProjectionStrip(const CadixScheduleProjection& projection) 
 }  // namespace
 
 ScheduleView::ScheduleView(tessarel::platform::ProviderContainer& container, std::string projectId)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      container_(container),
-      projectId_(std::move(projectId)),
-      controller_(ScheduleController::create(container_, projectId_)) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), projectId_(std::move(projectId)) {
   set_name("ScheduleView");
-  controller_->onChanged([this] { proposalsLater_.request(); });
+  controller_ = &tessarel::platform::bindController(
+      *this, container_, scheduleControllerProvider(projectId_), [this](ScheduleController& schedule) {
+        for (CadixToastEvent& toast : schedule.takeToasts()) {
+          showCadixToast(container_, std::move(toast.title), std::move(toast.subtitle));
+        }
+        // The first show is the constructor's build.
+        if (controller_) proposalsLater_.request();
+      });
   auto* add = Gtk::make_managed<CadixButton>("+ Add a task", [this] { controller_->addTask(); });
   add->set_name("schedule_add_task");
 
@@ -122,7 +127,7 @@ ScheduleView::ScheduleView(tessarel::platform::ProviderContainer& container, std
   frame->show_all();
 }
 
-ScheduleView::~ScheduleView() { controller_->detach(); }
+ScheduleView::~ScheduleView() = default;
 
 void ScheduleView::rebuildProposals() {
   tessarel::discardChildren(*proposals_);
@@ -130,7 +135,7 @@ void ScheduleView::rebuildProposals() {
   if (left.empty()) return;
   const std::size_t at = controller_->shownIndex(left.size());
   const ResequenceConflict& shown = left[at];
-  ScheduleController* controller = controller_.get();
+  ScheduleController* controller = controller_;
   ResequenceProposalCardOptions options{.onApply = [controller, shown] { (void)controller->apply(shown); },
                                         .onAdjust = [controller, shown] { controller->adjust(shown); },
                                         .onIntercept = [controller, shown] { controller->intercept(shown); },
@@ -160,7 +165,7 @@ void ScheduleView::rebuildStrip() {
         retry->set_relief(Gtk::RELIEF_NONE);
         retry->set_valign(Gtk::ALIGN_CENTER);
         tessarel::nameIconControl(*retry, "Retry programme calculation");
-        ScheduleController* controller = controller_.get();
+        ScheduleController* controller = controller_;
         retry->signal_clicked().connect([controller] { controller->retryProjection(); });
         row->pack_start(*retry, false, false);
         return row;

@@ -20,7 +20,8 @@ class ScheduleController;
 // proposal ("schedule_proposals"), recomputed whenever the project's task list changes (a bar moved in the Gantt
 // too); the programme strip ("schedule_strip": a progress bar while the calculation loads, the retry row when it
 // failed, else the calendar, the forecast finish, the critical activities and the baselined ones); then the Gantt at
-// its natural height. A failed task list is logged and shows no proposal. The whole section scrolls as one. Named
+// its natural height. A failed task list is logged and shows no proposal. The proposals' state and their moves are the
+// project's ScheduleController, which the view binds. The whole section scrolls as one. Named
 // "ScheduleView". Main loop only; `container` outlives the view.
 class ScheduleView : public Gtk::Box {
  public:
@@ -35,7 +36,8 @@ class ScheduleView : public Gtk::Box {
 
   tessarel::platform::ProviderContainer& container_;
   std::string projectId_;
-  std::shared_ptr<ScheduleController> controller_;
+  // The project's, in the container; it outlives the view.
+  ScheduleController* controller_ = nullptr;
   Gtk::Box* proposals_ = nullptr;
   Gtk::Box* strip_ = nullptr;
   tessarel::platform::CancellationScope scope_;

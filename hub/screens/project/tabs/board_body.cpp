@@ -14,6 +14,7 @@
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_data.h"
@@ -250,13 +251,15 @@ void BoardColumnView::open(const std::string& issueId) {
 BoardBody::BoardBody(platform::ProviderContainer& container, std::string projectId, SharedIssueList issues)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
       container_(container),
-      controller_(std::make_unique<BoardController>(container, std::move(projectId))),
       issues_(issues ? std::move(issues) : std::make_shared<const IssueList>()) {
   set_name("board_body");
-  controller_->setErrorToast([this](const std::string& text) {
-    Gtk::Widget* place = tessarel::detail::outermostOverlay(*this);
-    (void)tessarel::showToast(place ? *place : *this, text, {.severity = tessarel::UserNotificationSeverity::error});
-  });
+  controller_ =
+      &platform::bindController(*this, container_, boardControllerProvider(projectId), [this](BoardController& board) {
+        for (const ControllerNotice& notice : board.takeNotices()) {
+          Gtk::Widget* place = tessarel::detail::outermostOverlay(*this);
+          (void)tessarel::showToast(place ? *place : *this, notice.text, {.severity = notice.severity});
+        }
+      });
   caption_.set_name("board_caption");
   caption_.set_halign(Gtk::ALIGN_START);
   pack_start(caption_, Gtk::PACK_SHRINK);

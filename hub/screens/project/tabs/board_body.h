@@ -99,7 +99,8 @@ class BoardColumnView : public tessarel::DecoratedBox, private tessarel::Recycli
 
 // The board of one project: "N items" over its six 280 px columns side by side in a row that scrolls sideways,
 // every issue in the first column that lists its status (else Backlog), agile containers left out. A new list
-// rebinds the columns' cards; nothing is built again. Named "board_body". Main loop only; `container` outlives it.
+// rebinds the columns' cards; nothing is built again. It binds the project's BoardController and shows a failed move
+// there. Named "board_body". Main loop only; `container` outlives it.
 class BoardBody : public Gtk::Box {
  public:
   static constexpr int kColumnWidth = 280;
@@ -117,7 +118,8 @@ class BoardBody : public Gtk::Box {
   [[nodiscard]] std::shared_ptr<tessarel::LineItem> issueById(const std::string& issueId) const;
 
   tessarel::platform::ProviderContainer& container_;
-  std::unique_ptr<BoardController> controller_;
+  // The project's, in the container; it outlives the board.
+  BoardController* controller_ = nullptr;
   SharedIssueList issues_;
   std::vector<BoardColumn> layout_;
   Gtk::Label caption_;

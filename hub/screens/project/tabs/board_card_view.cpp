@@ -17,6 +17,7 @@
 #include "hub/widgets/issue_type_style.h"
 #include "hub/widgets/postpone_menu_button.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_data.h"
@@ -110,11 +111,18 @@ void BoardCardView::bind(std::shared_ptr<tessarel::LineItem> issue, std::string 
   columnColor_ = columnColor;
   hooks_ = std::move(hooks);
   set_name("board_card_" + issue_->id.value_or(""));
-  controller_ = std::make_unique<IssueCardController>(container_, issue_, projectId_);
-  controller_->setErrorToast([this](const std::string& text) {
-    Gtk::Widget* place = tessarel::detail::outermostOverlay(*this);
-    (void)tessarel::showToast(place ? *place : *this, text, {.severity = tessarel::UserNotificationSeverity::error});
-  });
+  // A recycled card leaves the issue it showed before.
+  platform::unbindProviders(*this);
+  controller_ = nullptr;
+  controller_ = &platform::bindController(
+      *this, container_, issueCardControllerProvider(ProjectIssueKey{projectId_, issue_->id.value_or("")}),
+      [this](IssueCardController& card) {
+        for (const ControllerNotice& notice : card.takeNotices()) {
+          Gtk::Widget* place = tessarel::detail::outermostOverlay(*this);
+          (void)tessarel::showToast(place ? *place : *this, notice.text, {.severity = notice.severity});
+        }
+        if (controller_) build();
+      });
   build();
 }
 
@@ -144,8 +152,10 @@ void BoardCardView::build() {
       "board_card_name", 2);
   second->pack_start(*name, true, true);
   auto* avatars = Gtk::make_managed<AssigneeAvatarStack>(issue.assignedUser, 10, 3);
+  using Field = IssueCardController::Field;
   assigneeAnchor_ = issueTapTarget(*avatars, "board_card_assignees",
                                    [this] { platform::spawn(scope_, pickAssignees(this, scope_.token())); });
+  assigneeAnchor_->set_sensitive(!controller_->writing(Field::assignees));
   second->pack_start(*assigneeAnchor_, Gtk::PACK_SHRINK);
   inner_.pack_start(*second, Gtk::PACK_SHRINK);
 
@@ -153,9 +163,12 @@ void BoardCardView::build() {
   auto* pill = Gtk::make_managed<BoardStatusPill>(StatusPill::labelFor(issue.status), columnColor_);
   statusAnchor_ =
       issueTapTarget(*pill, "board_card_status", [this] { platform::spawn(scope_, pickStatus(this, scope_.token())); });
+  statusAnchor_->set_sensitive(!controller_->writing(Field::status));
   third->pack_start(*statusAnchor_, Gtk::PACK_SHRINK);
-  third->pack_start(*Gtk::make_managed<PostponeMenuButton>([this](int days) { follow(controller_->postpone(days)); }),
-                    Gtk::PACK_SHRINK);
+  auto* postpone = Gtk::make_managed<PostponeMenuButton>(
+      [this](int days) { platform::spawn(scope_, controller_->postpone(issue_, days)); });
+  postpone->set_sensitive(!controller_->writing(Field::dates));
+  third->pack_start(*postpone, Gtk::PACK_SHRINK);
   if (issue.timeEnd) {
     auto* due = Gtk::make_managed<Gtk::Label>();
     due->set_name("board_card_due");
@@ -168,22 +181,12 @@ void BoardCardView::build() {
   face_.show_all();
 }
 
-void BoardCardView::follow(platform::Future<void> writing) {
-  build();
-  platform::spawn(scope_,
-                  [](BoardCardView* self, platform::CancellationToken alive,
-                     platform::Future<void> written) -> platform::Future<void> {
-                    co_await written;
-                    if (!alive.isCancelled() && self->issue_) self->build();
-                  }(this, scope_.token(), std::move(writing)));
-}
-
 platform::Future<void> BoardCardView::pickStatus(BoardCardView* self, platform::CancellationToken alive) {
   platform::Future<std::optional<tessarel::ProcessingStatus>> picking =
       showStatusPicker(*self->statusAnchor_, self->issue_->status);
   const std::optional<tessarel::ProcessingStatus> status = co_await picking;
   if (alive.isCancelled() || !status) co_return;
-  self->follow(self->controller_->setStatus(*status));
+  platform::spawn(self->scope_, self->controller_->setStatus(self->issue_, *status));
 }
 
 platform::Future<void> BoardCardView::pickAssignees(BoardCardView* self, platform::CancellationToken alive) {
@@ -191,7 +194,7 @@ platform::Future<void> BoardCardView::pickAssignees(BoardCardView* self, platfor
       showUserPicker(*self->assigneeAnchor_, self->container_, self->issue_->assignedUser);
   const std::optional<PickedUsers> picked = co_await picking;
   if (alive.isCancelled() || !picked) co_return;
-  self->follow(self->controller_->setAssignees(picked->users));
+  platform::spawn(self->scope_, self->controller_->setAssignees(self->issue_, picked->users));
 }
 
 bool BoardCardView::on_button_press_event(GdkEventButton* event) {

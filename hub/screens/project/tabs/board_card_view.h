@@ -35,12 +35,12 @@ struct BoardCardHooks {
 
 // A board card: a raised face with a 3 px left border in the type colour, the type badge, the name ("Unnamed task",
 // two lines at most) with the assignees (tap: the user picker), and the status pill in the column's colour (tap: the
-// status picker), the postpone menu and the due day ("Mar 5"). The pickers and the postpone menu write through
-// IssueCardController. A drag starts only when the pointer moves sideways past the toolkit's threshold with the
-// button down (a vertical move is left to the column's scroll): the card left behind shows at 30 %, the pointer
-// carries the face drawn 264 px wide at 90 %, and the drag carries the issue's id. Recycled by its column's list and
-// rebound there. Named "board_card_" + id; controls "board_card_status", "board_card_assignees", "board_card_due".
-// Main loop only; `container` outlives it.
+// status picker), the postpone menu and the due day ("Mar 5"). The pickers and the postpone menu write through the
+// issue's IssueCardController, which the card binds; a control is off while its field's write runs. A drag starts only
+// when the pointer moves sideways past the toolkit's threshold with the button down (a vertical move is left to the
+// column's scroll): the card left behind shows at 30 %, the pointer carries the face drawn 264 px wide at 90 %, and the
+// drag carries the issue's id. Recycled by its column's list and rebound there. Named "board_card_" + id; controls
+// "board_card_status", "board_card_assignees", "board_card_due". Main loop only; `container` outlives it.
 class BoardCardView : public Gtk::EventBox {
  public:
   static constexpr int kDragImageWidth = 264;
@@ -71,7 +71,6 @@ class BoardCardView : public Gtk::EventBox {
 
  private:
   void build();
-  void follow(tessarel::platform::Future<void> writing);
   [[nodiscard]] static tessarel::platform::Future<void> pickStatus(BoardCardView* self,
                                                                    tessarel::platform::CancellationToken alive);
   [[nodiscard]] static tessarel::platform::Future<void> pickAssignees(BoardCardView* self,
@@ -82,7 +81,8 @@ class BoardCardView : public Gtk::EventBox {
   std::string projectId_;
   tessarel::Color columnColor_;
   BoardCardHooks hooks_;
-  std::unique_ptr<IssueCardController> controller_;
+  // The bound issue's, in the container; it outlives the card.
+  IssueCardController* controller_ = nullptr;
   tessarel::DecoratedBox face_;
   Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 0};
   tessarel::Color edgeColor_;

@@ -47,9 +47,21 @@ FilesTab::FilesTab(platform::ProviderContainer& container, std::string projectId
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0),
       container_(container),
       projectId_(std::move(projectId)),
-      scopeIssueId_(std::move(scopeIssueId)),
-      controller_(std::make_unique<FilesTabController>(container, projectId_, scopeIssueId_)) {
+      scopeIssueId_(std::move(scopeIssueId)) {
   set_name("FilesTab");
+  controller_ = &platform::bindController(
+      *this, container_, filesTabControllerProvider(ProjectIssueKey{projectId_, scopeIssueId_.value_or("")}),
+      [this](FilesTabController& files) {
+        for (const ControllerNotice& notice : files.takeNotices()) {
+          if (notice.severity == tessarel::UserNotificationSeverity::success) {
+            showSuccessToast(*this, notice.text);
+          } else {
+            showErrorToast(*this, notice.text);
+          }
+        }
+        // The first show is the list's binding below.
+        if (controller_) update();
+      });
   if (scopeIssueId_) {
     platform::bindProvider(*this, container_,
                            scopedAttachmentsProvider(ScopedAttachmentsKey{projectId_, *scopeIssueId_}),
@@ -117,12 +129,7 @@ void FilesTab::buildView(std::set<std::string> attached) {
   };
   options.sourceActions = tessarel::existingFileSourceActions(
       std::move(attached),
-      [this](tessarel::PickableFiles files) {
-        const std::size_t count = files.size();
-        platform::Future<std::optional<bool>> sending = controller_->attach(std::move(files));
-        view_->setBusy(controller_->busy());
-        platform::spawn(scope_, attaching(this, scope_.token(), std::move(sending), count));
-      },
+      [this](tessarel::PickableFiles files) { platform::spawn(scope_, controller_->attachExisting(std::move(files))); },
       container_, scope_);
   options.key = "project_files:" + projectId_ + ":" + scopeIssueId_.value_or("");
   view_ = Gtk::make_managed<tessarel::FilesView>(container_, std::move(options));
@@ -141,30 +148,7 @@ void FilesTab::uploadDropped(std::vector<std::string> paths) {
 }
 
 void FilesTab::upload(std::vector<tessarel::PlatformFile> files) {
-  platform::spawn(scope_, uploading(this, scope_.token(), std::move(files)));
-}
-
-platform::Future<void> FilesTab::uploading(FilesTab* self, platform::CancellationToken alive,
-                                           std::vector<tessarel::PlatformFile> files) {
-  platform::Future<FilesTabController::UploadOutcome> sending = self->controller_->upload(std::move(files));
-  self->view_->setBusy(self->controller_->busy());
-  const FilesTabController::UploadOutcome outcome = co_await sending;
-  if (alive.isCancelled()) co_return;
-  if (outcome.uploaded > 0) showSuccessToast(*self, uploadedFilesText(outcome.uploaded));
-  if (outcome.failed > 0) showErrorToast(*self, failedUploadsText(outcome.failed));
-  self->update();
-}
-
-platform::Future<void> FilesTab::attaching(FilesTab* self, platform::CancellationToken alive,
-                                           platform::Future<std::optional<bool>> attaching, std::size_t count) {
-  const std::optional<bool> attached = co_await attaching;
-  if (alive.isCancelled() || !attached) co_return;
-  if (*attached) {
-    showSuccessToast(*self, attachedFilesText(count));
-  } else {
-    showErrorToast(*self, kAttachFilesFailedText);
-  }
-  self->update();
+  platform::spawn(scope_, controller_->upload(std::move(files)));
 }
 
 }  // namespace cadix

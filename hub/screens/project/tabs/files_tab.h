@@ -26,8 +26,9 @@ class FilesTabController;
 // `FilesTab`: the files of a project, or of one container issue and everything below it (`scopeIssueId`), in the
 // shared files browser: uploads by picking or dropping (kept to the supported types, a warning toast naming the
 // refused ones), "From Assessments" and "From Records" leaving out what the target already holds, and an entry with a
-// stored object opening the module's file preview. The outcome of each batch is one toast ("Uploaded 2 files.",
-// "1 file failed to upload.", "1 file attached.", "Could not attach the selected files."); none once the tab went.
+// stored object opening the module's file preview. The uploads and attaches are the FilesTabController's, which the
+// tab binds: busy while one runs, and the outcome of each batch one toast ("Uploaded 2 files.", "1 file failed to
+// upload.", "1 file attached.", "Could not attach the selected files.") from the tab shown when it ends.
 // Named "FilesTab". Main loop only; `container` outlives this.
 class FilesTab : public Gtk::Box {
  public:
@@ -44,17 +45,12 @@ class FilesTab : public Gtk::Box {
   // The browser again with pickers that leave out `attached`.
   void buildView(std::set<std::string> attached);
   void upload(std::vector<tessarel::PlatformFile> files);
-  [[nodiscard]] static tessarel::platform::Future<void> uploading(FilesTab* self,
-                                                                  tessarel::platform::CancellationToken alive,
-                                                                  std::vector<tessarel::PlatformFile> files);
-  [[nodiscard]] static tessarel::platform::Future<void> attaching(
-      FilesTab* self, tessarel::platform::CancellationToken alive,
-      tessarel::platform::Future<std::optional<bool>> attaching, std::size_t count);
 
   tessarel::platform::ProviderContainer& container_;
   std::string projectId_;
   std::optional<std::string> scopeIssueId_;
-  std::unique_ptr<FilesTabController> controller_;
+  // The tab's, in the container; it outlives the tab.
+  FilesTabController* controller_ = nullptr;
   tessarel::FilesView* view_ = nullptr;
   std::set<std::string> attached_;
   tessarel::platform::CancellationScope scope_;

@@ -19,6 +19,7 @@
 #include "platform/async/clock.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/app_semantic_colors.h"
@@ -108,7 +109,6 @@ GanttTimelineView::GanttTimelineView(platform::ProviderContainer& container, std
       container_(container),
       projectId_(std::move(projectId)),
       issues_(issues ? std::move(issues) : std::make_shared<const IssueList>()),
-      controller_(std::make_unique<GanttController>(container, projectId_)),
       fillHeight_(fillHeight),
       slider_(std::make_unique<GanttRangeSlider>([this](double start, double end) {
         const GanttSliderScale scale = ganttSliderScale(layout_.full, layout_.visible);
@@ -116,7 +116,6 @@ GanttTimelineView::GanttTimelineView(platform::ProviderContainer& container, std
         relayout();
       })) {
   set_name("gantt_timeline");
-  controller_->setMessage([this](const std::string& text, bool onError) { say(text, onError); });
 
   toolbar_.set_name("gantt_toolbar");
   toolbar_.set_border_width(8);
@@ -282,6 +281,14 @@ GanttTimelineView::GanttTimelineView(platform::ProviderContainer& container, std
     relayoutLater_.request();
   });
   tessarel::followScreenTheme(*this, [this](const tessarel::ThemeData& theme) { applyTheme(theme); });
+  controller_ =
+      &platform::bindController(*this, container_, ganttControllerProvider(projectId_), [this](GanttController& gantt) {
+        for (const GanttController::Message& message : gantt.takeMessages()) {
+          say(message.text, message.onErrorColour);
+        }
+        // The first show is the layout below.
+        if (controller_) relayoutLater_.request();
+      });
   relayout();
 }
 
@@ -414,7 +421,7 @@ Gdk::Rectangle GanttTimelineView::barBox(std::size_t row) const {
 
 bool GanttTimelineView::showsLinkHandle(std::size_t row) const {
   const GanttIssue& issue = layout_.outline.rows[row];
-  if (ganttBarKindFor(*issue) == GanttBarKind::summary || savingId_ == issue->id) return false;
+  if (ganttBarKindFor(*issue) == GanttBarKind::summary || controller_->savingId() == issue->id) return false;
   if (linkSourceId_) return linkSourceId_ == issue->id;
   return hoveredRowId_ == issue->id;
 }
@@ -522,7 +529,7 @@ bool GanttTimelineView::chartPressed(GdkEventButton* event) {
     chart_.queue_draw();
     return true;
   }
-  if (savingId_ == id) return true;
+  if (controller_->savingId() == id) return true;
   drag_ = std::make_unique<Drag>(Drag{row, id, part, event->x, 0});
   return true;
 }
@@ -575,17 +582,8 @@ bool GanttTimelineView::chartReleased(GdkEventButton* event) {
   if (drag->part == BarPart::move) plan = ganttMovePlan(*issue, drag->dx, layout_.dayWidth);
   if (drag->part == BarPart::resizeStart) plan = ganttResizeStartPlan(*issue, drag->dx, layout_.dayWidth, now);
   if (drag->part == BarPart::resizeEnd) plan = ganttResizeEndPlan(*issue, drag->dx, layout_.dayWidth, now);
-  if (!plan || savingId_) return true;
-  savingId_ = drag->id;
-  platform::spawn(scope_,
-                  [](GanttTimelineView* self, platform::CancellationToken alive,
-                     platform::Future<void> saving) -> platform::Future<void> {
-                    co_await saving;
-                    // The view's scope is cancelled when it goes; the save itself runs on in the save scope.
-                    if (alive.isCancelled()) co_return;
-                    self->savingId_.reset();
-                    self->relayout();
-                  }(this, scope_.token(), controller_->saveDates(issue, *plan)));
+  if (!plan || controller_->savingId()) return true;
+  platform::spawn(scope_, controller_->saveDates(issue, *plan));
   return true;
 }
 

@@ -38,8 +38,9 @@ class GanttRangeSlider;
 // the rows in the clip, at its natural height, or, with `fillHeight`, in the height its host gives (at least 84 px)
 // with the gutter and chart scrolling together. On the chart a drag moves or resizes a bar, a drag from a bar's link
 // handle onto another row makes that row wait for it, the button on the arrow under the pointer removes it and a
-// secondary click or a long press on a bar or a gutter label opens the row's menu. Writes go through GanttController;
-// messages are the view's own bar for 2 s, recorded under "cadix.ganttTab.snackbar". Named "gantt_timeline". Main loop
+// secondary click or a long press on a bar or a gutter label opens the row's menu. Writes go through the project's
+// GanttController, which the view binds (a bar whose dates it saves stays put); its messages are the view's own bar
+// for 2 s, recorded under "cadix.ganttTab.snackbar". Named "gantt_timeline". Main loop
 // only; `container` outlives this.
 class GanttTimelineView : public Gtk::Box {
  public:
@@ -101,7 +102,8 @@ class GanttTimelineView : public Gtk::Box {
   tessarel::platform::ProviderContainer& container_;
   std::string projectId_;
   SharedIssueList issues_;
-  std::unique_ptr<GanttController> controller_;
+  // The project's, in the container; it outlives the view.
+  GanttController* controller_ = nullptr;
   tessarel::ThemeData theme_;
   std::optional<GanttWindow> selectedRange_;
   GanttLayout layout_;
@@ -115,7 +117,6 @@ class GanttTimelineView : public Gtk::Box {
   std::optional<std::string> linkSourceId_;
   std::optional<GanttPoint> linkPointer_;
   std::optional<std::string> linkTargetId_;
-  std::optional<std::string> savingId_;
   bool fillHeight_ = false;
   // The gutter row a first-button press went down on, until its release opens it; a long press takes it.
   std::optional<std::string> gutterPressId_;

@@ -13,14 +13,17 @@
 #include "hub/features/project_hub/list/filtered_issues_view.h"
 #include "hub/features/project_hub/list/hierarchical_issue_view.h"
 #include "hub/features/project_hub/list/issue_tree_view.h"
+#include "hub/providers/issue_notifier.h"
 #include "hub/shared/cadix/cadix_config_scope.h"
 #include "hub/widgets/issue_badges.h"
 #include "hub/widgets/issue_card.h"
 #include "hub/widgets/issue_tree_views.h"
 #include "hub/widgets/task_filter_bar.h"
 #include "hub/widgets/task_selection_bar.h"
+#include "platform/async/owned_work.h"
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_data.h"
@@ -162,6 +165,28 @@ TEST_F(ListTabTest, AFailedLoadOffersRetryWhichShowsTheProgressAndThenTheList) {
   ASSERT_TRUE(settle("issue_list_loading"));
   hold->release();
   ASSERT_TRUE(settle("issue_list_p1"));
+}
+
+TEST_F(ListTabTest, AReloadKeepsTheListItsFilterAndItsPaneOnShowUntilTheAnswerReplacesIt) {
+  open(1280);
+  ASSERT_TRUE(settle("issue_list_p1"));
+  settleLayout();
+  clickCard("B");
+  ASSERT_TRUE(settle("pane_B"));
+  test::GoneWatch list(*find("issue_list_p1"));
+  hold.emplace();
+  tessarel::platform::spawn(tessarel::platform::widgetScope(*window_),
+                            container_.notifier(issueProvider("p1")).reload());
+  ASSERT_TRUE(test::runLoopUntil([this] { return hold->held() == 1; }));
+  settleLayout();
+  EXPECT_EQ(find("issue_list_loading"), nullptr) << "no progress over a list that is held";
+  EXPECT_FALSE(list.gone());
+  EXPECT_NE(find("pane_B"), nullptr) << "the pane stays";
+  hold->release();
+  ASSERT_TRUE(test::runLoopUntil([this] { return !container_.read(issueProvider("p1")).isLoading(); }));
+  settleLayout();
+  EXPECT_FALSE(list.gone()) << "the answer replaces the list in place";
+  EXPECT_NE(find("pane_B"), nullptr);
 }
 
 TEST_F(ListTabTest, AWideListFiltersSelectsAndOpensAndResizesThePane) {
@@ -793,7 +818,8 @@ TEST_F(ListTabTest, TenThousandIssuesMakeWidgetsOnlyForTheRowsInView) {
     if (i >= 10) issue->parentLineItem = (*issues)[i < 60 ? i % 10 : i < 560 ? 10 + i % 50 : 60 + i % 500];
     issues->push_back(issue);
   }
-  auto* view = Gtk::make_managed<HierarchicalIssueView>("issue_list_big", issues, HierarchicalIssueViewOptions{});
+  auto* view = Gtk::make_managed<HierarchicalIssueView>(container_, "issue_list_big", issues,
+                                                        HierarchicalIssueViewOptions{.editing = false});
   window_ = test::showInWindow(*view, 1280, 900);
   settleLayout();
   tessarel::RecyclingRowList& rows = view->treeView().rows();
@@ -845,8 +871,16 @@ TEST_F(ListTabTest, AGivenSubtreeIsShownUnderTheScopedKeyWithoutALoad) {
 }
 
 TEST_F(TaskFilterBarTest, TheSelectionBarOffersOnlyCancelAndSelectAllWithNothingSelected) {
+  tessarel::platform::ProviderContainer container;
+  auto issues = std::make_shared<IssueList>();
+  for (const char* id : {"a", "b"}) issues->push_back(std::make_shared<tessarel::LineItem>(id));
   for (const std::size_t count : {std::size_t{0}, std::size_t{2}}) {
-    TaskSelectionBar bar(count, {});
+    TaskSelectionBar bar(container, "issue_list_bar", {});
+    container.notifier(issueBatchControllerProvider("issue_list_bar")).update([&](IssueListViewState& state) {
+      state.setIssues(issues);
+      state.exitSelection();
+      for (std::size_t i = 0; i < count; ++i) state.enterSelection(*(*issues)[i]->id);
+    });
     const auto enabled = [&](const char* name) { return test::findWidgetByName(bar, name)->get_sensitive(); };
     EXPECT_TRUE(enabled("selection_cancel")) << count;
     EXPECT_TRUE(enabled("selection_select_all")) << count;

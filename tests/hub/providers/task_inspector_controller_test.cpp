@@ -1,4 +1,4 @@
-#include "hub/features/project_hub/flow/task_panel_controller.h"
+#include "hub/providers/task_inspector_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "platform/state/async_value.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/run_loop.h"
@@ -135,8 +136,21 @@ class TaskInspectorControllerTest : public test::SignedInBackendTest {
   // Holds the PUTs' answers while set.
   std::optional<test::FakeHold> putHold;
   bool failing = false;
+  // The inspector of `task`, bound as its body binds it: the toasts it leaves go up, a delete closes the inspectors.
+  std::unique_ptr<cadix::test::BoundMember<TaskInspectorController>> inspect(const std::string& task) {
+    return std::make_unique<cadix::test::BoundMember<TaskInspectorController>>(
+        container_, taskInspectorControllerProvider(ProjectIssueKey{"p1", task}),
+        [this](TaskInspectorController& inspector) {
+          for (CadixToastEvent& shown : inspector.takeToasts()) {
+            showCadixToast(container_, std::move(shown.title), std::move(shown.subtitle));
+          }
+          if (inspector.takeDeleted()) container_.notifier(panelControllerProvider).closeInspector();
+        });
+  }
+
   std::vector<InspectedTask> tasks;
-  TaskInspectorController controller{container_, "p1"};
+  std::unique_ptr<cadix::test::BoundMember<TaskInspectorController>> bound = inspect("t");
+  TaskInspectorController& controller = **bound;
 };
 
 TEST_F(TaskInspectorControllerTest, EachEditSendsItsBodyToTheTasksPathAndAnUnchangedOneNothing) {
@@ -259,11 +273,11 @@ TEST_F(TaskInspectorControllerTest, AStatusChangesAtOnceSendsItsWireValueAndLogs
     const InspectedTask bare = held("bare");
     bare->status = ProcessingStatus::fromString(row.from);
     backend_.clearRequests();
-    int changes = 0;
-    controller.setOnChange([&changes] { ++changes; });
+    const int before = bound->shows();
     tessarel::platform::Future<void> setting = controller.setStatus(bare, row.segment);
     EXPECT_EQ(bare->status, ProcessingStatus::fromString(row.wire)) << row.from << ": before the answer";
-    EXPECT_EQ(changes, 1) << row.from;
+    EXPECT_EQ(bound->shows() - before, 1) << row.from;
+    EXPECT_TRUE(controller.settingStatus()) << row.from << ": the segments are off";
     test::runUntilComplete(std::move(setting));
     ASSERT_EQ(bodiesOf("PUT").size(), 1u) << row.from;
     EXPECT_EQ(Json::parse(bodiesOf("PUT")[0]), (Json{{"set", {{"status", row.wire}}}})) << row.from;
@@ -286,20 +300,21 @@ TEST_F(TaskInspectorControllerTest, AFailedStatusChangePutsTheOldOneBackLogsAndS
 TEST_F(TaskInspectorControllerTest, AFailedWriteIsLoggedToastedAndLeavesTheTaskAsStored) {
   failing = true;
   const InspectedTask pour = held("t");
-  int changes = 0;
-  controller.setOnChange([&changes] { ++changes; });
+  controller.typeName("Pour deck");
+  const int before = bound->shows();
   test::runUntilComplete(controller.saveName(pour, "Pour deck"));
   EXPECT_EQ(pour->name, "Pour slab");
   EXPECT_TRUE(loggedStartingWith("Task update failed for t: ")) << "logged with the error";
   EXPECT_EQ(toast(), (CadixToastEvent{.title = "Update failed", .subtitle = "The change was not saved."}));
-  EXPECT_EQ(changes, 1) << "so that the fields show the stored value again";
+  EXPECT_EQ(bound->shows() - before, 1) << "so that the fields show the stored value again";
+  EXPECT_EQ(controller.nameDraft(), std::nullopt) << "what was sent and refused is no draft any more";
 }
 
 TEST_F(TaskInspectorControllerTest, WorkThatEndsAfterTheControllerWentIsLoggedButShowsNothing) {
   failing = true;
-  auto gone = std::make_unique<TaskInspectorController>(container_, "p1");
-  tessarel::platform::Future<void> writing = gone->saveName(held("t"), "Pour deck");
-  tessarel::platform::Future<void> deleting = gone->deleteTask(held("a"));
+  auto gone = inspect("a");
+  tessarel::platform::Future<void> writing = (*gone)->saveName(held("t"), "Pour deck");
+  tessarel::platform::Future<void> deleting = (*gone)->deleteTask(held("a"));
   gone.reset();
   test::runUntilComplete(std::move(writing));
   test::runUntilComplete(std::move(deleting));
@@ -356,6 +371,22 @@ TEST_F(TaskInspectorControllerTest, TheTaskComesFromTheListElseFromTheSingleIssu
   const TaskLookup missing = findInspectedTask(container_, "p1", "none");
   EXPECT_EQ(missing.task, nullptr);
   EXPECT_FALSE(missing.loading);
+}
+
+TEST_F(TaskInspectorControllerTest, WhatIsTypedStaysAsItIsTypedUntilItsSaveEndsAndASecondSubmitSendsNothing) {
+  putHold = test::FakeHold();
+  const InspectedTask pour = held("t");
+  controller.typeName("Pour deck");
+  tessarel::platform::Future<void> naming = controller.saveName(pour, "Pour deck");
+  ASSERT_TRUE(test::runLoopUntil([this] { return putHold->held() == 1; }));
+  test::runUntilComplete(controller.saveName(pour, "Pour deck"));
+  EXPECT_EQ(bodiesOf("PUT").size(), 1u) << "leaving the field after submitting it sends nothing more";
+  EXPECT_EQ(controller.nameDraft(), "Pour deck") << "an inspector built meanwhile shows it";
+  controller.typeDescription("Level 3 slab");
+  putHold->release();
+  test::runUntilComplete(std::move(naming));
+  EXPECT_EQ(controller.nameDraft(), std::nullopt) << "saved as typed: the field shows the stored name";
+  EXPECT_EQ(controller.descriptionDraft(), "Level 3 slab") << "not saved yet";
 }
 
 TEST(TaskLinkCandidatesTest, LeaveOutItselfItsLinksAndEveryTaskThatWaitsOnItThroughOthers) {

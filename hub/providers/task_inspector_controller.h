@@ -2,14 +2,19 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "hub/models/cadix_toast_event.h"
+#include "hub/providers/controller_notices.h"
+#include "hub/providers/project_issue_key.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 #include "shared/src/models/processing_status.h"
 
 namespace tessarel {
@@ -50,32 +55,42 @@ inline constexpr std::size_t kTaskLinkMenuLimit = 40;
 // The tasks that list `task` among their own upstream links, by name in code-unit order.
 [[nodiscard]] InspectedTasks downstreamTasks(const tessarel::LineItem& task, const InspectedTasks& projectTasks);
 
-// The in-place edits and the delete of the inspector of one project's tasks. Every write goes through the project's
-// issue list (`updateIssue`, behind the task's earlier writes) and leaves the task as it is until the answer, the
-// status excepted, which changes at once and goes back on failure. Failures are logged; their toasts, the closing of
-// the inspectors after a delete and `onChange` happen only while this controller lives, so work that ends after its
-// view went shows nothing. Writes that started run on after it goes. `container` outlives this.
-class TaskInspectorController {
+// The in-place edits and the delete of one task's inspector (the key: its project and the task). Every write goes
+// through the project's issue list (`updateIssue`, behind the task's earlier writes) and leaves the task as it is
+// until the answer, the status excepted, which changes at once and goes back on failure; the status segments are off
+// while a status write runs. What is typed into the name and the description lives here until it is saved, so an
+// inspector built again shows it; a save that ends with the text still as sent drops it, so the field shows the
+// stored value (after a failure too). Failures are logged; their toasts and, after a delete, the closing of the
+// inspectors are left for the inspector shown when they come. Held while a write runs; writes that started run on
+// after every inspector of the task went. Main loop only.
+class TaskInspectorController final : public tessarel::platform::ControllerNotifier {
  public:
   using Users = std::vector<std::shared_ptr<tessarel::User>>;
 
-  TaskInspectorController(tessarel::platform::ProviderContainer& container, std::string projectId);
-  ~TaskInspectorController();
-  TaskInspectorController(const TaskInspectorController&) = delete;
-  TaskInspectorController& operator=(const TaskInspectorController&) = delete;
+  explicit TaskInspectorController(ProjectIssueKey key);
 
-  // Called after the task's status changed in place, after a failed write (so that fields show the stored value) and
-  // when `busy` changes.
-  void setOnChange(std::function<void()> onChange);
   // A confirmed delete runs.
-  [[nodiscard]] bool busy() const;
+  [[nodiscard]] bool busy() const { return busy_; }
+  // A status write runs.
+  [[nodiscard]] bool settingStatus() const { return settingStatus_; }
+
+  // What is typed and not yet saved; none: the field shows the stored text. The views are not shown again for it.
+  [[nodiscard]] const std::optional<std::string>& nameDraft() const { return nameDraft_; }
+  [[nodiscard]] const std::optional<std::string>& descriptionDraft() const { return descriptionDraft_; }
+  void typeName(std::string text) { nameDraft_ = std::move(text); }
+  void typeDescription(std::string text) { descriptionDraft_ = std::move(text); }
+
+  // The toasts to show, once.
+  [[nodiscard]] std::vector<CadixToastEvent> takeToasts() { return toasts_.take(); }
+  // The task was deleted, once: every inspector closes.
+  [[nodiscard]] bool takeDeleted() { return std::exchange(deleted_, false); }
 
   // Each completes once its write has ended (at once when nothing is sent); none fails.
-  // The trimmed name; blanks send nothing.
+  // The trimmed name; blanks send nothing and drop the draft. Nothing while the same text's save is due.
   [[nodiscard]] tessarel::platform::Future<void> saveName(InspectedTask task, std::string text);
-  // The trimmed description; blanks remove a stored one.
+  // The trimmed description; blanks remove a stored one. Nothing while the same text's save is due.
   [[nodiscard]] tessarel::platform::Future<void> saveDescription(InspectedTask task, std::string text);
-  // The status at `segment` of kTaskStatusSegments; logs the change.
+  // The status at `segment` of kTaskStatusSegments; logs the change. Nothing while a status write runs.
   [[nodiscard]] tessarel::platform::Future<void> setStatus(InspectedTask task, int segment);
   // "LOW", "MEDIUM" or "HIGH"; none clears.
   [[nodiscard]] tessarel::platform::Future<void> setPriority(InspectedTask task, std::optional<std::string> priority);
@@ -98,19 +113,37 @@ class TaskInspectorController {
   static constexpr const char* kDeleted = "Task deleted";
   static constexpr const char* kDeleteFailed = "Delete failed";
 
-  // What the coroutines reach while the controller lives.
-  struct Live {
-    std::function<void()> onChange;
-    bool busy = false;
-  };
-
  private:
-  [[nodiscard]] tessarel::platform::Future<void> write(InspectedTask task, tessarel::Json set,
-                                                       std::optional<tessarel::Json> remove);
+  // Which text field a save is of.
+  enum class Field { none, name, description };
 
-  tessarel::platform::ProviderContainer& container_;
-  std::string projectId_;
-  std::shared_ptr<Live> live_ = std::make_shared<Live>();
+  [[nodiscard]] tessarel::platform::Future<void> write(InspectedTask task, tessarel::Json set,
+                                                       std::optional<tessarel::Json> remove, Field field = Field::none,
+                                                       std::string sent = {});
+  static tessarel::platform::Future<void> writing(std::shared_ptr<TaskInspectorController> self, InspectedTask task,
+                                                  tessarel::Json set, std::optional<tessarel::Json> remove, Field field,
+                                                  std::string sent);
+  static tessarel::platform::Future<void> changingStatus(std::shared_ptr<TaskInspectorController> self,
+                                                         InspectedTask task, tessarel::ProcessingStatus status,
+                                                         std::optional<tessarel::ProcessingStatus> old);
+  static tessarel::platform::Future<void> deleting(std::shared_ptr<TaskInspectorController> self, InspectedTask task);
+  void toast(std::string title, std::string subtitle = {});
+
+  ProjectIssueKey key_;
+  std::optional<std::string> nameDraft_;
+  std::optional<std::string> descriptionDraft_;
+  // What a save of the field sent while its answer is due: leaving a field after submitting it sends nothing more.
+  std::optional<std::string> nameSent_;
+  std::optional<std::string> descriptionSent_;
+  bool busy_ = false;
+  bool settingStatus_ = false;
+  bool deleted_ = false;
+  ControllerNotices<CadixToastEvent> toasts_;
 };
+
+// The inspector controller of one task of one project; auto-disposed once no inspector binds it and no write of it
+// runs.
+extern const tessarel::platform::NotifierProviderFamily<TaskInspectorController, ProjectIssueKey>
+    taskInspectorControllerProvider;
 
 }  // namespace cadix

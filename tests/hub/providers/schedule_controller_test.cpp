@@ -1,8 +1,9 @@
-#include "hub/features/project_hub/schedule/schedule_controller.h"
+#include "hub/providers/schedule_controller.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "platform/state/async_value.h"
 #include "shared/src/models/line_item.h"
 #include "tests/hub/features/project_hub/schedule/schedule_backend_fixture.h"
+#include "tests/hub/providers/bound_controller.h"
+#include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 
 namespace cadix::schedule_test {
@@ -29,10 +32,19 @@ std::vector<std::string> keysOf(const std::vector<ResequenceConflict>& conflicts
 
 class ScheduleControllerTest : public ScheduleBackendTest {
  protected:
-  std::shared_ptr<ScheduleController> controller() {
+  // The section's controller, bound as the section binds it: its toasts go up.
+  cadix::test::BoundMember<ScheduleController> bound() {
+    return cadix::test::BoundMember<ScheduleController>(
+        container_, scheduleControllerProvider("prj-3001"), [this](ScheduleController& schedule) {
+          for (CadixToastEvent& shown : schedule.takeToasts()) {
+            showCadixToast(container_, std::move(shown.title), std::move(shown.subtitle));
+          }
+        });
+  }
+  cadix::test::BoundMember<ScheduleController> controller() {
     loadTasks();
     (void)test::runUntilComplete(container_.future(cadixScheduleProjectionProvider("prj-3001")));
-    return ScheduleController::create(container_, "prj-3001");
+    return bound();
   }
   const std::optional<CadixToastEvent>& toast() { return container_.read(cadixToastProvider); }
 };
@@ -141,12 +153,13 @@ TEST_F(ScheduleControllerTest, AShiftOfZeroOrLessIsDroppedAndNothingIsSent) {
 }
 
 TEST_F(ScheduleControllerTest, AMoveFinishesOnTheServerAfterTheSectionWentAndShowsNothing) {
-  auto schedule = controller();
+  std::optional<cadix::test::BoundMember<ScheduleController>> schedule = controller();
   putHold = FakeHold();
-  auto applying = schedule->apply(schedule->proposals()[0]);
+  auto applying = (*schedule)->apply((*schedule)->proposals()[0]);
   ASSERT_TRUE(test::runLoopUntil([this] { return putHold->held() == 1; }));
-  schedule->detach();
   schedule.reset();
+  test::pumpEvents();
+  EXPECT_TRUE(container_.exists(scheduleControllerProvider("prj-3001"))) << "held while the move runs";
   putHold->release();
   test::runUntilComplete(std::move(applying));
   ASSERT_EQ(puts.size(), 1u);
@@ -164,7 +177,8 @@ TEST_F(ScheduleControllerTest, RejectedProposalsGiveWayAndTheIndexIsClampedOnlyW
                    {"timeEnd", "2026-03-04T04:00:00.000Z"},
                    {"assignedUser", Json::array({{{"id", "user-demo"}, {"firstName", "Sam"}}})}});
   tasks[2]["assignedUser"].push_back({{"id", "user-demo"}, {"firstName", "Sam"}});
-  auto schedule = controller();
+  std::optional<cadix::test::BoundMember<ScheduleController>> section = controller();
+  ScheduleController* schedule = &**section;
   ASSERT_EQ(keysOf(schedule->proposals()),
             (std::vector<std::string>{"user-colleague:A:B", "user-colleague:A:C", "user-demo:C:D"}));
   EXPECT_EQ(schedule->shownIndex(3), 0u);
@@ -182,14 +196,16 @@ TEST_F(ScheduleControllerTest, RejectedProposalsGiveWayAndTheIndexIsClampedOnlyW
   EXPECT_EQ(keysOf(schedule->proposals()), (std::vector<std::string>{"user-colleague:A:C"}));
   EXPECT_EQ(schedule->shownIndex(0), 0u);
 
-  auto reopened = ScheduleController::create(container_, "prj-3001");
+  section.reset();
+  test::pumpEvents();
+  cadix::test::BoundMember<ScheduleController> reopened = bound();
   EXPECT_EQ(keysOf(reopened->proposals()), (std::vector<std::string>{"user-colleague:A:B", "user-colleague:A:C"}))
       << "a reopened section offers the rejected one again";
 }
 
 TEST_F(ScheduleControllerTest, AFailedOrLoadingTaskListOffersNoProposal) {
   listStatus = 500;
-  auto schedule = ScheduleController::create(container_, "prj-3001");
+  cadix::test::BoundMember<ScheduleController> schedule = bound();
   EXPECT_TRUE(schedule->proposals().empty()) << "loading";
   EXPECT_ANY_THROW((void)test::runUntilComplete(container_.future(issueProvider("prj-3001"))));
   EXPECT_TRUE(container_.read(issueProvider("prj-3001")).hasError());

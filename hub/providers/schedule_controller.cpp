@@ -1,17 +1,15 @@
-#include "hub/features/project_hub/schedule/schedule_controller.h"
+#include "hub/providers/schedule_controller.h"
 
 #include <algorithm>
 #include <exception>
 #include <utility>
 
-#include "hub/features/project_hub/flow/flow_functions.h"
 #include "hub/models/panel_request.h"
 #include "hub/providers/cadix_task_providers.h"
-#include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/panel_controller.h"
+#include "hub/utils/task_texts.h"
 #include "platform/async/cancellation.h"
-#include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -25,21 +23,13 @@ namespace cadix {
 using tessarel::platform::Future;
 namespace platform = tessarel::platform;
 
-std::shared_ptr<ScheduleController> ScheduleController::create(platform::ProviderContainer& container,
-                                                               std::string projectId) {
-  return std::shared_ptr<ScheduleController>(new ScheduleController(container, std::move(projectId)));
-}
+const platform::NotifierProviderFamily<ScheduleController, std::string> scheduleControllerProvider(
+    "scheduleControllerProvider");
 
-ScheduleController::ScheduleController(platform::ProviderContainer& container, std::string projectId)
-    : container_(container), projectId_(std::move(projectId)) {}
+ScheduleController::ScheduleController(std::string projectId) : projectId_(std::move(projectId)) {}
 
-void ScheduleController::detach() {
-  shown_ = false;
-  changed_ = nullptr;
-}
-
-std::vector<ResequenceConflict> ScheduleController::proposals() const {
-  const auto& issues = container_.read(issueProvider(projectId_));
+std::vector<ResequenceConflict> ScheduleController::proposals() {
+  const auto& issues = container().read(issueProvider(projectId_));
   if (!issues.value() || issues.hasError()) return {};
   std::vector<ResequenceConflict> left = computeResequenceConflicts(*issues.value());
   std::erase_if(left, [this](const ResequenceConflict& conflict) { return dismissed_.contains(conflict.key()); });
@@ -63,18 +53,18 @@ void ScheduleController::dismiss(const ResequenceConflict& conflict) {
 Future<void> ScheduleController::apply(ResequenceConflict conflict) {
   std::string key = conflict.key();
   if (applying_.contains(key) || !conflict.second) return Future<void>::ready();
-  applying_.insert(key);
-  changed();
   const int shift = conflict.shiftDays();
   if (shift <= 0) {
-    applying_.erase(key);
     dismissed_.insert(key);
     changed();
     return Future<void>::ready();
   }
+  applying_.insert(key);
+  changed();
   const std::string what = "Resequence " + conflict.second->id.value_or("");
-  Future<void> flow = moving(shared_from_this(), std::move(conflict), std::move(key), shift);
+  Future<void> flow = moving(self<ScheduleController>(), std::move(conflict), std::move(key), shift);
   platform::SaveScope::application().run(what, flow);
+  hold(flow);
   return flow;
 }
 
@@ -88,29 +78,27 @@ Future<void> ScheduleController::moving(std::shared_ptr<ScheduleController> self
     if (task->timeStart) set["timeStart"] = tessarel::addLocalDays(*task->timeStart, shiftDays).toIso8601Utc();
     if (task->timeEnd) set["timeEnd"] = tessarel::addLocalDays(*task->timeEnd, shiftDays).toIso8601Utc();
     const std::string name = taskNameOrUntitled(*task);
-    Future<void> update = self->container_.notifier(issueProvider(self->projectId_)).updateIssue(task, set);
+    Future<void> update = self->container().notifier(issueProvider(self->projectId_)).updateIssue(task, set);
     co_await update;
-    self->container_.invalidate(cadixScheduleProjectionProvider(self->projectId_));
+    self->container().invalidate(cadixScheduleProjectionProvider(self->projectId_));
     tessarel::logInfo("Resequence applied: \"" + name + "\" moved " + std::to_string(shiftDays) + " day(s)");
-    if (!self->shown_) co_return;
     self->applying_.erase(key);
     self->dismissed_.insert(key);
+    self->toasts_.post({.title = "Resequence set",
+                        .subtitle = "\u2018" + name + "\u2019 moved to " +
+                                    formatCadixDayYear(tessarel::localMidnight(conflict.proposedStart))});
     self->changed();
-    showCadixToast(
-        self->container_, "Resequence set",
-        "\u2018" + name + "\u2019 moved to " + formatCadixDayYear(tessarel::localMidnight(conflict.proposedStart)));
   }(self, std::move(conflict), key, shiftDays);
   const std::exception_ptr failure = co_await platform::failureOf(attempt);
   if (!failure || platform::isCancellation(failure)) co_return;
   tessarel::logError("Resequence failed for " + taskId + ": " + tessarel::describeException(failure).text);
-  if (!self->shown_) co_return;
   self->applying_.erase(key);
+  self->toasts_.post({.title = "Resequence not applied", .subtitle = "The dates were left as they are."});
   self->changed();
-  showCadixToast(self->container_, "Resequence not applied", "The dates were left as they are.");
 }
 
 void ScheduleController::addTask() {
-  container_.notifier(panelControllerProvider).open(std::make_shared<CaptureSheet>(projectId_));
+  container().notifier(panelControllerProvider).open(std::make_shared<CaptureSheet>(projectId_));
 }
 
 void ScheduleController::adjust(const ResequenceConflict& conflict) {
@@ -122,13 +110,9 @@ void ScheduleController::intercept(const ResequenceConflict& conflict) {
 }
 
 void ScheduleController::inspect(const std::string& taskId) {
-  container_.notifier(panelControllerProvider).open(std::make_shared<TaskInspector>(projectId_, taskId));
+  container().notifier(panelControllerProvider).open(std::make_shared<TaskInspector>(projectId_, taskId));
 }
 
-void ScheduleController::retryProjection() { container_.invalidate(cadixScheduleProjectionProvider(projectId_)); }
-
-void ScheduleController::changed() const {
-  if (changed_) changed_();
-}
+void ScheduleController::retryProjection() { container().invalidate(cadixScheduleProjectionProvider(projectId_)); }
 
 }  // namespace cadix

@@ -1,19 +1,15 @@
-#include "hub/features/project_hub/flow/task_panel_controller.h"
+#include "hub/providers/task_inspector_controller.h"
 
 #include <algorithm>
 #include <exception>
 #include <set>
 #include <utility>
 
-#include "hub/features/project_hub/flow/flow_functions.h"
-#include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/issue_detail_notifier.h"
 #include "hub/providers/issue_notifier.h"
-#include "hub/providers/panel_controller.h"
 #include "hub/utils/assignee_diff.h"
-#include "platform/async/owned_work.h"
+#include "hub/utils/task_texts.h"
 #include "platform/state/async_value.h"
-#include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -28,7 +24,6 @@ namespace platform = tessarel::platform;
 using platform::Future;
 using tessarel::Json;
 using tessarel::ProcessingStatus;
-using Live = TaskInspectorController::Live;
 
 std::string inspectedIdOf(const tessarel::LineItem& task) { return task.id.value_or(""); }
 
@@ -61,61 +56,6 @@ std::set<std::string> tasksWaitingOn(const std::string& rootId, const InspectedT
 
 std::string inspectorFailureText(const std::exception_ptr& failure) {
   return tessarel::describeException(failure).text;
-}
-
-Future<void> inspectorWriting(platform::Ref ref, std::string projectId, InspectedTask task, Json set,
-                              std::optional<Json> remove, std::weak_ptr<Live> live) {
-  Future<void> sending = ref.container().notifier(issueProvider(projectId)).updateIssue(task, set, remove);
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
-  if (!failure) co_return;
-  tessarel::logError("Task update failed for " + inspectedIdOf(*task) + ": " + inspectorFailureText(failure));
-  const std::shared_ptr<Live> alive = live.lock();
-  if (!alive) co_return;
-  showCadixToast(ref.container(), TaskInspectorController::kUpdateFailed, TaskInspectorController::kUpdateFailedDetail);
-  if (alive->onChange) alive->onChange();
-}
-
-Future<void> inspectorChangingStatus(platform::Ref ref, std::string projectId, InspectedTask task,
-                                     ProcessingStatus status, std::optional<ProcessingStatus> old,
-                                     std::weak_ptr<Live> live) {
-  Future<void> sending = ref.container()
-                             .notifier(issueProvider(projectId))
-                             .updateIssue(task, Json{{"status", std::string(status.toJson())}});
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
-  if (!failure) {
-    tessarel::logInfo("Task \"" + taskNameOrUntitled(*task) + "\" set to " + statusLabel(status));
-    co_return;
-  }
-  task->status = old;
-  tessarel::logError("Status change failed for " + inspectedIdOf(*task) + ": " + inspectorFailureText(failure));
-  const std::shared_ptr<Live> alive = live.lock();
-  if (!alive) co_return;
-  showCadixToast(ref.container(), TaskInspectorController::kStatusFailed);
-  if (alive->onChange) alive->onChange();
-}
-
-void setInspectorBusy(Live& live, bool busy) {
-  live.busy = busy;
-  if (live.onChange) live.onChange();
-}
-
-Future<void> inspectorDeleting(platform::Ref ref, std::string projectId, InspectedTask task, std::weak_ptr<Live> live) {
-  Future<void> sending = ref.container().notifier(issueProvider(projectId)).deleteIssue(task);
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
-  const std::string name = taskNameOrUntitled(*task);
-  if (failure) {
-    tessarel::logError("Task delete failed for " + inspectedIdOf(*task) + ": " + inspectorFailureText(failure));
-    const std::shared_ptr<Live> alive = live.lock();
-    if (!alive) co_return;
-    setInspectorBusy(*alive, false);
-    showCadixToast(ref.container(), TaskInspectorController::kDeleteFailed);
-    co_return;
-  }
-  tessarel::logInfo("Task \"" + name + "\" deleted");
-  if (!live.lock()) co_return;
-  // Closing the inspectors destroys this controller's view (and the controller), so nothing of it is touched after.
-  ref.container().notifier(panelControllerProvider).closeInspector();
-  showCadixToast(ref.container(), TaskInspectorController::kDeleted, name);
 }
 
 }  // namespace
@@ -179,42 +119,100 @@ InspectedTasks downstreamTasks(const tessarel::LineItem& task, const InspectedTa
   return downstream;
 }
 
-TaskInspectorController::TaskInspectorController(platform::ProviderContainer& container, std::string projectId)
-    : container_(container), projectId_(std::move(projectId)) {}
+const platform::NotifierProviderFamily<TaskInspectorController, ProjectIssueKey> taskInspectorControllerProvider(
+    "taskInspectorControllerProvider");
 
-TaskInspectorController::~TaskInspectorController() = default;
+TaskInspectorController::TaskInspectorController(ProjectIssueKey key) : key_(std::move(key)) {}
 
-void TaskInspectorController::setOnChange(std::function<void()> onChange) { live_->onChange = std::move(onChange); }
+void TaskInspectorController::toast(std::string title, std::string subtitle) {
+  toasts_.post({.title = std::move(title), .subtitle = std::move(subtitle)});
+}
 
-bool TaskInspectorController::busy() const { return live_->busy; }
+Future<void> TaskInspectorController::writing(std::shared_ptr<TaskInspectorController> self, InspectedTask task,
+                                              Json set, std::optional<Json> remove, Field field, std::string sent) {
+  Future<void> sending = self->container().notifier(issueProvider(self->key_.projectId)).updateIssue(task, set, remove);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
+  // The answer is in: the field shows the stored text again, unless more was typed meanwhile.
+  if (field != Field::none) {
+    auto& draft = field == Field::name ? self->nameDraft_ : self->descriptionDraft_;
+    (field == Field::name ? self->nameSent_ : self->descriptionSent_).reset();
+    if (draft == sent) draft.reset();
+  }
+  if (failure) {
+    tessarel::logError("Task update failed for " + inspectedIdOf(*task) + ": " + inspectorFailureText(failure));
+    self->toast(kUpdateFailed, kUpdateFailedDetail);
+  }
+  self->changed();
+}
 
-Future<void> TaskInspectorController::write(InspectedTask task, Json set, std::optional<Json> remove) {
-  return inspectorWriting(container_.read(platform::containerRefProvider), projectId_, std::move(task), std::move(set),
-                          std::move(remove), live_);
+Future<void> TaskInspectorController::write(InspectedTask task, Json set, std::optional<Json> remove, Field field,
+                                            std::string sent) {
+  Future<void> work = writing(self<TaskInspectorController>(), std::move(task), std::move(set), std::move(remove),
+                              field, std::move(sent));
+  hold(work);
+  return work;
 }
 
 Future<void> TaskInspectorController::saveName(InspectedTask task, std::string text) {
   const std::string name(tessarel::trimText(text));
-  if (name.empty() || name == task->name.value_or("")) return Future<void>::ready();
-  return write(std::move(task), Json{{"name", name}}, std::nullopt);
+  if (name.empty()) {
+    nameDraft_.reset();
+    changed();
+    return Future<void>::ready();
+  }
+  if (nameSent_ == text) return Future<void>::ready();
+  if (name == task->name.value_or("")) {
+    if (nameDraft_ == text) nameDraft_.reset();
+    return Future<void>::ready();
+  }
+  nameSent_ = text;
+  return write(std::move(task), Json{{"name", name}}, std::nullopt, Field::name, std::move(text));
 }
 
 Future<void> TaskInspectorController::saveDescription(InspectedTask task, std::string text) {
   const std::string description(tessarel::trimText(text));
-  if (description == task->description.value_or("")) return Future<void>::ready();
-  if (description.empty()) return write(std::move(task), Json::object(), Json{{"description", true}});
-  return write(std::move(task), Json{{"description", description}}, std::nullopt);
+  if (descriptionSent_ == text) return Future<void>::ready();
+  if (description == task->description.value_or("")) {
+    if (descriptionDraft_ == text) descriptionDraft_.reset();
+    return Future<void>::ready();
+  }
+  descriptionSent_ = text;
+  if (description.empty()) {
+    return write(std::move(task), Json::object(), Json{{"description", true}}, Field::description, std::move(text));
+  }
+  return write(std::move(task), Json{{"description", description}}, std::nullopt, Field::description, std::move(text));
+}
+
+Future<void> TaskInspectorController::changingStatus(std::shared_ptr<TaskInspectorController> self, InspectedTask task,
+                                                     ProcessingStatus status, std::optional<ProcessingStatus> old) {
+  Future<void> sending = self->container()
+                             .notifier(issueProvider(self->key_.projectId))
+                             .updateIssue(task, Json{{"status", std::string(status.toJson())}});
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
+  self->settingStatus_ = false;
+  if (!failure) {
+    tessarel::logInfo("Task \"" + taskNameOrUntitled(*task) + "\" set to " + statusLabel(status));
+  } else {
+    task->status = old;
+    tessarel::logError("Status change failed for " + inspectedIdOf(*task) + ": " + inspectorFailureText(failure));
+    self->toast(kStatusFailed);
+  }
+  self->changed();
 }
 
 Future<void> TaskInspectorController::setStatus(InspectedTask task, int segment) {
-  if (segment < 0 || segment >= static_cast<int>(kTaskStatusSegments.size())) return Future<void>::ready();
+  if (settingStatus_ || segment < 0 || segment >= static_cast<int>(kTaskStatusSegments.size())) {
+    return Future<void>::ready();
+  }
   const ProcessingStatus status = kTaskStatusSegments[static_cast<std::size_t>(segment)];
   const std::optional<ProcessingStatus> old = task->status;
   if (old == status) return Future<void>::ready();
   task->status = status;
-  if (live_->onChange) live_->onChange();
-  return inspectorChangingStatus(container_.read(platform::containerRefProvider), projectId_, std::move(task), status,
-                                 old, live_);
+  settingStatus_ = true;
+  changed();
+  Future<void> work = changingStatus(self<TaskInspectorController>(), std::move(task), status, old);
+  hold(work);
+  return work;
 }
 
 Future<void> TaskInspectorController::setPriority(InspectedTask task, std::optional<std::string> priority) {
@@ -249,7 +247,7 @@ Future<void> TaskInspectorController::clearEnd(InspectedTask task) {
 }
 
 Future<void> TaskInspectorController::addDependency(InspectedTask task, std::string otherId) {
-  const auto* tasks = container_.read(issueProvider(projectId_)).value();
+  const auto* tasks = container().read(issueProvider(key_.projectId)).value();
   if (!tasks || std::ranges::none_of(*tasks, [&otherId](const InspectedTask& t) { return t && t->id == otherId; })) {
     return Future<void>::ready();
   }
@@ -260,10 +258,29 @@ Future<void> TaskInspectorController::removeDependency(InspectedTask task, std::
   return write(std::move(task), Json::object(), Json{{"dependencyLineItems", Json::array({{{"id", upstreamId}}})}});
 }
 
+Future<void> TaskInspectorController::deleting(std::shared_ptr<TaskInspectorController> self, InspectedTask task) {
+  Future<void> sending = self->container().notifier(issueProvider(self->key_.projectId)).deleteIssue(task);
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
+  const std::string name = taskNameOrUntitled(*task);
+  self->busy_ = false;
+  if (failure) {
+    tessarel::logError("Task delete failed for " + inspectedIdOf(*task) + ": " + inspectorFailureText(failure));
+    self->toast(kDeleteFailed);
+  } else {
+    tessarel::logInfo("Task \"" + name + "\" deleted");
+    self->deleted_ = true;
+    self->toast(kDeleted, name);
+  }
+  self->changed();
+}
+
 Future<void> TaskInspectorController::deleteTask(InspectedTask task) {
-  if (live_->busy) return Future<void>::ready();
-  setInspectorBusy(*live_, true);
-  return inspectorDeleting(container_.read(platform::containerRefProvider), projectId_, std::move(task), live_);
+  if (busy_) return Future<void>::ready();
+  busy_ = true;
+  changed();
+  Future<void> work = deleting(self<TaskInspectorController>(), std::move(task));
+  hold(work);
+  return work;
 }
 
 }  // namespace cadix

@@ -1,40 +1,36 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "hub/models/cadix_toast_event.h"
+#include "hub/providers/controller_notices.h"
 #include "hub/utils/resequence_conflicts.h"
 #include "platform/async/future.h"
-
-namespace tessarel::platform {
-class ProviderContainer;
-}
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 
 namespace cadix {
 
 // The schedule section's proposals and the one request it sends: the rejected and applied keys, the keys being
-// applied and the queue index, which live as long as the section (a reopened section offers rejected proposals
-// again), and the move of a proposal's second task. The move goes through the project's IssueNotifier (one PUT,
-// behind the issue's earlier writes) and runs in the application's saves scope: it ends on the server whatever
-// becomes of the section, and a section that went (detach()) is shown nothing. Holds no view. Main loop only; the
-// container outlives it.
-class ScheduleController : public std::enable_shared_from_this<ScheduleController> {
+// applied and the queue index, which live as long as a section of the project binds this (a section opened again
+// later offers rejected proposals again), and the move of a proposal's second task. The move goes through the
+// project's IssueNotifier (one PUT, behind the issue's earlier writes) and runs in the application's saves scope: it
+// ends on the server whatever becomes of the section; its toast is left for the section shown when it ends. Held while
+// a move runs. Main loop only.
+class ScheduleController final : public tessarel::platform::ControllerNotifier {
  public:
-  static std::shared_ptr<ScheduleController> create(tessarel::platform::ProviderContainer& container,
-                                                    std::string projectId);
+  explicit ScheduleController(std::string projectId);
 
   [[nodiscard]] const std::string& projectId() const { return projectId_; }
-  // Runs after every change of the sets or the index.
-  void onChanged(std::function<void()> changed) { changed_ = std::move(changed); }
-  // The section went: a move under way finishes without showing anything.
-  void detach();
+  // The toasts to show, once.
+  [[nodiscard]] std::vector<CadixToastEvent> takeToasts() { return toasts_.take(); }
 
   // The proposals of the project's task list not rejected or applied; none while the list loads or has failed.
-  [[nodiscard]] std::vector<ResequenceConflict> proposals() const;
+  [[nodiscard]] std::vector<ResequenceConflict> proposals();
   // The queue index clamped to the proposals there are: 0 .. count - 1, 0 for none.
   [[nodiscard]] std::size_t shownIndex(std::size_t count) const;
   // The index as the arrows set it; clamped only when shown.
@@ -56,19 +52,18 @@ class ScheduleController : public std::enable_shared_from_this<ScheduleControlle
   void retryProjection();
 
  private:
-  ScheduleController(tessarel::platform::ProviderContainer& container, std::string projectId);
   static tessarel::platform::Future<void> moving(std::shared_ptr<ScheduleController> self, ResequenceConflict conflict,
                                                  std::string key, int shiftDays);
   void inspect(const std::string& taskId);
-  void changed() const;
 
-  tessarel::platform::ProviderContainer& container_;
   std::string projectId_;
   std::set<std::string> dismissed_;
   std::set<std::string> applying_;
   std::size_t queueIndex_ = 0;
-  bool shown_ = true;
-  std::function<void()> changed_;
+  ControllerNotices<CadixToastEvent> toasts_;
 };
+
+// The schedule controller of one project; auto-disposed once no section binds it and no move of it runs.
+extern const tessarel::platform::NotifierProviderFamily<ScheduleController, std::string> scheduleControllerProvider;
 
 }  // namespace cadix
