@@ -228,7 +228,7 @@ function(tessarel_library name)
     set_source_files_properties(${c_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
   endif()
   add_library(${name} STATIC ${A_SOURCES})
-  # The sanitizer build makes only what its kept tests link, not every folder of the application.
+  # The sanitizer build makes only what its tests link, not the application's library of every folder.
   if(TESSAREL_SANITIZE)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
@@ -242,26 +242,8 @@ function(tessarel_library name)
   endif()
 endfunction()
 
-# Which test programs the sanitizer build leaves out, from cmake/sanitizer_tests.txt.
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/sanitizer_tests.txt _tessarel_sanitizer_rules REGEX "^(leave|keep) ")
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/whole_program_runs.txt _tessarel_whole_pending REGEX "^pending ")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/whole_program_runs.txt)
-
-# Sets OUT to TRUE when the sanitizer build leaves out the tests of FOLDER (relative to the source tree): the rule of
-# the folder or of its nearest listed parent.
-function(_tessarel_sanitizer_leaves_out folder out)
-  _tessarel_folder_and_parents(${folder} chain)
-  foreach(probe IN LISTS chain)
-    if("leave ${probe}" IN_LIST _tessarel_sanitizer_rules)
-      set(${out} TRUE PARENT_SCOPE)
-      return()
-    elseif("keep ${probe}" IN_LIST _tessarel_sanitizer_rules)
-      set(${out} FALSE PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  set(${out} FALSE PARENT_SCOPE)
-endfunction()
 
 # tessarel_tests(NAME [GTKMM] [JSON] [OWN_DISPLAY] [DEPS ...] [TIMEOUT seconds] [LOCKED_TESTS filter LOCK name]
 #                [ENVIRONMENT VAR=value ...])
@@ -277,12 +259,6 @@ function(tessarel_tests name)
     message(FATAL_ERROR "tessarel_tests(${name}): unknown arguments ${A_UNPARSED_ARGUMENTS}")
   endif()
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  if(TESSAREL_SANITIZE)
-    _tessarel_sanitizer_leaves_out(${rel} leave)
-    if(leave)
-      return()
-    endif()
-  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*_test.cpp)
   if(NOT sources)
     return()
@@ -298,6 +274,13 @@ function(tessarel_tests name)
   endif()
   _tessarel_link_packages(${exe} PRIVATE "${A_GTKMM}" "${A_JSON}")
   tessarel_test_code(${exe})
+  # The Check build's test programs go without line tables and the static symbol table: each program links its own
+  # copy of most of the tree, and those made three fifths of its 10 GB of programs, beside the sanitizer build's on
+  # one disk. A failing test names its file and line without them, a crash still shows the exported names, and the
+  # sanitizer build, which reports faults by line, keeps them.
+  if(CMAKE_BUILD_TYPE STREQUAL "Check" AND NOT TESSAREL_SANITIZE)
+    target_link_options(${exe} PRIVATE -Wl,--strip-all)
+  endif()
   _tessarel_precompile(${exe} "${A_GTKMM}" "${A_JSON}")
   if(name IN_LIST TESSAREL_TEST_BATCH_OF_8)
     tessarel_unity(${exe} 8)
