@@ -6,7 +6,7 @@
 # JavaScriptCore, which we do not build, releases its own shared pointers through the instrumented copy of libstdc++'s
 # inline code that our programs export, and the check then reports its objects as being of no valid type.
 add_compile_options(-fsanitize=address,undefined -fno-sanitize=null,alignment,vptr -fno-sanitize-recover=all
-  -fno-omit-frame-pointer -Og -g1)
+  -fno-omit-frame-pointer -Og -g1 -gz)
 add_link_options(-fsanitize=address,undefined)
 
 # Every program of this build starts with the options and suppressions of tests/sanitizer, also when a test

@@ -227,10 +227,14 @@ function(tessarel_library name)
   if(c_sources)
     set_source_files_properties(${c_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
   endif()
-  add_library(${name} STATIC ${A_SOURCES})
-  # The sanitizer build makes only what its tests link, not the application's library of every folder.
+  # In the sanitizer build a folder library is a shared one, in build-asan/lib: each of its test programs linked its
+  # own instrumented copy of most of the tree, some 35 GB for all of them, which no disk beside the plain build
+  # holds. It makes only what its tests link, not the application's library of every folder.
   if(TESSAREL_SANITIZE)
-    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    add_library(${name} SHARED ${A_SOURCES})
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+  else()
+    add_library(${name} STATIC ${A_SOURCES})
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
@@ -386,7 +390,8 @@ endfunction()
 # of those libraries hold a class of the same qualified name (which the linker would not report), and the check
 # itself is tested.
 function(_tessarel_check_one_definition)
-  if(NOT TARGET appcore)
+  # The folder libraries of the sanitizer build are shared ones, whose symbols the dynamic loader binds once.
+  if(NOT TARGET appcore OR TESSAREL_SANITIZE)
     return()
   endif()
   get_property(libs GLOBAL PROPERTY TESSAREL_APPCORE_LIBS)
