@@ -267,6 +267,8 @@ function(tessarel_tests name)
   if(NOT sources)
     return()
   endif()
+  # A test's bound only ends one that hangs: a single test takes seconds, its slowest a minute under the sanitizers
+  # beside a full run, and its own waits give up after 20 s (60 s sanitized, tests/support/run_loop.h) and say why.
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
@@ -340,7 +342,8 @@ function(tessarel_tests name)
         set(order_args --gtest_shuffle --gtest_random_seed=${TESSAREL_TEST_SHUFFLE_SEED})
       endif()
       add_test(NAME ${whole} COMMAND ${launcher} $<TARGET_FILE:${exe}> ${order_args})
-      # Started before the single tests, so that the longest runs do not end the suite's run alone.
+      # Started before the single tests, so that the longest runs do not end the suite's run alone. The longest (the
+      # routes', some 220 window tests) takes ten minutes beside a full run: its bound is half as long again.
       set_tests_properties(${whole} PROPERTIES TIMEOUT 900 LABELS whole COST 1000)
       if(A_LOCK)
         set_tests_properties(${whole} PROPERTIES RESOURCE_LOCK ${A_LOCK})
