@@ -18,17 +18,3 @@ TESSAREL_SANITIZER_DEFAULT __ubsan_default_options() { return "halt_on_error=1:p
 TESSAREL_SANITIZER_DEFAULT __lsan_default_options() {
   return "print_suppressions=0:suppressions=" TESSAREL_LSAN_SUPPRESSIONS;
 }
-
-// GLib hands out the toolkit's objects (every widget) from its own slices, whose reuse AddressSanitizer cannot see: a
-// reply written into a destroyed widget would go unreported. The slices come from malloc instead. GLib's libraries
-// make their first slices in their constructors, and the C library resets the environment after the program's
-// first initialisers (so G_SLICE set there is lost): this sets GLib's default before any constructor runs, which
-// g_slice_set_config does without touching anything GLib has yet to initialise. Weak, for a program without GLib.
-extern "C" __attribute__((weak)) void g_slice_set_config(int option, long value);
-static void allocateGLibSlicesWithMalloc(int, char**, char**) {
-  constexpr int kAlwaysMalloc = 1;  // G_SLICE_CONFIG_ALWAYS_MALLOC
-  if (g_slice_set_config) g_slice_set_config(kAlwaysMalloc, 1);
-}
-__attribute__((section(".preinit_array"),
-               used)) static void (*const allocateGLibSlicesWithMallocFirst)(int, char**,
-                                                                             char**) = &allocateGLibSlicesWithMalloc;
