@@ -228,8 +228,9 @@ function(tessarel_library name)
     set_source_files_properties(${c_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
   endif()
   # In the sanitizer build a folder library is a shared one, in build-asan/lib: each of its test programs linked its
-  # own instrumented copy of most of the tree, some 35 GB for all of them, which no disk beside the plain build
-  # holds. It makes only what its tests link, not the application's library of every folder.
+  # own instrumented copy of most of the tree (the plain build's copies alone took 10 GB), which no disk beside the
+  # plain build held; with shared ones its every program and library take 7 GB. It makes only what its tests link,
+  # not the application's library of every folder.
   if(TESSAREL_SANITIZE)
     add_library(${name} SHARED ${A_SOURCES})
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
