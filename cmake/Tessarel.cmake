@@ -227,10 +227,15 @@ function(tessarel_library name)
   if(c_sources)
     set_source_files_properties(${c_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
   endif()
-  add_library(${name} STATIC ${A_SOURCES})
-  # The sanitizer build makes only what its kept tests link, not every folder of the application.
+  # In the sanitizer build a folder library is a shared one, in build-asan/lib: each of its test programs linked its
+  # own instrumented copy of most of the tree (the plain build's copies alone took 10 GB), which no disk beside the
+  # plain build held; with shared ones its every program and library take 7 GB. It makes only what its tests link,
+  # not the application's library of every folder.
   if(TESSAREL_SANITIZE)
-    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    add_library(${name} SHARED ${A_SOURCES})
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+  else()
+    add_library(${name} STATIC ${A_SOURCES})
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
@@ -242,26 +247,8 @@ function(tessarel_library name)
   endif()
 endfunction()
 
-# Which test programs the sanitizer build leaves out, from cmake/sanitizer_tests.txt.
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/sanitizer_tests.txt _tessarel_sanitizer_rules REGEX "^(leave|keep) ")
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/whole_program_runs.txt _tessarel_whole_pending REGEX "^pending ")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/whole_program_runs.txt)
-
-# Sets OUT to TRUE when the sanitizer build leaves out the tests of FOLDER (relative to the source tree): the rule of
-# the folder or of its nearest listed parent.
-function(_tessarel_sanitizer_leaves_out folder out)
-  _tessarel_folder_and_parents(${folder} chain)
-  foreach(probe IN LISTS chain)
-    if("leave ${probe}" IN_LIST _tessarel_sanitizer_rules)
-      set(${out} TRUE PARENT_SCOPE)
-      return()
-    elseif("keep ${probe}" IN_LIST _tessarel_sanitizer_rules)
-      set(${out} FALSE PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  set(${out} FALSE PARENT_SCOPE)
-endfunction()
 
 # tessarel_tests(NAME [GTKMM] [JSON] [OWN_DISPLAY] [DEPS ...] [TIMEOUT seconds] [LOCKED_TESTS filter LOCK name]
 #                [ENVIRONMENT VAR=value ...])
@@ -277,16 +264,12 @@ function(tessarel_tests name)
     message(FATAL_ERROR "tessarel_tests(${name}): unknown arguments ${A_UNPARSED_ARGUMENTS}")
   endif()
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  if(TESSAREL_SANITIZE)
-    _tessarel_sanitizer_leaves_out(${rel} leave)
-    if(leave)
-      return()
-    endif()
-  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*_test.cpp)
   if(NOT sources)
     return()
   endif()
+  # A test's bound only ends one that hangs: a single test takes seconds, its slowest a minute under the sanitizers
+  # beside a full run, and its own waits give up after 20 s (60 s sanitized, tests/support/run_loop.h) and say why.
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
@@ -298,6 +281,13 @@ function(tessarel_tests name)
   endif()
   _tessarel_link_packages(${exe} PRIVATE "${A_GTKMM}" "${A_JSON}")
   tessarel_test_code(${exe})
+  # The Check build's test programs go without line tables and the static symbol table: each program links its own
+  # copy of most of the tree, and those made three fifths of its 10 GB of programs, beside the sanitizer build's on
+  # one disk. A failing test names its file and line without them, a crash still shows the exported names, and the
+  # sanitizer build, which reports faults by line, keeps them.
+  if(CMAKE_BUILD_TYPE STREQUAL "Check" AND NOT TESSAREL_SANITIZE)
+    target_link_options(${exe} PRIVATE -Wl,--strip-all)
+  endif()
   _tessarel_precompile(${exe} "${A_GTKMM}" "${A_JSON}")
   if(name IN_LIST TESSAREL_TEST_BATCH_OF_8)
     tessarel_unity(${exe} 8)
@@ -353,7 +343,8 @@ function(tessarel_tests name)
         set(order_args --gtest_shuffle --gtest_random_seed=${TESSAREL_TEST_SHUFFLE_SEED})
       endif()
       add_test(NAME ${whole} COMMAND ${launcher} $<TARGET_FILE:${exe}> ${order_args})
-      # Started before the single tests, so that the longest runs do not end the suite's run alone.
+      # Started before the single tests, so that the longest runs do not end the suite's run alone. The longest (the
+      # routes', some 220 window tests) takes ten minutes beside a full run: its bound is half as long again.
       set_tests_properties(${whole} PROPERTIES TIMEOUT 900 LABELS whole COST 1000)
       if(A_LOCK)
         set_tests_properties(${whole} PROPERTIES RESOURCE_LOCK ${A_LOCK})
@@ -403,7 +394,8 @@ endfunction()
 # of those libraries hold a class of the same qualified name (which the linker would not report), and the check
 # itself is tested.
 function(_tessarel_check_one_definition)
-  if(NOT TARGET appcore)
+  # The folder libraries of the sanitizer build are shared ones, whose symbols the dynamic loader binds once.
+  if(NOT TARGET appcore OR TESSAREL_SANITIZE)
     return()
   endif()
   get_property(libs GLOBAL PROPERTY TESSAREL_APPCORE_LIBS)

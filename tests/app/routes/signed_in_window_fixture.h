@@ -9,6 +9,7 @@
 #include <gtkmm/stack.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -169,18 +170,29 @@ class SignedInWindowTest : public testing::Test {
     return false;
   }
   // Clicks the control through the X server until `done` holds: a loaded machine may still be moving the page when
-  // the first click lands. A control that never takes the click still fails, at the bound.
+  // the first click lands. A control that never takes the click still fails, at the bound. A click that took its
+  // control away (a dialog's button) landed: what it started is waited for to the bound, not clicked again, as a
+  // sanitized run on a full machine takes longer than a try's 20 s to answer it.
   bool clickOnScreenUntil(const std::string& name, const std::function<bool()>& done) {
-    return clickOnScreenUntil([&]() -> Gtk::Widget& { return shown(name); }, done);
+    return clickOnScreenUntil([&]() -> Gtk::Widget& { return shown(name); }, done,
+                              [&] { return find(name) == nullptr; });
   }
   // The same, for a control found some other way (one of two of the same name); found anew at each try, as the
   // page may build it again.
-  bool clickOnScreenUntil(const std::function<Gtk::Widget&()>& find, const std::function<bool()>& done) {
+  bool clickOnScreenUntil(
+      const std::function<Gtk::Widget&()>& find, const std::function<bool()>& done,
+      const std::function<bool()>& gone = [] { return false; }) {
     const auto end = std::chrono::steady_clock::now() + kBound;
+    bool clicked = false;
     while (std::chrono::steady_clock::now() < end) {
+      if (clicked && gone()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        return runLoopUntil(done, std::max(left, std::chrono::milliseconds(0)));
+      }
       Gtk::Widget& control = find();
-      if (waitForPaintedFrame(control) && clickOnScreen(control) && runLoopUntil(done, std::chrono::seconds(20))) {
-        return true;
+      if (waitForPaintedFrame(control) && clickOnScreen(control)) {
+        clicked = true;
+        if (runLoopUntil(done, std::chrono::seconds(20))) return true;
       }
     }
     return done();

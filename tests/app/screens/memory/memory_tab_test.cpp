@@ -89,6 +89,17 @@ class MemoryTabTest : public test::ProvidersTest {
     }
     return condition();
   }
+  // The face of a card, once it is laid out: the pointer meets only a drawn card (before, the card takes no
+  // crossing and shows no preview).
+  Gtk::Widget* laidOutFace(const std::string& card) {
+    Gtk::Widget* face = nullptr;
+    EXPECT_TRUE(waitFor([&] {
+      Gtk::Widget* found = find(card);
+      face = found ? test::findWidgetByName(*found, "app_card") : nullptr;
+      return face && face->get_mapped() && face->get_allocated_width() > 1;
+    })) << card;
+    return face;
+  }
   void settle() {
     for (int turn = 0; turn < 4; ++turn) {
       test::pumpEvents();
@@ -198,7 +209,8 @@ TEST_F(MemoryTabTest, AtAWidthOf699TheGridHasOneColumnAndTheHeaderStillOneRow) {
   EXPECT_EQ(tab_->view().columns(), 1);
   EXPECT_TRUE(test::saveScreenshot(*window_, "memory_tab_grid_699"));
 
-  Gtk::Widget* face = test::findWidgetByName(*find("memory-card-mem-roof-materials"), "app_card");
+  Gtk::Widget* face = laidOutFace("memory-card-mem-roof-materials");
+  ASSERT_NE(face, nullptr);
   sendCrossing(*face, GDK_ENTER_NOTIFY);
   settle();
   ASSERT_NE(find("memory_hover_preview"), nullptr);
@@ -506,9 +518,9 @@ TEST_F(MemoryTabTest, ARoleThatArrivesLateSwitchesAFollowingTabToTheCompany) {
 TEST_F(MemoryTabTest, AHoverPreviewShowsOncePerCardAndGoesOnLeaveOrWithTheCard) {
   show(MemoryScope::user, std::nullopt, "OWNER", 1280, false, 1000);
   ASSERT_TRUE(waitFor([this] { return cardNames().size() == 3; }));
+  Gtk::Widget* face = laidOutFace("memory-card-mem-roof-materials");
+  ASSERT_NE(face, nullptr);
   Gtk::Widget* card = find("memory-card-mem-roof-materials");
-  ASSERT_NE(card, nullptr);
-  Gtk::Widget* face = test::findWidgetByName(*card, "app_card");
   sendCrossing(*face, GDK_ENTER_NOTIFY);
   sendCrossing(*face, GDK_ENTER_NOTIFY);
   settle();

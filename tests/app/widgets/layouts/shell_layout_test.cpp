@@ -224,6 +224,12 @@ TEST_F(ShellLayoutTest, At1023TheDrawerExistsWithoutAMenuButtonAndAt767TheMenuBu
   settle();
   EXPECT_TRUE(shell.drawer()->isOpen());
   ASSERT_TRUE(shown("shell_drawer_scrim"));
+  // Tapped once it is laid out across the window, as it is drawn: until then its window does not show, and takes
+  // no press.
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    Gtk::Widget* scrim = find("shell_drawer_scrim");
+    return scrim->get_allocated_width() == 767 && gdk_window_is_viewable(scrim->get_window()->gobj());
+  }));
   GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
   press->button.window = GDK_WINDOW(g_object_ref(find("shell_drawer_scrim")->get_window()->gobj()));
   press->button.button = 1;

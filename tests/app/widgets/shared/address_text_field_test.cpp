@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services/providers/go_api_controller.h"
 #include "shared/src/models/address.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 
@@ -121,6 +122,9 @@ TEST_F(AddressTextFieldTest, NoMatchesOrAFailedSearchLeaveThePanelClosed) {
   wait(500ms);
   ASSERT_TRUE(test::runLoopUntil([this] { return queries().size() == 2U; }));
   settle();
+  EXPECT_FALSE(field_->panelOpen());
+  // The failed search is tried again and then given up, while the field is shown: it leaves nothing waiting.
+  ASSERT_TRUE(test::runLoopUntil([this] { return container_.read(goApiControllerProvider).error.has_value(); }));
   EXPECT_FALSE(field_->panelOpen());
 }
 

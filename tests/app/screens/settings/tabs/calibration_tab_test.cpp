@@ -101,6 +101,14 @@ class CalibrationTabTest : public test::SignedInWindowTest {
     }
     return folder_.string();
   }
+  // The first of `names` in the listing of `folder`.
+  static std::string firstListed(const std::filesystem::path& folder, const std::vector<std::string>& names) {
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (std::find(names.begin(), names.end(), name) != names.end()) return name;
+    }
+    return "";
+  }
   // The demo account as a company member who is neither owner nor admin.
   void asMember() {
     backend_.rest().respond("GET", "/go-api/companies", 200,
@@ -194,7 +202,8 @@ TEST_F(CalibrationTabTest, ARunIsSetUpStepByStepAndItsTurnEndingWellEmptiesTheSt
   ASSERT_TRUE(
       runLoopUntil([this] { return laidOut("calibration_staged_2") && laidOut("calibration_history_5"); }, kBound));
   EXPECT_EQ(text("calibration_staged_title"), "Staged for calibration (3)");
-  EXPECT_EQ(text("calibration_staged_0_name"), "rates.xlsx");
+  // A dropped folder lists in its file system's order, which is no order of the names.
+  EXPECT_EQ(text("calibration_staged_0_name"), firstListed(folder_, {"rates.xlsx", "suppliers.CSV", "labour.xls"}));
   EXPECT_TRUE(sensitive("calibration_nav_continue_0"));
   shoot("calibration_documents_1280.png");
 

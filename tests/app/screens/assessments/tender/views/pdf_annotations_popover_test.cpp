@@ -214,7 +214,8 @@ TEST_F(PdfAnnotationsPopoverTest, AListHigherThan400ScrollsAndAShorterOneShowsEv
   show();
   open(12);
   auto* list = find<Gtk::Box>("pdf_annotations_popover_list");
-  ASSERT_TRUE(runLoopUntil([&] { return list->get_parent()->get_allocated_height() > 0; }));
+  // A widget not yet laid out has a height of 1: the popover's list is measured once it is mapped and allocated.
+  ASSERT_TRUE(runLoopUntil([&] { return list->get_mapped() && list->get_parent()->get_allocated_height() > 1; }));
   test::pumpEvents();
   EXPECT_EQ(list->get_parent()->get_allocated_height(), kPdfAnnotationsPopoverListHeight);
   EXPECT_GT(list->get_allocated_height(), kPdfAnnotationsPopoverListHeight);

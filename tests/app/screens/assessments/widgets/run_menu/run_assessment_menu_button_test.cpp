@@ -56,6 +56,8 @@ class RunAssessmentMenuButtonTest : public test::ProvidersTest {
       (void)test::runUntilComplete(container_.future(customPromptsProvider));
     }
     settle();
+    // Tapped once laid out where it is put, as a user sees it: the menu opens from where the button is.
+    EXPECT_TRUE(test::runLoopUntil([this] { return button_->get_mapped() && button_->get_allocated_width() > 1; }));
     return *button_;
   }
   static void settle() {

@@ -86,6 +86,29 @@ TEST_F(RunDetectionPromptDialogTest, TheFieldTakesAtMostFiveThousandCharacters) 
   EXPECT_EQ(test::runUntilComplete(answer)->size(), 5000u);
 }
 
+TEST_F(RunDetectionPromptDialogTest, TextPastTheLimitIsRefusedBeforeItGoesInSoThePositionAfterItStaysValid) {
+  platform::Future<std::optional<std::string>> answer = open();
+  Glib::RefPtr<Gtk::TextBuffer> buffer = test::findWidgetAs<Gtk::TextView>(window_, "run_prompt_field")->get_buffer();
+  // Who follows an insertion (the text view's accessible does) reads the position it was given, which the toolkit
+  // warns of, failing the test, if the buffer changed under it.
+  std::vector<int> ends;
+  sigc::connection follower =
+      buffer->signal_insert().connect([&ends](const Gtk::TextBuffer::iterator& position, const Glib::ustring&,
+                                              int) { ends.push_back(position.get_offset()); },
+                                      true);
+  buffer->set_text(std::string(4998, 'x'));
+  buffer->insert_at_cursor("yyyy");
+  buffer->insert_at_cursor("z");
+  test::pumpEvents();
+  follower.disconnect();
+  EXPECT_EQ(ends, (std::vector<int>{4998, 5000})) << "what fits goes in, and nothing after it";
+  EXPECT_EQ(buffer->get_text(), std::string(4998, 'x') + "yy");
+  EXPECT_EQ(buffer->get_insert()->get_iter().get_offset(), 5000) << "the cursor stands after what went in";
+  EXPECT_EQ(counter(), "5000/5000");
+  press("run_prompt_cancel");
+  EXPECT_EQ(test::runUntilComplete(answer), std::nullopt);
+}
+
 TEST_F(RunDetectionPromptDialogTest, TheCardPadsItsBody24AtTheSidesAnd20AboveAndBelow) {
   platform::Future<std::optional<std::string>> answer = open();
   auto* card = dynamic_cast<DecoratedBox*>(find("run_prompt_dialog"));
