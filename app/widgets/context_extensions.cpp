@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "app/services/providers/screen_notice.h"
 #include "shared/src/widgets/toast.h"
 
 namespace tessarel {
@@ -54,6 +55,31 @@ void showInfoToast(const ToastPlace& place, const std::string& message) { showKi
 void showSuccessToast(const ToastPlace& place, const std::string& message) { showKind(place, message, kSuccess); }
 void showWarningToast(const ToastPlace& place, const std::string& message) { showKind(place, message, kWarning); }
 void showErrorToast(const ToastPlace& place, const std::string& message) { showKind(place, message, kError); }
+
+namespace {
+
+const ToastKind& kindOf(UserNotificationSeverity severity) {
+  switch (severity) {
+    case UserNotificationSeverity::info:
+      return kInfo;
+    case UserNotificationSeverity::success:
+      return kSuccess;
+    case UserNotificationSeverity::warning:
+      return kWarning;
+    case UserNotificationSeverity::error:
+      break;
+  }
+  return kError;
+}
+
+}  // namespace
+
+void showNoticeToast(Gtk::Widget& context, const ScreenNotice& notice) {
+  showKind(context, notice.text, kindOf(notice.severity));
+}
+void showNoticeToast(const ToastPlace& place, const ScreenNotice& notice) {
+  showKind(place, notice.text, kindOf(notice.severity));
+}
 
 bool isMobileWidth(double width) { return width < 768; }
 

@@ -9,6 +9,7 @@ class Widget;
 namespace tessarel {
 
 class ToastPlace;
+struct ScreenNotice;
 
 // The toasts every screen shows, in the root's toast host at the top right: drawn flat in the kind's colour (info
 // 0xFF47AFFF, success 0xFF32BC32, warning 0xFFFFB600, error 0xFFFF3A30) with its icon. Each records what the user was
@@ -23,6 +24,9 @@ void showInfoToast(const ToastPlace& place, const std::string& message);
 void showSuccessToast(const ToastPlace& place, const std::string& message);
 void showWarningToast(const ToastPlace& place, const std::string& message);
 void showErrorToast(const ToastPlace& place, const std::string& message);
+// A controller's notice, as the toast of its severity.
+void showNoticeToast(Gtk::Widget& context, const ScreenNotice& notice);
+void showNoticeToast(const ToastPlace& place, const ScreenNotice& notice);
 
 // The width classes of the window: every width is exactly one of mobile (below 768), tablet (768 to below 1024)
 // and desktop; desktop from 1400 on also has the permanent sidebar.

@@ -76,7 +76,7 @@ TEST_F(PendingInvitesTest, TheInvitationsShowAsATableWideAndAsCardsNarrowThenEac
   EXPECT_TRUE(test::saveScreenshot(*window_, "settings_invites_empty_767"));
 }
 
-TEST_F(PendingInvitesTest, AnAnswerThatFailsAfterTheUserLeftTheTabIsToldInTheWindow) {
+TEST_F(PendingInvitesTest, AnAnswerThatFailsAfterTheUserLeftTheTabEndsWithoutTheTab) {
   test::FakeHold hold;
   backend_.rest().on("POST", "/go-api/user-roles/role-invite-southern/decline", [hold](const test::FakeRequest&) {
     return test::FakeResponse{.status = 409, .body = R"({"error":"withdrawn"})", .hold = hold};
@@ -86,7 +86,9 @@ TEST_F(PendingInvitesTest, AnAnswerThatFailsAfterTheUserLeftTheTabIsToldInTheWin
   ASSERT_TRUE(clickOnScreenUntil("settings_tab_Security", [this] { return find("PendingInvites") == nullptr; }));
 
   hold.release();
-  EXPECT_TRUE(runLoopUntil([this] { return toasted("Error declining invite: "); }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 0; }, kBound));
+  test::runUntilIdle();
+  EXPECT_FALSE(toasted("Error declining invite: ")) << "no invitations are shown any more to say it over";
   EXPECT_FALSE(toasted("Invite declined."));
   shown("SecuritySettings");
 }
