@@ -27,9 +27,9 @@ namespace {
 class ViewCreationHost : public AssessmentCreationHost {
  public:
   ViewCreationHost(Gtk::Widget& view, platform::ProviderContainer& container)
-      : view_(&view), alive_(platform::widgetScope(view).token()), container_(container) {}
+      : view_(&view), shown_(platform::widgetScope(view).token()), container_(container) {}
 
-  [[nodiscard]] bool isMounted() const override { return !alive_.isCancelled(); }
+  [[nodiscard]] bool isMounted() const override { return !shown_.isCancelled(); }
 
   void push(const std::string& location, std::any payload) override {
     if (!isMounted()) throw std::runtime_error("The view that started the creation is gone");
@@ -44,7 +44,8 @@ class ViewCreationHost : public AssessmentCreationHost {
 
  private:
   Gtk::Widget* view_;
-  platform::CancellationToken alive_;
+  // The view's own scope: cancelled as the view goes.
+  platform::CancellationToken shown_;
   platform::ProviderContainer& container_;
 };
 
