@@ -67,8 +67,11 @@ AddressTextField::AddressTextField(platform::ProviderContainer& container, Optio
                              redraw();
                            });
   entry_.signal_changed().connect([this] {
+    if (entry_.is_focus()) search_->focusGained();
     if (search_->textChanged(entry_.get_text().raw()) && options_.onAddressPicked) options_.onAddressPicked(nullptr);
   });
+  // The field's own focus within its window, whether or not the window has the keyboard.
+  entry_.signal_grab_focus().connect([this] { search_->focusGained(); });
   entry_.signal_focus_in_event().connect(
       [this](GdkEventFocus*) {
         search_->focusGained();
