@@ -57,9 +57,7 @@ UserRoleTeamPanel* makeReportAccessPanel(platform::ProviderContainer& container,
       .inviteTarget =
           ShareInviteTarget{.entityType = ShareInviteEntityType::report, .entityId = reportId, .label = "this report"},
   };
-  auto* panel = Gtk::make_managed<UserRoleTeamPanel>(std::move(options));
-  panel->set_name("report_user_role_team_panel");
-  return panel;
+  return Gtk::make_managed<UserRoleTeamPanel>(std::move(options));
 }
 
 }  // namespace tessarel

@@ -165,6 +165,9 @@ TEST_F(ReportShareTest, APanelClosedWhileItLoadsSendsAndLogsNothingMore) {
   window_->add(*overlay);
   window_->show_all();
   ASSERT_TRUE(test::runLoopUntil([this] { return backend_.requestCount("GET", kRoles) == 1U; }));
+  // The panel's other reads (the company's members, the invitations) go out as it opens.
+  ASSERT_TRUE(test::runLoopUntil([this] { return backend_.requestCount("GET", "/go-api/share-invites") == 1U; }));
+  for (int turn = 0; turn < 5; ++turn) test::pumpEvents();
   const std::size_t logged = loggedMessages().size();
   const std::size_t sent = backend_.requests().size();
   window_.reset();
