@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/services/providers/screen_notice.h"
 #include "shared/src/widgets/toast.h"
 
 namespace tessarel {
@@ -103,6 +104,13 @@ ToastSink toastSinkOf(Gtk::Widget& view) {
     anchor->follow();
     showKind(anchor->place, text, kindOf(severity));
   };
+}
+
+void showNoticeToast(Gtk::Widget& context, const ScreenNotice& notice) {
+  showKind(context, notice.text, kindOf(notice.severity));
+}
+void showNoticeToast(const ToastPlace& place, const ScreenNotice& notice) {
+  showKind(place, notice.text, kindOf(notice.severity));
 }
 
 bool isMobileWidth(double width) { return width < 768; }

@@ -11,6 +11,7 @@ class Widget;
 namespace tessarel {
 
 class ToastPlace;
+struct ScreenNotice;
 
 // The toasts every screen shows, in the root's toast host at the top right: drawn flat in the kind's colour (info
 // 0xFF47AFFF, success 0xFF32BC32, warning 0xFFFFB600, error 0xFFFF3A30) with its icon. Each records what the user was
@@ -29,6 +30,9 @@ void showErrorToast(const ToastPlace& place, const std::string& message);
 // host around `view` when it comes, or, once the view went, at the one it was last mapped under. Holds the view
 // weakly.
 [[nodiscard]] ToastSink toastSinkOf(Gtk::Widget& view);
+// A controller's notice, as the toast of its severity.
+void showNoticeToast(Gtk::Widget& context, const ScreenNotice& notice);
+void showNoticeToast(const ToastPlace& place, const ScreenNotice& notice);
 
 // The width classes of the window: every width is exactly one of mobile (below 768), tablet (768 to below 1024)
 // and desktop; desktop from 1400 on also has the permanent sidebar.

@@ -16,8 +16,7 @@ namespace cadix {
 namespace platform = tessarel::platform;
 using tessarel::CompanySettingsController;
 
-CadixCompanySettingsController::CadixCompanySettingsController(platform::ProviderContainer& container)
-    : container_(container) {
+CadixCompanySettingsController::CadixCompanySettingsController() {
   for (std::string_view key : kFieldKeys) texts_.emplace(key, std::string());
 }
 
@@ -42,12 +41,12 @@ bool CadixCompanySettingsController::fill(const tessarel::User& company) {
 }
 
 bool CadixCompanySettingsController::isOwner() const {
-  const auto* role = container_.read(companyRoleProvider).value();
+  const auto* role = containerNow().read(companyRoleProvider).value();
   return role && *role && (*role)->role == tessarel::Role::owner;
 }
 
 bool CadixCompanySettingsController::isOwnerOrAdmin() const {
-  const auto* role = container_.read(companyRoleProvider).value();
+  const auto* role = containerNow().read(companyRoleProvider).value();
   return role && *role && ((*role)->role == tessarel::Role::owner || (*role)->role == tessarel::Role::admin);
 }
 
@@ -61,16 +60,30 @@ std::optional<std::string> CadixCompanySettingsController::saveRefusal() const {
 
 template <class T>
 platform::Future<T> CadixCompanySettingsController::track(CompanyWrite write, platform::Future<T> request) {
-  std::weak_ptr<CadixCompanySettingsController> owner = weak_from_this();
   running_[static_cast<std::size_t>(write)] = true;
-  // Ends the write's running mark (and tells the owner) however the request ends.
-  platform::Future<T> tracked = platform::whenSettled(std::move(request), [owner, write] {
-    const std::shared_ptr<CadixCompanySettingsController> self = owner.lock();
-    if (!self) return;
-    self->running_[static_cast<std::size_t>(write)] = false;
-    if (self->onChanged) self->onChanged();
-  });
-  if (onChanged) onChanged();
+  if (write == CompanyWrite::create) created_ = false;
+  // Ends the write's running mark and leaves its outcome to the tab shown then, however the request ends; the write
+  // holds the controller until then.
+  platform::Future<T> tracked =
+      platform::whenSettled(request, [self = self<CadixCompanySettingsController>(), write, request] {
+        self->running_[static_cast<std::size_t>(write)] = false;
+        const std::exception_ptr failure = request.error();
+        switch (write) {
+          case CompanyWrite::create:
+            self->created_ = !failure;
+            self->notices_.post(CompanySettingsController::createNotice(failure));
+            break;
+          case CompanyWrite::save:
+            self->notices_.post(CompanySettingsController::saveNotice(failure));
+            break;
+          case CompanyWrite::remove:
+            self->notices_.post(CompanySettingsController::deleteNotice(failure));
+            break;
+        }
+        self->changed();
+      });
+  hold(tracked);
+  changed();
   return tracked;
 }
 
@@ -79,7 +92,7 @@ platform::Future<CadixCompanySettingsController::Company> CadixCompanySettingsCo
   if (running(CompanyWrite::create)) return creating_;
   creating_ = track(
       CompanyWrite::create,
-      container_.notifier(companyProvider).createCompany(std::string(tessarel::trimText(name)), std::move(fields)));
+      container().notifier(companyProvider).createCompany(std::string(tessarel::trimText(name)), std::move(fields)));
   return creating_;
 }
 
@@ -91,7 +104,8 @@ platform::Future<CadixCompanySettingsController::Company> CadixCompanySettingsCo
   };
   saving_ = track(
       CompanyWrite::save,
-      container_.notifier(companyProvider)
+      container()
+          .notifier(companyProvider)
           .updateCompany(std::move(company), kept("name"),
                          CompanySettingsController::fieldsOf([this](std::string_view key) { return text(key); })));
   return saving_;
@@ -99,8 +113,11 @@ platform::Future<CadixCompanySettingsController::Company> CadixCompanySettingsCo
 
 platform::Future<void> CadixCompanySettingsController::remove() {
   if (running(CompanyWrite::remove)) return removing_;
-  removing_ = track(CompanyWrite::remove, container_.notifier(companyProvider).deleteCompany());
+  removing_ = track(CompanyWrite::remove, container().notifier(companyProvider).deleteCompany());
   return removing_;
 }
+
+const platform::NotifierProvider<CadixCompanySettingsController> cadixCompanySettingsControllerProvider =
+    platform::NotifierProvider<CadixCompanySettingsController>("cadixCompanySettingsControllerProvider").autoDispose();
 
 }  // namespace cadix

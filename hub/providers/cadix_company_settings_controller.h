@@ -9,13 +9,13 @@
 #include <string_view>
 
 #include "app/services/api/company_fields.h"
+#include "app/services/providers/screen_notice.h"
 #include "platform/async/future.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/notifier_provider.h"
 
 namespace tessarel {
 class User;
-namespace platform {
-class ProviderContainer;
-}  // namespace platform
 }  // namespace tessarel
 
 namespace cadix {
@@ -23,22 +23,20 @@ namespace cadix {
 // The three writes of the module's "Company" tab.
 enum class CompanyWrite { create, save, remove };
 
-// The state and rules of the stand-alone module's "Company" tab, owned by the tab for its life: the eight field texts
-// by key, the company version they were filled from, the rights read from the module's role, and which write is on
-// the wire. A write asked for again while it runs sends nothing more and gives the running one, so a double press
-// creates, saves or deletes once. The requests are the module's company notifier's. Held through a shared_ptr: a
-// write outlives a closed tab and then ends without calling `onChanged`. Main loop only.
-class CadixCompanySettingsController : public std::enable_shared_from_this<CadixCompanySettingsController> {
+// The work of the stand-alone module's "Company" tab, which outlives the tab's widgets: the eight field texts by key,
+// the company version they were filled from, the rights read from the module's role, which write is on the wire and
+// what each write that ended tells the user. A write asked for again while it runs sends nothing more and gives the
+// running one, so a double press creates, saves or deletes once. The requests are the module's company notifier's.
+// Provided by cadixCompanySettingsControllerProvider: disposed with the tab once no write runs. Main loop only.
+class CadixCompanySettingsController final : public tessarel::platform::ControllerNotifier {
  public:
   using Company = std::shared_ptr<tessarel::User>;
 
   static constexpr std::array<std::string_view, 8> kFieldKeys{"name",    "legalName", "industry", "companySize",
                                                               "website", "telephone", "address",  "description"};
 
-  explicit CadixCompanySettingsController(tessarel::platform::ProviderContainer& container);
-
-  // Called when a write starts or ends; the tab turns its buttons off and on.
-  std::function<void()> onChanged;
+  // Each write's start and end notifies.
+  CadixCompanySettingsController();
 
   [[nodiscard]] const std::string& text(std::string_view key) const;
   void setText(std::string_view key, std::string text);
@@ -61,11 +59,20 @@ class CadixCompanySettingsController : public std::enable_shared_from_this<Cadix
   [[nodiscard]] tessarel::platform::Future<Company> save(Company company);
   [[nodiscard]] tessarel::platform::Future<void> remove();
 
+  // True once the create of the dialog opened last went through: that dialog closes.
+  [[nodiscard]] bool created() const { return created_; }
+  void createDialogOpened() { created_ = false; }
+  // What the writes that ended tell the user, for the tab shown then.
+  [[nodiscard]] std::vector<tessarel::ScreenNotice> takeNotices() { return notices_.take(); }
+
  private:
+  // The container, for the rules that read it; reading it changes nothing here.
+  [[nodiscard]] tessarel::platform::ProviderContainer& containerNow() const {
+    return const_cast<CadixCompanySettingsController&>(*this).container();
+  }
   template <class T>
   [[nodiscard]] tessarel::platform::Future<T> track(CompanyWrite write, tessarel::platform::Future<T> request);
 
-  tessarel::platform::ProviderContainer& container_;
   std::map<std::string, std::string, std::less<>> texts_;
   bool filled_ = false;
   std::optional<std::string> loadedVersion_;
@@ -73,6 +80,12 @@ class CadixCompanySettingsController : public std::enable_shared_from_this<Cadix
   tessarel::platform::Future<Company> creating_;
   tessarel::platform::Future<Company> saving_;
   tessarel::platform::Future<void> removing_;
+  bool created_ = false;
+  tessarel::ScreenNotices notices_;
 };
+
+// The module's "Company" tab's work; disposed with the tab once no write runs.
+extern const tessarel::platform::NotifierProvider<CadixCompanySettingsController>
+    cadixCompanySettingsControllerProvider;
 
 }  // namespace cadix

@@ -26,9 +26,11 @@
 #include "app/router/page_actions_provider.h"
 #include "app/screens/assessments/widgets/card/assessment_card.h"
 #include "app/screens/dashboard/dashboard_changelog_check.h"
-#include "app/screens/dashboard/dashboard_controller.h"
-#include "app/screens/dashboard/dashboard_menus.h"
+#include "app/screens/dashboard/dashboard_search.h"
 #include "app/screens/dashboard/dashboard_stat_cards.h"
+#include "app/services/dashboard/dashboard_controller.h"
+#include "app/services/dashboard/dashboard_menus.h"
+#include "app/services/handlers/assessment_creation_controller.h"
 #include "app/services/providers/all_assessments_provider.h"
 #include "app/services/providers/assessment_pagination.h"
 #include "app/services/providers/calibration_stage_provider.h"
@@ -199,18 +201,6 @@ Gtk::Widget* centredText(const std::string& text, const std::string& name, const
   return label;
 }
 
-platform::Future<void> runDelete(DashboardScreen* screen, DashboardController* controller,
-                                 platform::CancellationToken alive, std::shared_ptr<Assessment> assessment) {
-  platform::Future<DashboardDeleteOutcome> deleting = controller->deleteAssessment(std::move(assessment));
-  const DashboardDeleteOutcome outcome = co_await deleting;
-  if (alive.isCancelled()) co_return;
-  if (outcome.deleted) {
-    showSuccessToast(*screen, outcome.toast);
-  } else {
-    showErrorToast(*screen, outcome.toast);
-  }
-}
-
 platform::Future<void> awaitSheet(platform::Future<std::optional<bool>> shown) { co_await shown; }
 
 // What's New after the next frame; false when the screen went before it could show.
@@ -232,12 +222,10 @@ DashboardScreen::DashboardScreen(platform::ProviderContainer& container, std::st
       container_(container),
       assetsDir_(assetsDir.empty() ? bundleAssetPath("").string() : std::move(assetsDir)) {
   set_name("DashboardScreen");
-  controller_ = std::make_unique<DashboardController>(
-      container_, [this](std::function<void()> step) { platform::runAfterFrame(scope_, std::move(step)); });
-  creation_ = std::make_unique<NewAssessmentMenu>(
-      makeAssessmentCreationHost(*this, container_), container_.read(platform::containerRefProvider),
-      [this] { controller_->refreshAll(); },
-      [](const std::string& message) { DashboardController::reportCreationError(message); });
+  platform::bindController(*this, container_, dashboardControllerProvider, [this](DashboardController& controller) {
+    controller_ = &controller;
+    for (const ScreenNotice& notice : controller.takeNotices()) showNoticeToast(*this, notice);
+  });
 
   newMenu_ = std::make_unique<Gtk::Menu>();
   newMenu_->set_name("dashboard_new_menu");
@@ -253,10 +241,21 @@ DashboardScreen::DashboardScreen(platform::ProviderContainer& container, std::st
   newMenu_->signal_deactivate().connect([this] {
     if (fab_) fab_->setOpen(false);
   });
-  creation_->onChanged([this] {
-    newAssessmentItem_->set_sensitive(!creation_->creating());
-    busyChanged_.emit(creation_->creating());
-  });
+  // The New menu's creation, one at a time, through whichever dashboard is shown when it opens what it made.
+  platform::bindController(*this, container_, assessmentCreationControllerProvider("standalone"),
+                           [this](AssessmentCreationController& creation) {
+                             if (!creation_) creation.attachView(makeAssessmentCreationHost(*this, container_));
+                             creation_ = &creation;
+                             newAssessmentItem_->set_sensitive(!creation.creating());
+                             busyChanged_.emit(creation.creating());
+                             for (const AssessmentCreationController::Outcome& outcome : creation.takeOutcomes()) {
+                               if (outcome.success) {
+                                 controller_->refreshAll();
+                               } else {
+                                 DashboardController::reportCreationError(outcome.error);
+                               }
+                             }
+                           });
 
   overlay_ = Gtk::make_managed<Gtk::Overlay>();
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -756,7 +755,7 @@ void DashboardScreen::openNewMenu(Gtk::Widget& anchor) {
   newMenu_->popup_at_widget(&anchor, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST, nullptr);
 }
 
-void DashboardScreen::pressNewAssessment() { platform::spawn(scope_, creation_->pressNewAssessment()); }
+void DashboardScreen::pressNewAssessment() { creation_->start(AssessmentCreationContext::standalone(), false); }
 
 void DashboardScreen::openFilterSheet() {
   OverlayDialogBuilder<bool> content = [this](OverlayDialogComplete<bool> complete) -> std::unique_ptr<Gtk::Widget> {
@@ -826,7 +825,7 @@ void DashboardScreen::openFilterSheet() {
 }
 
 void DashboardScreen::deleteAssessment(std::shared_ptr<Assessment> assessment) {
-  platform::spawn(scope_, runDelete(this, controller_.get(), scope_.token(), std::move(assessment)));
+  controller_->deleteAssessment(std::move(assessment));
 }
 
 void DashboardScreen::runChangelogCheck() {

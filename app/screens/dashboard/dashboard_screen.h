@@ -27,17 +27,18 @@ namespace platform {
 class ProviderContainer;
 }
 
+class AssessmentCreationController;
 class DashboardController;
 class DashboardSearchIndex;
-class NewAssessmentMenu;
 class FloatingNewButton;
 class Assessment;
 
 // The signed-in user's start page at "/dashboard" ("DashboardScreen"): the four summary cards, the calibration card,
 // the My Assessments / Team tabs, the filter row (below 1024 a search bar with "Filters" and its sheet), the cards
 // grid or list with its pagination row, and below 1024 the floating New menu. Publishes "Refresh" and "New" into
-// the shell's header while "/dashboard" is shown, and runs the What's New check once. Binds DashboardController and
-// the providers; provider changes and width classes of one turn rebuild once, at a later turn. Main loop only;
+// the shell's header while "/dashboard" is shown, and runs the What's New check once. Binds the container's
+// DashboardController, the New menu's AssessmentCreationController and the providers; provider changes and width
+// classes of one turn rebuild once, at a later turn. Main loop only;
 // `container` outlives the screen. `assetsDir` is where the changelog lies, the bundle's by default.
 class DashboardScreen : public Gtk::Box {
  public:
@@ -80,8 +81,8 @@ class DashboardScreen : public Gtk::Box {
 
   platform::ProviderContainer& container_;
   std::string assetsDir_;
-  std::unique_ptr<DashboardController> controller_;
-  std::unique_ptr<NewAssessmentMenu> creation_;
+  DashboardController* controller_ = nullptr;
+  AssessmentCreationController* creation_ = nullptr;
   std::unique_ptr<Gtk::Menu> newMenu_;
   Gtk::MenuItem* newAssessmentItem_ = nullptr;
   Gtk::Overlay* overlay_ = nullptr;

@@ -627,14 +627,10 @@ void RecordDetailScreen::share() {
 
 platform::Future<void> RecordDetailScreen::runShare(RecordDetailScreen* self, RecordItem record,
                                                     platform::CancellationToken token) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = self->container_.future(httpClientProvider);
-  std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  if (token.isCancelled()) co_return;
   const bool canManage =
       record.assessmentFile() &&
       canManageAssessmentFile(*record.assessmentFile(), self->container_.read(platform::containerRefProvider));
-  platform::Future<void> showing =
-      ShareDialog::show(*self, recordShareConfig(self->container_, std::move(client), record, canManage));
+  platform::Future<void> showing = ShareDialog::show(*self, recordShareConfig(self->container_, record, canManage));
   co_await showing;
   if (token.isCancelled()) co_return;
   self->container_.invalidate(recordsListProvider);

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "app/services/records/record_item.h"
-#include "app/services/records/record_share_flows.h"
-#include "app/services/share_link_flows.h"
+#include "app/services/share/share_requests.h"
 #include "app/widgets/share/user_role_team_panel.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment_file.h"
@@ -16,11 +15,11 @@
 
 namespace tessarel {
 
-ShareConfig recordShareConfig(platform::ProviderContainer& container, std::shared_ptr<HttpClientWrapper> client,
-                              const RecordItem& record, bool canManage) {
+ShareConfig recordShareConfig(platform::ProviderContainer& container, const RecordItem& record, bool canManage) {
   std::shared_ptr<AssessmentFile> file = record.assessmentFile();
   const std::string id = record.assessmentFileId();
-  ShareAccessSection access{.builder = [&container, client, file, id, canManage]() -> Gtk::Widget* {
+  ShareAccessSection access{.builder = [&container, file, id, canManage]() -> Gtk::Widget* {
+    ShareAccessRequests requests = recordAccessRequests(container, file);
     UserRoleTeamPanelOptions options{
         .texts = {.title = "Shared Users",
                   .subtitle = "Manage users and their access levels for this recording.",
@@ -34,36 +33,24 @@ ShareConfig recordShareConfig(platform::ProviderContainer& container, std::share
         .canManage = canManage,
         .loadUsers = [file] { return file ? file->userRoles : std::vector<std::shared_ptr<UserRole>>{}; },
         .container = &container,
-        .onAddUser = [client, file](std::shared_ptr<User> user,
-                                    Role role) { return shareRecordWithUser(client, file, std::move(user), role); },
-        .onRemoveUser =
-            [client, file](std::shared_ptr<UserRole> userRole) {
-              return removeRecordFromUser(client, file, std::move(userRole));
-            },
-        .onUpdateRole = [client](std::shared_ptr<UserRole> userRole,
-                                 Role role) { return changeRecordUserRole(client, std::move(userRole), role); },
+        .onAddUser = std::move(requests.addUser),
+        .onRemoveUser = std::move(requests.removeUser),
+        .onUpdateRole = std::move(requests.updateRole),
         .inviteTarget =
             ShareInviteTarget{.entityType = ShareInviteEntityType::record, .entityId = id, .label = "this recording"},
     };
     return Gtk::make_managed<UserRoleTeamPanel>(std::move(options));
   }};
-  ShareConfig config{.title = record.displayTitle(), .access = std::move(access)};
+  ShareConfig config{.title = record.displayTitle(),
+                     .key = id.empty() ? std::string() : "record:" + id,
+                     .container = &container,
+                     .access = std::move(access)};
   if (id.empty()) return config;
-  std::shared_ptr<ShareLinkFlows> flows = ShareLinkFlows::forRecord(client, id);
-  config.link = ShareLinkSection{
-      .canChangeMode = true,
-      .initialMode = ShareLinkMode::restricted,
-      .loadMode = [flows] { return flows->mode(); },
-      .loadPublicUrl = [flows] { return flows->publicUrl(); },
-      .restrictedUrl = [flows] { return flows->restrictedUrl(); },
-      .createPublicLink = [flows] { return flows->createPublicLink(); },
-      .revokePublicLink = [flows] { return flows->revokePublicLink(); },
-      .restrictedHelpText = "Only people with access can open the link",
-      .publicHelpText = "Anyone on the internet with the link can view",
-  };
-  config.email = ShareEmailSection{.send = [flows](std::string address, std::string message, ShareLinkMode mode) {
-    return flows->sendEmail(std::move(address), std::move(message), mode);
-  }};
+  ShareLinkRequests requests = recordShareLinkRequests(container, id);
+  requests.link.restrictedHelpText = "Only people with access can open the link";
+  requests.link.publicHelpText = "Anyone on the internet with the link can view";
+  config.link = std::move(requests.link);
+  config.email = std::move(requests.email);
   return config;
 }
 

@@ -764,16 +764,8 @@ void ReportDetailScreen::showShareDialog() {
 platform::Future<void> ReportDetailScreen::runShare(ReportDetailScreen* self, platform::CancellationToken token) {
   const std::shared_ptr<const Report> report = self->controller_->state().report;
   const bool canManage = self->container_.read(canEditAssessmentsProvider);
-  platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining =
-      self->container_.future(httpClientControllerProvider);
-  if (const std::exception_ptr failure = co_await platform::failureOf(obtaining, platform::Cancellation::returned)) {
-    if (!token.isCancelled()) logError("ReportDetailScreen: share dialog error: " + describeException(failure).text);
-    co_return;
-  }
-  if (token.isCancelled()) co_return;
-  const std::shared_ptr<HttpClientWrapper> client = obtaining.get();
-  platform::Future<void> shown =
-      ShareDialog::show(*self, reportShareConfig(self->container_, client, report, canManage));
+  (void)token;
+  platform::Future<void> shown = ShareDialog::show(*self, reportShareConfig(self->container_, report, canManage));
   co_await shown;
 }
 

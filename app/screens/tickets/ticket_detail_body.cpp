@@ -22,6 +22,7 @@
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
@@ -170,8 +171,18 @@ Gtk::Widget* dateRow(const std::string& name, const std::string& label, const st
 }  // namespace
 
 TicketDetailBody::TicketDetailBody(platform::ProviderContainer& container, std::shared_ptr<LineItem> ticket)
-    : container_(container), controller_(std::make_unique<TicketDetailController>(container, std::move(ticket))) {
+    : container_(container) {
   set_name("ticket_detail_body");
+  // The ticket's edits are its controller's: a body built again for the ticket finds them under way.
+  const std::string id = ticket->id.value_or("");
+  platform::bindController(*this, container_, ticketDetailControllerProvider(id),
+                           [this](TicketDetailController& controller) {
+                             const bool first = controller_ == nullptr;
+                             controller_ = &controller;
+                             for (const ScreenNotice& notice : controller.takeNotices()) showNoticeToast(*this, notice);
+                             if (!first) rebuildLater_.request();
+                           });
+  controller_->adopt(std::move(ticket));
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   add(column_);
 
@@ -216,8 +227,6 @@ TicketDetailBody::TicketDetailBody(platform::ProviderContainer& container, std::
   composer_.pack_end(sendButton_, false, false);
   composer_.pack_end(sendSpinner_, false, false);
 
-  controller_->setOnChanged([this] { rebuildLater_.request(); });
-  controller_->setErrorToast([this](const std::string& message) { showErrorToast(*this, message); });
   followScreenTheme(column_, [this](const ThemeData&) { rebuildLater_.request(); });
   show_all();
   rebuild();
@@ -459,14 +468,19 @@ Gtk::Widget* TicketDetailBody::attachments() {
   return sectionFrame("ticket_section_attachments", "Attachments", *content, trailing);
 }
 
-void TicketDetailBody::editDescription() { platform::spawn(scope_, editingDescription(this, scope_.token())); }
+void TicketDetailBody::editDescription() {
+  const LineItem& ticket = *controller_->ticket();
+  platform::spawn(scope_, editingDescription(*this, container_, ticket.id.value_or(""),
+                                             BugMetadata::stripMeta(ticket.description)));
+}
 
-platform::Future<void> TicketDetailBody::editingDescription(TicketDetailBody* self, platform::CancellationToken token) {
-  platform::Future<std::optional<std::string>> editing =
-      showTicketDescriptionDialog(*self, BugMetadata::stripMeta(self->controller_->ticket()->description));
+platform::Future<void> TicketDetailBody::editingDescription(Gtk::Widget& body, platform::ProviderContainer& container,
+                                                            std::string ticketId, std::string description) {
+  platform::Future<std::optional<std::string>> editing = showTicketDescriptionDialog(body, std::move(description));
   const std::optional<std::string> edited = co_await editing;
-  if (token.isCancelled() || !edited) co_return;
-  self->controller_->saveDescription(*edited);
+  // The edit, once made, is the ticket's controller's, whatever became of this body.
+  if (!edited || container.isDisposed() || !container.exists(ticketDetailControllerProvider(ticketId))) co_return;
+  container.notifier(ticketDetailControllerProvider(ticketId)).saveDescription(*edited);
 }
 
 }  // namespace tessarel

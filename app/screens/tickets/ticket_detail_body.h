@@ -30,8 +30,9 @@ class TicketDetailController;
 // comments ("ticket_comment_field", "ticket_comment_send" or "ticket_comment_progress"); the sidebar
 // ("ticket_detail_sidebar") with the related assessment, the attachments ("ticket_attachment_add" or
 // "ticket_attachment_progress"), the creator and the dates. From a window 900 wide the sidebar stands beside the
-// main column, 320 wide. Its state (the two texts, the progress flags) lives in its controller for as long as the
-// body shows the same ticket; update() hands it the store's ticket again. Main loop only; `container` outlives it.
+// main column, 320 wide. Its state (the two texts, the progress flags) and its writes are the ticket's
+// TicketDetailController's in the container, which a body built again for the ticket binds again; update() hands it
+// the store's ticket again. Main loop only; `container` outlives it.
 class TicketDetailBody : public Gtk::ScrolledWindow {
  public:
   TicketDetailBody(platform::ProviderContainer& container, std::shared_ptr<LineItem> ticket);
@@ -55,11 +56,12 @@ class TicketDetailBody : public Gtk::ScrolledWindow {
   [[nodiscard]] Gtk::Widget* comments();
   [[nodiscard]] Gtk::Widget* attachments();
   [[nodiscard]] Gtk::Widget* statusDropdown();
-  [[nodiscard]] static platform::Future<void> editingDescription(TicketDetailBody* self,
-                                                                 platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> editingDescription(Gtk::Widget& body,
+                                                                 platform::ProviderContainer& container,
+                                                                 std::string ticketId, std::string description);
 
   platform::ProviderContainer& container_;
-  std::unique_ptr<TicketDetailController> controller_;
+  TicketDetailController* controller_ = nullptr;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 16};
   // The fields live across rebuilds, so typing and focus survive a republish.
   Gtk::TextView nameField_;

@@ -12,36 +12,38 @@
 
 namespace tessarel {
 
-AddressSearchController::AddressSearchController(platform::ProviderContainer& container, Hooks hooks)
-    : container_(container), hooks_(std::move(hooks)) {
-  // The controller loads its search client when it is first built: build it now, before the first search.
-  (void)container_.read(goApiControllerProvider);
-}
-
-AddressSearchController::~AddressSearchController() { scope_.cancel(); }
-
-void AddressSearchController::textChanged(const std::string& typed) {
+bool AddressSearchController::textChanged(const std::string& typed) {
+  // The search client is loaded when the controller is first built: build it before the first search.
+  (void)container().read(goApiControllerProvider);
   const std::string text(trimText(typed));
+  bool leftPick = false;
   if (picked_ && text != picked_->fullAddress.value_or("") && text != picked_->displayAddress.value_or("")) {
     picked_.reset();
+    leftPick = true;
     changed();
-    if (hooks_.onAddressPicked) hooks_.onAddressPicked(nullptr);
   }
   debounce_ = platform::Timer();
   if (text.empty()) {
     suggestions_.clear();
     setPanel(false);
     changed();
-    return;
+    return leftPick;
   }
-  if (static_cast<int>(g_utf8_strlen(text.c_str(), -1)) < kMinQueryLength) return;
+  if (static_cast<int>(g_utf8_strlen(text.c_str(), -1)) < kMinQueryLength) return leftPick;
   debounce_ = platform::Clock::current().timer(
-      kSearchPause, [this, text] { platform::spawn(scope_, search(this, scope_.token(), text)); });
+      kSearchPause, [this, text] { platform::spawn(scope(), search(this, scope().token(), text)); });
+  return leftPick;
+}
+
+void AddressSearchController::focusGained() {
+  focused_ = true;
+  focusLoss_ = platform::Timer();
 }
 
 void AddressSearchController::focusLost() {
+  focused_ = false;
   focusLoss_ = platform::Clock::current().timer(kFocusLossGrace, [this] {
-    if (hooks_.hasFocus && hooks_.hasFocus()) return;
+    if (focused_) return;
     setPanel(false);
     changed();
   });
@@ -54,7 +56,6 @@ void AddressSearchController::pick(std::shared_ptr<Address> address,
   picked_ = address;
   changed();
   write(pickedTextOf(*address));
-  if (hooks_.onAddressPicked) hooks_.onAddressPicked(address);
 }
 
 std::string AddressSearchController::pickedTextOf(const Address& address) {
@@ -69,7 +70,7 @@ platform::Future<void> AddressSearchController::search(AddressSearchController* 
   bool failed = false;
   try {
     platform::Future<std::vector<std::shared_ptr<Address>>> searching =
-        self->container_.notifier(goApiControllerProvider).searchAddresses(std::move(query));
+        self->container().notifier(goApiControllerProvider).searchAddresses(std::move(query));
     found = co_await searching;
   } catch (...) {
     // The search controller logged and recorded it; the panel just closes.
@@ -78,7 +79,7 @@ platform::Future<void> AddressSearchController::search(AddressSearchController* 
   if (token.isCancelled()) co_return;
   self->loading_ = false;
   self->suggestions_ = failed ? std::vector<std::shared_ptr<Address>>{} : std::move(found);
-  self->setPanel(!self->suggestions_.empty() && self->hooks_.hasFocus && self->hooks_.hasFocus());
+  self->setPanel(!self->suggestions_.empty() && self->focused_);
   self->changed();
 }
 
@@ -94,8 +95,7 @@ std::string AddressSearchController::detailOf(const Address& address) {
 
 void AddressSearchController::setPanel(bool open) { panelOpen_ = open; }
 
-void AddressSearchController::changed() {
-  if (hooks_.onChange) hooks_.onChange();
-}
+const platform::NotifierProviderFamily<AddressSearchController, std::string> addressSearchControllerProvider(
+    "addressSearchControllerProvider");
 
 }  // namespace tessarel

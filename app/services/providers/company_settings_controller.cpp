@@ -27,7 +27,7 @@ std::optional<std::string> kept(std::string_view text) {
 
 }  // namespace
 
-CompanySettingsController::CompanySettingsController(platform::ProviderContainer& container) : container_(container) {
+CompanySettingsController::CompanySettingsController() {
   for (std::string_view key : kFieldKeys) texts_.emplace(key, std::string());
 }
 
@@ -67,7 +67,7 @@ std::optional<std::string> CompanySettingsController::versionOf(const User& comp
 void CompanySettingsController::markShown(const User& company) { loadedVersion_ = versionOf(company); }
 
 bool CompanySettingsController::isOwner() const {
-  const auto* role = container_.read(companyRoleProvider).value();
+  const auto* role = containerNow().read(companyRoleProvider).value();
   return role && *role && (*role)->role == Role::owner;
 }
 
@@ -88,12 +88,14 @@ void CompanySettingsController::ensureCountryDefaults(const User& company, const
   const std::string trimmed(trimText(whole));
   if (trimmed.empty() || trimmed == countryDefaultsCountry_) return;
   countryDefaultsCountry_ = trimmed;
-  platform::spawn(scope_, loadingDefaults(weak_from_this(), scope_.token(), trimmed));
+  platform::spawn(scope(), loadingDefaults(self<CompanySettingsController>(), trimmed));
 }
 
-platform::Future<void> CompanySettingsController::loadingDefaults(std::weak_ptr<CompanySettingsController> self,
-                                                                  platform::CancellationToken owner,
-                                                                  std::string country) {
+platform::Future<void> CompanySettingsController::loadingDefaults(Self self, std::string country) {
+  // Held only through the read: the controller goes when the tab goes, and so does the read.
+  const platform::CancellationToken owner = self->scope().token();
+  const std::weak_ptr<CompanySettingsController> weak = self;
+  self.reset();
   std::optional<DefaultConfigs> defaults;
   try {
     platform::Future<std::optional<DefaultConfigs>> fetching = DefaultConfigsApi::getByCountry(country, nullptr, owner);
@@ -104,10 +106,10 @@ platform::Future<void> CompanySettingsController::loadingDefaults(std::weak_ptr<
                describeException(std::current_exception()).text);
     co_return;
   }
-  const Self controller = self.lock();
+  const Self controller = weak.lock();
   if (!controller || owner.isCancelled() || !defaults) co_return;
   controller->countryDefaults_ = std::move(defaults);
-  if (controller->onChanged) controller->onChanged();
+  controller->changed();
 }
 
 CompanyFields CompanySettingsController::fieldsOf(const std::function<std::string(std::string_view key)>& textOf) {
@@ -137,17 +139,73 @@ CompanyUpdate CompanySettingsController::updateFromTexts() const {
                        .taxRate = parseTaxPercent(trimText(text("taxRatePercent")))};
 }
 
-platform::Future<CompanySettingsController::Company> CompanySettingsController::create(std::string name,
-                                                                                       CompanyFields fields) {
-  return container_.notifier(companyProvider).createCompany(std::string(trimText(name)), std::move(fields));
+ScreenNotice CompanySettingsController::createNotice(const std::exception_ptr& failure) {
+  if (failure) return {UserNotificationSeverity::error, "Error creating company: " + describeException(failure).text};
+  return {UserNotificationSeverity::success, "Company profile created successfully"};
 }
 
-platform::Future<CompanySettingsController::Company> CompanySettingsController::save(Company company) {
-  return container_.notifier(companyProvider).updateCompany(std::move(company), updateFromTexts());
+ScreenNotice CompanySettingsController::saveNotice(const std::exception_ptr& failure) {
+  if (failure) return {UserNotificationSeverity::error, "Error saving changes: " + describeException(failure).text};
+  return {UserNotificationSeverity::success, "Company information updated successfully!"};
 }
 
-platform::Future<void> CompanySettingsController::remove() {
-  return container_.notifier(companyProvider).deleteCompany();
+ScreenNotice CompanySettingsController::deleteNotice(const std::exception_ptr& failure) {
+  if (failure) return {UserNotificationSeverity::error, "Error deleting company: " + describeException(failure).text};
+  return {UserNotificationSeverity::success, "Company deleted successfully"};
+}
+
+void CompanySettingsController::create(std::string name, CompanyFields fields) {
+  if (creating_) return;
+  creating_ = true;
+  created_ = false;
+  changed();
+  spawnHeld(creatingCompany(self<CompanySettingsController>(), std::move(name), std::move(fields)));
+}
+
+platform::Future<void> CompanySettingsController::creatingCompany(Self self, std::string name, CompanyFields fields) {
+  platform::Future<Company> creating =
+      self->container().notifier(companyProvider).createCompany(std::string(trimText(name)), std::move(fields));
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(creating));
+  self->creating_ = false;
+  self->created_ = !failure;
+  self->notices_.post(createNotice(failure));
+  self->changed();
+}
+
+void CompanySettingsController::save(Company company) {
+  if (saving_) return;
+  if (const std::optional<std::string> refusal = saveRefusal()) {
+    notices_.post(UserNotificationSeverity::error, *refusal);
+    changed();
+    return;
+  }
+  saving_ = true;
+  changed();
+  spawnHeld(savingCompany(self<CompanySettingsController>(), std::move(company)));
+}
+
+platform::Future<void> CompanySettingsController::savingCompany(Self self, Company company) {
+  platform::Future<Company> saving =
+      self->container().notifier(companyProvider).updateCompany(std::move(company), self->updateFromTexts());
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
+  self->saving_ = false;
+  self->notices_.post(saveNotice(failure));
+  self->changed();
+}
+
+void CompanySettingsController::remove() {
+  if (deleting_) return;
+  deleting_ = true;
+  changed();
+  spawnHeld(removingCompany(self<CompanySettingsController>()));
+}
+
+platform::Future<void> CompanySettingsController::removingCompany(Self self) {
+  platform::Future<void> deleting = self->container().notifier(companyProvider).deleteCompany();
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
+  self->deleting_ = false;
+  self->notices_.post(deleteNotice(failure));
+  self->changed();
 }
 
 platform::Future<std::optional<PlatformFile>> CompanySettingsController::pickLogo() {
@@ -156,18 +214,29 @@ platform::Future<std::optional<PlatformFile>> CompanySettingsController::pickLog
   return FilePickerLock::pickFile(*selector, {.type = PickerFileType::image});
 }
 
-platform::Future<CompanySettingsController::Company> CompanySettingsController::uploadLogo(Company company,
-                                                                                           PlatformFile file) {
-  return uploading(shared_from_this(), std::move(company), std::move(file));
+void CompanySettingsController::uploadLogo(Company company, PlatformFile file) {
+  if (uploading_) return;
+  uploading_ = true;
+  notices_.post(UserNotificationSeverity::info, "Uploading logo...");
+  changed();
+  spawnHeld(uploadingLogo(self<CompanySettingsController>(), std::move(company), std::move(file)));
 }
 
-platform::Future<CompanySettingsController::Company> CompanySettingsController::uploading(Self self, Company company,
-                                                                                          PlatformFile file) {
+platform::Future<void> CompanySettingsController::uploadingLogo(Self self, Company company, PlatformFile file) {
   platform::Future<Company> sending =
-      self->container_.notifier(companyProvider).uploadCompanyLogo(std::move(company), std::move(file));
-  Company uploaded = co_await sending;
-  if (uploaded) self->markShown(*uploaded);
-  co_return uploaded;
+      self->container().notifier(companyProvider).uploadCompanyLogo(std::move(company), std::move(file));
+  const std::exception_ptr failure = co_await platform::failureOf(sending);
+  self->uploading_ = false;
+  if (failure) {
+    self->notices_.post(UserNotificationSeverity::error, "Error uploading logo: " + describeException(failure).text);
+  } else {
+    if (const Company& uploaded = sending.get()) self->markShown(*uploaded);
+    self->notices_.post(UserNotificationSeverity::success, "Logo uploaded successfully!");
+  }
+  self->changed();
 }
+
+const platform::NotifierProvider<CompanySettingsController> companySettingsControllerProvider =
+    platform::NotifierProvider<CompanySettingsController>("companySettingsControllerProvider").autoDispose();
 
 }  // namespace tessarel

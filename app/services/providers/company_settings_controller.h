@@ -11,25 +11,25 @@
 #include <vector>
 
 #include "app/services/api/company_fields.h"
+#include "app/services/providers/screen_notice.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/notifier_provider.h"
 #include "shared/src/files/platform_file.h"
 #include "shared/src/models/default_configs.h"
 
 namespace tessarel {
 
-namespace platform {
-class ProviderContainer;
-}  // namespace platform
-
 class User;
 struct CompanyUpdate;
 
-// The state and rules of the company's "Company" tab, owned by the tab for its life: the ten field texts by key, the
-// version of the company they were filled from, and the country defaults that feed the two tax hints. Writes go to
-// the company notifier; the tab prefixes a failure for its toast. Held through a shared_ptr so that a flow outlives a
-// closed tab and then ends silently (`onChanged` cleared). Main loop only.
-class CompanySettingsController : public std::enable_shared_from_this<CompanySettingsController> {
+// The work of the company's "Company" tab, which outlives the tab's widgets: the ten field texts by key, the version of
+// the company they were filled from, the country defaults that feed the two tax hints, and the create, save, delete
+// and logo upload under way, each sent once however often it is pressed, with what each tells the user. Writes go to
+// the company notifier. Provided by companySettingsControllerProvider: disposed with the tab once nothing of it runs.
+// Main loop only.
+class CompanySettingsController final : public platform::ControllerNotifier {
  public:
   using Company = std::shared_ptr<User>;
 
@@ -37,10 +37,7 @@ class CompanySettingsController : public std::enable_shared_from_this<CompanySet
                                                                "website", "telephone",     "address",  "description",
                                                                "taxName", "taxRatePercent"};
 
-  explicit CompanySettingsController(platform::ProviderContainer& container);
-
-  // Called when the country defaults arrive; the tab redraws its tax hints.
-  std::function<void()> onChanged;
+  CompanySettingsController();
 
   [[nodiscard]] const std::string& text(std::string_view key) const;
   void setText(std::string_view key, std::string text);
@@ -55,8 +52,8 @@ class CompanySettingsController : public std::enable_shared_from_this<CompanySet
   // The tax hints: the signed-in user's own setting, else the country defaults'.
   [[nodiscard]] std::optional<std::string> inheritedTaxName(const User* signedIn) const;
   [[nodiscard]] std::optional<double> inheritedTaxRate(const User* signedIn) const;
-  // Loads the defaults of the company's country (else the signed-in user's) once per country; a failure is only
-  // logged.
+  // Loads the defaults of the company's country (else the signed-in user's) once per country, then notifies; a failure
+  // is only logged.
   void ensureCountryDefaults(const User& company, const User* signedIn);
 
   // The eight profile texts of `company` by key ("name" is its whole name), "" for a missing one; the module's tab
@@ -73,28 +70,59 @@ class CompanySettingsController : public std::enable_shared_from_this<CompanySet
   // The non-empty texts; the rate as a fraction.
   [[nodiscard]] CompanyUpdate updateFromTexts() const;
 
-  [[nodiscard]] platform::Future<Company> create(std::string name, CompanyFields fields);
-  [[nodiscard]] platform::Future<Company> save(Company company);
-  [[nodiscard]] platform::Future<void> remove();
+  [[nodiscard]] bool creating() const { return creating_; }
+  [[nodiscard]] bool saving() const { return saving_; }
+  [[nodiscard]] bool deleting() const { return deleting_; }
+  [[nodiscard]] bool uploading() const { return uploading_; }
+  // True once the create of the dialog opened last went through: that dialog closes.
+  [[nodiscard]] bool created() const { return created_; }
+  // A create dialog opens: nothing created by it yet.
+  void createDialogOpened() { created_ = false; }
+
+  // Each sends once: nothing while the same write runs. A save that saveRefusal() refuses only says why.
+  void create(std::string name, CompanyFields fields);
+  void save(Company company);
+  // After the user confirmed.
+  void remove();
   // One image file from the file selection dialog; none when closed, or while another dialog is open.
   [[nodiscard]] static platform::Future<std::optional<PlatformFile>> pickLogo();
   // Uploads the logo and takes the returned company's version as shown.
-  [[nodiscard]] platform::Future<Company> uploadLogo(Company company, PlatformFile file);
+  void uploadLogo(Company company, PlatformFile file);
+  // What the writes that ended tell the user, for the tab shown then.
+  [[nodiscard]] std::vector<ScreenNotice> takeNotices() { return notices_.take(); }
+
+  // The toasts of a write's outcome, which the module's company tab says too.
+  [[nodiscard]] static ScreenNotice createNotice(const std::exception_ptr& failure);
+  [[nodiscard]] static ScreenNotice saveNotice(const std::exception_ptr& failure);
+  [[nodiscard]] static ScreenNotice deleteNotice(const std::exception_ptr& failure);
 
  private:
+  // The container, for the rules that read it; reading it changes nothing here.
+  [[nodiscard]] platform::ProviderContainer& containerNow() const {
+    return const_cast<CompanySettingsController&>(*this).container();
+  }
   using Self = std::shared_ptr<CompanySettingsController>;
 
-  [[nodiscard]] static platform::Future<void> loadingDefaults(std::weak_ptr<CompanySettingsController> self,
-                                                              platform::CancellationToken owner, std::string country);
-  [[nodiscard]] static platform::Future<Company> uploading(Self self, Company company, PlatformFile file);
+  [[nodiscard]] static platform::Future<void> loadingDefaults(Self self, std::string country);
+  [[nodiscard]] static platform::Future<void> creatingCompany(Self self, std::string name, CompanyFields fields);
+  [[nodiscard]] static platform::Future<void> savingCompany(Self self, Company company);
+  [[nodiscard]] static platform::Future<void> removingCompany(Self self);
+  [[nodiscard]] static platform::Future<void> uploadingLogo(Self self, Company company, PlatformFile file);
 
-  platform::ProviderContainer& container_;
   std::map<std::string, std::string, std::less<>> texts_;
   bool filled_ = false;
   std::optional<std::string> loadedVersion_;
   std::optional<DefaultConfigs> countryDefaults_;
   std::optional<std::string> countryDefaultsCountry_;
-  platform::CancellationScope scope_;
+  bool creating_ = false;
+  bool created_ = false;
+  bool saving_ = false;
+  bool deleting_ = false;
+  bool uploading_ = false;
+  ScreenNotices notices_;
 };
+
+// The "Company" tab's work; disposed with the tab once nothing of it runs.
+extern const platform::NotifierProvider<CompanySettingsController> companySettingsControllerProvider;
 
 }  // namespace tessarel

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <utility>
 
 #include "app/services/api/api_reply.h"
 #include "app/services/api/company_data_api.h"
 #include "app/services/providers/company_provider.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/container_ref_provider.h"
@@ -15,6 +17,8 @@
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/records/user_api.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 
@@ -53,28 +57,31 @@ std::string CompanyUsersController::statusLabel(const UserRole& member) {
   return "Active";
 }
 
-CompanyUsersController::CompanyUsersController(platform::ProviderContainer& container, CompanySource company)
-    : container_(container), company_(std::move(company)) {}
+void CompanyUsersController::useCompanySource(CompanySource company) {
+  if (sourced_) return;
+  sourced_ = true;
+  company_ = std::move(company);
+}
 
 std::shared_ptr<User> CompanyUsersController::heldCompany() const {
-  if (company_) return company_(container_);
-  const auto* held = container_.read(companyProvider).value();
+  if (company_) return company_(containerNow());
+  const auto* held = containerNow().read(companyProvider).value();
   return held ? *held : nullptr;
 }
 
 void CompanyUsersController::setSearch(std::string text) {
   search_ = std::move(text);
-  notifyChanged();
+  changed();
 }
 
 void CompanyUsersController::toggleSelection(const Member& member) {
   selected_ = member && member != selected_ ? member : nullptr;
-  notifyChanged();
+  changed();
 }
 
 std::optional<std::string> CompanyUsersController::signedInUserId() const {
   if (!hasAuthControllerSeam()) return std::nullopt;
-  return authControllerSeam().readSignedInUserId(container_.read(platform::containerRefProvider));
+  return authControllerSeam().readSignedInUserId(containerNow().read(platform::containerRefProvider));
 }
 
 bool CompanyUsersController::canManageUsers() const {
@@ -124,38 +131,38 @@ bool CompanyUsersController::roleEnabled(Role role) const {
 
 platform::Future<void> CompanyUsersController::loading(Self self) {
   self->loading_ = true;
-  self->notifyChanged();
+  self->changed();
   platform::Future<void> attempt = [](Self self) -> platform::Future<void> {
     if (const std::shared_ptr<User> company = self->heldCompany()) {
       platform::Future<CompanyDataApi> reading =
-          CompanyDataApi::of(self->container_.read(platform::containerRefProvider));
+          CompanyDataApi::of(self->containerNow().read(platform::containerRefProvider));
       CompanyDataApi api = co_await reading;
       platform::Future<CompanyUsersController::Members> listing = api.listCompanyMembers(company->id.value_or(""));
       CompanyUsersController::Members members = co_await listing;
       self->members_ = std::move(members);
-      self->notifyChanged();
+      self->changed();
     }
   }(self);
   platform::Future<void> settling = platform::whenSettled(std::move(attempt), [self] {
     self->loading_ = false;
-    self->notifyChanged();
+    self->changed();
   });
   co_await settling;
 }
 
 platform::Future<void> CompanyUsersController::updating(Self self, CompanyUsersController::Member member, Role role) {
-  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = self->container_.future(httpClientProvider);
+  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = self->container().future(httpClientProvider);
   const std::shared_ptr<HttpClientWrapper> client = co_await reading;
   platform::Future<void> sending =
       emptyReply(client->patch(roleUrl(*member, "/role"), Json{{"role", role.toJson()}}, "updateEntityUserRole"));
   co_await sending;
   member->role = role;
-  self->notifyChanged();
+  self->changed();
 }
 
 platform::Future<bool> CompanyUsersController::removing(Self self, CompanyUsersController::Member member) {
   if (!self->heldCompany() || !member->user) co_return false;
-  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = self->container_.future(httpClientProvider);
+  platform::Future<std::shared_ptr<HttpClientWrapper>> reading = self->container().future(httpClientProvider);
   const std::shared_ptr<HttpClientWrapper> client = co_await reading;
   platform::Future<void> sending =
       emptyReply(client->delete_(roleUrl(*member, ""), std::nullopt, "deleteEntityUserRole"));
@@ -189,14 +196,14 @@ platform::Future<bool> CompanyUsersController::adding(Self self, std::shared_ptr
   co_return true;
 }
 
-platform::Future<void> CompanyUsersController::loadEntityUsers() { return loading(shared_from_this()); }
+platform::Future<void> CompanyUsersController::loadEntityUsers() { return loading(self<CompanyUsersController>()); }
 
 platform::Future<void> CompanyUsersController::updateUserRole(Member member, Role role) {
-  return updating(shared_from_this(), std::move(member), role);
+  return updating(self<CompanyUsersController>(), std::move(member), role);
 }
 
 platform::Future<bool> CompanyUsersController::removeUser(Member member) {
-  return removing(shared_from_this(), std::move(member));
+  return removing(self<CompanyUsersController>(), std::move(member));
 }
 
 platform::Future<CompanyUsersController::Search> CompanyUsersController::searchUser(std::string email) {
@@ -204,15 +211,115 @@ platform::Future<CompanyUsersController::Search> CompanyUsersController::searchU
   const auto last = email.find_last_not_of(" \t\n\r");
   if (first == std::string::npos)
     return platform::Future<Search>::ready(Search{nullptr, "Please enter an email address"});
-  return searching(shared_from_this(), email.substr(first, last - first + 1));
+  return searching(self<CompanyUsersController>(), email.substr(first, last - first + 1));
 }
 
 platform::Future<bool> CompanyUsersController::addUser(std::shared_ptr<User> user) {
-  return adding(shared_from_this(), std::move(user));
+  return adding(self<CompanyUsersController>(), std::move(user));
 }
 
-void CompanyUsersController::notifyChanged() const {
-  if (onChanged) onChanged();
+void CompanyUsersController::ensureLoaded() {
+  if (loadAsked_) return;
+  loadAsked_ = true;
+  spawnHeld(pressing(self<CompanyUsersController>(), loadEntityUsers(), "Error loading users: ", ""));
 }
+
+bool CompanyUsersController::changingRole(const UserRole& member) const {
+  return member.id && changingRoles_.contains(*member.id);
+}
+
+void CompanyUsersController::changeRole(Member member, Role role) {
+  const std::string id = member->id.value_or("");
+  if (!changingRoles_.insert(id).second) return;
+  changed();
+  platform::Future<void> updating =
+      platform::whenSettled(updateUserRole(std::move(member), role),
+                            [self = self<CompanyUsersController>(), id] { self->changingRoles_.erase(id); });
+  spawnHeld(pressing(self<CompanyUsersController>(), std::move(updating),
+                     "Error updating role: ", "User role updated successfully"));
+}
+
+bool CompanyUsersController::isRemoving(const UserRole& member) const {
+  return member.id && removals_.contains(*member.id);
+}
+
+void CompanyUsersController::removeMember(Member member) {
+  const std::string id = member->id.value_or("");
+  if (!removals_.insert(id).second) return;
+  changed();
+  platform::Future<void> removal = [](Self self, Member member, std::string id) -> platform::Future<void> {
+    platform::Future<bool> removing = self->removeUser(std::move(member));
+    const std::exception_ptr failure = co_await platform::failureOf(removing, platform::Cancellation::returned);
+    self->removals_.erase(id);
+    if (failure) std::rethrow_exception(failure);
+    // Nothing removed (no company, no person) says nothing.
+    if (removing.get()) self->notices_.post(UserNotificationSeverity::info, "User removed successfully");
+  }(self<CompanyUsersController>(), std::move(member), id);
+  spawnHeld(pressing(self<CompanyUsersController>(), std::move(removal), "Error removing user: ", ""));
+}
+
+void CompanyUsersController::addDialogOpened() {
+  if (searchingForAdd_ || adding_) return;
+  addSearch_ = {};
+  added_ = false;
+}
+
+void CompanyUsersController::searchForAdd(std::string email) {
+  if (searchingForAdd_) return;
+  searchingForAdd_ = true;
+  addSearch_ = {};
+  changed();
+  spawnHeld(runSearchForAdd(self<CompanyUsersController>(), std::move(email)));
+}
+
+platform::Future<void> CompanyUsersController::runSearchForAdd(Self self, std::string email) {
+  platform::Future<Search> searching = self->searchUser(std::move(email));
+  const std::exception_ptr failure = co_await platform::failureOf(searching, platform::Cancellation::returned);
+  self->searchingForAdd_ = false;
+  if (failure && !platform::isCancellation(failure)) {
+    self->addSearch_ = Search{nullptr, "Error searching user: " + describeException(failure).text};
+  } else if (!failure) {
+    self->addSearch_ = searching.get();
+  }
+  self->changed();
+}
+
+void CompanyUsersController::addFound() {
+  if (adding_ || !addSearch_.found) return;
+  adding_ = true;
+  changed();
+  spawnHeld(runAddFound(self<CompanyUsersController>(), addSearch_.found));
+}
+
+platform::Future<void> CompanyUsersController::runAddFound(Self self, std::shared_ptr<User> user) {
+  platform::Future<bool> adding = self->addUser(std::move(user));
+  const std::exception_ptr failure = co_await platform::failureOf(adding, platform::Cancellation::returned);
+  self->adding_ = false;
+  if (failure && !platform::isCancellation(failure)) {
+    const std::string text = describeException(failure).text;
+    logError("Error adding user: " + text);
+    logError("Stack trace: " + describeException(failure).typeName);
+    self->notices_.post(UserNotificationSeverity::error, "Error adding user: " + text);
+  } else if (!failure && adding.get()) {
+    self->added_ = true;
+    self->notices_.post(UserNotificationSeverity::info, "User added successfully");
+  }
+  self->changed();
+}
+
+platform::Future<void> CompanyUsersController::pressing(Self self, platform::Future<void> work, std::string failed,
+                                                        std::string done) {
+  const std::exception_ptr failure = co_await platform::failureOf(std::move(work), platform::Cancellation::returned);
+  if (platform::isCancellation(failure)) co_return;
+  if (failure) {
+    self->notices_.post(UserNotificationSeverity::error, failed + describeException(failure).text);
+  } else if (!done.empty()) {
+    self->notices_.post(UserNotificationSeverity::info, std::move(done));
+  }
+  self->changed();
+}
+
+const platform::NotifierProviderFamily<CompanyUsersController, std::string> companyUsersControllerProvider(
+    "companyUsersControllerProvider");
 
 }  // namespace tessarel

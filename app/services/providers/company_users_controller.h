@@ -3,29 +3,31 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/services/providers/screen_notice.h"
 #include "platform/async/future.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 #include "shared/src/models/role.h"
 
 namespace tessarel {
 
-namespace platform {
-class ProviderContainer;
-}  // namespace platform
-
 class User;
 class UserRole;
 
-// The state and rules of the company's "Users" tab: the members as last loaded (server order), the search text,
-// the selected member and the loading flag, owned by the tab for its life. The tab reads the company, the
-// signed-in user and the HTTP client at the moment of use and follows none of them. Flows raise their failure as
-// it came; the tab prefixes it for its toast. Held through a shared_ptr so that a flow outlives a closed tab and
-// then ends silently (`onChanged` cleared). Main loop only.
-class CompanyUsersController : public std::enable_shared_from_this<CompanyUsersController> {
+// The work of the company's "Users" tab, which outlives the tab's widgets: the members as last loaded (server order),
+// the search text, the selected member, the loading flag, the add-user dialog's search and add, and the role changes
+// and removals under way, each sent once however often it is pressed, with what each tells the user. It reads the
+// company, the signed-in user and the HTTP client at the moment of use and follows none of them. The flows that
+// return a future raise their failure as it came; the presses (ensureLoaded, changeRole, removeMember, searchForAdd,
+// addFound) tell it as a notice. Keyed by the tab's company source ("application", "module"); disposed with the tab
+// once nothing of it runs. Main loop only.
+class CompanyUsersController final : public platform::ControllerNotifier {
  public:
   using Member = std::shared_ptr<UserRole>;
   using Members = std::vector<Member>;
@@ -42,10 +44,10 @@ class CompanyUsersController : public std::enable_shared_from_this<CompanyUsersC
   // Where the company comes from at the moment of use; none reads the application's company.
   using CompanySource = std::function<std::shared_ptr<User>(platform::ProviderContainer& container)>;
 
-  explicit CompanyUsersController(platform::ProviderContainer& container, CompanySource company = {});
+  explicit CompanyUsersController(std::string key) : key_(std::move(key)) {}
 
-  // Called after each change of the state; the tab redraws.
-  std::function<void()> onChanged;
+  // The first call sets where the company comes from; none reads the application's.
+  void useCompanySource(CompanySource company);
 
   [[nodiscard]] const Members& members() const { return members_; }
   [[nodiscard]] bool loading() const { return loading_; }
@@ -83,7 +85,29 @@ class CompanyUsersController : public std::enable_shared_from_this<CompanyUsersC
   // Invites the person as USER, then loads the list again; false without a company.
   [[nodiscard]] platform::Future<bool> addUser(std::shared_ptr<User> user);
 
+  // The presses of the tab. Loads the members the first time only.
+  void ensureLoaded();
+  [[nodiscard]] bool changingRole(const UserRole& member) const;
+  void changeRole(Member member, Role role);
+  [[nodiscard]] bool isRemoving(const UserRole& member) const;
+  // After the user confirmed.
+  void removeMember(Member member);
+  // The add-user dialog: opened afresh, its search under way and what it found, the add under way, added.
+  void addDialogOpened();
+  [[nodiscard]] bool searchingForAdd() const { return searchingForAdd_; }
+  [[nodiscard]] const Search& searchForAddResult() const { return addSearch_; }
+  void searchForAdd(std::string email);
+  [[nodiscard]] bool addingFound() const { return adding_; }
+  [[nodiscard]] bool added() const { return added_; }
+  void addFound();
+  // What the presses that ended tell the user, for the tab shown then.
+  [[nodiscard]] std::vector<ScreenNotice> takeNotices() { return notices_.take(); }
+
  private:
+  // The container, for the rules that read it; reading it changes nothing here.
+  [[nodiscard]] platform::ProviderContainer& containerNow() const {
+    return const_cast<CompanyUsersController&>(*this).container();
+  }
   using Self = std::shared_ptr<CompanyUsersController>;
 
   [[nodiscard]] static platform::Future<void> loading(Self self);
@@ -91,16 +115,31 @@ class CompanyUsersController : public std::enable_shared_from_this<CompanyUsersC
   [[nodiscard]] static platform::Future<bool> removing(Self self, Member member);
   [[nodiscard]] static platform::Future<Search> searching(Self self, std::string email);
   [[nodiscard]] static platform::Future<bool> adding(Self self, std::shared_ptr<User> user);
+  [[nodiscard]] static platform::Future<void> pressing(Self self, platform::Future<void> work, std::string failed,
+                                                       std::string done);
+  [[nodiscard]] static platform::Future<void> runSearchForAdd(Self self, std::string email);
+  [[nodiscard]] static platform::Future<void> runAddFound(Self self, std::shared_ptr<User> user);
   [[nodiscard]] std::optional<std::string> signedInUserId() const;
   [[nodiscard]] std::shared_ptr<User> heldCompany() const;
-  void notifyChanged() const;
 
-  platform::ProviderContainer& container_;
+  std::string key_;
+  bool sourced_ = false;
   CompanySource company_;
   Members members_;
   Member selected_;
   std::string search_;
   bool loading_ = false;
+  bool loadAsked_ = false;
+  std::set<std::string> changingRoles_;
+  std::set<std::string> removals_;
+  bool searchingForAdd_ = false;
+  Search addSearch_;
+  bool adding_ = false;
+  bool added_ = false;
+  ScreenNotices notices_;
 };
+
+// The "Users" tab's work, by company source.
+extern const platform::NotifierProviderFamily<CompanyUsersController, std::string> companyUsersControllerProvider;
 
 }  // namespace tessarel

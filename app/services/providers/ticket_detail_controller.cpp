@@ -82,29 +82,18 @@ std::string ticketPersonName(const User* user) {
   return name.empty() ? "Unknown" : name;
 }
 
-TicketDetailController::TicketDetailController(platform::ProviderContainer& container, std::shared_ptr<LineItem> ticket)
-    : container_(container), ticket_(std::move(ticket)), saves_(std::make_shared<Saves>()) {
-  state_.nameText = ticket_->name.value_or("");
-  saves_->queue =
-      FieldQueue::create([ref = container.read(platform::containerRefProvider)](
-                             std::string, TicketFieldSave save) { return savingFields(ref, std::move(save)); },
-                         {.name = "ticket field", .describe = [](const std::string& key) { return key; }});
-}
-
-TicketDetailController::~TicketDetailController() {
-  onChanged_ = nullptr;
-  toast_ = nullptr;
-}
-
-void TicketDetailController::changed() const {
-  if (onChanged_) onChanged_();
-}
-
-void TicketDetailController::toast(const std::string& shown, const std::exception_ptr& failure) const {
-  if (toast_) toast_(shown + describeException(failure).text);
+void TicketDetailController::toast(const std::string& shown, const std::exception_ptr& failure) {
+  notices_.post(UserNotificationSeverity::error, shown + describeException(failure).text);
 }
 
 void TicketDetailController::adopt(std::shared_ptr<LineItem> ticket) {
+  if (!saves_) {
+    saves_ = std::make_shared<Saves>();
+    saves_->queue =
+        FieldQueue::create([ref = container().read(platform::containerRefProvider)](
+                               std::string, TicketFieldSave save) { return savingFields(ref, std::move(save)); },
+                           {.name = "ticket field", .describe = [](const std::string& key) { return key; }});
+  }
   ticket_ = std::move(ticket);
   if (!state_.savingName) state_.nameText = ticket_->name.value_or("");
 }
@@ -117,16 +106,16 @@ void TicketDetailController::saveName() {
   Json fields = Json::object();
   fields["name"] = name;
   Future<void> saving = saves_->queue->putAndWait(ticket_->id.value_or("") + ":name", {ticket_, std::move(fields)});
-  platform::spawn(scope_, awaitingSave(this, scope_.token(), std::move(saving), true,
-                                       "Failed to update ticket name: ", "Failed to update name: "));
+  spawnHeld(awaitingSave(self<TicketDetailController>(), std::move(saving), true,
+                         "Failed to update ticket name: ", "Failed to update name: "));
 }
 
 void TicketDetailController::updateStatus(ProcessingStatus status) {
   Json fields = Json::object();
   fields["status"] = std::string(status.toJson());
   Future<void> saving = saves_->queue->putAndWait(ticket_->id.value_or("") + ":status", {ticket_, std::move(fields)});
-  platform::spawn(scope_, awaitingSave(this, scope_.token(), std::move(saving), false,
-                                       "Failed to update ticket status: ", "Failed to update status: "));
+  spawnHeld(awaitingSave(self<TicketDetailController>(), std::move(saving), false,
+                         "Failed to update ticket status: ", "Failed to update status: "));
 }
 
 void TicketDetailController::saveDescription(const std::string& editedText) {
@@ -135,17 +124,15 @@ void TicketDetailController::saveDescription(const std::string& editedText) {
   fields["description"] = bugFields.embed(std::string(trimText(editedText)));
   Future<void> saving =
       saves_->queue->putAndWait(ticket_->id.value_or("") + ":description", {ticket_, std::move(fields)});
-  platform::spawn(scope_, awaitingSave(this, scope_.token(), std::move(saving), false,
-                                       "Failed to update ticket description: ", "Failed to update description: "));
+  spawnHeld(awaitingSave(self<TicketDetailController>(), std::move(saving), false,
+                         "Failed to update ticket description: ", "Failed to update description: "));
 }
 
-Future<void> TicketDetailController::awaitingSave(TicketDetailController* self, platform::CancellationToken token,
-                                                  Future<void> save, bool isName, std::string logged,
-                                                  std::string shown) {
+Future<void> TicketDetailController::awaitingSave(std::shared_ptr<TicketDetailController> self, Future<void> save,
+                                                  bool isName, std::string logged, std::string shown) {
   // The save is the application's once asked for; this only tells the body how it ended.
   const std::exception_ptr failure = co_await platform::failureOf(std::move(save));
   if (failure) logError(logged + describeException(failure).text);
-  if (token.isCancelled()) co_return;
   if (isName) self->state_.savingName = false;
   if (failure) self->toast(shown, failure);
   self->changed();
@@ -157,49 +144,53 @@ void TicketDetailController::addComment() {
   if (content.empty()) return;
   state_.postingComment = true;
   changed();
-  const platform::AsyncValue<std::shared_ptr<User>>& auth = container_.read(authControllerProvider);
+  const platform::AsyncValue<std::shared_ptr<User>>& auth = container().read(authControllerProvider);
   const std::shared_ptr<User>* user = auth.value();
-  platform::spawn(scope_,
-                  posting(this, scope_.token(), std::move(content), ticketPersonName(user ? user->get() : nullptr)));
+  spawnHeld(
+      posting(self<TicketDetailController>(), std::move(content), ticketPersonName(user ? user->get() : nullptr)));
 }
 
-Future<void> TicketDetailController::posting(TicketDetailController* self, platform::CancellationToken token,
-                                             std::string content, std::string sender) {
-  Future<void> sending = postingComment(self->container_.read(platform::containerRefProvider), self->ticket_,
-                                        std::move(content), std::move(sender));
+Future<void> TicketDetailController::posting(std::shared_ptr<TicketDetailController> self, std::string content,
+                                             std::string sender) {
+  Future<void> sending =
+      postingComment(self->container().read(platform::containerRefProvider), self->ticket_, content, std::move(sender));
   const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
   if (failure) logError("Failed to add comment: " + describeException(failure).text);
-  if (token.isCancelled()) co_return;
   self->state_.postingComment = false;
   if (failure) {
     self->toast("Failed to add comment: ", failure);
   } else {
-    self->state_.commentText.clear();
+    // What was typed while the comment went out stays in the composer.
+    const std::string typed(trimText(self->state_.commentText));
+    const std::string_view after = std::string_view(typed).substr(typed.starts_with(content) ? content.size() : 0);
+    self->state_.commentText = std::string(trimText(after));
   }
   self->changed();
 }
 
 void TicketDetailController::addAttachment() {
   if (state_.uploadingAttachment) return;
-  platform::spawn(scope_, attaching(this, scope_.token()));
+  spawnHeld(attaching(self<TicketDetailController>()));
 }
 
-Future<void> TicketDetailController::attaching(TicketDetailController* self, platform::CancellationToken token) {
+Future<void> TicketDetailController::attaching(std::shared_ptr<TicketDetailController> self) {
   platform::FileSelectorClient* selector = InstalledFileSelector::get();
   if (!selector) co_return;
   Future<std::optional<PlatformFile>> choosing = FilePickerLock::pickFile(*selector, PickFilesOptions{});
   std::optional<PlatformFile> picked = co_await choosing;
-  if (token.isCancelled() || !picked || self->state_.uploadingAttachment) co_return;
+  if (!picked || self->state_.uploadingAttachment) co_return;
   self->state_.uploadingAttachment = true;
   self->changed();
   // The store's upload is not the body's: leaving the page does not stop it.
-  Future<void> adding = self->container_.notifier(ticketProvider).addAttachment(self->ticket_, std::move(*picked));
+  Future<void> adding = self->container().notifier(ticketProvider).addAttachment(self->ticket_, std::move(*picked));
   const std::exception_ptr failure = co_await platform::failureOf(std::move(adding));
   if (failure) logError("Failed to add attachment: " + describeException(failure).text);
-  if (token.isCancelled()) co_return;
   self->state_.uploadingAttachment = false;
   if (failure) self->toast("Failed to add attachment: ", failure);
   self->changed();
 }
+
+const platform::NotifierProviderFamily<TicketDetailController, std::string> ticketDetailControllerProvider(
+    "ticketDetailControllerProvider");
 
 }  // namespace tessarel

@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/services/providers/screen_notice.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 #include "shared/src/models/processing_status.h"
 
 namespace tessarel {
-
-namespace platform {
-class ProviderContainer;
-}
 
 class LineItem;
 class User;
@@ -37,33 +36,22 @@ struct TicketDetailState {
 // when that is empty. The sender of a comment and the creator a ticket shows.
 [[nodiscard]] std::string ticketPersonName(const User* user);
 
-// The edits of one ticket shown in the detail body. Name, status and description go through the ticket store's
-// update in a SaveQueue of the application's SaveScope (keyed by ticket and field, so the three run side by side);
-// comments are posted here; files go through the store's addAttachment. Every outcome reaches the body through
-// onChanged and failures through the error toast, both only while this controller lives: the body owns it and
-// destroying it cancels what it waits for, never the writes already sent. Main loop only; `container` outlives it.
-class TicketDetailController {
+// The edits of one ticket, which outlive the detail body that shows them. Name, status and description go through
+// the ticket store's update in a SaveQueue of the application's SaveScope (keyed by ticket and field, so the three run
+// side by side); comments are posted here; files go through the store's addAttachment. Each is sent once however
+// often it is pressed, and its outcome (a failure as a notice) is shown by the body bound when it ends. Keyed by the
+// ticket's id; disposed once no body binds it and nothing of it runs. Main loop only.
+class TicketDetailController final : public platform::ControllerNotifier {
  public:
-  using Changed = std::function<void()>;
-  using ErrorToast = std::function<void(const std::string&)>;
-
-  TicketDetailController(platform::ProviderContainer& container, std::shared_ptr<LineItem> ticket);
-  ~TicketDetailController();
-  TicketDetailController(const TicketDetailController&) = delete;
-  TicketDetailController& operator=(const TicketDetailController&) = delete;
-
-  void setOnChanged(Changed onChanged) { onChanged_ = std::move(onChanged); }
-  void setErrorToast(ErrorToast toast) { toast_ = std::move(toast); }
+  explicit TicketDetailController(std::string ticketId) : ticketId_(std::move(ticketId)) {}
 
   [[nodiscard]] const TicketDetailState& state() const { return state_; }
   // The store's object: what the body shows.
   [[nodiscard]] const std::shared_ptr<LineItem>& ticket() const { return ticket_; }
-
-  // The store handed the body its ticket again: while no name save runs, the name field takes the stored name.
+  // The store handed the body its ticket (again): while no name save runs, the name field takes the stored name.
   void adopt(std::shared_ptr<LineItem> ticket);
   void setNameText(std::string text) { state_.nameText = std::move(text); }
   void setCommentText(std::string text) { state_.commentText = std::move(text); }
-
   // The name field submitted: the trimmed text, unless empty or the stored name.
   void saveName();
   // {"status": the wire value}, also for the status the ticket has.
@@ -71,34 +59,31 @@ class TicketDetailController {
   // The text the description editor returned, trimmed, with the stored bug fields embedded again; sent even when
   // unchanged.
   void saveDescription(const std::string& editedText);
-  // The composer's trimmed text as a comment of the signed-in user, appended to the ticket in place.
+  // The composer's trimmed text as a comment of the signed-in user, appended to the ticket in place; once posted the
+  // composer keeps only what was typed after it.
   void addComment();
   // One file from the file picker, uploaded and linked; a cancelled picker changes nothing.
   void addAttachment();
+  [[nodiscard]] std::vector<ScreenNotice> takeNotices() { return notices_.take(); }
 
  private:
   struct Saves;
-
-  void changed() const;
-  // The error toast `shown` + the failure's text, while the body has one.
-  void toast(const std::string& shown, const std::exception_ptr& failure) const;
-
-  [[nodiscard]] static platform::Future<void> awaitingSave(TicketDetailController* self,
-                                                           platform::CancellationToken token,
+  // The error `shown` + the failure's text, for the body shown then.
+  void toast(const std::string& shown, const std::exception_ptr& failure);
+  [[nodiscard]] static platform::Future<void> awaitingSave(std::shared_ptr<TicketDetailController> self,
                                                            platform::Future<void> save, bool isName, std::string logged,
                                                            std::string shown);
-  [[nodiscard]] static platform::Future<void> posting(TicketDetailController* self, platform::CancellationToken token,
-                                                      std::string content, std::string sender);
-  [[nodiscard]] static platform::Future<void> attaching(TicketDetailController* self,
-                                                        platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> posting(std::shared_ptr<TicketDetailController> self, std::string content,
+                                                      std::string sender);
+  [[nodiscard]] static platform::Future<void> attaching(std::shared_ptr<TicketDetailController> self);
 
-  platform::ProviderContainer& container_;
+  std::string ticketId_;
   std::shared_ptr<LineItem> ticket_;
   TicketDetailState state_;
-  Changed onChanged_;
-  ErrorToast toast_;
   std::shared_ptr<Saves> saves_;
-  platform::CancellationScope scope_;
+  ScreenNotices notices_;
 };
+
+extern const platform::NotifierProviderFamily<TicketDetailController, std::string> ticketDetailControllerProvider;
 
 }  // namespace tessarel

@@ -21,6 +21,8 @@ struct RateEditorTexts {
   std::string specifications;
   std::string citation;
   std::string reason;
+
+  friend bool operator==(const RateEditorTexts&, const RateEditorTexts&) = default;
 };
 
 // The texts an editor opens with: the rate's values, its price as 12.0 or 12.5, and "NZ" for no country.

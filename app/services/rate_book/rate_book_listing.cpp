@@ -92,13 +92,20 @@ platform::Future<void> RateBookListing::runLoad(platform::CancellationToken owne
     const auto& [rates, total] = loading.get();
     logInfo("RateBookTab: Loaded " + std::to_string(rates.size()) +
             " rate book products (total: " + std::to_string(total) + ")");
+    // An open editor keeps what was typed into it (a background reload must not wipe it); every other editor takes
+    // the rate as it came.
+    std::map<std::string, RateEditorTexts> texts;
+    for (const Product& rate : rates) {
+      if (!rate.id) continue;
+      const RateEditorTexts* typed = self->editorTexts(*rate.id);
+      const Product* before = self->product(*rate.id);
+      const bool edited = typed && before && self->expandedIds_.contains(*rate.id) && *typed != editorTextsFor(*before);
+      texts[*rate.id] = edited ? *typed : editorTextsFor(rate);
+    }
     self->products_ = rates;
     self->totalCount_ = total;
     self->selectedIds_.clear();
-    self->editorTexts_.clear();
-    for (const Product& rate : self->products_) {
-      if (rate.id) self->editorTexts_[*rate.id] = editorTextsFor(rate);
-    }
+    self->editorTexts_ = std::move(texts);
   }
   self->changed();
 }
@@ -135,6 +142,7 @@ void RateBookListing::goToPage(std::int64_t page) {
 }
 
 void RateBookListing::searchChanged(std::string text) {
+  searchText_ = text;
   searchDebounce_ = platform::Clock::current().timer(kSearchDebounce, [this, text = std::move(text)] {
     searchQuery_ = text;
     currentPage_ = 0;
@@ -180,6 +188,7 @@ void RateBookListing::resetScope() {
   searchDebounce_.cancel();
   currentPage_ = 0;
   searchQuery_.clear();
+  searchText_.clear();
   selectedIds_.clear();
   expandedIds_.clear();
   supplierFilter_.reset();

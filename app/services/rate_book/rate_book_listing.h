@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/services/api/file_process_service.h"
+#include "app/services/providers/screen_notice.h"
 #include "app/services/rate_book/rate_book_edits.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
@@ -21,10 +22,7 @@
 namespace tessarel {
 
 // What an operation tells the user, as a toast.
-struct RateBookNotice {
-  UserNotificationSeverity severity = UserNotificationSeverity::success;
-  std::string text;
-};
+using RateBookNotice = ScreenNotice;
 
 // What the rate book shows: one page of 50 rates under a search, a sort and a supplier filter, the supplier summary,
 // the editor texts, the ticked rows and the open editors. A page reply older than the newest request is dropped, so
@@ -44,13 +42,16 @@ class RateBookListing {
   [[nodiscard]] bool loading() const { return loading_; }
   [[nodiscard]] const std::optional<std::string>& errorMessage() const { return errorMessage_; }
   [[nodiscard]] const std::string& searchQuery() const { return searchQuery_; }
+  // The search box's text as typed, before its debounce applies it.
+  [[nodiscard]] const std::string& searchText() const { return searchText_; }
   [[nodiscard]] const std::string& sortBy() const { return sortBy_; }
   [[nodiscard]] bool sortAscending() const { return sortAscending_; }
   [[nodiscard]] const std::optional<std::string>& supplierFilter() const { return supplierFilter_; }
   [[nodiscard]] const std::optional<RateBookSupplierSummary>& supplierSummary() const { return supplierSummary_; }
   [[nodiscard]] std::set<std::string>& selectedIds() { return selectedIds_; }
   [[nodiscard]] std::set<std::string>& expandedIds() { return expandedIds_; }
-  // The editor texts of a rate on the page; rebuilt from the rates by every page that arrives.
+  // The editor texts of a rate on the page; filled from the rates by every page that arrives, but for an open editor
+  // whose texts were typed into, which keeps them.
   [[nodiscard]] RateEditorTexts* editorTexts(const std::string& productId);
   [[nodiscard]] Product* product(const std::string& productId);
 
@@ -104,6 +105,7 @@ class RateBookListing {
   bool loading_ = false;
   std::optional<std::string> errorMessage_;
   std::string searchQuery_;
+  std::string searchText_;
   std::string sortBy_ = "name";
   bool sortAscending_ = true;
   std::optional<std::string> supplierFilter_;

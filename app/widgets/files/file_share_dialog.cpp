@@ -87,7 +87,7 @@ ShareConfig fileShareConfig(platform::ProviderContainer& container, std::shared_
     };
     return Gtk::make_managed<UserRoleTeamPanel>(std::move(options));
   }};
-  return ShareConfig{.title = fileShareTitle(*file), .access = std::move(access)};
+  return ShareConfig{.title = fileShareTitle(*file), .container = &container, .access = std::move(access)};
 }
 
 ShareConfig fileBatchShareConfig(platform::ProviderContainer& container, SharedFiles files, bool canManage,
@@ -135,7 +135,7 @@ ShareConfig fileBatchShareConfig(platform::ProviderContainer& container, SharedF
     };
     return Gtk::make_managed<UserRoleTeamPanel>(std::move(options));
   }};
-  return ShareConfig{.title = std::move(title), .access = std::move(access)};
+  return ShareConfig{.title = std::move(title), .container = &container, .access = std::move(access)};
 }
 
 platform::Future<void> showFileShareDialog(Gtk::Widget& context, platform::ProviderContainer& container, bool canManage,

@@ -17,12 +17,8 @@
 
 #include "app/services/providers/company_members_provider.h"
 #include "app/widgets/share/share_commit_scope.h"
-#include "platform/async/cancellation.h"
-#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/api/records/share_invite_api.h"
-#include "shared/src/api/records/user_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/user.h"
@@ -96,13 +92,13 @@ AddPeopleField::AddPeopleField(AddPeopleFieldOptions options)
   input_->set_input_purpose(Gtk::INPUT_PURPOSE_EMAIL);
   input_->set_icon_from_icon_name("system-search-symbolic");
   input_->signal_changed().connect([this] {
+    if (input_->get_text() == roster_->query()) return;
+    roster_->setQuery(input_->get_text());
     if (options_.onQueryChanged) options_.onQueryChanged(input_->get_text());
-    lookedUp_.reset();
-    showError(std::nullopt);
     rebuild();
   });
   input_->signal_activate().connect([this] {
-    if (!lookingUp_) search();
+    if (!roster_->lookingUp()) search();
   });
   row->pack_start(*input_, true, true);
   clear_ = Gtk::make_managed<Gtk::Button>();
@@ -111,13 +107,7 @@ AddPeopleField::AddPeopleField(AddPeopleFieldOptions options)
   clear_->set_relief(Gtk::RELIEF_NONE);
   clear_->add(*makeMaterialIcon("close", 18));
   clear_->set_no_show_all(true);
-  clear_->signal_clicked().connect([this] {
-    input_->set_text("");
-    lookedUp_.reset();
-    if (options_.onQueryChanged) options_.onQueryChanged("");
-    showError(std::nullopt);
-    rebuild();
-  });
+  clear_->signal_clicked().connect([this] { input_->set_text(""); });
   row->pack_start(*clear_, false, false);
   pack_start(*row, false, false);
   error_ = fieldLabel("", theme.textTheme.bodySmall, theme.colorScheme.error, "add_people_field_error");
@@ -130,8 +120,25 @@ AddPeopleField::AddPeopleField(AddPeopleFieldOptions options)
   selection_->set_name("add_people_field_selection");
   pack_start(*selection_, false, false);
   show_all();
-  if (options_.container != nullptr) {
-    platform::bindProvider(*this, *options_.container, companyMembersProvider,
+  platform::ProviderContainer& container = *options_.container;
+  const std::string key = options_.rosterKey;
+  platform::bindController(*this, container, rosterControllerProvider(key), [this](RosterController& roster) {
+    roster_ = &roster;
+    // What the controller emptied (after an add or an invitation) empties here.
+    if (clearedShown_ != roster.cleared()) {
+      clearedShown_ = roster.cleared();
+      if (input_->get_text() != roster.query()) {
+        input_->set_text(roster.query());
+        if (options_.onQueryChanged) options_.onQueryChanged(roster.query());
+      }
+    }
+    rebuild();
+  });
+  clearedShown_ = roster_->cleared();
+  // A field built again shows what was typed.
+  input_->set_text(roster_->query());
+  {
+    platform::bindProvider(*this, container, companyMembersProvider,
                            [this](const platform::AsyncValue<std::vector<std::shared_ptr<UserRole>>>& members) {
                              members_.reset();
                              membersError_.reset();
@@ -142,25 +149,19 @@ AddPeopleField::AddPeopleField(AddPeopleFieldOptions options)
                              }
                              rebuild();
                            });
-  } else {
-    members_.emplace();
   }
-  // Inside the share dialog the selection waits for Done.
-  commitLink_ = ShareCommitLink::forCommit(*this, [this] { return commitSelection(); });
+  // Inside the share dialog the selection waits for Done; the grants are the roster's.
+  commitLink_ = ShareCommitLink::forCommit(
+      *this, [&container, key] { return container.notifier(rosterControllerProvider(key)).commitSelection(); });
   rebuild();
 }
 
 AddPeopleField::~AddPeopleField() = default;
 
-void AddPeopleField::setExistingRoles(std::vector<std::shared_ptr<UserRole>> roles) {
-  options_.existingRoles = std::move(roles);
-  rebuild();
-}
-
 bool AddPeopleField::insideDialog() const { return commitLink_ && commitLink_->controller() != nullptr; }
 
 bool AddPeopleField::onRoster(const std::string& userId) const {
-  return std::any_of(options_.existingRoles.begin(), options_.existingRoles.end(),
+  return std::any_of(roster_->roles().begin(), roster_->roles().end(),
                      [&userId](const std::shared_ptr<UserRole>& role) {
                        return role && role->user && role->user->id && *role->user->id == userId;
                      });
@@ -188,13 +189,13 @@ std::vector<std::shared_ptr<User>> AddPeopleField::suggestions() const {
              lowerCased(user->name().value_or("")).find(query) == std::string::npos;
     });
   }
-  if (lookedUp_) {
+  if (const std::shared_ptr<User>& lookedUp = roster_->lookedUp()) {
     const auto same = std::find_if(users.begin(), users.end(),
-                                   [this](const std::shared_ptr<User>& user) { return user->id == lookedUp_->id; });
+                                   [&lookedUp](const std::shared_ptr<User>& user) { return user->id == lookedUp->id; });
     if (same == users.end()) {
-      users.push_back(lookedUp_);
+      users.push_back(lookedUp);
     } else {
-      *same = lookedUp_;
+      *same = lookedUp;
     }
     sortByEmail(users);
   }
@@ -202,12 +203,12 @@ std::vector<std::shared_ptr<User>> AddPeopleField::suggestions() const {
 }
 
 std::optional<std::string> AddPeopleField::inviteCandidate(const std::vector<std::shared_ptr<User>>& shown) const {
-  if (!options_.inviteTarget) return std::nullopt;
+  if (!roster_->source().inviteTarget) return std::nullopt;
   static const std::regex kEmailPattern(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)");
   const std::string typed = input_->get_text();
   const std::string address = lowerCased(trimText(typed));
   if (!std::regex_match(address, kEmailPattern)) return std::nullopt;
-  for (const auto& role : options_.existingRoles) {
+  for (const auto& role : roster_->roles()) {
     if (role && role->user && lowerCased(emailOf(*role->user)) == address) return std::nullopt;
   }
   for (const auto& user : shown) {
@@ -216,14 +217,12 @@ std::optional<std::string> AddPeopleField::inviteCandidate(const std::vector<std
   return address;
 }
 
-void AddPeopleField::showError(const std::optional<std::string>& text) {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  error_->set_markup(styledText(text.value_or(""), theme.textTheme.bodySmall, theme.colorScheme.error));
-  error_->set_visible(text.has_value());
-}
-
 void AddPeopleField::rebuild() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const std::optional<std::string>& failure = roster_->fieldError();
+  error_->set_markup(styledText(failure.value_or(""), theme.textTheme.bodySmall, theme.colorScheme.error));
+  error_->set_visible(failure.has_value());
+  const std::optional<ShareInviteTarget>& target = roster_->source().inviteTarget;
   const std::string typedText = input_->get_text();
   const std::string typed(trimText(typedText));
   clear_->set_visible(!typed.empty());
@@ -239,7 +238,7 @@ void AddPeopleField::rebuild() {
     suggestions_->pack_start(*spinner, false, false);
   } else {
     const std::vector<std::shared_ptr<User>> shown = suggestions();
-    const bool lookupWanted = !options_.inviteTarget && typed.find('@') != std::string::npos && !lookedUp_;
+    const bool lookupWanted = !target && typed.find('@') != std::string::npos && !roster_->lookedUp();
     const std::optional<std::string> candidate = inviteCandidate(shown);
     if (!shown.empty() || lookupWanted || candidate || !typed.empty()) {
       auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -263,10 +262,11 @@ void AddPeopleField::rebuild() {
                             false, false);
         }
         tick->add(*lines);
-        tick->set_active(std::any_of(selected_.begin(), selected_.end(),
-                                     [&id](const std::shared_ptr<User>& picked) { return picked->id == id; }));
-        tick->set_sensitive(!adding_);
-        tick->signal_toggled().connect([this, tick, user] { toggle(user, tick->get_active()); });
+        const std::vector<std::shared_ptr<User>>& picked = roster_->selected();
+        tick->set_active(std::any_of(picked.begin(), picked.end(),
+                                     [&id](const std::shared_ptr<User>& each) { return each->id == id; }));
+        tick->set_sensitive(!roster_->adding());
+        tick->signal_toggled().connect([this, tick, user] { roster_->toggle(user, tick->get_active()); });
         list->pack_start(*tick, false, false);
       }
       if (candidate) {
@@ -276,13 +276,13 @@ void AddPeopleField::rebuild() {
         lines->pack_start(*fieldLabel("Invite \"" + *candidate + "\"", theme.textTheme.bodyMedium,
                                       theme.colorScheme.onSurface, "add_people_invite_title"),
                           false, false);
-        auto* subtitle = fieldLabel("No account yet — they will get a link to " + options_.inviteTarget->label +
-                                        " and can register while opening it.",
-                                    theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant);
+        auto* subtitle = fieldLabel(
+            "No account yet — they will get a link to " + target->label + " and can register while opening it.",
+            theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant);
         subtitle->set_line_wrap(true);
         lines->pack_start(*subtitle, false, false);
         tile->pack_start(*lines, true, true);
-        if (inviting_) {
+        if (roster_->inviting()) {
           auto* spinner = Gtk::make_managed<Gtk::Spinner>();
           spinner->start();
           tile->pack_start(*spinner, false, false);
@@ -291,14 +291,13 @@ void AddPeopleField::rebuild() {
           role->set_name("add_people_invite_role");
           for (const Role each : kInvitable)
             role->append(std::string(Role(each).toJson()), std::string(Role(each).toJson()));
-          role->set_active_id(std::string(inviteRole_.toJson()));
+          role->set_active_id(std::string(roster_->inviteRole().toJson()));
           role->signal_changed().connect(
-              [this, role] { inviteRole_ = Role::fromString(std::string(role->get_active_id())); });
+              [this, role] { roster_->setInviteRole(Role::fromString(std::string(role->get_active_id()))); });
           tile->pack_start(*role, false, false);
           auto* invite = Gtk::make_managed<Gtk::Button>("Invite");
           invite->set_name("add_people_invite_button");
-          invite->signal_clicked().connect(
-              [this, address = *candidate] { platform::spawn(scope_, runInvite(this, address, scope_.token())); });
+          invite->signal_clicked().connect([this, address = *candidate] { roster_->invite(address); });
           tile->pack_start(*invite, false, false);
         }
         list->pack_start(*tile, false, false);
@@ -314,7 +313,7 @@ void AddPeopleField::rebuild() {
         lookup->set_name("add_people_field_lookup");
         lookup->set_relief(Gtk::RELIEF_NONE);
         auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-        if (lookingUp_) {
+        if (roster_->lookingUp()) {
           auto* spinner = Gtk::make_managed<Gtk::Spinner>();
           spinner->start();
           content->pack_start(*spinner, false, false);
@@ -324,7 +323,7 @@ void AddPeopleField::rebuild() {
         content->pack_start(*Gtk::make_managed<Gtk::Label>("Search for \"" + typed + "\""), false, false);
         lookup->add(*content);
         lookup->signal_clicked().connect([this] {
-          if (!lookingUp_) search();
+          if (!roster_->lookingUp()) search();
         });
         list->pack_start(*lookup, false, false);
       }
@@ -342,25 +341,27 @@ void AddPeopleField::rebuild() {
 void AddPeopleField::rebuildSelection() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   discardChildren(*selection_);
-  if (selected_.empty()) {
+  const std::vector<std::shared_ptr<User>>& selected = roster_->selected();
+  const bool adding = roster_->adding();
+  if (selected.empty()) {
     selection_->hide();
     return;
   }
   auto* chips = Gtk::make_managed<Gtk::FlowBox>();
   chips->set_selection_mode(Gtk::SELECTION_NONE);
-  for (const std::shared_ptr<User>& user : selected_) {
+  for (const std::shared_ptr<User>& user : selected) {
     const std::string id = user->id.value_or("");
     auto* chip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
     chip->set_name("add_people_field_chip_" + id);
     chip->get_style_context()->add_class("share-chip");
     const std::string label = user->email ? *user->email : user->name().value_or("Unknown");
     chip->pack_start(*fieldLabel(label, theme.textTheme.labelMedium, theme.colorScheme.onSurface), false, false);
-    if (!adding_) {
+    if (!adding) {
       auto* remove = Gtk::make_managed<Gtk::Button>();
       remove->set_name("add_people_field_chip_remove_" + id);
       remove->set_relief(Gtk::RELIEF_NONE);
       remove->add(*makeMaterialIcon("close", 14));
-      remove->signal_clicked().connect([this, user] { toggle(user, false); });
+      remove->signal_clicked().connect([this, user] { roster_->toggle(user, false); });
       chip->pack_start(*remove, false, false);
     }
     chips->add(*chip);
@@ -371,22 +372,20 @@ void AddPeopleField::rebuildSelection() {
   auto* role = Gtk::make_managed<Gtk::ComboBoxText>();
   role->set_name("add_people_field_role");
   for (const Role each : kGrantable) role->append(std::string(Role(each).toJson()), std::string(Role(each).toJson()));
-  role->set_active_id(std::string(role_.toJson()));
-  role->set_sensitive(!adding_);
-  role->signal_changed().connect([this, role] {
-    role_ = Role::fromString(std::string(role->get_active_id()));
-    rebuildSelection();
-  });
+  role->set_active_id(std::string(roster_->role().toJson()));
+  role->set_sensitive(!adding);
+  role->signal_changed().connect(
+      [this, role] { roster_->setRole(Role::fromString(std::string(role->get_active_id()))); });
   row->pack_start(*role, false, false);
   const bool inside = insideDialog();
   auto* description =
-      fieldLabel(addPeopleRoleDescription(role_) + (inside ? " — applied when you press Done" : ""),
+      fieldLabel(addPeopleRoleDescription(roster_->role()) + (inside ? " — applied when you press Done" : ""),
                  theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant, "add_people_field_role_description");
   description->set_ellipsize(Pango::ELLIPSIZE_NONE);
   description->set_line_wrap(true);
   row->pack_start(*description, true, true);
   if (inside) {
-    if (adding_) {
+    if (adding) {
       auto* spinner = Gtk::make_managed<Gtk::Spinner>();
       spinner->start();
       row->pack_end(*spinner, false, false);
@@ -395,135 +394,27 @@ void AddPeopleField::rebuildSelection() {
     auto* add = Gtk::make_managed<Gtk::Button>();
     add->set_name("add_people_field_add");
     add->get_style_context()->add_class("suggested-action");
-    if (adding_) {
+    if (adding) {
       auto* spinner = Gtk::make_managed<Gtk::Spinner>();
       spinner->start();
       add->add(*spinner);
     } else {
-      add->set_label(selected_.size() == 1 ? "Add" : "Add " + std::to_string(selected_.size()));
+      add->set_label(selected.size() == 1 ? "Add" : "Add " + std::to_string(selected.size()));
     }
-    add->set_sensitive(!adding_);
-    add->signal_clicked().connect([this] { platform::spawn(scope_, commitSelection()); });
+    add->set_sensitive(!adding);
+    // The outcome is the roster's to tell.
+    add->signal_clicked().connect([this] { roster_->commitSelection().dropFailure(); });
     row->pack_end(*add, false, false);
   }
   selection_->pack_start(*row, false, false);
   selection_->show_all();
 }
 
-void AddPeopleField::toggle(const std::shared_ptr<User>& user, bool on) {
-  showError(std::nullopt);
-  const auto same = [&user](const std::shared_ptr<User>& picked) { return picked->id == user->id; };
-  if (on) {
-    if (std::none_of(selected_.begin(), selected_.end(), same)) selected_.push_back(user);
-  } else {
-    std::erase_if(selected_, same);
-  }
-  rebuild();
-}
-
 void AddPeopleField::search() {
-  const std::string typedText = input_->get_text();
-  const std::string typed(trimText(typedText));
-  const int request = ++requests_;
-  if (typed.empty()) {
-    lookedUp_.reset();
-    lookingUp_ = false;
-    showError(std::nullopt);
-    rebuild();
-    return;
-  }
-  lookingUp_ = true;
-  showError(std::nullopt);
-  rebuild();
-  platform::spawn(scope_, runSearch(this, typed, request, scope_.token()));
+  roster_->setQuery(input_->get_text());
+  roster_->lookUp();
 }
 
-platform::Future<void> AddPeopleField::runSearch(AddPeopleField* self, std::string email, int request,
-                                                 platform::CancellationToken token) {
-  std::optional<User> found;
-  platform::Future<std::optional<User>> attempt = [](std::string email) -> platform::Future<std::optional<User>> {
-    platform::Future<std::optional<User>> finding = UserApi::getByEmail(email);
-    co_return co_await finding;
-  }(std::move(email));
-  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) found = attempt.get();
-  // Only the newest lookup applies.
-  if (token.isCancelled() || request != self->requests_ || (failure && platform::isCancellation(failure))) co_return;
-  self->lookedUp_.reset();
-  if (failure) {
-    self->showError("Error loading users: " + apiErrorMessageOr(failure));
-  } else if (!found) {
-    self->showError(std::string("No user found with this email"));
-  } else if (self->onRoster(found->id.value_or(""))) {
-    self->showError(self->options_.duplicateMessage);
-  } else {
-    self->lookedUp_ = std::make_shared<User>(std::move(*found));
-  }
-  self->lookingUp_ = false;
-  self->rebuild();
-}
-
-platform::Future<bool> AddPeopleField::commitSelection() {
-  if (selected_.empty()) return platform::Future<bool>::ready(true);
-  if (adding_) return platform::Future<bool>::ready(false);
-  return runAdd(this, scope_.token());
-}
-
-platform::Future<bool> AddPeopleField::runAdd(AddPeopleField* self, platform::CancellationToken token) {
-  self->adding_ = true;
-  self->showError(std::nullopt);
-  self->rebuild();
-  const Role role = self->role_;
-  const std::vector<std::shared_ptr<User>> picked = self->selected_;
-  std::exception_ptr failure;
-  // One grant after another, so that a failure leaves the ones after it selected.
-  for (const std::shared_ptr<User>& user : picked) {
-    platform::Future<void> attempt = [](AddPeopleField* self, std::shared_ptr<User> user,
-                                        Role role) -> platform::Future<void> {
-      platform::Future<void> adding = self->options_.onAdd(std::move(user), role);
-      co_await adding;
-    }(self, user, role);
-    failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-    if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return false;
-    if (failure) break;
-    std::erase_if(self->selected_, [&user](const std::shared_ptr<User>& each) { return each->id == user->id; });
-  }
-  self->adding_ = false;
-  if (failure) {
-    self->showError("Error adding users: " + describeException(failure).text);
-    self->rebuild();
-    co_return false;
-  }
-  self->input_->set_text("");
-  self->lookedUp_.reset();
-  if (self->options_.onQueryChanged) self->options_.onQueryChanged("");
-  if (self->options_.onAdded) self->options_.onAdded();
-  self->rebuild();
-  co_return true;
-}
-
-platform::Future<void> AddPeopleField::runInvite(AddPeopleField* self, std::string email,
-                                                 platform::CancellationToken token) {
-  if (!self->options_.inviteTarget) co_return;
-  self->inviting_ = true;
-  self->showError(std::nullopt);
-  self->rebuild();
-  const ShareInviteTarget target = *self->options_.inviteTarget;
-  platform::Future<ShareInvite> creating =
-      ShareInviteApi::create(email, target.entityId, target.entityType, std::string(self->inviteRole_.toJson()));
-  const std::exception_ptr failure = co_await platform::failureOf(creating);
-  if (token.isCancelled()) co_return;
-  self->inviting_ = false;
-  if (failure) {
-    self->showError("Could not invite " + email + ": " + apiErrorMessageOr(failure));
-    self->rebuild();
-    co_return;
-  }
-  self->input_->set_text("");
-  self->lookedUp_.reset();
-  if (self->options_.onQueryChanged) self->options_.onQueryChanged("");
-  if (self->options_.onInviteSent) self->options_.onInviteSent(creating.get());
-  self->rebuild();
-}
+platform::Future<bool> AddPeopleField::commitSelection() { return roster_->commitSelection(); }
 
 }  // namespace tessarel

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/widgets/share/share_commit_controller.h"
+#include "app/services/share/share_commit_controller.h"
 
 namespace tessarel {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "app/services/share/share_sections.h"
 #include "platform/async/future.h"
-#include "shared/src/models/share_link_mode.h"
 
 namespace Gtk {
 class Widget;
@@ -13,32 +13,22 @@ class Widget;
 
 namespace tessarel {
 
+namespace platform {
+class ProviderContainer;
+}
+
 // The people who have access, drawn by the sharer (a managed widget made each time the dialog opens).
 struct ShareAccessSection {
   std::function<Gtk::Widget*()> builder;
 };
 
-// The link to the shared thing, restricted to people with access or public. A callback that yields none (or an
-// empty text) has no link to give.
-struct ShareLinkSection {
-  bool canChangeMode = false;
-  ShareLinkMode initialMode = ShareLinkMode::restricted;
-  std::function<platform::Future<ShareLinkMode>()> loadMode;
-  std::function<platform::Future<std::optional<std::string>>()> loadPublicUrl;
-  std::function<platform::Future<std::optional<std::string>>()> restrictedUrl;
-  std::function<platform::Future<std::optional<std::string>>()> createPublicLink;
-  std::function<platform::Future<void>()> revokePublicLink;
-  std::string restrictedHelpText;
-  std::string publicHelpText;
-};
-
-struct ShareEmailSection {
-  std::function<platform::Future<void>(std::string address, std::string message, ShareLinkMode mode)> send;
-};
-
-// What the one share dialog shows: the header reads Share "<title>"; each section is left out when absent.
+// What the one share dialog shows: the header reads Share "<title>"; each section is left out when absent. `key`
+// names the shared thing for the dialog's controller ("report:<id>"); none gives each dialog one of its own. The
+// controller lives in `container`, by default the application's.
 struct ShareConfig {
   std::string title;
+  std::string key;
+  platform::ProviderContainer* container = nullptr;
   std::optional<ShareAccessSection> access;
   std::optional<ShareLinkSection> link;
   std::optional<ShareEmailSection> email;

@@ -1,5 +1,10 @@
 #include "app/widgets/share/share_dialog.h"
 
+#include <cstdint>
+#include "platform/state/widget_binding.h"
+
+#include "platform/state/global_provider_container.h"
+
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -78,23 +83,6 @@ TextStyle weighted(TextStyle style, int weight) {
   return style;
 }
 
-void toastOn(Gtk::Widget& context, UserNotificationSeverity severity, const std::string& text) {
-  switch (severity) {
-    case UserNotificationSeverity::success:
-      showSuccessToast(context, text);
-      break;
-    case UserNotificationSeverity::warning:
-      showWarningToast(context, text);
-      break;
-    case UserNotificationSeverity::error:
-      showErrorToast(context, text);
-      break;
-    case UserNotificationSeverity::info:
-      showInfoToast(context, text);
-      break;
-  }
-}
-
 Gtk::Separator* divider(const std::string& name) {
   auto* line = Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL);
   line->set_name(name);
@@ -112,15 +100,20 @@ BorderRadius ShareDialog::cardRadius() const { return fullWindow_ ? BorderRadius
 
 int ShareDialog::accessHeightFor(int height) { return std::clamp(static_cast<int>(0.38 * height), 140, 360); }
 
-ShareDialog::ShareDialog(ShareConfig config, int windowWidth, int height, std::function<void()> close)
+ShareDialog::ShareDialog(platform::ProviderContainer& container, ShareConfig config, int windowWidth, int height,
+                         std::function<void()> close)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       fullWindow_(isMobileWidth(windowWidth)),
-      controller_(std::move(config), [this](UserNotificationSeverity severity,
-                                            const std::string& text) { toastOn(*this, severity, text); }),
+      config_(std::move(config)),
       close_(std::move(close)) {
   set_name("share_dialog");
+  // The dialog's work is its controller's; a dialog of its own when nothing names what is shared.
+  static std::uint64_t shownDialogs = 0;
+  const std::string key = config_.key.empty() ? "dialog-" + std::to_string(++shownDialogs) : config_.key;
+  controller_ = &container.notifier(shareDialogControllerProvider(key));
+  controller_->open(config_.link, config_.email);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const ShareConfig& shown = controller_.config();
+  const ShareConfig& shown = config_;
   // Below the tablet width the dialog is a page over the whole window.
   const int dialogHeight = fullWindow_ ? height : std::min(height - 2 * kWindowMargin, kMaxHeight);
   auto* card =
@@ -159,7 +152,7 @@ ShareDialog::ShareDialog(ShareConfig config, int windowWidth, int height, std::f
   card->pack_start(*header, false, false);
 
   // The panels of the access section find the dialog's commit controller through this scope.
-  auto* scope = Gtk::make_managed<ShareCommitScope>(controller_.commits());
+  auto* scope = Gtk::make_managed<ShareCommitScope>(controller_->commits());
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_name("share_dialog_body");
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -300,6 +293,8 @@ ShareDialog::ShareDialog(ShareConfig config, int windowWidth, int height, std::f
     email_->set_icon_from_icon_name("mail-unread-symbolic");
     email_->set_input_purpose(Gtk::INPUT_PURPOSE_EMAIL);
     // The keyboard's action goes on to the message; only the button sends.
+    email_->set_text(controller_->address());
+    email_->signal_changed().connect([this] { controller_->setAddress(email_->get_text()); });
     email_->signal_activate().connect([this] {
       if (message_ != nullptr && message_->get_visible()) message_->grab_focus();
     });
@@ -327,6 +322,8 @@ ShareDialog::ShareDialog(ShareConfig config, int windowWidth, int height, std::f
     message_->set_name("share_dialog_message");
     message_->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     message_->set_size_request(-1, 56);
+    message_->get_buffer()->set_text(controller_->message());
+    message_->get_buffer()->signal_changed().connect([this] { controller_->setMessage(messageText(*message_)); });
     messageBox->pack_start(*message_, false, false);
     messageBox->set_no_show_all(true);
     messageBox_ = messageBox;
@@ -386,9 +383,24 @@ ShareDialog::ShareDialog(ShareConfig config, int windowWidth, int height, std::f
   footer->pack_end(*done_, false, false);
   card->pack_start(*footer, false, false);
 
-  controller_.setOnChanged([this] { sync(); });
   show_all();
-  platform::spawn(scope_, controller_.loadInitialLinkState());
+  platform::bindController(*this, container, shareDialogControllerProvider(key),
+                           [this](ShareDialogController& controller) {
+                             for (const ScreenNotice& notice : controller.takeNotices()) showNoticeToast(*this, notice);
+                             if (controller.done()) {
+                               close_();
+                               return;
+                             }
+                             // What the controller cleared (a sent e-mail) clears here too.
+                             if (email_ && email_->get_text() != controller.address())
+                               email_->set_text(controller.address());
+                             if (message_ && messageText(*message_) != controller.message()) {
+                               message_->get_buffer()->set_text(controller.message());
+                             }
+                             sync();
+                           });
+  platform::spawn(scope_, controller_->loadInitialLinkState());
+  // The read shows as loading from its start.
   sync();
   theme_ = ThemeStyleProvider::signalScreenThemeChanged().connect([this](const ThemeData&) { restyle(); });
 }
@@ -398,8 +410,8 @@ ShareDialog::~ShareDialog() { theme_.disconnect(); }
 void ShareDialog::restyle() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   card_->setDecoration(BoxDecoration{.color = theme.colorScheme.surface, .radius = cardRadius()});
-  title_->set_markup(styledText("Share \"" + controller_.config().title + "\"", theme.textTheme.titleLarge,
-                                theme.colorScheme.onSurface));
+  title_->set_markup(
+      styledText("Share \"" + config_.title + "\"", theme.textTheme.titleLarge, theme.colorScheme.onSurface));
   for (int index = 0; index < 2; ++index) {
     if (entryIcon_[index] == nullptr) continue;
     const ModeStyle style = ModeStyle::of(theme, kMenuModes[index]);
@@ -415,13 +427,13 @@ void ShareDialog::restyle() {
 }
 
 void ShareDialog::sync() {
-  const ShareConfig& shown = controller_.config();
+  const ShareConfig& shown = config_;
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const bool busy = controller_.busy();
-  const ShareLinkMode mode = controller_.mode();
+  const bool busy = controller_->busy();
+  const ShareLinkMode mode = controller_->mode();
   const ModeStyle style = ModeStyle::of(theme, mode);
   if (shown.link) {
-    const bool loading = controller_.loading();
+    const bool loading = controller_->loading();
     linkLoading_->set_visible(loading);
     modeBox_->set_visible(!loading);
     modeBox_->setDecoration(BoxDecoration{.color = style.color.withOpacity(0.12),
@@ -435,7 +447,7 @@ void ShareDialog::sync() {
     description_->set_markup(
         styledText(mode == ShareLinkMode::public_ ? shown.link->publicHelpText : shown.link->restrictedHelpText,
                    theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant));
-    const std::optional<std::string>& known = controller_.publicLink();
+    const std::optional<std::string>& known = controller_->publicLink();
     const bool showLink = mode == ShareLinkMode::public_ && known.has_value();
     link_->set_text(showLink ? *known : "");
     link_->set_visible(showLink);
@@ -456,15 +468,15 @@ void ShareDialog::sync() {
                           static_cast<bool>(shown.link->restrictedUrl);
     copy_->set_visible(showCopy);
     copyIcon_->set_markup(materialIconMarkup("link", 18, style.color));
-    copyIcon_->set_visible(!copying_);
-    copySpinner_->set_visible(copying_);
-    if (copying_) {
+    copyIcon_->set_visible(!controller_->copying());
+    copySpinner_->set_visible(controller_->copying());
+    if (controller_->copying()) {
       copySpinner_->start();
     } else {
       copySpinner_->stop();
     }
     copyLabel_->set_markup(styledText(style.copyLabel, theme.textTheme.labelLarge, style.color));
-    copy_->set_sensitive(!copying_);
+    copy_->set_sensitive(!controller_->copying());
   }
   if (send_ != nullptr) {
     const bool restricted = mode == ShareLinkMode::restricted;
@@ -486,7 +498,7 @@ void ShareDialog::sync() {
     }
     send_->set_sensitive(!busy);
   }
-  const bool committing = controller_.committing();
+  const bool committing = controller_->committing();
   doneLabel_->set_visible(!committing);
   doneSpinner_->set_visible(committing);
   if (committing) {
@@ -498,7 +510,7 @@ void ShareDialog::sync() {
 }
 
 void ShareDialog::chooseMode(ShareLinkMode mode) {
-  platform::spawn(scope_, controller_.switchMode(mode, [this] {
+  platform::spawn(scope_, controller_->switchMode(mode, [this] {
     return confirm(*this, {.title = "Remove public link?",
                            .message = "Anyone with the current public link will lose access. This cannot be undone.",
                            .confirmLabel = "Remove link",
@@ -507,63 +519,27 @@ void ShareDialog::chooseMode(ShareLinkMode mode) {
 }
 
 void ShareDialog::copyLink() {
-  if (copying_) return;
-  copying_ = true;
-  sync();
-  platform::spawn(scope_, runCopy(this, scope_.token()));
+  controller_->copyLink(ModeStyle::of(ThemeStyleProvider::currentTheme(), controller_->mode()).copiedMessage);
 }
 
-platform::Future<void> ShareDialog::runCopy(ShareDialog* self, platform::CancellationToken token) {
-  platform::Future<std::optional<std::string>> finding = self->controller_.linkToCopy();
-  const std::optional<std::string> link = co_await finding;
-  if (token.isCancelled()) co_return;
-  if (link) {
-    platform::Future<void> copying = [](std::string link) -> platform::Future<void> {
-      platform::Future<void> copied = copyToClipboard(std::move(link));
-      co_await copied;
-    }(*link);
-    const std::exception_ptr failure = co_await platform::failureOf(copying, platform::Cancellation::returned);
-    if (token.isCancelled()) co_return;
-    if (failure) {
-      logError("ShareDialog copy link failed: " + describeException(failure).text);
-      showErrorToast(*self, "Failed to copy link: " + describeException(failure).text);
-    } else {
-      showSuccessToast(*self,
-                       ModeStyle::of(ThemeStyleProvider::currentTheme(), self->controller_.mode()).copiedMessage);
-    }
-  }
-  self->copying_ = false;
-  self->sync();
-}
+void ShareDialog::sendEmail() { controller_->send(); }
 
-void ShareDialog::sendEmail() { platform::spawn(scope_, runSend(this, scope_.token())); }
-
-platform::Future<void> ShareDialog::runSend(ShareDialog* self, platform::CancellationToken token) {
-  platform::Future<bool> sending = self->controller_.sendEmail(self->email_->get_text(), messageText(*self->message_));
-  const bool sent = co_await sending;
-  if (token.isCancelled() || !sent) co_return;
-  self->email_->set_text("");
-  self->message_->get_buffer()->set_text("");
-}
-
-void ShareDialog::done() { platform::spawn(scope_, runDone(this, scope_.token())); }
-
-platform::Future<void> ShareDialog::runDone(ShareDialog* self, platform::CancellationToken token) {
-  platform::Future<bool> committing = self->controller_.commit();
-  // A failing commit goes on to the spawn's handler; the dialog stays open and shows nothing of its own.
-  const bool committed = co_await committing;
-  if (token.isCancelled() || !committed) co_return;
-  self->close_();
-}
+void ShareDialog::done() { controller_->finish(); }
 
 platform::Future<void> ShareDialog::show(Gtk::Widget& context, ShareConfig config) {
+  // The dialog's controller lives beside its caller's records: in the container the caller names, else the
+  // application's.
+  platform::ProviderContainer* found = config.container ? config.container : platform::globalProviderContainer();
+  if (found == nullptr) co_return;
+  platform::ProviderContainer& container = *found;
   const Gtk::Widget* window = context.get_toplevel();
   const int height = window ? window->get_allocated_height() : kMaxHeight + 2 * kWindowMargin;
   const int width = window ? window->get_allocated_width() : kMaxWidth + 2 * kWindowMargin;
   platform::Future<std::optional<bool>> shown = showOverlayDialog<bool>(
       context,
-      [config = std::move(config), width, height](OverlayDialogComplete<bool> complete) mutable {
-        return std::make_unique<ShareDialog>(std::move(config), width, height, [complete] { complete(true); });
+      [&container, config = std::move(config), width, height](OverlayDialogComplete<bool> complete) mutable {
+        return std::make_unique<ShareDialog>(container, std::move(config), width, height,
+                                             [complete] { complete(true); });
       },
       {.placement = dialogPlacement(isMobileWidth(width))});
   co_await shown;

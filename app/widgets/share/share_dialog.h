@@ -6,10 +6,11 @@
 #include <functional>
 #include <memory>
 
+#include "app/services/share/share_dialog_controller.h"
 #include "app/widgets/share/share_config.h"
-#include "app/widgets/share/share_dialog_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "platform/state/provider_container.h"
 
 namespace Gtk {
 class Button;
@@ -36,8 +37,9 @@ class DecoratedBox;
 // with the recipient ("share_dialog_email"), the send button ("share_dialog_send") and "Add a message"
 // ("share_dialog_add_message") revealing "Message" ("share_dialog_message"); a divider above each section that has
 // one above it; the footer with the copy button ("share_dialog_copy") and "Done" ("share_dialog_done"), which
-// commits and closes only on true. It loads the link state when it opens. Work it started dies with it. Main loop
-// only.
+// commits and closes only on true. It loads the link state when it opens. Its work (the link, the e-mail being
+// written and sent, the copy, Done) is the ShareDialogController's in the container, which tells each outcome to the
+// dialog shown then. Main loop only.
 class ShareDialog : public Gtk::Box {
  public:
   static constexpr int kMaxWidth = 560;
@@ -45,13 +47,14 @@ class ShareDialog : public Gtk::Box {
   static constexpr int kWindowMargin = 24;
 
   // A window narrower than the tablet width (`windowWidth` below 768) takes the dialog as a full-window page.
-  ShareDialog(ShareConfig config, int windowWidth, int height, std::function<void()> close);
+  ShareDialog(platform::ProviderContainer& container, ShareConfig config, int windowWidth, int height,
+              std::function<void()> close);
   ~ShareDialog() override;
 
   // Shows the dialog over `context` and completes when it closes.
   [[nodiscard]] static platform::Future<void> show(Gtk::Widget& context, ShareConfig config);
 
-  [[nodiscard]] ShareDialogController& controller() { return controller_; }
+  [[nodiscard]] ShareDialogController& controller() { return *controller_; }
   // The height of the access box for a dialog content of `height`: clamp(0.38 × height, 140, 360).
   [[nodiscard]] static int accessHeightFor(int height);
   [[nodiscard]] bool fullWindow() const { return fullWindow_; }
@@ -65,12 +68,11 @@ class ShareDialog : public Gtk::Box {
   void sendEmail();
   void done();
   void chooseMode(ShareLinkMode mode);
-  [[nodiscard]] static platform::Future<void> runCopy(ShareDialog* self, platform::CancellationToken token);
-  [[nodiscard]] static platform::Future<void> runSend(ShareDialog* self, platform::CancellationToken token);
-  [[nodiscard]] static platform::Future<void> runDone(ShareDialog* self, platform::CancellationToken token);
 
   bool fullWindow_ = false;
-  ShareDialogController controller_;
+  // What the dialog shows; its work is the controller's.
+  ShareConfig config_;
+  ShareDialogController* controller_ = nullptr;
   std::function<void()> close_;
   DecoratedBox* card_ = nullptr;
   Gtk::Label* title_ = nullptr;
@@ -105,7 +107,6 @@ class ShareDialog : public Gtk::Box {
   Gtk::Button* done_ = nullptr;
   Gtk::Label* doneLabel_ = nullptr;
   Gtk::Spinner* doneSpinner_ = nullptr;
-  bool copying_ = false;
   sigc::connection theme_;
   platform::CancellationScope scope_;
 };

@@ -1,5 +1,8 @@
 #include "app/widgets/share/user_role_team_panel.h"
 
+#include <cstdint>
+#include "platform/state/widget_binding.h"
+
 #include <gtkmm/button.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
@@ -20,7 +23,6 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/records/share_invite_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -106,9 +108,37 @@ Gtk::Widget* tintedBadge(const std::string& text, const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// The roster's key: the one given, else the invitation target's, else one of the panel's own.
+std::string rosterKeyOf(const UserRoleTeamPanelOptions& options) {
+  if (!options.key.empty()) return options.key;
+  if (options.inviteTarget) {
+    return std::string(shareInviteEntityTypeWire(options.inviteTarget->entityType)) + ":" +
+           options.inviteTarget->entityId;
+  }
+  static std::uint64_t made = 0;
+  return "panel-" + std::to_string(++made);
+}
+
+RosterSource sourceOf(const UserRoleTeamPanelOptions& options) {
+  return RosterSource{.loadUsers = options.loadUsers,
+                      .fetchUsers = options.fetchUsers,
+                      .addUser = options.onAddUser,
+                      .removeUser = options.onRemoveUser,
+                      .updateRole = options.onUpdateRole,
+                      .inviteTarget = options.inviteTarget,
+                      .duplicateMessage = options.texts.duplicateMessage,
+                      .canManage = options.canManage};
+}
+
+}  // namespace
+
 UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), options_(std::move(options)) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), options_(std::move(options)), key_(rosterKeyOf(options_)) {
   set_name("user_role_team_panel");
+  platform::ProviderContainer& container = *options_.container;
+  roster_ = &container.notifier(rosterControllerProvider(key_));
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   column_ = this;
   Gtk::Box* heading = nullptr;
@@ -149,25 +179,8 @@ UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
   if (options_.canManage) {
     addPeople_ = Gtk::make_managed<AddPeopleField>(AddPeopleFieldOptions{
         .container = options_.container,
-        .existingRoles = options_.loadUsers ? options_.loadUsers() : std::vector<std::shared_ptr<UserRole>>{},
-        .duplicateMessage = options_.texts.duplicateMessage,
-        .onAdd = options_.onAddUser,
-        .onAdded =
-            [this] {
-              refresh();
-              showInfoToast(*this, "User added successfully");
-            },
-        .onQueryChanged =
-            [this](const std::string& text) {
-              query_ = text;
-              rebuildRows();
-            },
-        .inviteTarget = options_.inviteTarget,
-        .onInviteSent =
-            [this](const ShareInvite& invite) {
-              showInfoToast(*this, "Invitation sent to " + invite.invitedEmail);
-              loadInvites();
-            },
+        .rosterKey = key_,
+        .onQueryChanged = [this](const std::string&) { rebuildRows(); },
     });
     column_->pack_start(*addPeople_, false, false);
   }
@@ -176,7 +189,11 @@ UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
     filter_ = Gtk::make_managed<Gtk::Entry>();
     filter_->set_name("user_role_team_panel_filter");
     filter_->set_placeholder_text("Search users...");
-    filter_->signal_changed().connect([this] { rebuildRows(); });
+    filter_->set_text(roster_->query());
+    filter_->signal_changed().connect([this] {
+      roster_->setQuery(filter_->get_text());
+      rebuildRows();
+    });
     column_->pack_start(*filter_, false, false);
   }
   rows_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, options_.embedded ? 4 : 8);
@@ -188,29 +205,37 @@ UserRoleTeamPanel::UserRoleTeamPanel(UserRoleTeamPanelOptions options)
   column_->pack_start(*invites_, false, false);
   applyTheme();
   show_all();
-  refresh();
+  platform::bindController(*this, container, rosterControllerProvider(key_), [this](RosterController& roster) {
+    roster_ = &roster;
+    for (const ScreenNotice& notice : roster.takeNotices()) showNoticeToast(*this, notice);
+    rebuildRows();
+    showInvites();
+  });
+  // The record shown now is the one a change is made on.
+  roster_->use(sourceOf(options_));
   // The roster turns from table to cards and back as the window crosses the mobile width.
   // Moved into another window (a page's slide runs off screen), it looks again too.
   signal_size_allocate().connect([this](Gtk::Allocation&) { scheduleRelayout(); });
   signal_hierarchy_changed().connect([this](Gtk::Widget*) { scheduleRelayout(); });
   theme_ = ThemeStyleProvider::signalScreenThemeChanged().connect([this](const ThemeData&) { applyTheme(); });
   if (options_.canManage && options_.inviteTarget) {
-    loadInvites();
     // Inside the share dialog, an invitation sent by e-mail shows here once the dialog asks for it.
-    commitLink_ = ShareCommitLink::forReload(*this, [this] { return reloadInvites(); });
+    commitLink_ = ShareCommitLink::forReload(
+        *this, [&container, key = key_] { return container.notifier(rosterControllerProvider(key)).reloadInvites(); });
   }
 }
 
 UserRoleTeamPanel::~UserRoleTeamPanel() { theme_.disconnect(); }
 
-void UserRoleTeamPanel::loadInvites() { platform::spawn(scope_, runLoadInvites(this, scope_.token())); }
+void UserRoleTeamPanel::refresh() { roster_->refresh(); }
 
-platform::Future<void> UserRoleTeamPanel::reloadInvites() { return runLoadInvites(this, scope_.token()); }
-
-void UserRoleTeamPanel::refresh() {
-  roles_ = options_.loadUsers ? options_.loadUsers() : std::vector<std::shared_ptr<UserRole>>{};
-  rebuildRows();
-  if (addPeople_ != nullptr) addPeople_->setExistingRoles(roles_);
+void UserRoleTeamPanel::useRecord(UserRoleTeamPanelOptions options) {
+  options_.loadUsers = std::move(options.loadUsers);
+  options_.fetchUsers = std::move(options.fetchUsers);
+  options_.onAddUser = std::move(options.onAddUser);
+  options_.onRemoveUser = std::move(options.onRemoveUser);
+  options_.onUpdateRole = std::move(options.onUpdateRole);
+  roster_->use(sourceOf(options_));
 }
 
 void UserRoleTeamPanel::applyTheme() {
@@ -227,7 +252,7 @@ void UserRoleTeamPanel::applyTheme() {
     readOnly_->set_markup(styledText("Read Only", theme.textTheme.labelSmall, theme.colorScheme.onSurfaceVariant));
   }
   if (rows_ != nullptr) rebuildRows();
-  if (invites_ != nullptr && invites_->get_visible()) showInvites(invitesShown_, invitesError_);
+  if (invites_ != nullptr && invites_->get_visible()) showInvites();
 }
 
 void UserRoleTeamPanel::scheduleRelayout() {
@@ -267,11 +292,11 @@ Gtk::Widget* UserRoleTeamPanel::roleControl(const std::shared_ptr<UserRole>& rol
   menu->set_valign(Gtk::ALIGN_CENTER);
   for (const Role each : kAssignable) menu->append(std::string(Role(each).toJson()), roleLabel(each));
   menu->set_active_id(std::string(current.toJson()));
-  menu->set_sensitive(!busy_);
+  menu->set_sensitive(!roster_->busy());
   menu->signal_changed().connect([this, menu, role] {
     const std::string chosen = menu->get_active_id();
     if (!chosen.empty() && chosen != role->role.value_or(Role::user).toJson()) {
-      changeRole(role, Role::fromString(chosen));
+      roster_->changeRole(role, Role::fromString(chosen));
     }
   });
   return menu;
@@ -299,7 +324,7 @@ Gtk::Widget* UserRoleTeamPanel::removeControl(const std::shared_ptr<UserRole>& r
   icon->set_markup(materialIconMarkup("more_vert", 18, theme.colorScheme.onSurfaceVariant));
   remove->add(*icon);
   remove->set_popup(*menu);
-  remove->set_sensitive(!busy_);
+  remove->set_sensitive(!roster_->busy());
   return remove;
 }
 
@@ -382,11 +407,12 @@ Gtk::Widget* UserRoleTeamPanel::card(const std::shared_ptr<UserRole>& role) {
 void UserRoleTeamPanel::rebuildRows() {
   discardChildren(*rows_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  const std::string filterText = filter_ != nullptr ? std::string(filter_->get_text()) : query_;
+  if (rows_ == nullptr || roster_ == nullptr) return;
+  const std::string filterText = roster_->query();
   const std::string query = lowered(filterText);
   mobile_ = mobileNow();
   std::vector<std::shared_ptr<UserRole>> listed;
-  for (const std::shared_ptr<UserRole>& role : roles_) {
+  for (const std::shared_ptr<UserRole>& role : roster_->roles()) {
     if (role && matches(role->user.get(), query)) listed.push_back(role);
   }
   if (listed.empty()) {
@@ -429,26 +455,10 @@ void UserRoleTeamPanel::rebuildRows() {
   rows_->show_all();
 }
 
-platform::Future<void> UserRoleTeamPanel::runLoadInvites(UserRoleTeamPanel* self, platform::CancellationToken token) {
-  if (!self->options_.canManage || !self->options_.inviteTarget) co_return;
-  const ShareInviteTarget target = *self->options_.inviteTarget;
-  platform::Future<std::vector<ShareInvite>> listing =
-      ShareInviteApi::listForEntity(target.entityId, target.entityType);
-  const std::exception_ptr failure = co_await platform::failureOf(listing);
-  if (token.isCancelled()) co_return;
-  if (failure) {
-    logWarning("UserRoleTeamPanel: invitations load error: " + describeException(failure).text);
-    self->showInvites({}, apiErrorMessageOr(failure));
-    co_return;
-  }
-  std::vector<ShareInvite> invites = listing.get();
-  std::erase_if(invites, [](const ShareInvite& invite) { return invite.status != ShareInviteStatus::pending; });
-  self->showInvites(invites, std::nullopt);
-}
-
-void UserRoleTeamPanel::showInvites(const std::vector<ShareInvite>& invites, const std::optional<std::string>& error) {
-  if (&invites != &invitesShown_) invitesShown_ = invites;
-  if (&error != &invitesError_) invitesError_ = error;
+void UserRoleTeamPanel::showInvites() {
+  if (invites_ == nullptr || roster_ == nullptr || !roster_->invitesShown()) return;
+  const std::vector<ShareInvite>& invites = roster_->invites();
+  const std::optional<std::string>& error = roster_->invitesError();
   discardChildren(*invites_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   if (error) {
@@ -481,8 +491,7 @@ void UserRoleTeamPanel::showInvites(const std::vector<ShareInvite>& invites, con
       auto* icon = Gtk::make_managed<Gtk::Label>();
       icon->set_markup(materialIconMarkup("cancel", 18, theme.colorScheme.error));
       revoke->add(*icon);
-      revoke->signal_clicked().connect(
-          [this, invite] { platform::spawn(scope_, runRevoke(this, invite, scope_.token())); });
+      revoke->signal_clicked().connect([this, invite] { roster_->revoke(invite); });
       row->pack_start(*revoke, false, false);
       invites_->pack_start(*row, false, false);
     }
@@ -492,34 +501,20 @@ void UserRoleTeamPanel::showInvites(const std::vector<ShareInvite>& invites, con
   invites_->set_visible(error.has_value() || !invites.empty());
 }
 
-platform::Future<void> UserRoleTeamPanel::runRevoke(UserRoleTeamPanel* self, ShareInvite invite,
-                                                    platform::CancellationToken token) {
-  platform::Future<void> revoking = ShareInviteApi::revoke(invite.id);
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(revoking));
-  if (token.isCancelled()) co_return;
-  if (failure) {
-    showErrorToast(*self, "Error revoking invitation: " + describeException(failure).text);
-    co_return;
-  }
-  showInfoToast(*self, "Invitation to " + invite.invitedEmail + " revoked");
-  platform::Future<void> reloading = runLoadInvites(self, token);
-  co_await reloading;
-}
-
 void UserRoleTeamPanel::askRemoval(std::shared_ptr<UserRole> userRole) {
-  if (busy_ || !options_.onRemoveUser) return;
-  busy_ = true;
-  platform::spawn(scope_, runRemove(this, std::move(userRole), scope_.token()));
+  if (roster_->busy() || !options_.onRemoveUser) return;
+  platform::spawn(scope_, runAskRemoval(*this, *options_.container, key_, options_.texts, std::move(userRole)));
 }
 
-platform::Future<void> UserRoleTeamPanel::runRemove(UserRoleTeamPanel* self, std::shared_ptr<UserRole> userRole,
-                                                    platform::CancellationToken token) {
-  std::string message = self->options_.texts.removeConfirmation;
+platform::Future<void> UserRoleTeamPanel::runAskRemoval(Gtk::Widget& panel, platform::ProviderContainer& container,
+                                                        std::string key, UserRoleTeamPanelTexts texts,
+                                                        std::shared_ptr<UserRole> userRole) {
+  std::string message = texts.removeConfirmation;
   const std::string name = personName(userRole->user.get());
   if (const std::size_t at = message.find("{name}"); at != std::string::npos) {
     message.replace(at, 6, name.empty() ? "this user" : name);
   }
-  platform::Future<bool> asking = confirm(*self, {.title = self->options_.texts.removeTitle,
+  platform::Future<bool> asking = confirm(panel, {.title = texts.removeTitle,
                                                   .message = message,
                                                   .confirmLabel = "Remove",
                                                   .name = "user_role_team_panel_remove_question"});
@@ -528,42 +523,9 @@ platform::Future<void> UserRoleTeamPanel::runRemove(UserRoleTeamPanel* self, std
     agreed = co_await asking;
   } catch (...) {
   }
-  if (token.isCancelled()) co_return;
-  if (!agreed) {
-    self->busy_ = false;
-    co_return;
-  }
-  platform::Future<void> removing = self->options_.onRemoveUser(userRole);
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(removing));
-  if (token.isCancelled()) co_return;
-  self->busy_ = false;
-  if (failure) {
-    showErrorToast(*self, "Error removing user: " + describeException(failure).text);
-  } else {
-    showInfoToast(*self, "User removed successfully");
-  }
-  self->refresh();
-}
-
-void UserRoleTeamPanel::changeRole(std::shared_ptr<UserRole> userRole, Role role) {
-  if (busy_ || !options_.onUpdateRole) return;
-  busy_ = true;
-  platform::spawn(scope_, runChangeRole(this, std::move(userRole), role, scope_.token()));
-}
-
-platform::Future<void> UserRoleTeamPanel::runChangeRole(UserRoleTeamPanel* self, std::shared_ptr<UserRole> userRole,
-                                                        Role role, platform::CancellationToken token) {
-  platform::Future<void> changing = self->options_.onUpdateRole(userRole, role);
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(changing));
-  if (token.isCancelled()) co_return;
-  self->busy_ = false;
-  if (failure) {
-    showErrorToast(*self, "Error updating role: " + describeException(failure).text);
-  } else {
-    showInfoToast(*self, "User role updated successfully");
-  }
-  // A failed change shows the stored role again.
-  self->refresh();
+  // The question belongs to the panel; the removal, once confirmed, to the roster.
+  if (!agreed || container.isDisposed() || !container.exists(rosterControllerProvider(key))) co_return;
+  container.notifier(rosterControllerProvider(key)).remove(std::move(userRole));
 }
 
 }  // namespace tessarel

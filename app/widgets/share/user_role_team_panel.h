@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services/share/roster_controller.h"
 #include "app/widgets/share/add_people_field.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
@@ -53,12 +54,17 @@ struct UserRoleTeamPanelOptions {
   bool canManage = false;
   // The roster as it stands now; read again on every rebind and after every change that succeeded.
   std::function<std::vector<std::shared_ptr<UserRole>>()> loadUsers;
+  // Or the roster as the server has it: read when the panel opens and after every change that went through.
+  std::function<platform::Future<std::vector<std::shared_ptr<UserRole>>>()> fetchUsers;
   // Where the add-people field reads the company's members; outlives the panel.
   platform::ProviderContainer* container = nullptr;
   std::function<platform::Future<void>(std::shared_ptr<User> user, Role role)> onAddUser;
   std::function<platform::Future<void>(std::shared_ptr<UserRole> userRole)> onRemoveUser;
   std::function<platform::Future<void>(std::shared_ptr<UserRole> userRole, Role role)> onUpdateRole;
   std::optional<ShareInviteTarget> inviteTarget;
+  // The roster's key in rosterControllerProvider ("assessment:<id>"); by default the invitation target's, else a
+  // roster of the panel's own.
+  std::string key;
 };
 
 // The roster of the people who hold a role ("user_role_team_panel"): a filter ("user_role_team_panel_filter"), one
@@ -74,7 +80,9 @@ struct UserRoleTeamPanelOptions {
 // Managers also see the target's pending e-mail invitations ("user_role_team_panel_invites", each
 // "user_role_team_panel_invite_<id>" with "..._revoke_<id>"), read when the panel opens, when the share dialog
 // around it asks after an invitation, and after a revoke; a failed read shows "Unable to load pending invitations:
-// <error>" in their place. Work it started dies with it. Main loop only.
+// <error>" in their place. The roster's work (its reads, removals, role changes, invitations and the add-people
+// field's) is its RosterController's, given this panel's functions each time a panel binds it, so that a change is
+// made on the record shown now; the panel shown when a change ends tells it. Main loop only.
 class UserRoleTeamPanel : public Gtk::Box {
  public:
   explicit UserRoleTeamPanel(UserRoleTeamPanelOptions options);
@@ -82,6 +90,10 @@ class UserRoleTeamPanel : public Gtk::Box {
 
   // Reads the roles again and redraws the roster.
   void refresh();
+  // The record shown now, whose roles the roster reads and on which it makes its changes; the texts and the rights
+  // stay as the panel was built.
+  void useRecord(UserRoleTeamPanelOptions options);
+  [[nodiscard]] const std::string& rosterKey() const { return key_; }
 
  private:
   void rebuildRows();
@@ -96,22 +108,14 @@ class UserRoleTeamPanel : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* tableRow(Gtk::Widget& name, Gtk::Widget& email, Gtk::Widget& role, Gtk::Widget* action);
   [[nodiscard]] Gtk::Widget* card(const std::shared_ptr<UserRole>& role);
   void askRemoval(std::shared_ptr<UserRole> userRole);
-  void changeRole(std::shared_ptr<UserRole> userRole, Role role);
-  [[nodiscard]] static platform::Future<void> runLoadInvites(UserRoleTeamPanel* self,
-                                                             platform::CancellationToken token);
-  [[nodiscard]] static platform::Future<void> runRemove(UserRoleTeamPanel* self, std::shared_ptr<UserRole> userRole,
-                                                        platform::CancellationToken token);
-  [[nodiscard]] static platform::Future<void> runChangeRole(UserRoleTeamPanel* self, std::shared_ptr<UserRole> userRole,
-                                                            Role role, platform::CancellationToken token);
-
-  void loadInvites();
-  [[nodiscard]] platform::Future<void> reloadInvites();
-  void showInvites(const std::vector<ShareInvite>& invites, const std::optional<std::string>& error);
-  [[nodiscard]] static platform::Future<void> runRevoke(UserRoleTeamPanel* self, ShareInvite invite,
-                                                        platform::CancellationToken token);
+  [[nodiscard]] static platform::Future<void> runAskRemoval(Gtk::Widget& panel, platform::ProviderContainer& container,
+                                                            std::string key, UserRoleTeamPanelTexts texts,
+                                                            std::shared_ptr<UserRole> userRole);
+  void showInvites();
 
   UserRoleTeamPanelOptions options_;
-  std::vector<std::shared_ptr<UserRole>> roles_;
+  std::string key_;
+  RosterController* roster_ = nullptr;
   // Where the panel's parts go: the panel itself when embedded, else the column inside the content card.
   Gtk::Box* column_ = nullptr;
   ContentCard* card_ = nullptr;
@@ -124,15 +128,11 @@ class UserRoleTeamPanel : public Gtk::Box {
   Glib::RefPtr<Gtk::SizeGroup> actionColumn_;
   bool mobile_ = false;
   bool relayoutPending_ = false;
-  std::vector<ShareInvite> invitesShown_;
-  std::optional<std::string> invitesError_;
   sigc::connection theme_;
   Gtk::Entry* filter_ = nullptr;
   Gtk::Box* rows_ = nullptr;
   Gtk::Box* invites_ = nullptr;
   AddPeopleField* addPeople_ = nullptr;
-  std::string query_;
-  bool busy_ = false;
   std::unique_ptr<ShareCommitLink> commitLink_;
   platform::CancellationScope scope_;
 };

@@ -1,5 +1,8 @@
 #include "app/widgets/shared/address_text_field.h"
 
+#include <cstdint>
+#include "platform/state/widget_binding.h"
+
 #include <gtkmm/button.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/window.h>
@@ -13,17 +16,18 @@
 
 namespace tessarel {
 
+namespace {
+
+// A field without a record searches on its own.
+std::string fieldKey(const std::string& key) {
+  static std::uint64_t made = 0;
+  return key.empty() ? "field-" + std::to_string(++made) : key;
+}
+
+}  // namespace
+
 AddressTextField::AddressTextField(platform::ProviderContainer& container, Options options)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6),
-      options_(std::move(options)),
-      search_(container, AddressSearchController::Hooks{
-                             .hasFocus = [this] { return entry_.is_focus(); },
-                             .onChange = [this] { redraw(); },
-                             .onAddressPicked =
-                                 [this](std::shared_ptr<Address> address) {
-                                   if (options_.onAddressPicked) options_.onAddressPicked(std::move(address));
-                                 },
-                         }) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6), options_(std::move(options)) {
   auto* labelRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   labelRow->pack_start(*makeMaterialIcon(options_.icon, 18), Gtk::PACK_SHRINK);
   auto* label = Gtk::make_managed<Gtk::Label>();
@@ -57,10 +61,26 @@ AddressTextField::AddressTextField(platform::ProviderContainer& container, Optio
   scroller_.add(rows_);
   panel_.add(scroller_);
 
-  entry_.signal_changed().connect([this] { search_.textChanged(entry_.get_text().raw()); });
+  platform::bindController(*this, container, addressSearchControllerProvider(fieldKey(options_.key)),
+                           [this](AddressSearchController& search) {
+                             search_ = &search;
+                             redraw();
+                           });
+  entry_.signal_changed().connect([this] {
+    if (entry_.is_focus()) search_->focusGained();
+    if (search_->textChanged(entry_.get_text().raw()) && options_.onAddressPicked) options_.onAddressPicked(nullptr);
+  });
+  // The field's own focus within its window, whether or not the window has the keyboard.
+  entry_.signal_grab_focus().connect([this] { search_->focusGained(); });
+  entry_.signal_focus_in_event().connect(
+      [this](GdkEventFocus*) {
+        search_->focusGained();
+        return false;
+      },
+      false);
   entry_.signal_focus_out_event().connect(
       [this](GdkEventFocus*) {
-        search_.focusLost();
+        search_->focusLost();
         return false;
       },
       false);
@@ -74,16 +94,16 @@ AddressTextField::~AddressTextField() {
 }
 
 void AddressTextField::redraw() {
-  if (search_.loading()) {
+  if (search_->loading()) {
     spinner_.start();
     trailing_.set_visible_child("loading");
   } else {
     spinner_.stop();
-    trailing_.set_visible_child(search_.picked() ? "picked" : "none");
+    trailing_.set_visible_child(search_->picked() ? "picked" : "none");
   }
-  if (!search_.panelOpen()) {
+  if (!search_->panelOpen()) {
     closePanel();
-  } else if (!panel_.get_visible() || shown_ != search_.suggestions()) {
+  } else if (!panel_.get_visible() || shown_ != search_->suggestions()) {
     closePanel();
     showSuggestions();
   }
@@ -91,7 +111,7 @@ void AddressTextField::redraw() {
 
 void AddressTextField::showSuggestions() {
   discardChildren(rows_);
-  shown_ = search_.suggestions();
+  shown_ = search_->suggestions();
   for (std::size_t i = 0; i < shown_.size(); ++i) {
     const std::shared_ptr<Address> address = shown_[i];
     if (i > 0) rows_.pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
@@ -133,12 +153,13 @@ void AddressTextField::closePanel() {
 }
 
 void AddressTextField::selectAddress(const std::shared_ptr<Address>& address) {
-  search_.pick(address, [this](const std::string& text) {
+  search_->pick(address, [this](const std::string& text) {
     entry_.set_text(text);
     platform::runAfterFrame(scope_, [this, text] {
       if (entry_.get_text() != text) entry_.set_text(text);
     });
   });
+  if (options_.onAddressPicked) options_.onAddressPicked(address);
   if (auto* top = dynamic_cast<Gtk::Window*>(entry_.get_toplevel())) top->unset_focus();
 }
 

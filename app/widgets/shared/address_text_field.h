@@ -25,9 +25,10 @@ class ProviderContainer;
 
 class Address;
 
-// A postal address field that offers the address index's matches in a panel under the field; the rules are
-// AddressSearchController's. A pick writes the full address and is handed to `onAddressPicked`; editing the text
-// away from it hands over none. The entry is the host's to read and write.
+// A postal address field that offers the address index's matches in a panel under the field; the rules and the
+// search are the field's AddressSearchController's, keyed by `key` (the host's record; a field of its own without
+// one). A pick writes the full address and is handed to `onAddressPicked`; editing the text away from it hands over
+// none. The entry is the host's to read and write.
 // Widget names: "address_text_field_entry", "address_suggestions", "address_suggestion_<n>",
 // "address_no_results", "address_picked_check", "address_searching". Main loop only.
 class AddressTextField : public Gtk::Box {
@@ -42,13 +43,16 @@ class AddressTextField : public Gtk::Box {
     std::function<void(std::shared_ptr<Address>)> onAddressPicked;
     // The host's text, when it keeps one; else the field's own.
     Glib::RefPtr<Gtk::EntryBuffer> text;
+    // The search's key, so that a field built again for the same record finds its matches and its pick; none gives
+    // the field a search of its own.
+    std::string key;
   };
 
   AddressTextField(platform::ProviderContainer& container, Options options);
   ~AddressTextField() override;
 
   [[nodiscard]] Gtk::Entry& entry() { return entry_; }
-  [[nodiscard]] const std::shared_ptr<Address>& pickedAddress() const { return search_.picked(); }
+  [[nodiscard]] const std::shared_ptr<Address>& pickedAddress() const { return search_->picked(); }
   [[nodiscard]] bool panelOpen() const { return panel_.get_visible(); }
   // The suggestion panel, which floats outside the field's widget tree.
   [[nodiscard]] Gtk::Widget& suggestionsPanel() { return panel_; }
@@ -69,7 +73,7 @@ class AddressTextField : public Gtk::Box {
   Gtk::Box rows_{Gtk::ORIENTATION_VERTICAL, 0};
   // The list the open panel shows, so that a redraw rebuilds it only when it changed.
   std::vector<std::shared_ptr<Address>> shown_;
-  AddressSearchController search_;
+  AddressSearchController* search_ = nullptr;
   platform::CancellationScope scope_;
 };
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/services/handlers/assessment_creation_controller.h"
 #include "app/services/handlers/assessment_creation_handler.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/shared/assessment_creation_dialog.h"
@@ -26,9 +27,9 @@ namespace {
 class ViewCreationHost : public AssessmentCreationHost {
  public:
   ViewCreationHost(Gtk::Widget& view, platform::ProviderContainer& container)
-      : view_(&view), alive_(platform::widgetScope(view).token()), container_(container) {}
+      : view_(&view), shown_(platform::widgetScope(view).token()), container_(container) {}
 
-  [[nodiscard]] bool isMounted() const override { return !alive_.isCancelled(); }
+  [[nodiscard]] bool isMounted() const override { return !shown_.isCancelled(); }
 
   void push(const std::string& location, std::any payload) override {
     if (!isMounted()) throw std::runtime_error("The view that started the creation is gone");
@@ -43,7 +44,8 @@ class ViewCreationHost : public AssessmentCreationHost {
 
  private:
   Gtk::Widget* view_;
-  platform::CancellationToken alive_;
+  // The view's own scope: cancelled as the view goes.
+  platform::CancellationToken shown_;
   platform::ProviderContainer& container_;
 };
 
@@ -75,7 +77,6 @@ AssessmentCreationButton::AssessmentCreationButton(platform::ProviderContainer& 
     : BusyButton(buttonFace(options.label.value_or(defaultLabelOf(context)),
                             context.type() == AssessmentCreationType::event, options.iconSize),
                  "assessment_creation_button"),
-      container_(container),
       context_(std::move(context)),
       options_(std::move(options)) {
   // The icon gives way to the spinner while the label stays.
@@ -90,10 +91,14 @@ AssessmentCreationButton::AssessmentCreationButton(platform::ProviderContainer& 
   setSpinnerSize(options_.iconSize);
   get_style_context()->add_class("suggested-action");
   set_size_request(-1, 36);
-  signal_clicked().connect([this] { start(); });
+  platform::bindController(*this, container, assessmentCreationControllerProvider(assessmentCreationKey(context_)),
+                           [this, &container](AssessmentCreationController& controller) {
+                             if (!controller_) controller.attachView(makeAssessmentCreationHost(*this, container));
+                             controller_ = &controller;
+                             showController(controller);
+                           });
+  signal_clicked().connect([this] { controller_->start(context_, options_.direct); });
 }
-
-AssessmentCreationButton::~AssessmentCreationButton() { scope_.cancel(); }
 
 AssessmentCreationButton* AssessmentCreationButton::forProperty(platform::ProviderContainer& container,
                                                                 std::shared_ptr<const Property> property,
@@ -103,47 +108,18 @@ AssessmentCreationButton* AssessmentCreationButton::forProperty(platform::Provid
                                                      Options{.iconSize = 16, .onSuccess = std::move(onSuccess)});
 }
 
-void AssessmentCreationButton::start() {
-  if (busy()) return;
-  if (!handler_) {
-    handler_ = std::make_unique<AssessmentCreationHandler>(makeAssessmentCreationHost(*this, container_),
-                                                           container_.read(platform::containerRefProvider));
+void AssessmentCreationButton::showController(AssessmentCreationController& controller) {
+  setBusy(controller.creating());
+  if (icon_) icon_->set_visible(!controller.creating());
+  for (const AssessmentCreationController::Outcome& outcome : controller.takeOutcomes()) {
+    if (outcome.success) {
+      if (options_.onSuccess) options_.onSuccess();
+    } else if (options_.onError) {
+      options_.onError(outcome.error);
+    } else if (outcome.failed) {
+      showErrorToast(*this, outcome.error);
+    }
   }
-  setBusy(true);
-  if (icon_) icon_->hide();
-  const platform::CancellationToken alive = scope_.token();
-  auto onError = [this, alive](const std::string& message) {
-    if (alive.isCancelled()) return;
-    settle();
-    if (options_.onError) options_.onError(message);
-  };
-  auto onSuccess = [this, alive] {
-    if (alive.isCancelled()) return;
-    settle();
-    if (options_.onSuccess) options_.onSuccess();
-  };
-  platform::spawn(scope_,
-                  run(this, alive,
-                      options_.direct ? handler_->handleDirectClaimAssessmentCreation(context_, onError, onSuccess)
-                                      : handler_->handleAssessmentCreation(context_, onError, onSuccess)));
-}
-
-platform::Future<void> AssessmentCreationButton::run(AssessmentCreationButton* self, platform::CancellationToken alive,
-                                                     platform::Future<void> flow) {
-  const std::exception_ptr failure = co_await platform::failureOf(flow, platform::Cancellation::returned);
-  if (!failure || platform::isCancellation(failure) || alive.isCancelled()) co_return;
-  self->settle();
-  const std::string message = "Failed to create assessment: " + describeException(failure).text;
-  if (self->options_.onError) {
-    self->options_.onError(message);
-  } else {
-    showErrorToast(*self, message);
-  }
-}
-
-void AssessmentCreationButton::settle() {
-  setBusy(false);
-  if (icon_) icon_->show();
 }
 
 }  // namespace tessarel

@@ -7,8 +7,6 @@
 
 #include "app/services/shared/assessment_creation_context.h"
 #include "app/widgets/busy_button.h"
-#include "platform/async/cancellation_scope.h"
-#include "platform/async/future.h"
 
 namespace tessarel {
 
@@ -16,7 +14,7 @@ namespace platform {
 class ProviderContainer;
 }
 
-class AssessmentCreationHandler;
+class AssessmentCreationController;
 class AssessmentCreationHost;
 class Property;
 
@@ -26,9 +24,11 @@ class Property;
     Gtk::Widget& view, platform::ProviderContainer& container);
 
 // The button that starts the creation flow for a context: "New Assessment" ("Create Assessment" for an event),
-// a spinner and no second flow while one runs. The flow's messages go to `onError` ("Assessment creation cancelled"
-// too); a failure of the flow itself, without `onError`, becomes an error toast. Named "assessment_creation_button".
-// Main loop only; `container` outlives it.
+// a spinner and no second flow while one runs. The flow is the context's AssessmentCreationController's, so a button
+// built again for the same record shows it running and the flow opens what it made through the button shown then. The
+// flow's messages go to the `onError` of the button shown when they come ("Assessment creation cancelled" too); a
+// failure of the flow itself, without `onError`, becomes an error toast. Named "assessment_creation_button". Main loop
+// only; `container` outlives it.
 class AssessmentCreationButton : public BusyButton {
  public:
   struct Options {
@@ -41,7 +41,6 @@ class AssessmentCreationButton : public BusyButton {
   };
 
   AssessmentCreationButton(platform::ProviderContainer& container, AssessmentCreationContext context, Options options);
-  ~AssessmentCreationButton() override;
 
   // The property screens' button: the property's context, 16 high icons, no error callback.
   [[nodiscard]] static AssessmentCreationButton* forProperty(platform::ProviderContainer& container,
@@ -49,17 +48,12 @@ class AssessmentCreationButton : public BusyButton {
                                                              std::function<void()> onSuccess);
 
  private:
-  void start();
-  void settle();
-  [[nodiscard]] static platform::Future<void> run(AssessmentCreationButton* self, platform::CancellationToken alive,
-                                                  platform::Future<void> flow);
+  void showController(AssessmentCreationController& controller);
 
-  platform::ProviderContainer& container_;
   AssessmentCreationContext context_;
   Options options_;
   Gtk::Label* icon_ = nullptr;
-  std::unique_ptr<AssessmentCreationHandler> handler_;
-  platform::CancellationScope scope_;
+  AssessmentCreationController* controller_ = nullptr;
 };
 
 }  // namespace tessarel

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,13 @@ class CadixCompanySettingsControllerTest : public tessarel::test::SignedInBacken
   }
 
   CadixCompanyNotifier::Company company() { return runUntilComplete(container_.future(companyProvider)); }
-  std::shared_ptr<CadixCompanySettingsController> loaded() {
+  // The tab's controller, kept while the test watches it as the tab would.
+  CadixCompanySettingsController* loaded() {
     (void)company();
     (void)runUntilComplete(container_.future(companyRoleProvider));
-    auto controller = std::make_shared<CadixCompanySettingsController>(container_);
-    controller->onChanged = [this] { ++changes; };
-    return controller;
+    watch_ = container_.listen(cadixCompanySettingsControllerProvider,
+                               [this](const std::uint64_t*, const std::uint64_t&) { ++changes; });
+    return &container_.notifier(cadixCompanySettingsControllerProvider);
   }
   std::vector<std::string> bodiesOf(const std::string& method, const std::string& path) {
     std::vector<std::string> bodies;
@@ -62,6 +64,7 @@ class CadixCompanySettingsControllerTest : public tessarel::test::SignedInBacken
 
   std::string role = "OWNER";
   int changes = 0;
+  tessarel::platform::ProviderSubscription watch_;
 };
 
 TEST_F(CadixCompanySettingsControllerTest, TheRightsFollowTheModulesRoleOnTheCompany) {
@@ -75,14 +78,14 @@ TEST_F(CadixCompanySettingsControllerTest, TheRightsFollowTheModulesRoleOnTheCom
     role = row.role;
     container_.invalidate(companyProvider);
     container_.invalidate(companyRoleProvider);
-    const auto controller = loaded();
+    auto* const controller = loaded();
     EXPECT_EQ(controller->isOwner(), row.owner) << "role \"" << row.role << "\"";
     EXPECT_EQ(controller->isOwnerOrAdmin(), row.ownerOrAdmin) << "role \"" << row.role << "\"";
   }
 }
 
 TEST_F(CadixCompanySettingsControllerTest, TheFormFillsOncePerCompanyVersionSoEditsSurviveARedraw) {
-  const auto controller = loaded();
+  auto* const controller = loaded();
   ASSERT_TRUE(controller->fill(*company()));
   EXPECT_EQ(controller->text("name"), "Ridge Builders") << "both names joined";
   EXPECT_EQ(controller->text("legalName"), "Ridge Pty Ltd");
@@ -108,7 +111,7 @@ TEST_F(CadixCompanySettingsControllerTest, ACreatePressedTwiceWhileItRunsSendsOn
                                     .dump(),
                         .hold = hold};
   });
-  const auto controller = loaded();
+  auto* const controller = loaded();
   tessarel::platform::Future<CadixCompanyNotifier::Company> first = controller->create(" Harbourline ", {});
   EXPECT_TRUE(controller->running(CompanyWrite::create));
   ASSERT_TRUE(tessarel::test::runLoopUntil([&] { return hold.held() == 1; }));
@@ -129,7 +132,7 @@ TEST_F(CadixCompanySettingsControllerTest, ASaveSendsTheNonBlankTextsOnceHowever
   backend_.on("PATCH", "/go-api/companies/c2", [hold](const FakeRequest&) {
     return FakeResponse{.status = 200, .body = companyRecord("2026-03-05T00:00:00Z", "Renamed").dump(), .hold = hold};
   });
-  const auto controller = loaded();
+  auto* const controller = loaded();
   (void)controller->fill(*company());
   EXPECT_EQ(controller->saveRefusal(), std::nullopt);
   controller->setText("name", "  ");
@@ -156,7 +159,7 @@ TEST_F(CadixCompanySettingsControllerTest, ADeletePressedTwiceWhileItRunsSendsOn
   FakeHold hold;
   backend_.on("DELETE", "/go-api/companies/c2",
               [hold](const FakeRequest&) { return FakeResponse{.status = 200, .body = "{}", .hold = hold}; });
-  const auto controller = loaded();
+  auto* const controller = loaded();
   tessarel::platform::Future<void> first = controller->remove();
   ASSERT_TRUE(tessarel::test::runLoopUntil([&] { return hold.held() == 1; }));
   tessarel::platform::Future<void> second = controller->remove();

@@ -17,6 +17,7 @@
 
 #include "app/screens/settings/tabs/security_tab_parts.h"
 #include "app/screens/settings/tabs/settings_tab_labels.h"
+#include "app/services/providers/api_keys_controller.h"
 #include "app/services/providers/api_keys_provider.h"
 #include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
@@ -57,8 +58,9 @@ std::pair<std::string, Tint> statusLook(ApiKeyStatus status) {
   return {"Unknown", Tint::outline};
 }
 
-// What the generate dialog holds while it is open; its widgets hold it through their handlers.
+// The widgets of the open generate dialog, which its handlers hold; its form and its create are the controller's.
 struct GenerateState {
+  platform::ProviderContainer* container = nullptr;
   Gtk::Label* title = nullptr;
   Gtk::Box* body = nullptr;
   Gtk::Box* actions = nullptr;
@@ -69,42 +71,31 @@ struct GenerateState {
   Gtk::Label* expiryDate = nullptr;
   Gtk::Button* cancel = nullptr;
   BusyButton* submit = nullptr;
-  std::vector<std::string> scopes;
-  DateTime expiresAt = DateTime::utc(1970, 1, 1);
-  bool submitting = false;
-  // The full key, once created: only here and in the reveal area's label until the dialog closes.
-  std::optional<std::string> createdKey;
-  bool copied = false;
+  // The reveal area is up, and with the copied look.
+  bool revealed = false;
+  bool revealedCopied = false;
   OverlayDialogComplete<bool> complete;
-  // Cleared when the dialog leaves the screen: its widgets are not to be touched after that.
-  bool open = true;
+
+  [[nodiscard]] ApiKeysController& controller() const { return container->notifier(apiKeysControllerProvider); }
 };
 
-void setSubmitting(GenerateState& state, bool submitting) {
-  state.submitting = submitting;
-  state.name->set_sensitive(!submitting);
-  for (Gtk::CheckButton* box : state.scopeBoxes) box->set_sensitive(!submitting);
-  state.expiry->set_sensitive(!submitting);
-  state.cancel->set_sensitive(!submitting);
-  state.submit->setBusy(submitting);
-}
-
-void showRevealArea(const std::shared_ptr<GenerateState>& state, Gtk::Widget& context);
-
 void copyKey(const std::shared_ptr<GenerateState>& state, Gtk::Widget& context) {
-  if (!state->createdKey) return;
+  const std::optional<std::string>& key = state->controller().createdKey();
+  if (!key) return;
   platform::spawn(platform::widgetScope(context),
-                  [](std::shared_ptr<GenerateState> state, Gtk::Widget& context) -> platform::Future<void> {
-                    platform::Future<void> copying = copyToClipboard(*state->createdKey);
+                  [](platform::ProviderContainer& container, std::string key) -> platform::Future<void> {
+                    platform::Future<void> copying = copyToClipboard(key);
                     co_await copying;
-                    if (!state->open) co_return;
-                    state->copied = true;
-                    showRevealArea(state, context);
-                    showSuccessToast(context, "API key copied to clipboard");
-                  }(state, context));
+                    if (!container.isDisposed() && container.exists(apiKeysControllerProvider)) {
+                      container.notifier(apiKeysControllerProvider).markCopied();
+                    }
+                  }(*state->container, *key));
 }
 
 void showRevealArea(const std::shared_ptr<GenerateState>& state, Gtk::Widget& context) {
+  const ApiKeysController& controller = state->controller();
+  state->revealed = true;
+  state->revealedCopied = controller.copied();
   state->title->set_markup(textSpan("API Key Created", {.namedSize = "large", .weight = 700}));
   discardChildren(*state->body);
   auto* warning = Gtk::make_managed<MessageBanner>(Tint::warning, "api_key_reveal_warning");
@@ -118,7 +109,7 @@ void showRevealArea(const std::shared_ptr<GenerateState>& state, Gtk::Widget& co
   keyBox->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
   keyBox->set_spacing(8);
   auto* key = Gtk::make_managed<Gtk::Label>();
-  key->set_markup("<tt>" + textSpan(*state->createdKey, {}) + "</tt>");
+  key->set_markup("<tt>" + textSpan(*controller.createdKey(), {}) + "</tt>");
   key->set_selectable(true);
   key->set_line_wrap(true);
   key->set_line_wrap_mode(Pango::WRAP_CHAR);
@@ -131,8 +122,8 @@ void showRevealArea(const std::shared_ptr<GenerateState>& state, Gtk::Widget& co
   copyIcon->set_tooltip_text("Copy to clipboard");
   copyIcon->set_relief(Gtk::RELIEF_NONE);
   copyIcon->set_valign(Gtk::ALIGN_CENTER);
-  copyIcon->set_image(*(state->copied ? tintedIcon("object-select-symbolic", 16, Tint::success)
-                                      : tintedIcon("edit-copy-symbolic", 16, Tint::onSurface)));
+  copyIcon->set_image(*(state->revealedCopied ? tintedIcon("object-select-symbolic", 16, Tint::success)
+                                              : tintedIcon("edit-copy-symbolic", 16, Tint::onSurface)));
   copyIcon->signal_clicked().connect([state, &context] { copyKey(state, context); });
   keyBox->pack_start(*copyIcon, false, false);
   state->body->pack_start(*keyBox, false, false);
@@ -140,12 +131,12 @@ void showRevealArea(const std::shared_ptr<GenerateState>& state, Gtk::Widget& co
   copy->set_name("api_key_copy");
   auto* copyRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   copyRow->set_halign(Gtk::ALIGN_CENTER);
-  const Tint copyTint = state->copied ? Tint::success : Tint::primary;
-  copyRow->pack_start(*tintedIcon(state->copied ? "object-select-symbolic" : "edit-copy-symbolic", 16, copyTint), false,
-                      false);
+  const Tint copyTint = state->revealedCopied ? Tint::success : Tint::primary;
   copyRow->pack_start(
-      *tintedLabel(state->copied ? "Copied!" : "Copy API Key", copyTint, {.weight = 600}, "api_key_copy_label"), false,
-      false);
+      *tintedIcon(state->revealedCopied ? "object-select-symbolic" : "edit-copy-symbolic", 16, copyTint), false, false);
+  copyRow->pack_start(
+      *tintedLabel(state->revealedCopied ? "Copied!" : "Copy API Key", copyTint, {.weight = 600}, "api_key_copy_label"),
+      false, false);
   copy->add(*copyRow);
   copy->signal_clicked().connect([state, &context] { copyKey(state, context); });
   state->body->pack_start(*copy, false, false);
@@ -160,53 +151,35 @@ void showRevealArea(const std::shared_ptr<GenerateState>& state, Gtk::Widget& co
   state->body->queue_resize();
 }
 
-void submit(const std::shared_ptr<GenerateState>& state, platform::ProviderContainer& container, Gtk::Widget& context) {
-  if (state->submitting) return;
-  const std::string name = state->name->get_text();
-  if (const auto problem = apiKeyFormProblem(name, state->scopes)) {
-    state->error->setText(*problem);
+// The dialog as the controller is now: the form, busy, its error; the reveal area once the key was made.
+void showGenerate(const std::shared_ptr<GenerateState>& state, Gtk::Widget& context) {
+  const ApiKeysController& controller = state->controller();
+  for (const ScreenNotice& notice : state->controller().takeNotices()) showNoticeToast(context, notice);
+  if (controller.createdKey()) {
+    if (!state->revealed || state->revealedCopied != controller.copied()) showRevealArea(state, context);
     return;
   }
-  setSubmitting(*state, true);
-  state->error->setText("");
-  platform::spawn(platform::widgetScope(context),
-                  [](std::shared_ptr<GenerateState> state, platform::ProviderContainer& container, Gtk::Widget& context,
-                     std::string name) -> platform::Future<void> {
-                    std::optional<std::string> key;
-                    platform::Future<std::optional<std::string>> attempt =
-                        [](std::shared_ptr<GenerateState> state, platform::ProviderContainer& container,
-                           std::string name) -> platform::Future<std::optional<std::string>> {
-                      platform::Future<ApiKeyCreateResponse> creating =
-                          container.notifier(apiKeysProvider).createApiKey(name, state->scopes, state->expiresAt);
-                      ApiKeyCreateResponse created = co_await creating;
-                      co_return std::move(created.key);
-                    }(state, container, std::move(name));
-                    const std::exception_ptr failure =
-                        co_await platform::failureOf(attempt, platform::Cancellation::returned);
-                    if (!failure) key = attempt.get();
-                    if (!state->open || platform::isCancellation(failure)) co_return;
-                    setSubmitting(*state, false);
-                    if (failure) {
-                      state->error->setText("Failed to generate API key. Please try again.");
-                      co_return;
-                    }
-                    state->createdKey = std::move(key);
-                    showRevealArea(state, context);
-                  }(state, container, context, std::string(trimUnicodeSpace(name))));
+  const bool submitting = controller.generating();
+  state->name->set_sensitive(!submitting);
+  for (Gtk::CheckButton* box : state->scopeBoxes) box->set_sensitive(!submitting);
+  state->expiry->set_sensitive(!submitting);
+  state->cancel->set_sensitive(!submitting);
+  state->submit->setBusy(submitting);
+  state->error->setText(controller.generateError());
+  state->expiryDate->set_text(dayText(controller.expiresAt()));
 }
 
 void pickExpiry(const std::shared_ptr<GenerateState>& state, Gtk::Widget& context) {
   const ApiKeyExpiryChoice choice = apiKeyExpiryChoice(localNow());
   platform::spawn(platform::widgetScope(context),
-                  [](std::shared_ptr<GenerateState> state, Gtk::Widget& context,
+                  [](platform::ProviderContainer& container, Gtk::Widget& context,
                      DatePickerOptions options) -> platform::Future<void> {
                     platform::Future<std::optional<DateTime>> picking = showDatePicker(context, std::move(options));
                     const std::optional<DateTime> day = co_await picking;
-                    if (!day || !state->open) co_return;
-                    state->expiresAt = *day;
-                    state->expiryDate->set_text(dayText(*day));
-                  }(state, context,
-                                                DatePickerOptions{.shown = state->expiresAt,
+                    if (!day || container.isDisposed() || !container.exists(apiKeysControllerProvider)) co_return;
+                    container.notifier(apiKeysControllerProvider).setExpiresAt(*day);
+                  }(*state->container, context,
+                                                DatePickerOptions{.shown = state->controller().expiresAt(),
                                                                   .first = choice.firstDay,
                                                                   .last = choice.lastDay,
                                                                   .name = "api_key_expiry",
@@ -215,6 +188,8 @@ void pickExpiry(const std::shared_ptr<GenerateState>& state, Gtk::Widget& contex
 
 std::unique_ptr<Gtk::Widget> makeGenerateDialog(const std::shared_ptr<GenerateState>& state,
                                                 platform::ProviderContainer& container, bool narrow) {
+  state->container = &container;
+  const ApiKeysController& controller = state->controller();
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   column->set_name("api_key_dialog");
   column->property_margin() = 24;
@@ -235,7 +210,9 @@ std::unique_ptr<Gtk::Widget> makeGenerateDialog(const std::shared_ptr<GenerateSt
   state->name = Gtk::make_managed<Gtk::Entry>();
   state->name->set_name("api_key_name");
   state->name->set_placeholder_text("e.g. CI/CD pipeline, Worker node A");
+  state->name->set_text(controller.name());
   state->name->signal_map().connect([entry = state->name] { entry->grab_focus(); });
+  state->name->signal_changed().connect([state] { state->controller().setName(state->name->get_text()); });
   body.pack_start(*state->name, false, false);
   body.pack_start(*settingsTabLabel("Scopes", {.weight = 600}), false, false);
   Gtk::Label* scopesLine = settingsTabLabel("Select the permissions this key should have.", {.namedSize = "small"});
@@ -250,10 +227,9 @@ std::unique_ptr<Gtk::Widget> makeGenerateDialog(const std::shared_ptr<GenerateSt
     description->set_opacity(0.7);
     texts->pack_start(*description, false, false);
     box->add(*texts);
-    box->signal_toggled().connect([state, box, value = std::string(option.value)] {
-      std::erase(state->scopes, value);
-      if (box->get_active()) state->scopes.push_back(value);
-    });
+    box->set_active(std::ranges::find(controller.scopes(), option.value) != controller.scopes().end());
+    box->signal_toggled().connect(
+        [state, box, value = std::string(option.value)] { state->controller().setScope(value, box->get_active()); });
     state->scopeBoxes.push_back(box);
     body.pack_start(*box, false, false);
   }
@@ -264,7 +240,7 @@ std::unique_ptr<Gtk::Widget> makeGenerateDialog(const std::shared_ptr<GenerateSt
   auto* calendarIcon = Gtk::make_managed<Gtk::Image>();
   calendarIcon->set_from_icon_name("x-office-calendar-symbolic", Gtk::ICON_SIZE_BUTTON);
   expiryRow->pack_start(*calendarIcon, false, false);
-  state->expiryDate = Gtk::make_managed<Gtk::Label>(dayText(state->expiresAt));
+  state->expiryDate = Gtk::make_managed<Gtk::Label>(dayText(controller.expiresAt()));
   state->expiryDate->set_name("api_key_expiry_date");
   state->expiryDate->set_xalign(0);
   expiryRow->pack_start(*state->expiryDate, true, true);
@@ -285,7 +261,7 @@ std::unique_ptr<Gtk::Widget> makeGenerateDialog(const std::shared_ptr<GenerateSt
   state->actions->pack_start(*state->cancel, false, false);
   state->submit = Gtk::make_managed<BusyButton>("Generate", "api_key_submit");
   state->submit->get_style_context()->add_class("suggested-action");
-  state->submit->signal_clicked().connect([state, &container, column] { submit(state, container, *column); });
+  state->submit->signal_clicked().connect([state] { state->controller().generate(); });
   state->actions->pack_start(*state->submit, false, false);
   column->pack_start(*state->actions, false, false);
   column->show_all();
@@ -293,6 +269,8 @@ std::unique_ptr<Gtk::Widget> makeGenerateDialog(const std::shared_ptr<GenerateSt
   card->set_name("api_key_dialog_card");
   followCardTheme(*card);
   if (narrow) fillWindow(*card);
+  platform::bindController(*card, container, apiKeysControllerProvider,
+                           [state, column](ApiKeysController&) { showGenerate(state, *column); });
   return card;
 }
 
@@ -322,6 +300,11 @@ ApiKeysCard::ApiKeysCard(platform::ProviderContainer& container)
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   column->pack_start(*body_, false, false);
   pack_start(*themedCard(*column, "api_keys_card"), false, false);
+  platform::bindController(*this, container_, apiKeysControllerProvider, [this](ApiKeysController& controller) {
+    controller_ = &controller;
+    for (const ScreenNotice& notice : controller.takeNotices()) showNoticeToast(*this, notice);
+    rebuild();
+  });
   platform::bindProvider(*body_, container_, apiKeysProvider,
                          [this](const platform::AsyncValue<ApiKeysState>&) { rebuild(); });
   // The rows paint palette colours outside the sheet.
@@ -406,6 +389,7 @@ Gtk::Widget* ApiKeysCard::makeRow(const ApiKeyView& key) {
     revoke->set_relief(Gtk::RELIEF_NONE);
     revoke->set_valign(Gtk::ALIGN_START);
     revoke->set_image(*makeSymbolicIcon("action-unavailable-symbolic", 16, theme.colorScheme.error));
+    revoke->set_sensitive(!controller_->revoking(key.keyId));
     revoke->signal_clicked().connect([this, key] { confirmRevoke(key); });
     content->pack_start(*revoke, false, false);
   }
@@ -421,50 +405,41 @@ Gtk::Widget* ApiKeysCard::makeRow(const ApiKeyView& key) {
 }
 
 void ApiKeysCard::confirmRevoke(ApiKeyView key) {
-  platform::spawn(scope_, [](ApiKeysCard& self, ApiKeyView key) -> platform::Future<void> {
-    std::weak_ptr<bool> shown = self.alive_;
-    platform::Future<bool> asking = confirm(self, ConfirmOptions{.title = "Revoke API key?",
-                                                                 .message = apiKeyRevokeQuestion(key),
-                                                                 .icon = "action-unavailable-symbolic",
-                                                                 .confirmLabel = "Revoke",
-                                                                 .filledConfirm = true,
-                                                                 .name = "revoke_api_key"});
-    const bool yes = co_await asking;
-    if (!yes || shown.expired()) co_return;
-    platform::Future<void> revoking = self.container_.notifier(apiKeysProvider).revokeApiKey(key);
-    const std::exception_ptr failure = co_await platform::failureOf(std::move(revoking));
-    if (shown.expired()) co_return;
-    if (failure) {
-      showErrorToast(self, "Failed to revoke API key. Please try again.");
-    } else {
-      showSuccessToast(self, "API key \"" + key.name + "\" revoked");
-    }
-  }(*this, std::move(key)));
+  // The question belongs to the card; the revocation, once confirmed, to the controller.
+  platform::spawn(
+      scope_, [](Gtk::Widget& card, platform::ProviderContainer& container, ApiKeyView key) -> platform::Future<void> {
+        platform::Future<bool> asking = confirm(card, ConfirmOptions{.title = "Revoke API key?",
+                                                                     .message = apiKeyRevokeQuestion(key),
+                                                                     .icon = "action-unavailable-symbolic",
+                                                                     .confirmLabel = "Revoke",
+                                                                     .filledConfirm = true,
+                                                                     .name = "revoke_api_key"});
+        const bool yes = co_await asking;
+        if (!yes || container.isDisposed()) co_return;
+        container.notifier(apiKeysControllerProvider).revoke(std::move(key));
+      }(*this, container_, std::move(key)));
 }
 
 void ApiKeysCard::openGenerateDialog() {
-  platform::spawn(scope_, [](ApiKeysCard& self) -> platform::Future<void> {
-    std::weak_ptr<bool> shown = self.alive_;
+  controller_->openGenerate();
+  platform::spawn(scope_, [](Gtk::Widget& card, platform::ProviderContainer& container) -> platform::Future<void> {
     auto state = std::make_shared<GenerateState>();
-    state->expiresAt = apiKeyExpiryChoice(localNow()).initial;
-    const bool narrow = isMobile(self);
-    platform::ProviderContainer& container = self.container_;
+    const bool narrow = isMobile(card);
     platform::Future<std::optional<bool>> showing = showOverlayDialog<bool>(
-        self,
+        card,
         [state, &container, narrow](OverlayDialogComplete<bool> complete) {
           state->complete = std::move(complete);
           return makeGenerateDialog(state, container, narrow);
         },
-        OverlayDialogOptions{.barrierMayDismiss = [state] { return !state->submitting; },
+        OverlayDialogOptions{.barrierMayDismiss = [state] { return !state->controller().generating(); },
                              .placement = dialogPlacement(narrow)});
     (void)co_await showing;
-    state->open = false;
-    state->createdKey.reset();
     state->complete = nullptr;
-    if (shown.expired()) co_return;
-    platform::Future<void> reloading = self.container_.notifier(apiKeysProvider).refresh();
-    co_await reloading;
-  }(*this));
+    // The full key goes with the dialog.
+    if (!container.isDisposed() && container.exists(apiKeysControllerProvider)) {
+      container.notifier(apiKeysControllerProvider).closeGenerate();
+    }
+  }(*this, container_));
 }
 
 }  // namespace tessarel

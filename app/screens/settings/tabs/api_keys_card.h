@@ -9,12 +9,13 @@
 
 namespace tessarel {
 
+class ApiKeysController;
 struct ApiKeyView;
 
 // The Security tab's card of the user's personal API keys: the list from apiKeysProvider (by name and prefix only),
-// revoking a key after a question, and the dialog that generates one and shows its full text once. The full text
-// lives in the open dialog alone. Named "api_keys_card". Main loop only; work still running when the card goes
-// changes nothing in it.
+// revoking a key after a question, and the dialog that generates one and shows its full text once. Its work is the
+// ApiKeysController's, which keeps the full text only while the dialog is open. Named "api_keys_card". Main loop
+// only.
 class ApiKeysCard : public Gtk::Box {
  public:
   explicit ApiKeysCard(platform::ProviderContainer& container);
@@ -26,8 +27,8 @@ class ApiKeysCard : public Gtk::Box {
   void openGenerateDialog();
 
   platform::ProviderContainer& container_;
+  ApiKeysController* controller_ = nullptr;
   Gtk::Box* body_ = nullptr;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   platform::CancellationScope scope_;
 };
 

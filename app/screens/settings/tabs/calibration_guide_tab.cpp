@@ -120,7 +120,7 @@ void CalibrationGuideTab::showReportMode(const Memory& report) {
   reportPage->property_margin() = 12;
   whatsNextSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   reportPage->pack_start(*whatsNextSlot_, Gtk::PACK_SHRINK);
-  report_ = Gtk::make_managed<CalibrationReportView>(report, [this] { showSetup(); });
+  report_ = Gtk::make_managed<CalibrationReportView>(container_, report, [this] { showSetup(); });
   reportPage->pack_start(*report_, true, true);
   reportPages_->add(*reportPage, "report");
   CalibrationPagerCallbacks callbacks = callbacks_;

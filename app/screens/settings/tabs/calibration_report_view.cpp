@@ -11,11 +11,12 @@
 
 #include "app/screens/settings/tabs/calibration_step_card.h"
 #include "app/services/providers/calibration_guide.h"
+#include "app/services/rate_book/calibration_report_controller.h"
 #include "app/widgets/html_summary_view.h"
 #include "app/widgets/interactive_html/html_snapshot_sanitizer.h"
 #include "app/widgets/report_renderer/embedded_report_renderer_view.h"
 #include "platform/async/owned_work.h"
-#include "shared/src/files/installed_file_selector.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/utils/trim_text.h"
@@ -28,16 +29,13 @@ namespace {
 
 constexpr int kWideHeader = 840;
 
-bool launchInWindow(Gtk::Widget& context, const std::string& uri) {
-  auto* window = dynamic_cast<Gtk::Window*>(context.get_toplevel());
-  if (!window) return false;
-  try {
-    // Our own sanitized file: the external-address rule, which refuses file addresses, is not for it.
-    window->show_uri(uri, GDK_CURRENT_TIME);
-    return true;
-  } catch (const Glib::Error&) {
-    return false;
-  }
+// On the default screen, so that the launch, which comes after the file is written, needs no widget.
+bool launchOnScreen(const std::string& uri) {
+  GError* error = nullptr;
+  // Our own sanitized file: the external-address rule, which refuses file addresses, is not for it.
+  if (gtk_show_uri_on_window(nullptr, uri.c_str(), GDK_CURRENT_TIME, &error)) return true;
+  g_clear_error(&error);
+  return false;
 }
 
 Gtk::Widget* previewFailure() {
@@ -51,10 +49,14 @@ Gtk::Widget* previewFailure() {
 
 }  // namespace
 
-CalibrationReportView::CalibrationReportView(Memory report, std::function<void()> onRerun)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), report_(std::move(report)), onRerun_(std::move(onRerun)) {
+CalibrationReportView::CalibrationReportView(platform::ProviderContainer& container, Memory report,
+                                             std::function<void()> onRerun)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
+      container_(container),
+      report_(std::move(report)),
+      onRerun_(std::move(onRerun)),
+      launcher_(launchOnScreen) {
   set_name("calibration_report_view");
-  launcher_ = [this](const std::string& uri) { return launchInWindow(*this, uri); };
   header_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   auto* title = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   title->set_name("calibration_report_header_title");
@@ -88,16 +90,44 @@ CalibrationReportView::CalibrationReportView(Memory report, std::function<void()
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   body_->set_name("calibration_report_body");
   pack_start(*body_, true, true);
-  actions_.setOnChanged([this] { refreshActions(); });
   signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
     const bool wide = allocation.get_width() >= kWideHeader;
     if (static_cast<int>(wide) == wide_) return;
     platform::runLater(scope_, [this, wide] { layoutHeader(wide); });
   });
   layoutHeader(false);
+  bindReport();
   update(report_);
   rebuildBody();
 }
+
+void CalibrationReportView::bindReport() {
+  if (boundUid_ == report_.uid) return;
+  boundUid_ = report_.uid;
+  platform::unbindProviders(*header_);
+  controller_ = nullptr;
+  platform::bindController(*header_, container_, calibrationReportControllerProvider(report_.uid),
+                           [this](CalibrationReportController& controller) { showController(controller); });
+}
+
+void CalibrationReportView::showController(CalibrationReportController& controller) {
+  controller_ = &controller;
+  openButton_->set_sensitive(!controller.actions().opening());
+  downloadButton_->set_sensitive(!controller.actions().downloading());
+  sourceButton_->set_label(controller.showingSource() ? "Preview" : "Source");
+  for (Gtk::Widget* child : body_->get_children()) {
+    if (auto* pages = dynamic_cast<Gtk::Stack*>(child)) {
+      pages->set_visible_child(controller.showingSource() ? "source" : "preview");
+    }
+  }
+  for (const ScreenNotice& notice : controller.takeNotices()) {
+    showToast(*this, notice.text, ToastOptions{.severity = notice.severity});
+  }
+}
+
+bool CalibrationReportView::showingSource() const { return controller_->showingSource(); }
+
+const CalibrationReportActions& CalibrationReportView::actions() const { return controller_->actions(); }
 
 CalibrationReportView::~CalibrationReportView() { dropRenderer(); }
 
@@ -130,6 +160,7 @@ void CalibrationReportView::layoutHeader(bool wide) {
 void CalibrationReportView::update(Memory report) {
   const bool sameBody = report.uid == report_.uid && report.content == report_.content;
   report_ = std::move(report);
+  bindReport();
   updated_->set_text("Updated " + calibrationReportTime(report_.updatedAt));
   if (!sameBody) rebuildBody();
 }
@@ -182,44 +213,15 @@ void CalibrationReportView::rebuildBody() {
   pages->add(*source, "source");
   body_->pack_start(*pages, true, true);
   body_->show_all();
-  pages->set_visible_child(showSource_ ? "source" : "preview");
+  pages->set_visible_child(controller_->showingSource() ? "source" : "preview");
 }
 
-void CalibrationReportView::toggleSource() {
-  showSource_ = !showSource_;
-  sourceButton_->set_label(showSource_ ? "Preview" : "Source");
-  for (Gtk::Widget* child : body_->get_children()) {
-    if (auto* pages = dynamic_cast<Gtk::Stack*>(child)) pages->set_visible_child(showSource_ ? "source" : "preview");
-  }
-}
+void CalibrationReportView::toggleSource() { controller_->toggleSource(); }
 
-void CalibrationReportView::refreshActions() {
-  openButton_->set_sensitive(!actions_.opening());
-  downloadButton_->set_sensitive(!actions_.downloading());
-}
+void CalibrationReportView::download() { controller_->download(staticInteractiveHtmlSnapshot(report_.content)); }
 
-void CalibrationReportView::download() { platform::spawn(scope_, runDownload(this, scope_.token())); }
-
-void CalibrationReportView::openInBrowser() { platform::spawn(scope_, runOpen(this, scope_.token())); }
-
-platform::Future<void> CalibrationReportView::runDownload(CalibrationReportView* self,
-                                                          platform::CancellationToken owner) {
-  platform::FileSelectorClient* selector = InstalledFileSelector::get();
-  if (!selector) {
-    logWarning("CalibrationReportView: no file dialogs to save the report");
-    co_return;
-  }
-  auto saving = self->actions_.download(*selector, staticInteractiveHtmlSnapshot(self->report_.content));
-  const std::optional<RateBookNotice> notice = co_await saving;
-  if (owner.isCancelled() || !notice) co_return;
-  showToast(*self, notice->text, ToastOptions{.severity = notice->severity});
-}
-
-platform::Future<void> CalibrationReportView::runOpen(CalibrationReportView* self, platform::CancellationToken owner) {
-  auto opening = self->actions_.openInBrowser(staticInteractiveHtmlSnapshot(self->report_.content), self->launcher_);
-  const std::optional<RateBookNotice> notice = co_await opening;
-  if (owner.isCancelled() || !notice) co_return;
-  showToast(*self, notice->text, ToastOptions{.severity = notice->severity});
+void CalibrationReportView::openInBrowser() {
+  controller_->openInBrowser(staticInteractiveHtmlSnapshot(report_.content), launcher_);
 }
 
 }  // namespace tessarel

@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/services/rate_book/calibration_report_actions.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "platform/state/provider_container.h"
 #include "shared/src/memory/memory.h"
 
 namespace Gtk {
@@ -19,6 +21,7 @@ class ScrolledWindow;
 
 namespace tessarel {
 
+class CalibrationReportController;
 class EmbeddedReportRendererView;
 
 // The published calibration report ("calibration_report_view"): the header ("calibration_report_header_title" with
@@ -27,19 +30,21 @@ class EmbeddedReportRendererView;
 // in one row from 840 wide ("calibration_report_header_horizontal"), else stacked
 // ("calibration_report_header_stacked") with the actions in a sideways strip 48 high
 // ("calibration_report_header_action_scroller"); then the body: the source, the embedded renderer keyed
-// "calibration_report_<uid>" for HTML, else the markdown. Main loop only.
+// "calibration_report_<uid>" for HTML, else the markdown. Its file actions and the source toggle are the report's
+// CalibrationReportController's, which tells their outcome to the view shown then. Main loop only; `container`
+// outlives it.
 class CalibrationReportView : public Gtk::Box {
  public:
-  CalibrationReportView(Memory report, std::function<void()> onRerun);
+  CalibrationReportView(platform::ProviderContainer& container, Memory report, std::function<void()> onRerun);
   ~CalibrationReportView() override;
 
   // A new document: the date follows; the body is rebuilt only when the uid or the content changed.
   void update(Memory report);
-  [[nodiscard]] bool showingSource() const { return showSource_; }
+  [[nodiscard]] bool showingSource() const;
   [[nodiscard]] bool wide() const { return wide_ == 1; }
   [[nodiscard]] EmbeddedReportRendererView* renderer() const { return renderer_.get(); }
-  [[nodiscard]] const CalibrationReportActions& actions() const { return actions_; }
-  // How "Open in browser" launches the report's file URI; by default the desktop's handler of the window.
+  [[nodiscard]] const CalibrationReportActions& actions() const;
+  // How "Open in browser" launches the report's file URI; by default the desktop's handler.
   void setFileLauncher(CalibrationReportActions::FileLauncher launcher) { launcher_ = std::move(launcher); }
 
   void toggleSource();
@@ -54,16 +59,16 @@ class CalibrationReportView : public Gtk::Box {
   void layoutHeader(bool wide);
   void rebuildBody();
   void dropRenderer();
-  void refreshActions();
-  [[nodiscard]] static platform::Future<void> runDownload(CalibrationReportView* self,
-                                                          platform::CancellationToken owner);
-  [[nodiscard]] static platform::Future<void> runOpen(CalibrationReportView* self, platform::CancellationToken owner);
+  // Binds the controller of the report shown, once per uid.
+  void bindReport();
+  void showController(CalibrationReportController& controller);
 
+  platform::ProviderContainer& container_;
   Memory report_;
   std::function<void()> onRerun_;
-  CalibrationReportActions actions_;
+  CalibrationReportController* controller_ = nullptr;
+  std::optional<std::string> boundUid_;
   CalibrationReportActions::FileLauncher launcher_;
-  bool showSource_ = false;
   int wide_ = -1;
   Gtk::Box* header_ = nullptr;
   Gtk::Box* body_ = nullptr;

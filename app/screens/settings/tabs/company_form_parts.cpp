@@ -36,11 +36,11 @@ constexpr std::pair<const char*, std::string_view> kCreateCompanyFields[] = {
     {"Address", "address"},          {"Description", "description"}};
 
 // What the dialog holds while it is open; cleared when it leaves the screen, so its widgets are not touched then.
+// The widgets of the open create dialog, which its handlers hold.
 struct CreateCompanyState {
   std::map<std::string_view, Gtk::Entry*> entries;
   Glib::RefPtr<Gtk::TextBuffer> description = Gtk::TextBuffer::create();
   Gtk::Button* create = nullptr;
-  bool open = true;
 };
 
 }  // namespace
@@ -232,17 +232,16 @@ Gtk::Widget* makeCompanyActions(CompanyActionsOptions options) {
   return actions;
 }
 
-void openCreateCompanyDialog(Gtk::Widget& host, platform::CancellationScope& scope, std::weak_ptr<bool> hostShown,
+void openCreateCompanyDialog(Gtk::Widget& host, platform::CancellationScope& scope,
                              CreateCompanyDialogOptions options) {
-  if (!options.showSuccess) options.showSuccess = showSuccessToast;
   if (!options.showError) options.showError = showErrorToast;
   auto state = std::make_shared<CreateCompanyState>();
   platform::spawn(
       scope,
-      [](Gtk::Widget& host, platform::CancellationScope& scope, std::weak_ptr<bool> hostShown,
-         CreateCompanyDialogOptions options, std::shared_ptr<CreateCompanyState> state) -> platform::Future<void> {
-        platform::Future<std::optional<bool>> showing = showOverlayDialog<bool>(
-            host, [&host, &scope, hostShown, options, state](OverlayDialogComplete<bool> complete) {
+      [](Gtk::Widget& host, CreateCompanyDialogOptions options,
+         std::shared_ptr<CreateCompanyState> state) -> platform::Future<void> {
+        platform::Future<std::optional<bool>> showing =
+            showOverlayDialog<bool>(host, [&host, options, state](OverlayDialogComplete<bool> complete) {
               auto column = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
               column->set_name("create_company_dialog");
               column->property_margin() = 24;
@@ -278,9 +277,7 @@ void openCreateCompanyDialog(Gtk::Widget& host, platform::CancellationScope& sco
               state->create = Gtk::make_managed<Gtk::Button>("Create");
               state->create->set_name("create_company_confirm");
               state->create->get_style_context()->add_class("suggested-action");
-              state->create->signal_clicked().connect([&host, &scope, hostShown, options, state, complete] {
-                // A press while its create runs sends nothing more.
-                if (!state->create->get_sensitive()) return;
+              state->create->signal_clicked().connect([&host, options, state] {
                 const auto textOf = [state](std::string_view key) -> std::string {
                   if (key == "description") return state->description->get_text();
                   const auto found = state->entries.find(key);
@@ -291,58 +288,26 @@ void openCreateCompanyDialog(Gtk::Widget& host, platform::CancellationScope& sco
                   options.showError(host, *refusal);
                   return;
                 }
-                state->create->set_sensitive(false);
-                platform::spawn(scope,
-                                [](Gtk::Widget& host, std::weak_ptr<bool> hostShown,
-                                   std::shared_ptr<CreateCompanyState> state, OverlayDialogComplete<bool> complete,
-                                   CreateCompanyDialogOptions options, platform::Future<std::shared_ptr<User>> creating)
-                                    -> platform::Future<void> {
-                                  const std::exception_ptr failure = co_await platform::failureOf(std::move(creating));
-                                  if (hostShown.expired() || !state->open) co_return;
-                                  state->create->set_sensitive(true);
-                                  if (failure) {
-                                    options.showError(host,
-                                                      "Error creating company: " + describeException(failure).text);
-                                    co_return;
-                                  }
-                                  complete(true);
-                                  options.showSuccess(host, "Company profile created successfully");
-                                }(host, hostShown, state, complete, options,
-                                    options.create(name, CompanySettingsController::fieldsOf(textOf))));
+                options.create(name, CompanySettingsController::fieldsOf(textOf));
               });
               actions->pack_start(*state->create, false, false);
               column->pack_start(*actions, false, false);
-              column->signal_unmap().connect([state] { state->open = false; });
               column->set_size_request(500, -1);
               column->show_all();
               auto card =
                   std::make_unique<ContentCard>(*Gtk::manage(column.release()), ThemeStyleProvider::currentTheme());
               card->set_name("create_company_card");
+              options.bind(*card, [options, state, complete] {
+                state->create->set_sensitive(!options.creating());
+                if (options.created()) complete(true);
+              });
               return card;
             });
         (void)co_await showing;
-      }(host, scope, std::move(hostShown), std::move(options), state));
+      }(host, std::move(options), state));
 }
 
-platform::Future<void> finishCompanySave(Gtk::Widget& host, std::weak_ptr<bool> hostShown,
-                                         platform::Future<std::shared_ptr<User>> saving, CompanyWriteSteps steps) {
-  if (!steps.showSuccess) steps.showSuccess = showSuccessToast;
-  if (!steps.showError) steps.showError = showErrorToast;
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
-  if (hostShown.expired()) co_return;
-  if (steps.settled) steps.settled();
-  if (failure) {
-    steps.showError(host, "Error saving changes: " + describeException(failure).text);
-  } else {
-    steps.showSuccess(host, "Company information updated successfully!");
-  }
-}
-
-platform::Future<void> deleteCompanyAfterAsking(Gtk::Widget& host, std::weak_ptr<bool> hostShown,
-                                                std::function<platform::Future<void>()> remove,
-                                                CompanyWriteSteps steps) {
-  if (!steps.showSuccess) steps.showSuccess = showSuccessToast;
-  if (!steps.showError) steps.showError = showErrorToast;
+platform::Future<void> deleteCompanyAfterAsking(Gtk::Widget& host, std::function<void()> remove) {
   platform::Future<bool> asking = confirm(
       host, ConfirmOptions{.title = "Delete Company",
                            .message = "Are you sure you want to delete this company profile? This action cannot be "
@@ -350,18 +315,7 @@ platform::Future<void> deleteCompanyAfterAsking(Gtk::Widget& host, std::weak_ptr
                            .confirmLabel = "Delete",
                            .filledConfirm = true,
                            .name = "delete_company"});
-  const bool yes = co_await asking;
-  if (hostShown.expired()) co_return;
-  if (steps.settled) steps.settled();
-  if (!yes) co_return;
-  platform::Future<void> deleting = remove();
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
-  if (hostShown.expired()) co_return;
-  if (failure) {
-    steps.showError(host, "Error deleting company: " + describeException(failure).text);
-  } else {
-    steps.showSuccess(host, "Company deleted successfully");
-  }
+  if (co_await asking) remove();
 }
 
 }  // namespace tessarel

@@ -57,41 +57,30 @@ struct CompanyActionsOptions {
 // error colour, stacked in the narrow form.
 [[nodiscard]] Gtk::Widget* makeCompanyActions(CompanyActionsOptions options);
 
-// Sends a create: the trimmed name and the optional texts.
-using CompanyCreate = std::function<platform::Future<std::shared_ptr<User>>(std::string name, CompanyFields fields)>;
 using CompanyToast = void (*)(Gtk::Widget& context, const std::string& message);
 
+// What the create dialog asks of its tab's controller, which runs the create once and outlives the dialog. Each
+// function reaches the controller through the provider container, never through a widget.
 struct CreateCompanyDialogOptions {
-  CompanyCreate create;
-  // The host's toasts; the application's by default.
-  CompanyToast showSuccess = nullptr;
+  // Starts the create: the trimmed name and the optional texts.
+  std::function<void(std::string name, CompanyFields fields)> create;
+  // Binds `show` on the dialog to the controller: it runs now and after each change of it, until the dialog goes.
+  std::function<void(Gtk::Widget& dialog, std::function<void()> show)> bind;
+  // The create runs; it went through.
+  std::function<bool()> creating;
+  std::function<bool()> created;
+  // The host's error toast, for a blank name; the application's by default.
   CompanyToast showError = nullptr;
 };
 
 // The "Create Company Profile" dialog over `host`: the eight fields, "Cancel" and "Create". "Create" refuses a blank
-// name ("Company name is required"), is off while its create runs, then closes with "Company profile created
-// successfully" or stays open with its input and "Error creating company: …". Its work belongs to `scope`; once
-// `hostShown` expired or the dialog went, a reply changes nothing. Main loop only.
-void openCreateCompanyDialog(Gtk::Widget& host, platform::CancellationScope& scope, std::weak_ptr<bool> hostShown,
-                             CreateCompanyDialogOptions options);
+// name ("Company name is required") and is off while its create runs; the dialog closes once the create went
+// through, and stays open with its input when it failed (the tab tells either outcome). Its own work belongs to
+// `scope`. Main loop only.
+void openCreateCompanyDialog(Gtk::Widget& host, platform::CancellationScope& scope, CreateCompanyDialogOptions options);
 
-struct CompanyWriteSteps {
-  // Called once the host's own step (the save, or the question before a delete) is over, while the host is shown.
-  std::function<void()> settled;
-  // The host's toasts; the application's by default.
-  CompanyToast showSuccess = nullptr;
-  CompanyToast showError = nullptr;
-};
-
-// Awaits a save of the company over `host`: "Company information updated successfully!" or "Error saving changes:
-// …". Once `hostShown` expired, the reply changes nothing.
-[[nodiscard]] platform::Future<void> finishCompanySave(Gtk::Widget& host, std::weak_ptr<bool> hostShown,
-                                                       platform::Future<std::shared_ptr<User>> saving,
-                                                       CompanyWriteSteps steps);
-// Asks "Delete Company" over `host` and, on "Delete", sends `remove`: "Company deleted successfully" or "Error
-// deleting company: …". Once `hostShown` expired, nothing more is sent or shown.
-[[nodiscard]] platform::Future<void> deleteCompanyAfterAsking(Gtk::Widget& host, std::weak_ptr<bool> hostShown,
-                                                              std::function<platform::Future<void>()> remove,
-                                                              CompanyWriteSteps steps);
+// Asks "Delete Company" over `host` and, on "Delete", calls `remove`, which holds no widget: the answer may come after
+// `host` went.
+[[nodiscard]] platform::Future<void> deleteCompanyAfterAsking(Gtk::Widget& host, std::function<void()> remove);
 
 }  // namespace tessarel

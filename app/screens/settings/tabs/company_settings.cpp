@@ -30,9 +30,7 @@
 namespace tessarel {
 
 CompanySettings::CompanySettings(platform::ProviderContainer& container)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      container_(container),
-      controller_(std::make_shared<CompanySettingsController>(container)) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
   set_name("CompanySettings");
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -40,7 +38,12 @@ CompanySettings::CompanySettings(platform::ProviderContainer& container)
   body_->property_margin() = 16;
   scroller->add(*body_);
   pack_start(*scroller, true, true);
-  controller_->onChanged = [this] { rebuildLater_.request(); };
+  platform::bindController(*this, container_, companySettingsControllerProvider,
+                           [this](CompanySettingsController& controller) {
+                             controller_ = &controller;
+                             for (const ScreenNotice& notice : controller.takeNotices()) showNoticeToast(*this, notice);
+                             rebuildLater_.request();
+                           });
   platform::bindProvider(*this, container_, companyProvider,
                          [this](const platform::AsyncValue<Company>&) { rebuildLater_.request(); });
   platform::bindProvider(*this, container_, companyRoleProvider,
@@ -51,8 +54,6 @@ CompanySettings::CompanySettings(platform::ProviderContainer& container)
   rebuild();
   show_all();
 }
-
-CompanySettings::~CompanySettings() { controller_->onChanged = nullptr; }
 
 void CompanySettings::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
@@ -177,7 +178,8 @@ Gtk::Widget* CompanySettings::makeProfile(const Company& company) {
 
   if (owner) {
     column->pack_start(*makeCompanyActions({.narrow = layout_.narrow(),
-                                            .saveSensitive = !saving_,
+                                            .saveSensitive = !controller_->saving(),
+                                            .deleteSensitive = !controller_->deleting(),
                                             .onSave = [this, company] { save(company); },
                                             .onDelete = [this] { remove(); }}),
                        false, false);
@@ -188,46 +190,39 @@ Gtk::Widget* CompanySettings::makeProfile(const Company& company) {
 }
 
 void CompanySettings::openCreate() {
-  openCreateCompanyDialog(*this, scope_, alive_, {.create = [this](std::string name, CompanyFields fields) {
-    return controller_->create(std::move(name), std::move(fields));
-  }});
+  controller_->createDialogOpened();
+  platform::ProviderContainer& container = container_;
+  openCreateCompanyDialog(
+      *this, scope_,
+      {.create =
+           [&container](std::string name, CompanyFields fields) {
+             container.notifier(companySettingsControllerProvider).create(std::move(name), std::move(fields));
+           },
+       .bind =
+           [&container](Gtk::Widget& dialog, std::function<void()> show) {
+             platform::bindController(dialog, container, companySettingsControllerProvider,
+                                      [show = std::move(show)](CompanySettingsController&) { show(); });
+           },
+       .creating = [&container] { return container.notifier(companySettingsControllerProvider).creating(); },
+       .created = [&container] { return container.notifier(companySettingsControllerProvider).created(); }});
 }
 
-void CompanySettings::save(const Company& company) {
-  if (saving_) return;
-  if (const std::optional<std::string> refusal = controller_->saveRefusal()) {
-    showErrorToast(*this, *refusal);
-    return;
-  }
-  saving_ = true;
-  rebuildLater_.request();
-  platform::spawn(scope_, finishCompanySave(*this, alive_, controller_->save(company), {.settled = [this] {
-                    saving_ = false;
-                    rebuildLater_.request();
-                  }}));
-}
+void CompanySettings::save(const Company& company) { controller_->save(company); }
 
 void CompanySettings::remove() {
-  platform::spawn(scope_, deleteCompanyAfterAsking(*this, alive_, [this] { return controller_->remove(); }, {}));
+  platform::ProviderContainer& container = container_;
+  platform::spawn(scope_, deleteCompanyAfterAsking(
+                              *this, [&container] { container.notifier(companySettingsControllerProvider).remove(); }));
 }
 
 void CompanySettings::uploadLogo(const Company& company) {
-  platform::spawn(scope_, [](CompanySettings& self, Company company) -> platform::Future<void> {
-    std::weak_ptr<bool> shown = self.alive_;
+  // The picker belongs to the tab; the upload, once a file is picked, to the controller.
+  platform::spawn(scope_, [](platform::ProviderContainer& container, Company company) -> platform::Future<void> {
     platform::Future<std::optional<PlatformFile>> picking = CompanySettingsController::pickLogo();
     std::optional<PlatformFile> file = co_await picking;
-    if (!file || shown.expired()) co_return;
-    showInfoToast(self, "Uploading logo...");
-    platform::Future<Company> uploading = self.controller_->uploadLogo(std::move(company), std::move(*file));
-    const std::exception_ptr failure = co_await platform::failureOf(std::move(uploading));
-    if (shown.expired()) co_return;
-    if (failure) {
-      showErrorToast(self, "Error uploading logo: " + describeException(failure).text);
-      co_return;
-    }
-    self.rebuildLater_.request();
-    showSuccessToast(self, "Logo uploaded successfully!");
-  }(*this, company));
+    if (!file || container.isDisposed()) co_return;
+    container.notifier(companySettingsControllerProvider).uploadLogo(std::move(company), std::move(*file));
+  }(container_, company));
 }
 
 }  // namespace tessarel

@@ -17,11 +17,11 @@ class User;
 // The "Company" tab: loading, the load error with "Retry", the invitation to create a company, or the company's
 // profile form (editable by its owner only) with the logo tile, tax settings and description. Laid out in two
 // columns from 768 wide and one below. Redraws from the company state, the role, the signed-in user, the theme and
-// its controller. Named "CompanySettings". Main loop only; a flow that ends after the tab went shows nothing.
+// its controller (companySettingsControllerProvider), which holds the texts and runs the writes; the tab shown when a
+// write ends tells its outcome. Named "CompanySettings". Main loop only.
 class CompanySettings : public Gtk::Box {
  public:
   explicit CompanySettings(platform::ProviderContainer& container);
-  ~CompanySettings() override;
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
@@ -41,11 +41,9 @@ class CompanySettings : public Gtk::Box {
   void uploadLogo(const Company& company);
 
   platform::ProviderContainer& container_;
-  std::shared_ptr<CompanySettingsController> controller_;
+  CompanySettingsController* controller_ = nullptr;
   Gtk::Box* body_ = nullptr;
   MobileLayoutWatch layout_;
-  bool saving_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   platform::CancellationScope scope_;
   platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
 };

@@ -6,10 +6,14 @@
 #include <gtkmm/label.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/screens/settings/tabs/calibration_step_card.h"
+#include "app/services/providers/custom_prompts_controller.h"
 #include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
 #include "app/widgets/markdown_editor/markdown_rich_editor.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/capped_width_box.h"
@@ -22,12 +26,15 @@ namespace {
 
 constexpr int kEditorMaxWidth = 900;
 
-// The page: it owns the editor's controller, disposed as the page goes.
+// The page: it owns the markdown editor's text controller, disposed as the page goes; its save is the tab's
+// CustomPromptsController's.
 class CustomPromptEditPage : public DecoratedBox {
  public:
-  CustomPromptEditPage(const std::string& title, const std::string& name, const std::string& content, bool readOnly,
-                       OverlayDialogComplete<CustomPromptDraft> complete)
+  CustomPromptEditPage(platform::ProviderContainer& container, const std::string& title, std::optional<std::string> id,
+                       const std::string& name, const std::string& content, bool readOnly,
+                       OverlayDialogComplete<bool> complete)
       : DecoratedBox(BoxDecoration{.color = ThemeStyleProvider::currentTheme().colorScheme.surface}),
+        id_(std::move(id)),
         controller_(content),
         complete_(std::move(complete)) {
     set_name("custom_prompt_editor");
@@ -46,9 +53,9 @@ class CustomPromptEditPage : public DecoratedBox {
     bar->pack_start(*close, Gtk::PACK_SHRINK);
     bar->pack_start(*calibrationLabel(title, "custom_prompt_editor_title", false, true), true, true);
     if (!readOnly) {
-      auto* save = calibrationButton("Save", "custom_prompt_editor_save", true);
-      save->signal_clicked().connect([this] { this->save(); });
-      bar->pack_start(*save, Gtk::PACK_SHRINK);
+      save_ = calibrationButton("Save", "custom_prompt_editor_save", true);
+      save_->signal_clicked().connect([this] { this->save(); });
+      bar->pack_start(*save_, Gtk::PACK_SHRINK);
     }
     page->pack_start(*bar, Gtk::PACK_SHRINK);
     auto* body = Gtk::make_managed<CappedWidthBox>(kEditorMaxWidth, 12);
@@ -71,34 +78,46 @@ class CustomPromptEditPage : public DecoratedBox {
     page->pack_start(*body, true, true);
     add(*page);
     if (!readOnly) name_->grab_focus();
+    platform::bindController(*this, container, customPromptsControllerProvider,
+                             [this](CustomPromptsController& writes) {
+                               writes_ = &writes;
+                               if (save_) save_->set_sensitive(!writes.saving());
+                               if (writes.saved()) complete_(true);
+                             });
+    writes_->editorOpened();
   }
   ~CustomPromptEditPage() override { controller_.dispose(); }
 
  private:
   void save() {
     std::optional<CustomPromptDraft> draft = customPromptDraft(name_->get_text().raw(), controller_.markdown());
-    if (draft) complete_(std::move(*draft));
+    if (draft) writes_->save(id_, std::move(*draft));
   }
 
+  std::optional<std::string> id_;
   MarkdownRichEditorController controller_;
-  OverlayDialogComplete<CustomPromptDraft> complete_;
+  OverlayDialogComplete<bool> complete_;
+  CustomPromptsController* writes_ = nullptr;
   Gtk::Entry* name_ = nullptr;
+  Gtk::Button* save_ = nullptr;
 };
 
 }  // namespace
 
-platform::Future<std::optional<CustomPromptDraft>> showCustomPromptEditor(Gtk::Widget& context, std::string title,
-                                                                          std::string name, std::string content,
-                                                                          bool readOnly) {
-  return showOverlayDialog<CustomPromptDraft>(
+platform::Future<void> showCustomPromptEditor(Gtk::Widget& context, platform::ProviderContainer& container,
+                                              std::string title, std::optional<std::string> id, std::string name,
+                                              std::string content, bool readOnly) {
+  platform::Future<std::optional<bool>> showing = showOverlayDialog<bool>(
       context,
-      [title = std::move(title), name = std::move(name), content = std::move(content),
-       readOnly](OverlayDialogComplete<CustomPromptDraft> complete) -> std::unique_ptr<Gtk::Widget> {
-        auto page = std::make_unique<CustomPromptEditPage>(title, name, content, readOnly, std::move(complete));
+      [&container, title = std::move(title), id = std::move(id), name = std::move(name), content = std::move(content),
+       readOnly](OverlayDialogComplete<bool> complete) -> std::unique_ptr<Gtk::Widget> {
+        auto page =
+            std::make_unique<CustomPromptEditPage>(container, title, id, name, content, readOnly, std::move(complete));
         fillWindow(*page);
         return page;
       },
       {.barrierDismissible = false, .placement = dialogPlacement(true)});
+  (void)co_await showing;
 }
 
 }  // namespace tessarel

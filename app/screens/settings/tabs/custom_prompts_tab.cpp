@@ -23,6 +23,7 @@
 #include "app/screens/settings/tabs/custom_prompt_edit_screen.h"
 #include "app/services/providers/calibration_guide.h"
 #include "app/services/providers/company_provider.h"
+#include "app/services/providers/custom_prompts_controller.h"
 #include "app/services/providers/custom_prompts_listing.h"
 #include "app/services/providers/custom_prompts_provider.h"
 #include "app/services/rate_book/rate_book_presentation.h"
@@ -65,10 +66,8 @@ Gtk::Box* stateColumn(const std::string& name, const std::string& icon, const st
   return column;
 }
 
-void tell(Gtk::Widget& context, const CustomPromptOutcome& outcome) {
-  showToast(
-      context, outcome.text,
-      ToastOptions{.severity = outcome.failed ? UserNotificationSeverity::error : UserNotificationSeverity::success});
+void tell(Gtk::Widget& context, const ScreenNotice& notice) {
+  showToast(context, notice.text, ToastOptions{.severity = notice.severity});
 }
 
 }  // namespace
@@ -100,6 +99,9 @@ CustomPromptsTab::CustomPromptsTab(platform::ProviderContainer& container)
   const auto changed = [this](const auto&) { scheduleRebuild(); };
   platform::bindProvider(*this, container_, customPromptsProvider, changed);
   platform::bindProvider(*this, container_, companyRoleProvider, changed);
+  platform::bindController(*this, container_, customPromptsControllerProvider, [this](CustomPromptsController& writes) {
+    for (const ScreenNotice& notice : writes.takeNotices()) tell(*this, notice);
+  });
   rebuild();
 }
 
@@ -339,42 +341,30 @@ void CustomPromptsTab::hidePreview() {
 
 void CustomPromptsTab::openEditor(std::shared_ptr<CustomPrompt> prompt, bool readOnly) {
   hidePreview();
-  platform::spawn(scope_, runEdit(this, std::move(prompt), readOnly, scope_.token()));
+  std::optional<std::string> id;
+  if (prompt) id = prompt->id;
+  platform::spawn(scope_, showCustomPromptEditor(*this, container_,
+                                                 customPromptEditorTitle(readOnly, prompt != nullptr), std::move(id),
+                                                 prompt ? prompt->name : "", prompt ? prompt->content : "", readOnly));
 }
 
 void CustomPromptsTab::confirmDelete(std::shared_ptr<CustomPrompt> prompt) {
   hidePreview();
-  platform::spawn(scope_, runDelete(this, std::move(prompt), scope_.token()));
+  platform::spawn(scope_, runDelete(*this, container_, std::move(prompt)));
 }
 
-platform::Future<void> CustomPromptsTab::runEdit(CustomPromptsTab* self, std::shared_ptr<CustomPrompt> prompt,
-                                                 bool readOnly, platform::CancellationToken owner) {
-  auto editing = showCustomPromptEditor(*self, customPromptEditorTitle(readOnly, prompt != nullptr),
-                                        prompt ? prompt->name : "", prompt ? prompt->content : "", readOnly);
-  std::optional<CustomPromptDraft> draft = co_await editing;
-  if (owner.isCancelled() || !draft || readOnly) co_return;
-  std::optional<std::string> id;
-  if (prompt) id = prompt->id;
-  auto saving = saveCustomPrompt(self->container_, std::move(id), std::move(*draft));
-  const CustomPromptOutcome outcome = co_await saving;
-  if (owner.isCancelled()) co_return;
-  tell(*self, outcome);
-}
-
-platform::Future<void> CustomPromptsTab::runDelete(CustomPromptsTab* self, std::shared_ptr<CustomPrompt> prompt,
-                                                   platform::CancellationToken owner) {
+platform::Future<void> CustomPromptsTab::runDelete(Gtk::Widget& tab, platform::ProviderContainer& container,
+                                                   std::shared_ptr<CustomPrompt> prompt) {
   // Named, not braced inside the await: GCC 12 frees a braced temporary's strings twice there.
   ConfirmOptions question{.title = "Delete prompt",
                           .message = customPromptDeleteQuestion(prompt->name),
                           .confirmLabel = "Delete",
                           .filledConfirm = true,
                           .name = "custom_prompt_delete"};
-  const bool sure = co_await confirm(*self, std::move(question));
-  if (owner.isCancelled() || !sure) co_return;
-  auto deleting = removeCustomPrompt(self->container_, prompt->id);
-  const CustomPromptOutcome outcome = co_await deleting;
-  if (owner.isCancelled()) co_return;
-  tell(*self, outcome);
+  platform::Future<bool> asking = confirm(tab, std::move(question));
+  // The question belongs to the tab; the deletion, once confirmed, to the controller.
+  if (!co_await asking || container.isDisposed()) co_return;
+  container.notifier(customPromptsControllerProvider).remove(prompt->id);
 }
 
 }  // namespace tessarel

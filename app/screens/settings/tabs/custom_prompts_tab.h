@@ -31,7 +31,8 @@ class ProviderContainer;
 // ("custom_prompts_no_matches"), the empty state ("custom_prompts_empty", "custom_prompts_add_first"), or the card
 // grid ("custom_prompts_grid", cards "custom_prompt_card_<i>" with "_name", "_content", "_updated" and "_menu" or
 // "_read_only"). Resting the pointer on a card shows its content ("custom_prompt_preview") in the window's overlay.
-// Main loop only; `container` outlives it.
+// Its saves and deletions are the CustomPromptsController's, which tells their outcome to the tab shown then. Main
+// loop only; `container` outlives it.
 class CustomPromptsTab : public Gtk::Box {
  public:
   explicit CustomPromptsTab(platform::ProviderContainer& container);
@@ -56,10 +57,8 @@ class CustomPromptsTab : public Gtk::Box {
   void layoutGrid(int width);
   [[nodiscard]] Gtk::Widget* buildCard(const std::shared_ptr<CustomPrompt>& prompt, int index, bool editable);
   void searchChanged();
-  [[nodiscard]] static platform::Future<void> runEdit(CustomPromptsTab* self, std::shared_ptr<CustomPrompt> prompt,
-                                                      bool readOnly, platform::CancellationToken owner);
-  [[nodiscard]] static platform::Future<void> runDelete(CustomPromptsTab* self, std::shared_ptr<CustomPrompt> prompt,
-                                                        platform::CancellationToken owner);
+  [[nodiscard]] static platform::Future<void> runDelete(Gtk::Widget& tab, platform::ProviderContainer& container,
+                                                        std::shared_ptr<CustomPrompt> prompt);
 
   platform::ProviderContainer& container_;
   std::string query_;

@@ -16,15 +16,12 @@
 
 #include "app/screens/settings/tabs/security_tab_parts.h"
 #include "app/screens/settings/tabs/settings_tab_labels.h"
+#include "app/services/providers/mcp_server_controllers.h"
 #include "app/services/providers/mcp_server_form.h"
 #include "app/services/providers/mcp_servers_provider.h"
 #include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
-#include "platform/async/cancellation.h"
-#include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/errors/exception_text.h"
-#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
@@ -48,9 +45,10 @@ Gtk::Entry* mcpFormEntry(const std::string& name, const std::string& hint, bool 
 // A list of texts with an input for the next: Enter or the add button appends the trimmed input when not empty.
 class EntryListEditor : public Gtk::Box {
  public:
+  // `edited` runs after each change of the list.
   EntryListEditor(const std::string& label, const std::string& hint, std::vector<std::string> entries,
-                  const std::string& name)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6), entries_(std::move(entries)), name_(name) {
+                  const std::string& name, std::function<void()> edited)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6), entries_(std::move(entries)), name_(name), edited_(std::move(edited)) {
     set_name(name);
     pack_start(*settingsTabLabel(label, {.weight = 600}), false, false);
     list_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
@@ -85,6 +83,7 @@ class EntryListEditor : public Gtk::Box {
     entries_.emplace_back(text);
     input_->set_text("");
     rebuild();
+    edited_();
   }
   void rebuild() {
     discardChildren(*list_);
@@ -99,6 +98,7 @@ class EntryListEditor : public Gtk::Box {
       remove->signal_clicked().connect([this, index] {
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
         rebuild();
+        edited_();
       });
       row->pack_start(*remove, false, false);
       list_->pack_start(*row, false, false);
@@ -108,18 +108,22 @@ class EntryListEditor : public Gtk::Box {
 
   std::vector<std::string> entries_;
   std::string name_;
+  std::function<void()> edited_;
   Gtk::Box* list_ = nullptr;
   Gtk::Entry* input_ = nullptr;
   Gtk::Button* add_ = nullptr;
   bool enabled_ = true;
 };
 
-// Secret pairs: a key input and a masked value input each. The values stay in the inputs until the dialog goes.
+// Secret pairs: a key input and a masked value input each. The values go nowhere but the form's controller and the
+// requests it sends.
 class SecretPairsEditor : public Gtk::Box {
  public:
+  // `edited` runs after each change of a pair or of the list.
   SecretPairsEditor(const std::string& title, const std::string& keyHint,
-                    const std::vector<std::pair<std::string, std::string>>& pairs, const std::string& name)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6), keyHint_(keyHint), name_(name) {
+                    const std::vector<std::pair<std::string, std::string>>& pairs, const std::string& name,
+                    std::function<void()> edited)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6), keyHint_(keyHint), name_(name), edited_(std::move(edited)) {
     set_name(name);
     auto* heading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
     heading->pack_start(*tintedIcon("changes-prevent-symbolic", 14, Tint::onSurface), false, false);
@@ -136,7 +140,10 @@ class SecretPairsEditor : public Gtk::Box {
     add_->set_image_from_icon_name("list-add-symbolic");
     add_->set_always_show_image(true);
     add_->set_halign(Gtk::ALIGN_START);
-    add_->signal_clicked().connect([this] { addPair("", ""); });
+    add_->signal_clicked().connect([this] {
+      addPair("", "");
+      edited_();
+    });
     pack_start(*add_, false, false);
     for (const auto& [key, value] : pairs) addPair(key, value);
   }
@@ -179,6 +186,8 @@ class SecretPairsEditor : public Gtk::Box {
     pair.value->set_icon_from_icon_name("changes-prevent-symbolic", Gtk::ENTRY_ICON_PRIMARY);
     pair.value->set_text(value);
     pair.row->pack_start(*pair.value, true, true);
+    pair.key->signal_changed().connect([this] { edited_(); });
+    pair.value->signal_changed().connect([this] { edited_(); });
     pair.remove = Gtk::make_managed<Gtk::Button>();
     pair.remove->set_name(name_ + "_remove_" + index);
     pair.remove->set_relief(Gtk::RELIEF_NONE);
@@ -188,6 +197,7 @@ class SecretPairsEditor : public Gtk::Box {
       std::erase_if(pairs_, [row](const Pair& held) { return held.row == row; });
       // Taking the row out releases both of its inputs.
       discardChild(*rows_, *row);
+      edited_();
     });
     rows_->pack_start(*pair.row, false, false);
     pair.row->show_all();
@@ -197,6 +207,7 @@ class SecretPairsEditor : public Gtk::Box {
 
   std::string keyHint_;
   std::string name_;
+  std::function<void()> edited_;
   Gtk::Box* rows_ = nullptr;
   Gtk::Button* add_ = nullptr;
   std::vector<Pair> pairs_;
@@ -204,10 +215,9 @@ class SecretPairsEditor : public Gtk::Box {
   bool enabled_ = true;
 };
 
-// What the open dialog holds; its widgets hold it through their handlers.
+// The widgets of the open dialog, which its handlers hold; its work is the controller's.
 struct McpFormState {
-  std::string scope;
-  std::optional<McpServer> server;
+  McpServerFormController* controller = nullptr;
   MessageBanner* error = nullptr;
   Gtk::Entry* name = nullptr;
   Gtk::ComboBoxText* transport = nullptr;
@@ -228,13 +238,11 @@ struct McpFormState {
   Gtk::Box* testResult = nullptr;
   Gtk::Button* cancel = nullptr;
   BusyButton* save = nullptr;
-  bool submitting = false;
-  bool testing = false;
   OverlayDialogComplete<bool> complete;
-  // The window's toast host, which the save's toast outlives the dialog in.
+  // The window's toast host, where the save's toast outlives the dialog.
   ToastPlace toasts;
 
-  [[nodiscard]] bool editing() const { return server.has_value(); }
+  [[nodiscard]] bool editing() const { return controller->editing(); }
   [[nodiscard]] std::string transportValue() const { return transport->get_active_id(); }
 
   [[nodiscard]] McpServerFormInput input() const {
@@ -252,6 +260,12 @@ struct McpFormState {
     form.secretHeaders = secretHeaders->pairs();
     form.replaceSecrets = replaceSecrets && replaceSecrets->get_active();
     return form;
+  }
+  // Each edit goes to the controller, so that what was typed is its.
+  void edited() const {
+    if (name && transport && enabled && env && headers && tools && secretEnv && secretHeaders) {
+      controller->setDraft(input());
+    }
   }
 };
 
@@ -298,7 +312,9 @@ void showTestResult(McpFormState& state, const std::optional<TestMcpServerResult
 }
 
 void setBusy(McpFormState& state) {
-  const bool inputs = !state.submitting;
+  const bool submitting = state.controller->submitting();
+  const bool testing = state.controller->testing();
+  const bool inputs = !submitting;
   for (Gtk::Widget* input : {static_cast<Gtk::Widget*>(state.name), static_cast<Gtk::Widget*>(state.transport),
                              static_cast<Gtk::Widget*>(state.command), static_cast<Gtk::Widget*>(state.arguments),
                              static_cast<Gtk::Widget*>(state.url), static_cast<Gtk::Widget*>(state.enabled)}) {
@@ -310,93 +326,23 @@ void setBusy(McpFormState& state) {
   state.tools->setEnabled(inputs);
   state.secretEnv->setEnabled(inputs);
   state.secretHeaders->setEnabled(inputs);
-  const bool idle = !state.submitting && !state.testing;
+  const bool idle = !submitting && !testing;
   state.cancel->set_sensitive(idle);
-  state.save->setBusy(state.submitting);
+  state.save->setBusy(submitting);
   state.save->set_sensitive(idle);
-  state.test->setLabel(state.testing ? "Testing\u2026" : "Test Connection");
-  state.test->setBusy(state.testing);
+  state.test->setLabel(testing ? "Testing\u2026" : "Test Connection");
+  state.test->setBusy(testing);
   state.test->set_sensitive(idle);
 }
 
-void submitForm(const std::shared_ptr<McpFormState>& state, platform::ProviderContainer& container,
-                Gtk::Widget& context) {
-  if (state->submitting || state->testing) return;
-  McpServerFormInput input = state->input();
-  if (const auto problem = mcpServerFormProblem(input)) {
-    state->error->setText(*problem);
-    return;
-  }
-  state->submitting = true;
-  state->error->setText("");
-  setBusy(*state);
-  platform::spawn(
-      platform::widgetScope(context),
-      [](std::shared_ptr<McpFormState> state, platform::ProviderContainer& container,
-         McpServerFormInput input) -> platform::Future<void> {
-        McpServersNotifier& notifier = container.notifier(mcpServersProvider(state->scope));
-        const std::string name = mcpCreateRequest(input, state->scope).name;
-        platform::Future<void> attempt = [](std::shared_ptr<McpFormState> state, McpServerFormInput input,
-                                            McpServersNotifier& notifier) -> platform::Future<void> {
-          if (state->editing()) {
-            platform::Future<void> updating = notifier.updateMcpServer(*state->server, mcpUpdateRequest(input));
-            co_await updating;
-          } else {
-            platform::Future<McpServer> creating = notifier.createMcpServer(mcpCreateRequest(input, state->scope));
-            (void)co_await creating;
-          }
-        }(state, std::move(input), notifier);
-        const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-        if (platform::isCancellation(failure)) co_return;
-        if (failure) {
-          logError("McpServerFormDialog submit error: " + describeException(failure).text);
-          state->error->setText(state->editing() ? "Failed to update MCP server. Please try again."
-                                                 : "Failed to add MCP server. Please try again.");
-          state->submitting = false;
-          setBusy(*state);
-          co_return;
-        }
-        showSuccessToast(state->toasts, "MCP server \"" + name + "\" " + (state->editing() ? "updated" : "added"));
-        state->complete(true);
-      }(state, container, std::move(input)));
-}
-
-void testConnection(const std::shared_ptr<McpFormState>& state, platform::ProviderContainer& container,
-                    Gtk::Widget& context) {
-  if (state->submitting || state->testing) return;
-  const McpServerFormInput input = state->input();
-  if (const auto problem = mcpServerTestProblem(input)) {
-    state->error->setText(*problem);
-    return;
-  }
-  state->testing = true;
-  showTestResult(*state, std::nullopt);
-  state->error->setText("");
-  setBusy(*state);
-  platform::spawn(
-      platform::widgetScope(context),
-      [](std::shared_ptr<McpFormState> state, platform::ProviderContainer& container,
-         TestMcpServerRequest request) -> platform::Future<void> {
-        TestMcpServerResult result;
-        platform::Future<TestMcpServerResult> attempt =
-            [](std::shared_ptr<McpFormState> state, platform::ProviderContainer& container,
-               TestMcpServerRequest request) -> platform::Future<TestMcpServerResult> {
-          platform::Future<TestMcpServerResult> testing =
-              container.notifier(mcpServersProvider(state->scope)).testMcpServer(std::move(request));
-          co_return co_await testing;
-        }(state, container, std::move(request));
-        const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-        if (!failure) result = attempt.get();
-        if (platform::isCancellation(failure)) co_return;
-        if (failure) {
-          const std::string text = describeException(failure).text;
-          logError("McpServerFormDialog test error: " + text);
-          result = TestMcpServerResult{.success = false, .tools = {}, .error = "Connection test failed: " + text};
-        }
-        state->testing = false;
-        showTestResult(*state, result);
-        setBusy(*state);
-      }(state, container, mcpTestRequest(input)));
+// The controller as it is now: busy, its error, the test's result; closed once the save went through.
+void showController(McpFormState& state) {
+  McpServerFormController& controller = *state.controller;
+  setBusy(state);
+  state.error->setText(controller.error());
+  showTestResult(state, controller.testResult());
+  for (const ScreenNotice& notice : controller.takeNotices()) showNoticeToast(state.toasts, notice);
+  if (controller.saved() && state.complete) state.complete(true);
 }
 
 Gtk::Widget* switchRow(Gtk::Switch*& toggle, const std::string& title, const std::string& line, bool on,
@@ -417,8 +363,14 @@ Gtk::Widget* switchRow(Gtk::Switch*& toggle, const std::string& title, const std
 }
 
 std::unique_ptr<Gtk::Widget> makeMcpForm(const std::shared_ptr<McpFormState>& state,
-                                         platform::ProviderContainer& container, bool narrow) {
-  const McpServerFormInput initial = state->server ? mcpFormInputOf(*state->server) : McpServerFormInput{};
+                                         platform::ProviderContainer& container, const std::string& scope,
+                                         std::optional<McpServer> server, bool narrow) {
+  const std::string key = mcpServerFormKey(scope, server);
+  // Bound below, within this turn, so the controller found is the one the form keeps.
+  state->controller = &container.notifier(mcpServerFormControllerProvider(key));
+  state->controller->open(scope, std::move(server));
+  // A form built again shows what was typed into it.
+  const McpServerFormInput initial = state->controller->draft();
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   column->set_name("mcp_form");
   column->property_margin() = 24;
@@ -471,20 +423,21 @@ std::unique_ptr<Gtk::Widget> makeMcpForm(const std::shared_ptr<McpFormState>& st
   state->remotePart->pack_start(*state->url, false, false);
   form->pack_start(*state->remotePart, false, false);
 
+  const auto edited = [state] { state->edited(); };
   state->env = Gtk::make_managed<EntryListEditor>("Environment Variables (KEY=VALUE)", "e.g. TIMEOUT=30", initial.env,
-                                                  "mcp_form_env");
+                                                  "mcp_form_env", edited);
   form->pack_start(*state->env, false, false);
   state->headers = Gtk::make_managed<EntryListEditor>("HTTP Headers (KEY=VALUE)", "e.g. X-Custom-Header=value",
-                                                      initial.headers, "mcp_form_headers");
+                                                      initial.headers, "mcp_form_headers", edited);
   form->pack_start(*state->headers, false, false);
   state->secretEnv = Gtk::make_managed<SecretPairsEditor>("Secret Environment Variables", "KEY", initial.secretEnv,
-                                                          "mcp_form_secret_env");
+                                                          "mcp_form_secret_env", edited);
   form->pack_start(*state->secretEnv, false, false);
   state->secretHeaders = Gtk::make_managed<SecretPairsEditor>("Secret HTTP Headers", "Header-Name",
-                                                              initial.secretHeaders, "mcp_form_secret_headers");
+                                                              initial.secretHeaders, "mcp_form_secret_headers", edited);
   form->pack_start(*state->secretHeaders, false, false);
   state->tools = Gtk::make_managed<EntryListEditor>("Tool Allowlist (leave empty to allow all)", "e.g. read_file",
-                                                    initial.toolAllowlist, "mcp_form_tools");
+                                                    initial.toolAllowlist, "mcp_form_tools", edited);
   form->pack_start(*state->tools, false, false);
   form->pack_start(*switchRow(state->enabled, "Enabled", "Disabled servers are not passed to the AI agent.",
                               initial.enabled, "mcp_form_enabled"),
@@ -493,7 +446,7 @@ std::unique_ptr<Gtk::Widget> makeMcpForm(const std::shared_ptr<McpFormState>& st
     form->pack_start(*switchRow(state->replaceSecrets, "Replace secrets",
                                 "When off, existing secrets are preserved unchanged. Turn on to overwrite with the "
                                 "values entered above.",
-                                false, "mcp_form_replace_secrets"),
+                                initial.replaceSecrets, "mcp_form_replace_secrets"),
                      false, false);
   }
   state->testPart = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
@@ -507,7 +460,7 @@ std::unique_ptr<Gtk::Widget> makeMcpForm(const std::shared_ptr<McpFormState>& st
   state->test = Gtk::make_managed<BusyButton>("Test Connection", "mcp_form_test");
   state->test->keepFaceWhileBusy();
   state->test->set_halign(Gtk::ALIGN_START);
-  state->test->signal_clicked().connect([state, &container, column] { testConnection(state, container, *column); });
+  state->test->signal_clicked().connect([state] { state->controller->test(); });
   state->testPart->pack_start(*state->test, false, false);
   state->testResult = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   state->testResult->set_name("mcp_form_test_result");
@@ -522,14 +475,19 @@ std::unique_ptr<Gtk::Widget> makeMcpForm(const std::shared_ptr<McpFormState>& st
   actions->pack_start(*state->cancel, false, false);
   state->save = Gtk::make_managed<BusyButton>(state->editing() ? "Save" : "Add", "mcp_form_save");
   state->save->get_style_context()->add_class("suggested-action");
-  state->save->signal_clicked().connect([state, &container, column] { submitForm(state, container, *column); });
+  state->save->signal_clicked().connect([state] { state->controller->submit(); });
   actions->pack_start(*state->save, false, false);
   column->pack_start(*actions, false, false);
   state->transport->signal_changed().connect([state] {
-    showTestResult(*state, std::nullopt);
+    state->edited();
+    state->controller->clearTestResult();
     showTransportParts(*state);
   });
-  setBusy(*state);
+  for (Gtk::Entry* entry : {state->name, state->command, state->arguments, state->url}) {
+    entry->signal_changed().connect(edited);
+  }
+  state->enabled->property_active().signal_changed().connect(edited);
+  if (state->replaceSecrets) state->replaceSecrets->property_active().signal_changed().connect(edited);
   column->show_all();
   for (Gtk::Widget* part : {static_cast<Gtk::Widget*>(state->stdioPart), static_cast<Gtk::Widget*>(state->remotePart),
                             static_cast<Gtk::Widget*>(state->headers), static_cast<Gtk::Widget*>(state->secretHeaders),
@@ -541,6 +499,8 @@ std::unique_ptr<Gtk::Widget> makeMcpForm(const std::shared_ptr<McpFormState>& st
   card->set_name("mcp_form_card");
   followCardTheme(*card);
   if (narrow) fillWindow(*card);
+  platform::bindController(*card, container, mcpServerFormControllerProvider(key),
+                           [state](McpServerFormController&) { showController(*state); });
   return card;
 }
 
@@ -549,20 +509,23 @@ std::unique_ptr<Gtk::Widget> makeMcpForm(const std::shared_ptr<McpFormState>& st
 platform::Future<void> showMcpServerFormDialog(Gtk::Widget& context, platform::ProviderContainer& container,
                                                std::string scope, std::optional<McpServer> server) {
   auto state = std::make_shared<McpFormState>();
-  state->scope = std::move(scope);
-  state->server = std::move(server);
   state->toasts = ToastPlace(context);
   const bool narrow = isMobile(context);
   platform::Future<std::optional<bool>> showing = showOverlayDialog<bool>(
       context,
-      [state, &container, narrow](OverlayDialogComplete<bool> complete) {
+      [state, &container, scope, server, narrow](OverlayDialogComplete<bool> complete) {
         state->complete = std::move(complete);
-        return makeMcpForm(state, container, narrow);
+        return makeMcpForm(state, container, scope, server, narrow);
       },
-      OverlayDialogOptions{.barrierMayDismiss = [state] { return !state->submitting; },
+      OverlayDialogOptions{.barrierMayDismiss = [state] { return !state->controller->submitting(); },
                            .placement = dialogPlacement(narrow)});
   (void)co_await showing;
   state->complete = nullptr;
+  state->controller = nullptr;
+  // Every closed form, cancelled too, reloads the scope while a list of it is shown.
+  if (container.isDisposed() || !container.exists(mcpServersProvider(scope))) co_return;
+  platform::Future<void> reloading = container.notifier(mcpServersProvider(scope)).refresh();
+  co_await reloading;
 }
 
 }  // namespace tessarel

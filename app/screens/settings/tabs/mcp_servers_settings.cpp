@@ -12,6 +12,7 @@
 #include "app/screens/settings/tabs/mcp_server_form_dialog.h"
 #include "app/screens/settings/tabs/security_tab_parts.h"
 #include "app/screens/settings/tabs/settings_tab_labels.h"
+#include "app/services/providers/mcp_server_controllers.h"
 #include "app/services/providers/mcp_server_form.h"
 #include "app/services/providers/mcp_servers_provider.h"
 #include "app/widgets/context_extensions.h"
@@ -53,8 +54,8 @@ Gtk::Button* mcpIconButton(const std::string& icon, Color color, const std::stri
   return button;
 }
 
-// The servers of one scope, reloaded after every dialog it opens. Main loop only; work still running when the card
-// goes changes nothing in it.
+// The servers of one scope, reloaded after every dialog it opens. Its deletions are the scope's McpServersController's,
+// which tells their outcome to the card shown then. Main loop only.
 class McpServersCard : public Gtk::Box {
  public:
   McpServersCard(platform::ProviderContainer& container, std::string scope)
@@ -85,6 +86,13 @@ class McpServersCard : public Gtk::Box {
     body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
     column->pack_start(*body_, false, false);
     pack_start(*themedCard(*column, "mcp_servers_card"), false, false);
+    platform::bindController(*this, container_, mcpServersControllerProvider(scope_),
+                             [this](McpServersController& deletions) {
+                               controller_ = &deletions;
+                               for (const ScreenNotice& notice : deletions.takeNotices())
+                                 showNoticeToast(*this, notice);
+                               rebuild();
+                             });
     platform::bindProvider(*body_, container_, mcpServersProvider(scope_),
                            [this](const platform::AsyncValue<McpServersState>&) { rebuild(); });
     // The rows paint palette colours outside the sheet.
@@ -180,6 +188,7 @@ class McpServersCard : public Gtk::Box {
     content->pack_start(*edit, false, false);
     Gtk::Button* remove =
         mcpIconButton("user-trash-symbolic", theme.colorScheme.error, "Delete server", "mcp_server_delete_" + id);
+    remove->set_sensitive(!controller_->deleting(id));
     remove->signal_clicked().connect([this, server] { confirmDelete(server); });
     content->pack_start(*remove, false, false);
     auto* row = Gtk::make_managed<DecoratedBox>(BoxDecoration{
@@ -189,47 +198,36 @@ class McpServersCard : public Gtk::Box {
     return row;
   }
 
-  // Every closed dialog, cancelled too, reloads the scope.
+  // The form reloads the scope when it closes.
   void openDialog(std::optional<McpServer> server) {
-    platform::spawn(scope_work_, [](McpServersCard& self, std::optional<McpServer> server) -> platform::Future<void> {
-      std::weak_ptr<bool> shown = self.alive_;
-      platform::Future<void> editing = showMcpServerFormDialog(self, self.container_, self.scope_, std::move(server));
-      co_await editing;
-      if (shown.expired()) co_return;
-      platform::Future<void> reloading = self.container_.notifier(mcpServersProvider(self.scope_)).refresh();
-      co_await reloading;
-    }(*this, std::move(server)));
+    platform::spawn(scope_work_, showMcpServerFormDialog(*this, container_, scope_, std::move(server)));
   }
 
+  // The question belongs to the card; the deletion, once asked for, to the scope's controller.
   void confirmDelete(McpServer server) {
-    platform::spawn(scope_work_, [](McpServersCard& self, McpServer server) -> platform::Future<void> {
-      std::weak_ptr<bool> shown = self.alive_;
-      platform::Future<bool> asking = confirm(
-          self, ConfirmOptions{.title = "Delete MCP server?",
-                               .message = "\"" + server.name +
-                                          "\" will be permanently removed and can no longer be used by the AI agent.",
-                               .icon = "user-trash-symbolic",
-                               .confirmLabel = "Delete",
-                               .filledConfirm = true,
-                               .name = "delete_mcp_server"});
-      const bool yes = co_await asking;
-      if (!yes || shown.expired()) co_return;
-      platform::Future<void> deleting =
-          self.container_.notifier(mcpServersProvider(self.scope_)).deleteMcpServer(server);
-      const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
-      if (failure) {
-        logError("Failed to delete MCP server \"" + server.name + "\": " + describeException(failure).text);
-        if (!shown.expired()) showErrorToast(self, "Failed to delete MCP server. Please try again.");
-        co_return;
-      }
-      if (!shown.expired()) showSuccessToast(self, "MCP server \"" + server.name + "\" deleted");
-    }(*this, std::move(server)));
+    platform::spawn(
+        scope_work_,
+        [](Gtk::Widget& card, platform::ProviderContainer& container, std::string scope,
+           McpServer server) -> platform::Future<void> {
+          platform::Future<bool> asking = confirm(
+              card,
+              ConfirmOptions{.title = "Delete MCP server?",
+                             .message = "\"" + server.name +
+                                        "\" will be permanently removed and can no longer be used by the AI agent.",
+                             .icon = "user-trash-symbolic",
+                             .confirmLabel = "Delete",
+                             .filledConfirm = true,
+                             .name = "delete_mcp_server"});
+          const bool yes = co_await asking;
+          if (!yes || container.isDisposed()) co_return;
+          container.notifier(mcpServersControllerProvider(scope)).remove(std::move(server));
+        }(*this, container_, scope_, std::move(server)));
   }
 
   platform::ProviderContainer& container_;
   std::string scope_;
+  McpServersController* controller_ = nullptr;
   Gtk::Box* body_ = nullptr;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   platform::CancellationScope scope_work_;
 };
 

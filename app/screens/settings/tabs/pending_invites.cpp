@@ -11,12 +11,10 @@
 
 #include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/company_invites.h"
+#include "app/services/providers/pending_invites_controller.h"
 #include "app/widgets/context_extensions.h"
-#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/errors/exception_text.h"
-#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -69,6 +67,12 @@ PendingInvites::PendingInvites(platform::ProviderContainer& container)
   scroller->add(*card);
   pack_start(*scroller, true, true);
   platform::bindProvider(*this, container_, pendingInvitesProvider, [this](const Value&) { rebuild(); });
+  controller_ = &platform::bindController(*this, container_, pendingInvitesControllerProvider,
+                                          [this](PendingInvitesController& answers) {
+                                            for (const ScreenNotice& notice : answers.takeNotices()) {
+                                              showNoticeToast(*this, notice);
+                                            }
+                                          });
   show_all();
 }
 
@@ -179,33 +183,11 @@ Gtk::Widget* PendingInvites::makeButtons(const std::shared_ptr<UserRole>& invite
     auto* button = Gtk::make_managed<Gtk::Button>(accept ? "Accept" : "Decline");
     button->set_name(std::string(accept ? "pending_invite_accept_" : "pending_invite_decline_") + id);
     button->get_style_context()->add_class(accept ? "suggested-action" : "destructive-action");
-    button->signal_clicked().connect([this, invite, accept] { respond(invite, accept); });
+    // Never off while its answer runs; the controller sends the answer once.
+    button->signal_clicked().connect([this, id, accept] { controller_->respond(id, accept); });
     row->pack_start(*button, equalWidths, true);
   }
   return row;
-}
-
-void PendingInvites::respond(const std::shared_ptr<UserRole>& invite, bool accept) {
-  platform::spawn(
-      scope_, [](PendingInvites& self, std::shared_ptr<UserRole> invite, bool accept) -> platform::Future<void> {
-        const std::string action = accept ? "accept" : "decline";
-        platform::Future<void> attempt = [](PendingInvites& self, std::shared_ptr<UserRole> invite,
-                                            bool accept) -> platform::Future<void> {
-          // The reloads run on after the answer is taken; the toast only while the tab is there.
-          std::weak_ptr<bool> shown = self.alive_;
-          platform::Future<void> answering =
-              respondToInvite(self.container_, invite->id.value_or(""), accept, [&self, shown, accept] {
-                if (!shown.expired())
-                  showInfoToast(self, accept ? "Invite accepted successfully." : "Invite declined.");
-              });
-          co_await answering;
-        }(self, std::move(invite), accept);
-        const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-        if (!failure || platform::isCancellation(failure)) co_return;
-        const std::string text = describeException(failure).text;
-        logError("PendingInvites._respondToInvite (" + action + ") error: " + text);
-        showErrorToast(self, "Error " + std::string(accept ? "accepting" : "declining") + " invite: " + text);
-      }(*this, invite, accept));
 }
 
 }  // namespace tessarel

@@ -12,11 +12,13 @@
 
 namespace tessarel {
 
+class PendingInvitesController;
 class UserRole;
 
 // The "Invites" tab: the companies that invited the signed-in user, as a table from 768 wide and as cards below,
-// each with "Accept" and "Decline". Redraws from pendingInvitesProvider alone. Named "PendingInvites". Main loop
-// only.
+// each with "Accept" and "Decline". Redraws from pendingInvitesProvider and binds its answers'
+// PendingInvitesController, which sends each answer once and tells its outcome to the tab shown then. Named
+// "PendingInvites". Main loop only.
 class PendingInvites : public Gtk::Box {
  public:
   explicit PendingInvites(platform::ProviderContainer& container);
@@ -31,13 +33,12 @@ class PendingInvites : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* makeTable(const Invites& invites);
   [[nodiscard]] Gtk::Widget* makeCards(const Invites& invites);
   [[nodiscard]] Gtk::Widget* makeButtons(const std::shared_ptr<UserRole>& invite, bool equalWidths);
-  void respond(const std::shared_ptr<UserRole>& invite, bool accept);
 
   platform::ProviderContainer& container_;
+  PendingInvitesController* controller_ = nullptr;
   Gtk::Box* body_ = nullptr;
   Gtk::Widget* refresh_ = nullptr;
   MobileLayoutWatch layout_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   platform::CancellationScope scope_;
 };
 

@@ -342,7 +342,8 @@ RateBookTab::RateBookTab(platform::ProviderContainer& container)
   search_->set_name("rate-book-search");
   search_->set_placeholder_text("Search rates by name, category, or brand...");
   search_->signal_changed().connect([this] {
-    if (listing_) listing_->searchChanged(search_->get_text());
+    RateBookListing* shown = listing();
+    if (shown && search_->get_text() != shown->searchText()) shown->searchChanged(search_->get_text());
   });
   bodySlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   for (Gtk::Box** slot : {&errorSlot_, &sortSlot_, &stateSlot_, &pageSlot_, &cardsSlot_}) {
@@ -350,7 +351,7 @@ RateBookTab::RateBookTab(platform::ProviderContainer& container)
     bodySlot_->pack_start(**slot, false, false);
   }
   coverage_ = Gtk::make_managed<CalibrationSupplierCoverage>([this]() -> platform::Future<void> {
-    if (listing_) return listing_->reloadAll();
+    if (RateBookListing* shown = listing()) return shown->reloadAll();
     return platform::Future<void>::ready();
   });
   column->pack_start(*coverage_, false, false);
@@ -371,11 +372,8 @@ RateBookTab::RateBookTab(platform::ProviderContainer& container)
   signal_size_allocate().connect([this](Gtk::Allocation&) {
     if (shownWidth_ != widthClass()) scheduleRebuild();
   });
-  platform::bindProvider(*this, container_, companyRoleProvider,
-                         [this](const auto& role) { roleChanged(RateBookRights::of(role)); });
-  platform::bindProvider(*this, container_, fileProcessServiceProvider, [this](const auto& service) {
-    if (const std::shared_ptr<FileProcessService>* value = service.value()) serviceChanged(*value);
-  });
+  platform::bindController(*this, container_, rateBookControllerProvider,
+                           [this](RateBookController& controller) { controllerChanged(controller); });
   // The colours are read at each build, so a new theme only needs a new build of every part.
   followScreenTheme(*this, [this](const ThemeData& theme) {
     card_->setDecoration(ContentCard::decorationFor(theme));
@@ -384,38 +382,23 @@ RateBookTab::RateBookTab(platform::ProviderContainer& container)
     rows_.clear();
     scheduleRebuild();
   });
-  // Rates the agent wrote; a load under way already brings them, so the change is let go then.
-  platform::bindProvider(*this, container_, userProductsVersionProvider, [this](const int& version) {
-    if (version == productsVersion_) return;
-    productsVersion_ = version;
-    if (listing_ && !listing_->loading()) platform::spawn(scope_, listing_->reloadAll());
-  });
+  // A tab built again shows the search as it was typed.
+  search_->set_text(listing() ? listing()->searchText() : "");
+  controller_->start();
   rebuild();
 }
 
 RateBookTab::~RateBookTab() = default;
 
-void RateBookTab::serviceChanged(const std::shared_ptr<FileProcessService>& service) {
-  if (!service || service == service_) return;
-  service_ = service;
-  actions_.reset();
-  listing_ = std::make_unique<RateBookListing>(*service, [this] { scheduleRebuild(); });
-  actions_ = std::make_unique<RateBookActions>(*service, *listing_, [this] { scheduleRebuild(); });
-  listing_->loadProducts();
-  listing_->loadSupplierSummary();
-  scheduleRebuild();
-}
-
-void RateBookTab::roleChanged(const RateBookRights& rights) {
-  const bool scopeChanged = roleKnown_ && rights.hasCompanyRole != rights_.hasCompanyRole;
-  // The first role heard may differ from the "no company" the first load assumed.
-  const bool firstDiffers = !roleKnown_ && rights.hasCompanyRole;
-  rights_ = rights;
-  roleKnown_ = roleKnown_ || rights.hasCompanyRole || container_.read(companyRoleProvider).hasValue();
-  if (listing_ && (scopeChanged || firstDiffers)) {
+void RateBookTab::controllerChanged(RateBookController& controller) {
+  if (!controller_) scopeShown_ = controller.scopeGeneration();
+  controller_ = &controller;
+  for (const RateBookNotice& notice : controller.takeNotices()) {
+    showToast(*this, notice.text, ToastOptions{.severity = notice.severity});
+  }
+  if (search_ && scopeShown_ != controller.scopeGeneration()) {
+    scopeShown_ = controller.scopeGeneration();
     search_->set_text("");
-    listing_->resetScope();
-    platform::spawn(scope_, listing_->reloadAll());
   }
   scheduleRebuild();
 }
@@ -452,11 +435,11 @@ void RateBookTab::rebuild() {
   shownWidth_ = width;
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   std::function<void()> attribute;
-  if (listing_ && rights_.canWrite() && container_.read(companyRoleProvider).hasValue()) {
-    attribute = [this] { listing_->setSupplierFilter(std::string("none")); };
+  if (listing() && rights().canWrite() && container_.read(companyRoleProvider).hasValue()) {
+    attribute = [this] { listing()->setSupplierFilter(std::string("none")); };
   }
-  coverage_->show(listing_ ? listing_->supplierSummary() : std::nullopt, std::move(attribute));
-  const bool readOnly = rights_.hasCompanyRole && !rights_.isCompanyAdmin;
+  coverage_->show(listing() ? listing()->supplierSummary() : std::nullopt, std::move(attribute));
+  const bool readOnly = rights().hasCompanyRole && !rights().isCompanyAdmin;
   if (sectionChanged(*noticeSlot_, readOnly ? "read-only" : "")) {
     if (readOnly) {
       noticeSlot_->pack_start(
@@ -466,28 +449,28 @@ void RateBookTab::rebuild() {
     }
     noticeSlot_->show_all();
   }
-  const bool writer = listing_ && actions_ && rights_.canWrite();
-  std::string headerKey = std::to_string(static_cast<int>(width)) + (listing_ ? "l" : "-");
-  if (writer) headerKey += (actions_->locked() ? "w1" : "w0") + actions_->menuLabel();
+  const bool writer = listing() && actions() && rights().canWrite();
+  std::string headerKey = std::to_string(static_cast<int>(width)) + (listing() ? "l" : "-");
+  if (writer) headerKey += (actions()->locked() ? "w1" : "w0") + actions()->menuLabel();
   if (sectionChanged(*headerSlot_, headerKey)) {
     refresh_ = nullptr;
     refreshBusy_.reset();
     headerSlot_->pack_start(*buildHeader(width), false, false);
     headerSlot_->show_all();
   }
-  showRefreshBusy(listing_ && listing_->loading());
+  showRefreshBusy(listing() && listing()->loading());
 
-  const bool loading = !listing_ || listing_->loading();
-  const std::string error = listing_ && listing_->errorMessage() ? *listing_->errorMessage() : "";
+  const bool loading = !listing() || listing()->loading();
+  const std::string error = listing() && listing()->errorMessage() ? *listing()->errorMessage() : "";
   if (sectionChanged(*errorSlot_, error) && !error.empty()) {
     errorSlot_->pack_start(*banner("rate_book_error", "error_outline", error, theme.colorScheme.error), false, false);
     errorSlot_->show_all();
   }
   std::string sortKey;
-  if (listing_ && (listing_->totalCount() > 0 || !listing_->loading())) {
-    sortKey = std::string(width == Width::mobile ? "m" : "w") + listing_->sortBy() +
-              (listing_->sortAscending() ? "+" : "-") + listing_->supplierFilter().value_or("\x1e");
-    for (const SupplierFilterEntry& entry : supplierFilterEntries(listing_->supplierSummary())) {
+  if (listing() && (listing()->totalCount() > 0 || !listing()->loading())) {
+    sortKey = std::string(width == Width::mobile ? "m" : "w") + listing()->sortBy() +
+              (listing()->sortAscending() ? "+" : "-") + listing()->supplierFilter().value_or("\x1e");
+    for (const SupplierFilterEntry& entry : supplierFilterEntries(listing()->supplierSummary())) {
       sortKey += "\x1f" + entry.label + "\x1f" + entry.value.value_or("\x1e");
     }
   }
@@ -495,11 +478,11 @@ void RateBookTab::rebuild() {
     sortSlot_->pack_start(*buildSortBar(), false, false);
     sortSlot_->show_all();
   }
-  const bool empty = !loading && listing_->products().empty();
-  if (sectionChanged(*stateSlot_, loading ? (listing_ ? "loading" : "starting") : empty ? "empty" : "")) {
+  const bool empty = !loading && listing()->products().empty();
+  if (sectionChanged(*stateSlot_, loading ? (listing() ? "loading" : "starting") : empty ? "empty" : "")) {
     if (loading) {
       Gtk::Widget* spinner = makeCentredProgress("rate_book_loading", kCentredProgressSize, ProgressSpace::row);
-      if (listing_) spinner->set_margin_top(24);
+      if (listing()) spinner->set_margin_top(24);
       stateSlot_->pack_start(*spinner, false, false);
     } else if (empty) {
       auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
@@ -519,7 +502,7 @@ void RateBookTab::rebuild() {
   }
   const bool rows = !loading && !empty;
   // The page line is kept, hidden, while a page loads, as the table is, so that the next page only sets its texts.
-  const bool paged = rows && listing_->totalCount() > 0;
+  const bool paged = rows && listing()->totalCount() > 0;
   if (paged) {
     bindPageLine();
   } else if (!loading && showing_) {
@@ -531,16 +514,16 @@ void RateBookTab::rebuild() {
   // the table's are, so that texts a load brought in reach its entries.
   std::string cardsKey;
   if (rows && width == Width::mobile) {
-    cardsKey = currencySymbol(*this) + (rights_.canWrite() ? "w" : "r");
-    for (const Product& rate : listing_->products()) {
+    cardsKey = currencySymbol(*this) + (rights().canWrite() ? "w" : "r");
+    for (const Product& rate : listing()->products()) {
       cardsKey += "\x1f" + rate.toJson().dump();
-      if (listing_->expandedIds().count(rate.id.value_or("")) > 0) sectionKeys_.erase(cardsSlot_);
+      if (listing()->expandedIds().count(rate.id.value_or("")) > 0) sectionKeys_.erase(cardsSlot_);
     }
   }
   if (sectionChanged(*cardsSlot_, cardsKey) && !cardsKey.empty()) {
     auto* cards = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
     cards->set_name("rate_book_cards");
-    for (const Product& rate : listing_->products()) cards->pack_start(*buildCard(rate), false, false);
+    for (const Product& rate : listing()->products()) cards->pack_start(*buildCard(rate), false, false);
     cardsSlot_->pack_start(*cards, false, false);
     cardsSlot_->show_all();
   }
@@ -597,12 +580,12 @@ Gtk::Widget* RateBookTab::buildHeader(Width width) {
   refresh->set_name("rate_book_refresh");
   refresh->set_tooltip_text("Refresh");
   refresh_ = refresh;
-  showRefreshBusy(listing_ && listing_->loading());
+  showRefreshBusy(listing() && listing()->loading());
   refresh->signal_clicked().connect([this] {
-    if (listing_) platform::spawn(scope_, listing_->reloadAll());
+    if (listing()) platform::spawn(scope_, listing()->reloadAll());
   });
   actions->pack_start(*refresh, false, false);
-  if (listing_ && actions_ && rights_.canWrite()) addWriterActions(*actions);
+  if (listing() && this->actions() && rights().canWrite()) addWriterActions(*actions);
 
   auto* header = Gtk::make_managed<Gtk::Box>(
       width == Width::desktop ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL, 12);
@@ -617,13 +600,13 @@ void RateBookTab::addWriterActions(Gtk::Box& actions) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   Gtk::Button* add = makeRaisedButton("rate_book_add_product", "Add Product");
   add->get_style_context()->add_class("suggested-action");
-  add->signal_clicked().connect([this] { platform::spawn(scope_, runCreate(scope_.token(), this)); });
+  add->signal_clicked().connect([this] { platform::spawn(scope_, askCreate(*this, container_)); });
   actions.pack_start(*add, false, false);
 
   auto* menu = Gtk::make_managed<Gtk::Button>();
   menu->set_name("rate_book_actions_menu");
   auto* inside = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  if (actions_->locked()) {
+  if (this->actions()->locked()) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_name("rate_book_actions_busy");
     spinner->set_size_request(16, 16);
@@ -632,13 +615,13 @@ void RateBookTab::addWriterActions(Gtk::Box& actions) {
   } else {
     inside->pack_start(*makeColoredIcon("more_vert", 18, theme.colorScheme.primary), false, false);
   }
-  Gtk::Label* label = oneLine(actions_->menuLabel());
+  Gtk::Label* label = oneLine(this->actions()->menuLabel());
   label->set_name("rate_book_actions_menu_text");
   inside->pack_start(*label, false, false);
   menu->add(*inside);
   // While an import or a download runs the menu stays shut.
   menu->signal_clicked().connect([this, menu] {
-    if (actions_ && !actions_->locked()) openActionsMenu(*menu);
+    if (this->actions() && !this->actions()->locked()) openActionsMenu(*menu);
   });
   actions.pack_start(*menu, false, false);
 }
@@ -669,7 +652,14 @@ void RateBookTab::openActionsMenu(Gtk::Widget& anchor) {
     item->add(*row);
     // The operation starts once the menu is gone.
     item->signal_activate().connect([this, value] {
-      platform::runLater(scope_, [this, value] { platform::spawn(scope_, runAction(scope_.token(), this, value)); });
+      platform::runLater(scope_, [this, value] {
+        if (value == "delete_all") {
+          platform::spawn(scope_, askDeleteAll(*this, container_, rights().hasCompanyRole,
+                                               listing() ? listing()->totalCount() : 0));
+        } else {
+          controller_->runFileAction(value);
+        }
+      });
     });
     actionsMenu_->append(*item);
   }
@@ -692,13 +682,13 @@ Gtk::Widget* RateBookTab::buildSortBar() {
   sort->set_name("rate-book-sort");
   ellipsizeChoices(*sort);
   for (const RateSortField& field : rateSortFields()) sort->append(std::string(field.field), std::string(field.label));
-  sort->set_active_id(listing_->sortBy());
+  sort->set_active_id(listing()->sortBy());
   sort->signal_changed().connect([this, sort] {
     const std::string field = sort->get_active_id();
-    platform::runLater(scope_, [this, field] { listing_->chooseSortField(field); });
+    platform::runLater(scope_, [this, field] { listing()->chooseSortField(field); });
   });
   bar->pack_start(*sort, false, false);
-  const bool ascending = listing_->sortAscending();
+  const bool ascending = listing()->sortAscending();
   auto* direction = Gtk::make_managed<Gtk::Button>();
   direction->set_name("rate-book-sort-direction");
   direction->set_tooltip_text(ascending ? "Ascending" : "Descending");
@@ -709,14 +699,14 @@ Gtk::Widget* RateBookTab::buildSortBar() {
   order->set_name("rate-book-sort-direction-text");
   inside->pack_start(*order, false, false);
   direction->add(*inside);
-  direction->signal_clicked().connect([this] { listing_->toggleSortDirection(); });
+  direction->signal_clicked().connect([this] { listing()->toggleSortDirection(); });
   bar->pack_start(*direction, false, false);
   if (Gtk::Widget* filter = buildSupplierFilter()) outer->pack_start(*filter, false, false);
   return outer;
 }
 
 Gtk::Widget* RateBookTab::buildSupplierFilter() {
-  const std::vector<SupplierFilterEntry> entries = supplierFilterEntries(listing_->supplierSummary());
+  const std::vector<SupplierFilterEntry> entries = supplierFilterEntries(listing()->supplierSummary());
   if (entries.empty()) return nullptr;
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   if (shownWidth_ != Width::mobile) box->set_margin_start(12);
@@ -731,13 +721,13 @@ Gtk::Widget* RateBookTab::buildSupplierFilter() {
   bool shown = false;
   for (const SupplierFilterEntry& entry : entries) {
     filter->append(entry.value.value_or(""), entry.label);
-    shown = shown || entry.value == listing_->supplierFilter();
+    shown = shown || entry.value == listing()->supplierFilter();
   }
-  filter->set_active_id(shown ? listing_->supplierFilter().value_or("") : "");
+  filter->set_active_id(shown ? listing()->supplierFilter().value_or("") : "");
   filter->signal_changed().connect([this, filter] {
     const std::string id = filter->get_active_id();
     std::optional<std::string> value = id.empty() ? std::nullopt : std::optional<std::string>(id);
-    platform::runLater(scope_, [this, value] { listing_->setSupplierFilter(value); });
+    platform::runLater(scope_, [this, value] { listing()->setSupplierFilter(value); });
   });
   box->pack_start(*filter, false, false);
   return box;
@@ -750,9 +740,9 @@ void RateBookTab::bindPageLine() {
     showing_ = cellLabel("", "rate_book_showing");
     line->pack_start(*showing_, true, true);
     previousPage_ = makeIconButton("rate_book_previous_page", "chevron_left", "Previous page");
-    previousPage_->signal_clicked().connect([this] { listing_->goToPage(listing_->currentPage() - 1); });
+    previousPage_->signal_clicked().connect([this] { listing()->goToPage(listing()->currentPage() - 1); });
     nextPage_ = makeIconButton("rate_book_next_page", "chevron_right", "Next page");
-    nextPage_->signal_clicked().connect([this] { listing_->goToPage(listing_->currentPage() + 1); });
+    nextPage_->signal_clicked().connect([this] { listing()->goToPage(listing()->currentPage() + 1); });
     pageNumber_ = Gtk::make_managed<Gtk::Label>();
     pageNumber_->set_name("rate_book_page");
     line->pack_start(*previousPage_, false, false);
@@ -763,11 +753,11 @@ void RateBookTab::bindPageLine() {
   }
   // A label given its own text again would still measure and lay it out anew.
   for (const auto& [label, text] :
-       {std::pair{showing_, listing_->showingText()}, {pageNumber_, listing_->pageText()}}) {
+       {std::pair{showing_, listing()->showingText()}, {pageNumber_, listing()->pageText()}}) {
     if (label->get_text() != text) label->set_text(text);
   }
-  previousPage_->set_sensitive(listing_->currentPage() >= 1);
-  nextPage_->set_sensitive(listing_->currentPage() < listing_->totalPages() - 1);
+  previousPage_->set_sensitive(listing()->currentPage() >= 1);
+  nextPage_->set_sensitive(listing()->currentPage() < listing()->totalPages() - 1);
 }
 
 struct RateBookTab::TableRow {
@@ -807,8 +797,8 @@ void RateBookTab::bindTable() {
     sectionKeys_.erase(selectionSlot_);
     sectionKeys_.erase(headSlot_);
   }
-  std::set<std::string>& selected = listing_->selectedIds();
-  const std::string count = !selected.empty() && rights_.canWrite() ? std::to_string(selected.size()) : "";
+  std::set<std::string>& selected = listing()->selectedIds();
+  const std::string count = !selected.empty() && rights().canWrite() ? std::to_string(selected.size()) : "";
   if (sectionChanged(*selectionSlot_, count) && !count.empty()) {
     auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     bar->set_name("rate_book_selection_bar");
@@ -816,13 +806,17 @@ void RateBookTab::bindTable() {
     bar->pack_start(*cellLabel(count + " selected", "rate_book_selected_count"), false, false);
     Gtk::Button* remove = makeRaisedButton("rate_book_delete_selected", "Delete Selected");
     remove->get_style_context()->add_class("destructive-action");
-    remove->signal_clicked().connect([this] { platform::spawn(scope_, runDeleteSelected(scope_.token(), this)); });
+    remove->set_sensitive(!controller_->running("delete_selected"));
+    remove->signal_clicked().connect([this] {
+      platform::spawn(scope_,
+                      askDeleteSelected(*this, container_, static_cast<std::int64_t>(listing()->selectedIds().size())));
+    });
     bar->pack_start(*remove, false, false);
     auto* clear = Gtk::make_managed<Gtk::Button>("Clear Selection");
     clear->set_name("rate_book_clear_selection");
     clear->set_relief(Gtk::RELIEF_NONE);
     clear->signal_clicked().connect([this] {
-      listing_->selectedIds().clear();
+      listing()->selectedIds().clear();
       scheduleRebuild();
     });
     bar->pack_end(*clear, false, false);
@@ -831,11 +825,11 @@ void RateBookTab::bindTable() {
   }
   selectionSlot_->set_visible(!count.empty());
 
-  const std::vector<Product>& rates = listing_->products();
+  const std::vector<Product>& rates = listing()->products();
   std::size_t ticked = 0;
   for (const Product& rate : rates) ticked += selected.count(rate.id.value_or(""));
   const bool every = !rates.empty() && ticked == rates.size();
-  const std::string headKey = listing_->sortBy() + (listing_->sortAscending() ? "+" : "-") +
+  const std::string headKey = listing()->sortBy() + (listing()->sortAscending() ? "+" : "-") +
                               (every        ? "all"
                                : ticked > 0 ? "some"
                                             : "none");
@@ -871,9 +865,9 @@ Gtk::Widget* RateBookTab::buildTableHead(bool every, bool some) {
   all->set_inconsistent(some);
   all->signal_clicked().connect([this, every] {
     if (every) {
-      listing_->selectedIds().clear();
+      listing()->selectedIds().clear();
     } else {
-      for (const Product& rate : listing_->products()) listing_->selectedIds().insert(rate.id.value_or(""));
+      for (const Product& rate : listing()->products()) listing()->selectedIds().insert(rate.id.value_or(""));
     }
     scheduleRebuild();
   });
@@ -885,8 +879,8 @@ Gtk::Widget* RateBookTab::buildTableHead(bool every, bool some) {
   int at = 0;
   for (const TableColumn& column : tableColumns()) {
     std::string text(column.label);
-    const bool current = column.field == listing_->sortBy();
-    if (current) text += listing_->sortAscending() ? " \u2191" : " \u2193";
+    const bool current = column.field == listing()->sortBy();
+    if (current) text += listing()->sortAscending() ? " \u2191" : " \u2193";
     Gtk::Label* label = makeSingleLineLabel(text, TextStyle{},
                                             current ? theme.colorScheme.primary : theme.colorScheme.onSurfaceVariant);
     Gtk::Widget* cell = label;
@@ -895,7 +889,7 @@ Gtk::Widget* RateBookTab::buildTableHead(bool every, bool some) {
       press->set_name("rate_book_sort_" + std::string(column.field));
       press->add(*label);
       press->signal_button_release_event().connect([this, field = std::string(column.field)](GdkEventButton*) {
-        platform::runLater(scope_, [this, field] { listing_->sortByColumn(field); });
+        platform::runLater(scope_, [this, field] { listing()->sortByColumn(field); });
         return true;
       });
       cell = press;
@@ -927,9 +921,9 @@ std::unique_ptr<RateBookTab::TableRow> RateBookTab::buildRow(std::size_t index) 
   row->tick->signal_toggled().connect([this, row] {
     if (row->binding || row->id.empty()) return;
     if (row->tick->get_active()) {
-      listing_->selectedIds().insert(row->id);
+      listing()->selectedIds().insert(row->id);
     } else {
-      listing_->selectedIds().erase(row->id);
+      listing()->selectedIds().erase(row->id);
     }
     scheduleRebuild();
   });
@@ -985,12 +979,12 @@ std::unique_ptr<RateBookTab::TableRow> RateBookTab::buildRow(std::size_t index) 
 
 void RateBookTab::bindRow(TableRow& row, const Product& rate, bool last) {
   const std::string id = rate.id.value_or("");
-  const bool open = listing_->expandedIds().count(id) > 0;
+  const bool open = listing()->expandedIds().count(id) > 0;
   if (id != row.id) {
     row.id = id;
   }
   row.binding = true;
-  row.tick->set_active(listing_->selectedIds().count(id) > 0);
+  row.tick->set_active(listing()->selectedIds().count(id) > 0);
   row.binding = false;
   const std::optional<std::string> supplier = rateSupplierLabel(rate);
   const std::array<std::string, TableRow::kCells> texts{
@@ -1039,7 +1033,7 @@ void RateBookTab::bindRow(TableRow& row, const Product& rate, bool last) {
 Gtk::Widget* RateBookTab::buildCard(const Product& rate) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const std::string id = rate.id.value_or("");
-  const bool open = listing_->expandedIds().count(id) > 0;
+  const bool open = listing()->expandedIds().count(id) > 0;
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   auto* press = Gtk::make_managed<Gtk::EventBox>();
   press->set_name("rate_book_card_" + id);
@@ -1112,17 +1106,21 @@ Gtk::Widget* RateBookTab::buildEditor(const Product& rate, const std::vector<std
     }
     editor->pack_start(*line, false, false);
   }
-  if (rights_.canWrite()) {
+  if (rights().canWrite()) {
     auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     Gtk::Button* save = makeRaisedButton("rate_book_save_" + id, compact ? "Save Changes" : "Save");
     save->get_style_context()->add_class("suggested-action");
-    save->signal_clicked().connect([this, id] { platform::spawn(scope_, runSave(scope_.token(), this, id)); });
+    save->set_sensitive(!controller_->running(RateBookController::saveKey(id)));
+    save->signal_clicked().connect([this, id] { controller_->save(id); });
     auto* remove = Gtk::make_managed<Gtk::Button>(compact ? "" : "Delete");
     remove->set_name("rate_book_delete_" + id);
     remove->set_tooltip_text("Delete");
     remove->get_style_context()->add_class("destructive-action");
     if (compact) remove->set_size_request(48, 48);
-    remove->signal_clicked().connect([this, id] { platform::spawn(scope_, runDelete(scope_.token(), this, id)); });
+    remove->set_sensitive(!controller_->running(RateBookController::deleteKey(id)));
+    remove->signal_clicked().connect([this, id] {
+      if (const Product* rate = listing()->product(id)) platform::spawn(scope_, askDelete(*this, container_, *rate));
+    });
     if (compact) {
       actions->pack_start(*save, true, true);
       actions->pack_start(*remove, false, false);
@@ -1142,12 +1140,12 @@ Gtk::Widget* RateBookTab::buildField(const std::string& productId, const std::st
   }
   auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   box->pack_start(*makeExportText(std::string(field->label), ExportTextRole::label), false, false);
-  RateEditorTexts* texts = listing_->editorTexts(productId);
+  RateEditorTexts* texts = listing()->editorTexts(productId);
   const std::string current = texts ? texts->*(field->text) : "";
-  const bool readOnly = field->alwaysReadOnly || !rights_.canWrite();
+  const bool readOnly = field->alwaysReadOnly || !rights().canWrite();
   const std::string name = "rate_book_field_" + productId + "_" + key;
   const auto store = [this, productId, member = field->text](std::string text) {
-    if (RateEditorTexts* stored = listing_->editorTexts(productId)) stored->*member = std::move(text);
+    if (RateEditorTexts* stored = listing()->editorTexts(productId)) stored->*member = std::move(text);
   };
   if (field->twoLines) {
     auto* frame = Gtk::make_managed<Gtk::Frame>();
@@ -1190,12 +1188,13 @@ Gtk::Widget* RateBookTab::buildSupplierBlock(const Product& rate) {
     label->set_opacity(0.45);
   }
   line->pack_start(*label, false, false);
-  if (rights_.canWrite()) {
+  if (rights().canWrite()) {
     auto* change = Gtk::make_managed<Gtk::Button>(rate.supplierId ? "Change" : "Attribute");
     change->set_name("rate-supplier-change-" + id);
     change->set_relief(Gtk::RELIEF_NONE);
-    change->signal_clicked().connect(
-        [this, id] { platform::spawn(scope_, runChangeSupplier(scope_.token(), this, id)); });
+    change->signal_clicked().connect([this, id] {
+      if (const Product* rate = listing()->product(id)) platform::spawn(scope_, askSupplier(*this, container_, *rate));
+    });
     line->pack_start(*change, false, false);
   }
   block->pack_start(*line, false, false);
@@ -1209,113 +1208,65 @@ Gtk::Widget* RateBookTab::buildSupplierBlock(const Product& rate) {
 }
 
 void RateBookTab::toggleExpanded(const std::string& productId) {
-  std::set<std::string>& open = listing_->expandedIds();
+  std::set<std::string>& open = listing()->expandedIds();
   if (!open.erase(productId)) open.insert(productId);
   scheduleRebuild();
 }
 
-void RateBookTab::tell(const RateBookNotice& notice) {
-  showToast(*this, notice.text, ToastOptions{.severity = notice.severity});
-}
-
-platform::Future<void> RateBookTab::runAction(platform::CancellationToken owner, RateBookTab* self, std::string value) {
-  if (value == "delete_all") {
-    co_await runDeleteAll(owner, self);
-    co_return;
-  }
-  RateBookActions* actions = self->actions_.get();
-  platform::FileSelectorClient* selector = InstalledFileSelector::get();
-  if (!actions || !selector) {
-    logWarning("RateBookTab: No file dialogs to run " + value);
-    co_return;
-  }
-  std::optional<RateBookNotice> notice;
-  if (value == "upload_excel") {
-    notice = co_await actions->uploadRateBook(*selector);
-  } else if (value == "download_template") {
-    notice = co_await actions->downloadTemplate(*selector);
-  } else if (value == "export_csv") {
-    notice = co_await actions->exportCsv(*selector);
-  }
-  if (owner.isCancelled()) co_return;
-  if (notice) self->tell(*notice);
-}
-
-platform::Future<void> RateBookTab::runDeleteAll(platform::CancellationToken owner, RateBookTab* self) {
-  if (!self->actions_) co_return;
-  const bool company = self->rights_.hasCompanyRole;
+platform::Future<void> RateBookTab::askDeleteAll(Gtk::Widget& tab, platform::ProviderContainer& container, bool company,
+                                                 std::int64_t count) {
   // Named, not braced inside the await: GCC 12 frees a braced temporary's strings twice there.
   ConfirmOptions question{.title = deleteAllTitle(company),
-                          .message = deleteAllQuestion(company, self->listing_->totalCount()),
+                          .message = deleteAllQuestion(company, count),
                           .confirmLabel = "Delete All",
                           .filledConfirm = true,
                           .name = "rate_book_delete_all_confirmation"};
-  const bool sure = co_await confirm(*self, std::move(question));
-  if (owner.isCancelled() || !sure || !self->actions_) co_return;
-  const RateBookNotice notice = co_await self->actions_->deleteAll();
-  if (owner.isCancelled()) co_return;
-  self->tell(notice);
+  platform::Future<bool> asking = confirm(tab, std::move(question));
+  if (!co_await asking || container.isDisposed()) co_return;
+  container.notifier(rateBookControllerProvider).removeAll();
 }
 
-platform::Future<void> RateBookTab::runCreate(platform::CancellationToken owner, RateBookTab* self) {
-  std::optional<RateEditorTexts> texts = co_await showCreateProductDialog(*self);
-  if (owner.isCancelled() || !texts || !self->actions_) co_return;
-  const RateBookNotice notice = co_await self->actions_->createProduct(std::move(*texts));
-  if (owner.isCancelled()) co_return;
-  self->tell(notice);
+platform::Future<void> RateBookTab::askCreate(Gtk::Widget& tab, platform::ProviderContainer& container) {
+  platform::Future<std::optional<RateEditorTexts>> asking = showCreateProductDialog(tab);
+  std::optional<RateEditorTexts> texts = co_await asking;
+  if (!texts || container.isDisposed()) co_return;
+  container.notifier(rateBookControllerProvider).create(std::move(*texts));
 }
 
-platform::Future<void> RateBookTab::runSave(platform::CancellationToken owner, RateBookTab* self,
-                                            std::string productId) {
-  std::optional<RateBookNotice> notice = co_await self->listing_->saveProduct(productId);
-  if (owner.isCancelled()) co_return;
-  if (notice) self->tell(*notice);
-}
-
-platform::Future<void> RateBookTab::runDelete(platform::CancellationToken owner, RateBookTab* self,
-                                              std::string productId) {
-  const Product* rate = self->listing_->product(productId);
-  if (!rate) co_return;
+platform::Future<void> RateBookTab::askDelete(Gtk::Widget& tab, platform::ProviderContainer& container, Product rate) {
   ConfirmOptions question{.title = "Delete Product",
-                          .message = deleteProductQuestion(*rate),
+                          .message = deleteProductQuestion(rate),
                           .confirmLabel = "Delete",
                           .filledConfirm = true,
                           .name = "rate_book_delete_confirmation"};
-  const bool sure = co_await confirm(*self, std::move(question));
-  if (owner.isCancelled() || !sure) co_return;
-  const RateBookNotice notice = co_await self->listing_->deleteProduct(productId);
-  if (owner.isCancelled()) co_return;
-  self->tell(notice);
+  platform::Future<bool> asking = confirm(tab, std::move(question));
+  if (!co_await asking || container.isDisposed()) co_return;
+  container.notifier(rateBookControllerProvider).remove(rate.id.value_or(""));
 }
 
-platform::Future<void> RateBookTab::runDeleteSelected(platform::CancellationToken owner, RateBookTab* self) {
-  const auto count = static_cast<std::int64_t>(self->listing_->selectedIds().size());
+platform::Future<void> RateBookTab::askDeleteSelected(Gtk::Widget& tab, platform::ProviderContainer& container,
+                                                      std::int64_t count) {
   if (count == 0) co_return;
   ConfirmOptions question{.title = "Delete Selected Products",
                           .message = deleteSelectedQuestion(count),
                           .confirmLabel = "Delete",
                           .filledConfirm = true,
                           .name = "rate_book_delete_confirmation"};
-  const bool sure = co_await confirm(*self, std::move(question));
-  if (owner.isCancelled() || !sure) co_return;
-  const RateBookNotice notice = co_await self->listing_->deleteSelected();
-  if (owner.isCancelled()) co_return;
-  self->tell(notice);
+  platform::Future<bool> asking = confirm(tab, std::move(question));
+  if (!co_await asking || container.isDisposed()) co_return;
+  container.notifier(rateBookControllerProvider).removeSelected();
 }
 
-platform::Future<void> RateBookTab::runChangeSupplier(platform::CancellationToken owner, RateBookTab* self,
-                                                      std::string productId) {
-  const Product* rate = self->listing_->product(productId);
-  if (!rate) co_return;
+platform::Future<void> RateBookTab::askSupplier(Gtk::Widget& tab, platform::ProviderContainer& container,
+                                                Product rate) {
   const std::string title =
-      "Supplier for " + (rate->name && !rate->name->empty() ? "\"" + *rate->name + "\"" : std::string("this rate"));
-  std::optional<SupplierSelection> chosen =
-      co_await SupplierPickerDialog::show(*self, self->container_, rate->supplierId, title);
-  if (owner.isCancelled() || !chosen) co_return;
-  std::optional<RateBookNotice> notice =
-      co_await self->listing_->setProductSupplier(productId, chosen->supplierId, chosen->supplierName);
-  if (owner.isCancelled()) co_return;
-  if (notice) self->tell(*notice);
+      "Supplier for " + (rate.name && !rate.name->empty() ? "\"" + *rate.name + "\"" : std::string("this rate"));
+  platform::Future<std::optional<SupplierSelection>> asking =
+      SupplierPickerDialog::show(tab, container, rate.supplierId, title);
+  std::optional<SupplierSelection> chosen = co_await asking;
+  if (!chosen || container.isDisposed()) co_return;
+  container.notifier(rateBookControllerProvider)
+      .changeSupplier(rate.id.value_or(""), chosen->supplierId, chosen->supplierName);
 }
 
 }  // namespace tessarel

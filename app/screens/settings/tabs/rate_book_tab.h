@@ -2,15 +2,14 @@
 
 #include <gtkmm/box.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/services/rate_book/rate_book_actions.h"
-#include "app/services/rate_book/rate_book_listing.h"
-#include "app/services/rate_book/rate_book_presentation.h"
+#include "app/services/rate_book/rate_book_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/state/provider_container.h"
 
@@ -29,28 +28,29 @@ class ContentCard;
 
 // The rate book ("RateBookTab"): the supplier coverage card, the read-only notice for company members, the header with
 // the scope badge and the refresh button, the search ("rate-book-search"), the sort and supplier filter bar, and a page
-// of rates as a table from 768 wide or as cards below, each opening an editor. A new userProductsVersionProvider value
-// reloads unless a load runs. It binds RateBookListing and dispatches to it; every save, supplier change and deletion
-// runs there. Main loop only; the container outlives the tab.
+// of rates as a table from 768 wide or as cards below, each opening an editor. It binds the RateBookController of the
+// container, which holds the listing and the actions and runs every write (a save, a supplier change, a deletion, the
+// new rate, the Actions menu), so that a tab built again finds the page, the typed texts and the writes under way.
+// Main loop only; the container outlives the tab.
 class RateBookTab : public Gtk::Box {
  public:
   explicit RateBookTab(platform::ProviderContainer& container);
   ~RateBookTab() override;
 
   // None until the file-processing client is there.
-  [[nodiscard]] RateBookListing* listing() { return listing_.get(); }
-  [[nodiscard]] RateBookActions* actions() { return actions_.get(); }
+  [[nodiscard]] RateBookListing* listing() { return controller_->listing(); }
+  [[nodiscard]] RateBookActions* actions() { return controller_->actions(); }
   // The Actions menu last opened, or null.
   [[nodiscard]] Gtk::Menu* actionsMenu() { return actionsMenu_.get(); }
-  [[nodiscard]] const RateBookRights& rights() const { return rights_; }
+  [[nodiscard]] const RateBookRights& rights() const { return controller_->rights(); }
 
  private:
   enum class Width { mobile, tablet, desktop };
   // A row of the table, kept across redraws and bound to whichever rate sits at its place on the page.
   struct TableRow;
 
-  void serviceChanged(const std::shared_ptr<FileProcessService>& service);
-  void roleChanged(const RateBookRights& rights);
+  // The controller changed: its notices, the search box of a new scope, then a new build.
+  void controllerChanged(RateBookController& controller);
   void scheduleRebuild();
   void rebuild();
   [[nodiscard]] Width widthClass() const;
@@ -78,26 +78,20 @@ class RateBookTab : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* buildField(const std::string& productId, const std::string& key);
   [[nodiscard]] Gtk::Widget* buildSupplierBlock(const Product& rate);
   void toggleExpanded(const std::string& productId);
-  void tell(const RateBookNotice& notice);
 
-  static platform::Future<void> runAction(platform::CancellationToken owner, RateBookTab* self, std::string value);
-  static platform::Future<void> runDeleteAll(platform::CancellationToken owner, RateBookTab* self);
-  static platform::Future<void> runCreate(platform::CancellationToken owner, RateBookTab* self);
-  static platform::Future<void> runSave(platform::CancellationToken owner, RateBookTab* self, std::string productId);
-  static platform::Future<void> runDelete(platform::CancellationToken owner, RateBookTab* self, std::string productId);
-  static platform::Future<void> runDeleteSelected(platform::CancellationToken owner, RateBookTab* self);
-  static platform::Future<void> runChangeSupplier(platform::CancellationToken owner, RateBookTab* self,
-                                                  std::string productId);
+  // The questions and dialogs belong to the tab; what they lead to, to the controller, reached through `container`.
+  static platform::Future<void> askDeleteAll(Gtk::Widget& tab, platform::ProviderContainer& container, bool company,
+                                             std::int64_t count);
+  static platform::Future<void> askCreate(Gtk::Widget& tab, platform::ProviderContainer& container);
+  static platform::Future<void> askDelete(Gtk::Widget& tab, platform::ProviderContainer& container, Product rate);
+  static platform::Future<void> askDeleteSelected(Gtk::Widget& tab, platform::ProviderContainer& container,
+                                                  std::int64_t count);
+  static platform::Future<void> askSupplier(Gtk::Widget& tab, platform::ProviderContainer& container, Product rate);
 
   platform::ProviderContainer& container_;
-  std::shared_ptr<FileProcessService> service_;
-  std::unique_ptr<RateBookListing> listing_;
-  // Goes before the listing it reloads.
-  std::unique_ptr<RateBookActions> actions_;
+  RateBookController* controller_ = nullptr;
   std::unique_ptr<Gtk::Menu> actionsMenu_;
-  RateBookRights rights_;
-  bool roleKnown_ = false;
-  std::optional<int> productsVersion_;
+  int scopeShown_ = 0;
   bool rebuildDue_ = false;
   std::optional<Width> shownWidth_;
   ContentCard* card_ = nullptr;

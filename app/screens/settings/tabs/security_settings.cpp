@@ -15,6 +15,7 @@
 #include "app/screens/settings/tabs/security_tab_parts.h"
 #include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/security_password_rules.h"
+#include "app/services/providers/security_settings_controller.h"
 #include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"
@@ -128,7 +129,9 @@ SecuritySettings::SecuritySettings(platform::ProviderContainer& container, bool 
   // The meter and the match line paint palette colours outside the sheet.
   followScreenTheme(*this, [this](const ThemeData&) { showPasswordFeedback(); });
   show_all();
-  showPasswordFeedback();
+  platform::bindController(*this, container_, securitySettingsControllerProvider,
+                           [this](SecuritySettingsController& controller) { showController(controller); });
+  for (Gtk::Entry* entry : {current_, next_, confirmation_}) entry->signal_changed().connect([this] { typed(); });
 }
 
 Gtk::Entry* SecuritySettings::makePasswordEntry(const std::string& name, const std::string& hint) {
@@ -175,12 +178,10 @@ Gtk::Widget* SecuritySettings::makePasswordCard() {
   strength_->set_name("security_password_strength");
   strength_->set_no_show_all(true);
   column->pack_start(*strength_, false, false);
-  next_->signal_changed().connect([this] { showPasswordFeedback(); });
-  confirmation_->signal_changed().connect([this] { showPasswordFeedback(); });
   update_ = Gtk::make_managed<BusyButton>("Update Password", "security_update_password");
   update_->get_style_context()->add_class("suggested-action");
   update_->set_halign(Gtk::ALIGN_START);
-  update_->signal_clicked().connect([this] { changePassword(); });
+  update_->signal_clicked().connect([this] { controller_->changePassword(); });
   column->pack_start(*update_, false, false);
   return themedCard(*column, "security_password_card");
 }
@@ -241,68 +242,48 @@ void SecuritySettings::showPasswordFeedback() {
   strength_->set_visible(!password.empty());
 }
 
-void SecuritySettings::showError(const std::string& message) { error_->setText(message); }
-
-void SecuritySettings::setChanging(bool changing) {
-  changing_ = changing;
+void SecuritySettings::showController(SecuritySettingsController& controller) {
+  controller_ = &controller;
+  // A copy: each text set here is typed back into the controller.
+  const SecuritySettingsController::Passwords passwords = controller.passwords();
+  // A tab built again shows what was typed; a change that went through cleared it.
+  for (const auto& [entry, text] : {std::pair{current_, &passwords.current}, std::pair{next_, &passwords.next},
+                                    std::pair{confirmation_, &passwords.confirmation}}) {
+    if (entry->get_text() != *text) entry->set_text(*text);
+  }
+  error_->setText(controller.error());
+  const bool changing = controller.changing();
   for (Gtk::Entry* entry : {current_, next_, confirmation_}) entry->set_sensitive(!changing);
   update_->setBusy(changing);
-}
-
-void SecuritySettings::setDeleting(bool deleting) {
-  deleting_ = deleting;
-  delete_->setLabel(deleting ? "Deleting..." : "Delete Account");
-  delete_->setBusy(deleting);
-}
-
-void SecuritySettings::changePassword() {
-  if (changing_) return;
-  const std::string current = current_->get_text();
-  const std::string next = next_->get_text();
-  const std::string confirmation = confirmation_->get_text();
-  if (const auto problem = passwordChangeProblem(current, next, confirmation)) {
-    showError(*problem);
-    return;
+  if (delete_) {
+    delete_->setLabel(controller.deleting() ? "Deleting..." : "Delete Account");
+    delete_->setBusy(controller.deleting());
   }
-  setChanging(true);
-  showError("");
-  platform::spawn(scope_, [](SecuritySettings& self, std::string current, std::string next) -> platform::Future<void> {
-    std::weak_ptr<bool> shown = self.alive_;
-    platform::Future<void> changing =
-        self.container_.notifier(authControllerProvider).changePassword(std::move(current), std::move(next));
-    const std::exception_ptr failure = co_await platform::failureOf(std::move(changing));
-    if (shown.expired()) co_return;
-    if (failure) {
-      self.showError(passwordChangeFailureMessage(describeException(failure).text));
-    } else {
-      for (Gtk::Entry* entry : {self.current_, self.next_, self.confirmation_}) entry->set_text("");
-      showSuccessToast(self, "Password changed successfully");
-    }
-    self.setChanging(false);
-  }(*this, current, next));
+  for (const ScreenNotice& notice : controller.takeNotices()) showNoticeToast(*this, notice);
+  showPasswordFeedback();
+}
+
+void SecuritySettings::typed() {
+  controller_->setPasswords(
+      {.current = current_->get_text(), .next = next_->get_text(), .confirmation = confirmation_->get_text()});
+  showPasswordFeedback();
 }
 
 void SecuritySettings::confirmDeleteAccount() {
-  if (deleting_) return;
-  platform::spawn(scope_, [](SecuritySettings& self) -> platform::Future<void> {
-    std::weak_ptr<bool> shown = self.alive_;
+  // The question belongs to the tab; the deletion, once confirmed, to the controller.
+  platform::spawn(scope_, [](Gtk::Widget& tab, platform::ProviderContainer& container) -> platform::Future<void> {
     platform::Future<bool> asking =
-        confirm(self, ConfirmOptions{.title = "Delete account?",
-                                     .message = "This permanently deletes your account and personal account data. This "
-                                                "action cannot be undone.",
-                                     .icon = "user-trash-symbolic",
-                                     .confirmLabel = "Delete Account",
-                                     .filledConfirm = true,
-                                     .name = "delete_account"});
+        confirm(tab, ConfirmOptions{.title = "Delete account?",
+                                    .message = "This permanently deletes your account and personal account data. This "
+                                               "action cannot be undone.",
+                                    .icon = "user-trash-symbolic",
+                                    .confirmLabel = "Delete Account",
+                                    .filledConfirm = true,
+                                    .name = "delete_account"});
     const bool yes = co_await asking;
-    if (!yes || shown.expired()) co_return;
-    self.setDeleting(true);
-    platform::Future<void> deleting = self.container_.notifier(authControllerProvider).deleteOwnAccount();
-    const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
-    if (shown.expired()) co_return;
-    if (failure) showErrorToast(self, "Failed to delete account. Please try again.");
-    self.setDeleting(false);
-  }(*this));
+    if (!yes || container.isDisposed()) co_return;
+    container.notifier(securitySettingsControllerProvider).deleteAccount();
+  }(*this, container_));
 }
 
 }  // namespace tessarel

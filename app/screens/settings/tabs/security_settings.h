@@ -17,11 +17,12 @@ class Label;
 namespace tessarel {
 
 // The "Security" tab: the password change, three announced features, the personal API keys and the deletion of the
-// account, one card each in a scrolling column. The password texts live in the entries alone and go only to the
-// identity service. Named "SecuritySettings". Main loop only; a change or deletion still running when the tab goes
-// completes without touching it.
+// account, one card each in a scrolling column. Its work (the password texts, the change and the deletion, the card's
+// error) is the SecuritySettingsController's; the texts go only to the identity service. Named "SecuritySettings".
+// Main loop only.
 class BusyButton;
 class MessageBanner;
+class SecuritySettingsController;
 
 class SecuritySettings : public Gtk::Box {
  public:
@@ -34,13 +35,13 @@ class SecuritySettings : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* makeDeleteCard();
   // The match line and the strength meter, after each key in the new or the repeated password.
   void showPasswordFeedback();
-  void showError(const std::string& message);
-  void setChanging(bool changing);
-  void setDeleting(bool deleting);
-  void changePassword();
+  // The controller as it is now: its texts, its error, what runs.
+  void showController(SecuritySettingsController& controller);
+  void typed();
   void confirmDeleteAccount();
 
   platform::ProviderContainer& container_;
+  SecuritySettingsController* controller_ = nullptr;
   MessageBanner* error_ = nullptr;
   Gtk::Entry* current_ = nullptr;
   Gtk::Entry* next_ = nullptr;
@@ -49,9 +50,6 @@ class SecuritySettings : public Gtk::Box {
   Gtk::Box* strength_ = nullptr;
   BusyButton* update_ = nullptr;
   BusyButton* delete_ = nullptr;
-  bool changing_ = false;
-  bool deleting_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   platform::CancellationScope scope_;
 };
 

@@ -45,25 +45,61 @@ Gtk::Label* chip(const std::string& text, const std::string& name) {
   return label;
 }
 
-// What the add-user dialog holds while it is open.
+// The widgets of the open add-user dialog; its search and add are the controller's.
 struct AddUserState {
   Gtk::Entry* email = nullptr;
   Gtk::Button* search = nullptr;
   Gtk::Label* error = nullptr;
   Gtk::Box* found = nullptr;
   Gtk::Button* add = nullptr;
-  std::shared_ptr<User> user;
-  // Cleared when the dialog leaves the screen: its widgets are not to be touched after that.
-  bool open = true;
+  // The person whose panel is shown.
+  std::shared_ptr<User> shown;
 };
+
+// The dialog as the controller is now: its search, what it found, its add; closed once the person was added.
+void showAddUser(AddUserState& state, const CompanyUsersController& controller,
+                 const OverlayDialogComplete<bool>& complete) {
+  if (controller.added()) {
+    complete(true);
+    return;
+  }
+  const bool searching = controller.searchingForAdd();
+  const CompanyUsersController::Search& found = controller.searchForAddResult();
+  state.search->set_sensitive(!searching);
+  state.error->set_text(found.error.value_or(""));
+  state.add->set_sensitive(!controller.addingFound());
+  if (!found.found || searching) {
+    state.shown = nullptr;
+    state.found->hide();
+    state.add->hide();
+    return;
+  }
+  if (state.shown == found.found) return;
+  state.shown = found.found;
+  discardChildren(*state.found);
+  const std::string name = found.found->name().value_or("");
+  const std::string email = found.found->email.value_or("");
+  std::string letter = !name.empty() ? name.substr(0, 1) : !email.empty() ? email.substr(0, 1) : "U";
+  letter[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
+  state.found->pack_start(*chip(letter, "add_user_avatar"), false, false);
+  auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  lines->pack_start(*settingsTabLabel(name.empty() ? "Unknown" : name, {.weight = 600}, "add_user_found_name"), false,
+                    false);
+  Gtk::Label* mail = settingsTabLabel(email, {});
+  mail->set_opacity(0.7);
+  lines->pack_start(*mail, false, false);
+  state.found->pack_start(*lines, true, true);
+  // No show_all: the panel is left out of the dialog's own one until something is found.
+  for (Gtk::Widget* child : state.found->get_children()) child->show_all();
+  state.found->show();
+  state.add->show();
+}
 
 }  // namespace
 
 UserSettings::UserSettings(platform::ProviderContainer& container,
                            std::function<std::shared_ptr<User>(platform::ProviderContainer&)> company)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      container_(container),
-      controller_(std::make_shared<CompanyUsersController>(container, std::move(company))) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), source_(company ? "module" : "application") {
   set_name("UserSettings");
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -78,7 +114,9 @@ UserSettings::UserSettings(platform::ProviderContainer& container,
   search->set_name("user_settings_search");
   search->set_placeholder_text("Search users...");
   search->set_icon_from_icon_name("system-search-symbolic");
-  search->signal_changed().connect([this, search] { controller_->setSearch(search->get_text()); });
+  search->signal_changed().connect([this, search] {
+    if (search->get_text() != controller_->search()) controller_->setSearch(search->get_text());
+  });
   tools_->pack_start(*search, true, true);
   auto* add = Gtk::make_managed<Gtk::Button>("Add User");
   add->set_image_from_icon_name("list-add-symbolic");
@@ -98,19 +136,19 @@ UserSettings::UserSettings(platform::ProviderContainer& container,
   page->pack_start(*roleCard_, false, false);
   scroller->add(*page);
   pack_start(*scroller, true, true);
-  controller_->onChanged = [this] { rebuild(); };
-  rebuild();
   show_all();
-  platform::spawn(scope_, [](UserSettings& self) -> platform::Future<void> {
-    std::weak_ptr<bool> shown = self.alive_;
-    platform::Future<void> loading = self.controller_->loadEntityUsers();
-    const std::exception_ptr failure = co_await platform::failureOf(std::move(loading));
-    if (!failure || shown.expired()) co_return;
-    showErrorToast(self, "Error loading users: " + describeException(failure).text);
-  }(*this));
+  platform::bindController(*this, container_, companyUsersControllerProvider(source_),
+                           [this, company = std::move(company)](CompanyUsersController& controller) mutable {
+                             if (!controller_) {
+                               controller_ = &controller;
+                               controller.useCompanySource(std::move(company));
+                             }
+                             for (const ScreenNotice& notice : controller.takeNotices()) showNoticeToast(*this, notice);
+                             rebuild();
+                           });
+  search->set_text(controller_->search());
+  controller_->ensureLoaded();
 }
-
-UserSettings::~UserSettings() { controller_->onChanged = nullptr; }
 
 void UserSettings::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
@@ -276,21 +314,10 @@ Gtk::Widget* UserSettings::makeRoleCard() {
     texts->pack_start(*description, false, false);
     box->add(*texts);
     box->set_active(member->role.value_or(Role::guest) == available.role);
-    box->set_sensitive(controller_->roleEnabled(available.role));
+    box->set_sensitive(controller_->roleEnabled(available.role) && !controller_->changingRole(*member));
     const Role role = available.role;
     box->signal_toggled().connect([this, box, member, role] {
-      if (!box->get_active()) return;
-      platform::spawn(scope_, [](UserSettings& self, Member member, Role role) -> platform::Future<void> {
-        std::weak_ptr<bool> shown = self.alive_;
-        platform::Future<void> updating = self.controller_->updateUserRole(member, role);
-        const std::exception_ptr failure = co_await platform::failureOf(std::move(updating));
-        if (shown.expired()) co_return;
-        if (failure) {
-          showErrorToast(self, "Error updating role: " + describeException(failure).text);
-        } else {
-          showInfoToast(self, "User role updated successfully");
-        }
-      }(*this, member, role));
+      if (box->get_active()) controller_->changeRole(member, role);
     });
     column->pack_start(*box, false, false);
   }
@@ -300,176 +327,94 @@ Gtk::Widget* UserSettings::makeRoleCard() {
 }
 
 void UserSettings::remove(const Member& member) {
-  platform::spawn(scope_, [](UserSettings& self, Member member) -> platform::Future<void> {
-    std::weak_ptr<bool> shown = self.alive_;
-    const std::optional<std::string> name = member->user ? member->user->name() : std::nullopt;
-    platform::Future<bool> asking =
-        confirm(self, ConfirmOptions{.title = "Remove User",
-                                     .message = "Are you sure you want to remove " + name.value_or("this user") +
-                                                " from the organization?",
-                                     .confirmLabel = "Remove",
-                                     .name = "remove_user"});
-    const bool yes = co_await asking;
-    if (!yes || shown.expired()) co_return;
-    bool removed = false;
-    platform::Future<bool> attempt = [](UserSettings& self, Member member) -> platform::Future<bool> {
-      platform::Future<bool> removing = self.controller_->removeUser(member);
-      co_return co_await removing;
-    }(self, std::move(member));
-    const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-    if (!failure) removed = attempt.get();
-    if (platform::isCancellation(failure) || shown.expired()) co_return;
-    if (failure) {
-      showErrorToast(self, "Error removing user: " + describeException(failure).text);
-    } else if (removed) {
-      showInfoToast(self, "User removed successfully");
-    }
-  }(*this, member));
+  // The question belongs to the tab; the removal, once confirmed, to the controller.
+  platform::spawn(scope_,
+                  [](Gtk::Widget& tab, platform::ProviderContainer& container, std::string source,
+                     Member member) -> platform::Future<void> {
+                    const std::optional<std::string> name = member->user ? member->user->name() : std::nullopt;
+                    platform::Future<bool> asking =
+                        confirm(tab, ConfirmOptions{.title = "Remove User",
+                                                    .message = "Are you sure you want to remove " +
+                                                               name.value_or("this user") + " from the organization?",
+                                                    .confirmLabel = "Remove",
+                                                    .name = "remove_user"});
+                    const bool yes = co_await asking;
+                    if (!yes || container.isDisposed()) co_return;
+                    container.notifier(companyUsersControllerProvider(source)).removeMember(std::move(member));
+                  }(*this, container_, source_, member));
 }
 
 void UserSettings::openAddUser() {
-  auto state = std::make_shared<AddUserState>();
-  std::weak_ptr<bool> shown = alive_;
-  const auto search = [this, state, shown] {
-    platform::spawn(
-        scope_,
-        [](UserSettings& self, std::shared_ptr<AddUserState> state,
-           std::weak_ptr<bool> shown) -> platform::Future<void> {
-          std::weak_ptr<AddUserState> open = state;
-          const std::string email = state->email->get_text();
-          state->search->set_sensitive(false);
-          state->error->set_text("");
-          state->found->hide();
-          state->add->hide();
-          state->user = nullptr;
-          CompanyUsersController::Search found;
-          platform::Future<CompanyUsersController::Search> attempt =
-              [](UserSettings& self, std::string email) -> platform::Future<CompanyUsersController::Search> {
-            platform::Future<CompanyUsersController::Search> searching = self.controller_->searchUser(email);
-            co_return co_await searching;
-          }(self, std::move(email));
-          const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-          if (!failure) found = attempt.get();
-          if (shown.expired() || !state->open) co_return;
-          state->search->set_sensitive(true);
-          if (failure) {
-            if (platform::isCancellation(failure)) co_return;
-            state->error->set_text("Error searching user: " + describeException(failure).text);
-            co_return;
-          }
-          state->error->set_text(found.error.value_or(""));
-          state->user = found.found;
-          if (!found.found) co_return;
-          discardChildren(*state->found);
-          const std::string name = found.found->name().value_or("");
-          const std::string email2 = found.found->email.value_or("");
-          std::string letter = !name.empty() ? name.substr(0, 1) : !email2.empty() ? email2.substr(0, 1) : "U";
-          letter[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
-          state->found->pack_start(*chip(letter, "add_user_avatar"), false, false);
-          auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-          lines->pack_start(*settingsTabLabel(name.empty() ? "Unknown" : name, {.weight = 600}, "add_user_found_name"),
-                            false, false);
-          Gtk::Label* mail = settingsTabLabel(email2, {});
-          mail->set_opacity(0.7);
-          lines->pack_start(*mail, false, false);
-          state->found->pack_start(*lines, true, true);
-          // No show_all: the panel is left out of the dialog's own one until something is found.
-          for (Gtk::Widget* child : state->found->get_children()) child->show_all();
-          state->found->show();
-          state->add->show();
-        }(*this, state, shown));
-  };
-  platform::spawn(scope_,
-                  [](UserSettings& self, std::shared_ptr<AddUserState> state,
-                     std::function<void()> search) -> platform::Future<void> {
-                    platform::Future<std::optional<bool>> showing =
-                        showOverlayDialog<bool>(self, [&self, state, search](OverlayDialogComplete<bool> complete) {
-                          auto column = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-                          column->set_name("add_user_dialog");
-                          column->property_margin() = 24;
-                          column->set_size_request(420, -1);
-                          column->pack_start(*settingsTabLabel("Add New User", {.namedSize = "large", .weight = 700}),
-                                             false, false);
-                          column->pack_start(
-                              *settingsTabLabel(
-                                  "Search for a user by email address to add them to your organisation. Users with the "
-                                  "same email domain as you will join immediately. Others will receive an invite to "
-                                  "accept.",
-                                  {}),
-                              false, false);
-                          auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-                          state->email = Gtk::make_managed<Gtk::Entry>();
-                          state->email->set_name("add_user_email");
-                          state->email->set_placeholder_text("Email Address");
-                          state->email->set_input_purpose(Gtk::INPUT_PURPOSE_EMAIL);
-                          state->email->signal_activate().connect(search);
-                          row->pack_start(*state->email, true, true);
-                          state->search = Gtk::make_managed<Gtk::Button>();
-                          state->search->set_name("add_user_search");
-                          state->search->set_image_from_icon_name("system-search-symbolic");
-                          state->search->signal_clicked().connect(search);
-                          row->pack_start(*state->search, false, false);
-                          column->pack_start(*row, false, false);
-                          state->error = settingsTabLabel(
-                              "", {.color = ThemeStyleProvider::currentTheme().colorScheme.error}, "add_user_error");
-                          column->pack_start(*state->error, false, false);
-                          state->found = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-                          state->found->set_name("add_user_found");
-                          column->pack_start(*state->found, false, false);
-                          auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-                          actions->set_halign(Gtk::ALIGN_END);
-                          auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
-                          cancel->set_name("add_user_cancel");
-                          cancel->signal_clicked().connect([complete] { complete(std::nullopt); });
-                          actions->pack_start(*cancel, false, false);
-                          state->add = Gtk::make_managed<Gtk::Button>("Add User");
-                          state->add->set_name("add_user_confirm");
-                          state->add->get_style_context()->add_class("suggested-action");
-                          state->add->signal_clicked().connect([&self, state, complete] {
-                            if (!state->user) return;
-                            platform::spawn(self.scope_,
-                                            [](UserSettings& self, std::shared_ptr<AddUserState> state,
-                                               OverlayDialogComplete<bool> complete) -> platform::Future<void> {
-                                              std::weak_ptr<bool> shown = self.alive_;
-                                              bool added = false;
-                                              platform::Future<bool> attempt =
-                                                  [](UserSettings& self,
-                                                     std::shared_ptr<AddUserState> state) -> platform::Future<bool> {
-                                                platform::Future<bool> adding = self.controller_->addUser(state->user);
-                                                co_return co_await adding;
-                                              }(self, state);
-                                              const std::exception_ptr failure = co_await platform::failureOf(
-                                                  attempt, platform::Cancellation::returned);
-                                              if (!failure) added = attempt.get();
-                                              if (platform::isCancellation(failure)) co_return;
-                                              if (failure) {
-                                                const std::string text = describeException(failure).text;
-                                                logError("Error adding user: " + text);
-                                                logError("Stack trace: " + describeException(failure).typeName);
-                                                if (!shown.expired())
-                                                  showErrorToast(self, "Error adding user: " + text);
-                                                co_return;
-                                              }
-                                              if (!added || shown.expired() || !state->open) co_return;
-                                              complete(true);
-                                              showInfoToast(self, "User added successfully");
-                                            }(self, state, complete));
-                          });
-                          actions->pack_start(*state->add, false, false);
-                          column->pack_start(*actions, false, false);
-                          column->signal_unmap().connect([state] { state->open = false; });
-                          column->show_all();
-                          state->found->hide();
-                          state->add->hide();
-                          state->add->set_no_show_all(true);
-                          state->found->set_no_show_all(true);
-                          auto card = std::make_unique<ContentCard>(*Gtk::manage(column.release()),
-                                                                    ThemeStyleProvider::currentTheme());
-                          card->set_name("add_user_card");
-                          return card;
-                        });
-                    (void)co_await showing;
-                  }(*this, state, search));
+  controller_->addDialogOpened();
+  platform::spawn(
+      scope_,
+      [](Gtk::Widget& tab, platform::ProviderContainer& container, std::string source) -> platform::Future<void> {
+        platform::Future<std::optional<bool>> showing =
+            showOverlayDialog<bool>(tab, [&container, source](OverlayDialogComplete<bool> complete) {
+              auto state = std::make_shared<AddUserState>();
+              const auto controller = [&container, source]() -> CompanyUsersController& {
+                return container.notifier(companyUsersControllerProvider(source));
+              };
+              const auto search = [state, controller] { controller().searchForAdd(state->email->get_text()); };
+              auto column = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+              column->set_name("add_user_dialog");
+              column->property_margin() = 24;
+              column->set_size_request(420, -1);
+              column->pack_start(*settingsTabLabel("Add New User", {.namedSize = "large", .weight = 700}), false,
+                                 false);
+              column->pack_start(
+                  *settingsTabLabel(
+                      "Search for a user by email address to add them to your organisation. Users with the "
+                      "same email domain as you will join immediately. Others will receive an invite to "
+                      "accept.",
+                      {}),
+                  false, false);
+              auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+              state->email = Gtk::make_managed<Gtk::Entry>();
+              state->email->set_name("add_user_email");
+              state->email->set_placeholder_text("Email Address");
+              state->email->set_input_purpose(Gtk::INPUT_PURPOSE_EMAIL);
+              state->email->signal_activate().connect(search);
+              row->pack_start(*state->email, true, true);
+              state->search = Gtk::make_managed<Gtk::Button>();
+              state->search->set_name("add_user_search");
+              state->search->set_image_from_icon_name("system-search-symbolic");
+              state->search->signal_clicked().connect(search);
+              row->pack_start(*state->search, false, false);
+              column->pack_start(*row, false, false);
+              state->error = settingsTabLabel("", {.color = ThemeStyleProvider::currentTheme().colorScheme.error},
+                                              "add_user_error");
+              column->pack_start(*state->error, false, false);
+              state->found = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+              state->found->set_name("add_user_found");
+              column->pack_start(*state->found, false, false);
+              auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+              actions->set_halign(Gtk::ALIGN_END);
+              auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
+              cancel->set_name("add_user_cancel");
+              cancel->signal_clicked().connect([complete] { complete(std::nullopt); });
+              actions->pack_start(*cancel, false, false);
+              state->add = Gtk::make_managed<Gtk::Button>("Add User");
+              state->add->set_name("add_user_confirm");
+              state->add->get_style_context()->add_class("suggested-action");
+              state->add->signal_clicked().connect([controller] { controller().addFound(); });
+              actions->pack_start(*state->add, false, false);
+              column->pack_start(*actions, false, false);
+              column->show_all();
+              state->found->hide();
+              state->add->hide();
+              state->add->set_no_show_all(true);
+              state->found->set_no_show_all(true);
+              auto card =
+                  std::make_unique<ContentCard>(*Gtk::manage(column.release()), ThemeStyleProvider::currentTheme());
+              card->set_name("add_user_card");
+              platform::bindController(
+                  *card, container, companyUsersControllerProvider(source),
+                  [state, complete](CompanyUsersController& controller) { showAddUser(*state, controller, complete); });
+              return card;
+            });
+        (void)co_await showing;
+      }(*this, container_, source_));
 }
 
 }  // namespace tessarel

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation_scope.h"
@@ -16,15 +17,15 @@ class User;
 class UserRole;
 
 // The "Users" tab: the company's members as a table from 768 wide and as cards below, the role card of the
-// selected member, and the add-user dialog. Loads the members when shown; redraws from its controller alone.
-// Named "UserSettings". Main loop only; a flow that ends after the tab went shows nothing.
+// selected member, and the add-user dialog. Loads the members when first shown; redraws from its controller alone
+// (companyUsersControllerProvider), which runs every request and tells its outcome to the tab shown then. Named
+// "UserSettings". Main loop only.
 class UserSettings : public Gtk::Box {
  public:
   // `company` names the company whose members are shown (the module's own, for its settings); none: the
   // application's.
   explicit UserSettings(platform::ProviderContainer& container,
                         std::function<std::shared_ptr<User>(platform::ProviderContainer&)> company = {});
-  ~UserSettings() override;
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
@@ -41,14 +42,15 @@ class UserSettings : public Gtk::Box {
   void openAddUser();
 
   platform::ProviderContainer& container_;
-  std::shared_ptr<CompanyUsersController> controller_;
+  // The controller's key: whose company.
+  std::string source_;
+  CompanyUsersController* controller_ = nullptr;
   Gtk::Box* header_ = nullptr;
   Gtk::Box* body_ = nullptr;
   Gtk::Box* roleCard_ = nullptr;
   Gtk::Widget* addButton_ = nullptr;
   Gtk::Box* tools_ = nullptr;
   MobileLayoutWatch layout_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   platform::CancellationScope scope_;
 };
 

@@ -25,10 +25,22 @@ namespace cadix {
 namespace platform = tessarel::platform;
 using tessarel::settingsTabLabel;
 
+namespace {
+
+void showNotice(Gtk::Widget& context, const tessarel::ScreenNotice& notice) {
+  if (notice.severity == tessarel::UserNotificationSeverity::error) {
+    showErrorToast(context, notice.text);
+  } else if (notice.severity == tessarel::UserNotificationSeverity::success) {
+    showSuccessToast(context, notice.text);
+  } else {
+    showInfoToast(context, notice.text);
+  }
+}
+
+}  // namespace
+
 CadixCompanySettings::CadixCompanySettings(platform::ProviderContainer& container)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-      container_(container),
-      controller_(std::make_shared<CadixCompanySettingsController>(container)) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
   set_name("CompanySettings");
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -36,7 +48,14 @@ CadixCompanySettings::CadixCompanySettings(platform::ProviderContainer& containe
   body_->property_margin() = 16;
   scroller->add(*body_);
   pack_start(*scroller, true, true);
-  controller_->onChanged = [this] { rebuildLater_.request(); };
+  platform::bindController(*this, container_, cadixCompanySettingsControllerProvider,
+                           [this](CadixCompanySettingsController& controller) {
+                             controller_ = &controller;
+                             for (const tessarel::ScreenNotice& notice : controller.takeNotices()) {
+                               showNotice(*this, notice);
+                             }
+                             rebuildLater_.request();
+                           });
   platform::bindProvider(*this, container_, companyProvider,
                          [this](const platform::AsyncValue<Company>&) { rebuildLater_.request(); });
   platform::bindProvider(
@@ -46,8 +65,6 @@ CadixCompanySettings::CadixCompanySettings(platform::ProviderContainer& containe
   rebuild();
   show_all();
 }
-
-CadixCompanySettings::~CadixCompanySettings() { controller_->onChanged = nullptr; }
 
 void CadixCompanySettings::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Box::on_size_allocate(allocation);
@@ -99,12 +116,25 @@ Gtk::Widget* CadixCompanySettings::makeError(const std::string& message) {
 
 Gtk::Widget* CadixCompanySettings::makeCreate() {
   return tessarel::makeCompanyCreateCard([this] {
-    tessarel::openCreateCompanyDialog(*this, scope_, alive_,
+    controller_->createDialogOpened();
+    platform::ProviderContainer& container = container_;
+    const auto controller = [&container]() -> CadixCompanySettingsController& {
+      return container.notifier(cadixCompanySettingsControllerProvider);
+    };
+    tessarel::openCreateCompanyDialog(*this, scope_,
                                       {.create =
-                                           [this](std::string name, tessarel::CompanyFields fields) {
-                                             return controller_->create(std::move(name), std::move(fields));
+                                           [controller](std::string name, tessarel::CompanyFields fields) {
+                                             // The controller tells the outcome.
+                                             controller().create(std::move(name), std::move(fields)).dropFailure();
                                            },
-                                       .showSuccess = showSuccessToast,
+                                       .bind =
+                                           [&container](Gtk::Widget& dialog, std::function<void()> show) {
+                                             platform::bindController(
+                                                 dialog, container, cadixCompanySettingsControllerProvider,
+                                                 [show = std::move(show)](CadixCompanySettingsController&) { show(); });
+                                           },
+                                       .creating = [controller] { return controller().running(CompanyWrite::create); },
+                                       .created = [controller] { return controller().created(); },
                                        .showError = showErrorToast});
   });
 }
@@ -130,13 +160,12 @@ Gtk::Widget* CadixCompanySettings::makeProfile(const Company& company) {
                                   [this](std::string text) { controller_->setText("description", std::move(text)); });
 
   if (owner) {
-    column->pack_start(
-        *tessarel::makeCompanyActions({.narrow = layout_.narrow(),
-                                       .saveSensitive = !controller_->running(CompanyWrite::save),
-                                       .deleteSensitive = !askingDelete_ && !controller_->running(CompanyWrite::remove),
-                                       .onSave = [this, company] { save(company); },
-                                       .onDelete = [this] { remove(); }}),
-        false, false);
+    column->pack_start(*tessarel::makeCompanyActions({.narrow = layout_.narrow(),
+                                                      .saveSensitive = !controller_->running(CompanyWrite::save),
+                                                      .deleteSensitive = !controller_->running(CompanyWrite::remove),
+                                                      .onSave = [this, company] { save(company); },
+                                                      .onDelete = [this] { remove(); }}),
+                       false, false);
   }
   auto* card = Gtk::make_managed<tessarel::ContentCard>(*column, theme);
   card->set_valign(Gtk::ALIGN_START);
@@ -144,27 +173,19 @@ Gtk::Widget* CadixCompanySettings::makeProfile(const Company& company) {
 }
 
 void CadixCompanySettings::save(const Company& company) {
-  if (controller_->running(CompanyWrite::save)) return;
   if (const std::optional<std::string> refusal = controller_->saveRefusal()) {
     showErrorToast(*this, *refusal);
     return;
   }
-  platform::spawn(scope_, tessarel::finishCompanySave(*this, alive_, controller_->save(company),
-                                                      {.showSuccess = showSuccessToast, .showError = showErrorToast}));
+  // The controller tells the outcome.
+  controller_->save(company).dropFailure();
 }
 
 void CadixCompanySettings::remove() {
-  if (askingDelete_ || controller_->running(CompanyWrite::remove)) return;
-  askingDelete_ = true;
-  rebuildLater_.request();
-  platform::spawn(scope_, tessarel::deleteCompanyAfterAsking(*this, alive_, [this] { return controller_->remove(); },
-                                                             {.settled =
-                                                                  [this] {
-                                                                    askingDelete_ = false;
-                                                                    rebuildLater_.request();
-                                                                  },
-                                                              .showSuccess = showSuccessToast,
-                                                              .showError = showErrorToast}));
+  platform::ProviderContainer& container = container_;
+  platform::spawn(scope_, tessarel::deleteCompanyAfterAsking(*this, [&container] {
+                    container.notifier(cadixCompanySettingsControllerProvider).remove().dropFailure();
+                  }));
 }
 
 }  // namespace cadix

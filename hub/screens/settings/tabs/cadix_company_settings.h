@@ -24,12 +24,12 @@ class CadixCompanySettingsController;
 // The "Company" tab of the module's own settings: loading, the load error with "Retry", the invitation to create a
 // company, or its profile form, editable by the owner alone, with the brand logos below for an owner or an admin.
 // Two columns from 768 wide, one below. Create, "Save Changes" and "Delete Company" are off while their request
-// runs. Redraws from the module's company and role and the theme. Named "CompanySettings". Main loop only; a flow
-// that ends after the tab went shows nothing.
+// runs. Redraws from the module's company and role, the theme and its controller
+// (cadixCompanySettingsControllerProvider), which holds the texts and runs the writes; the tab shown when a write ends
+// tells its outcome. Named "CompanySettings". Main loop only.
 class CadixCompanySettings : public Gtk::Box {
  public:
   explicit CadixCompanySettings(tessarel::platform::ProviderContainer& container);
-  ~CadixCompanySettings() override;
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
@@ -46,11 +46,9 @@ class CadixCompanySettings : public Gtk::Box {
   void remove();
 
   tessarel::platform::ProviderContainer& container_;
-  std::shared_ptr<CadixCompanySettingsController> controller_;
+  CadixCompanySettingsController* controller_ = nullptr;
   Gtk::Box* body_ = nullptr;
   tessarel::MobileLayoutWatch layout_;
-  bool askingDelete_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   tessarel::platform::CancellationScope scope_;
   tessarel::platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
 };

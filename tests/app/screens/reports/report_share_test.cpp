@@ -1,5 +1,8 @@
 #include "app/screens/reports/report_share.h"
 
+#include "app/services/share/roster_controller.h"
+#include "app/widgets/share/user_role_team_panel.h"
+
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
@@ -14,7 +17,6 @@
 #include <vector>
 
 #include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/report.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -32,21 +34,21 @@ class ReportShareTest : public test::ProvidersTest {
     test::pumpEvents();
   }
 
-  std::shared_ptr<HttpClientWrapper> client() {
-    return test::runUntilComplete(container_.future(httpClientControllerProvider));
-  }
   static std::shared_ptr<const Report> report(const std::string& json) {
     return std::make_shared<const Report>(Report::fromJson(Json::parse(json)));
   }
-  ReportUserRoleTeamPanel& showPanel(bool canManage) {
+  UserRoleTeamPanel& showPanel(bool canManage) {
+    window_.reset();
+    test::pumpEvents();
     window_ = std::make_unique<Gtk::Window>();
     window_->set_default_size(560, 400);
     auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-    panel_ = Gtk::make_managed<ReportUserRoleTeamPanel>(container_, client(), "r1", canManage);
+    panel_ = makeReportAccessPanel(container_, "r1", canManage);
     overlay->add(*panel_);
     window_->add(*overlay);
     window_->show_all();
-    EXPECT_TRUE(test::runLoopUntil([this] { return !panel_->loading(); }));
+    EXPECT_TRUE(
+        test::runLoopUntil([this] { return !container_.notifier(rosterControllerProvider("report:r1")).loading(); }));
     test::pumpEvents();
     return *panel_;
   }
@@ -56,7 +58,7 @@ class ReportShareTest : public test::ProvidersTest {
   }
 
   std::unique_ptr<Gtk::Window> window_;
-  ReportUserRoleTeamPanel* panel_ = nullptr;
+  UserRoleTeamPanel* panel_ = nullptr;
 };
 
 TEST_F(ReportShareTest, AReportIsSharedUnderItsAssessmentsNameAsStoredElseReport) {
@@ -77,7 +79,7 @@ TEST_F(ReportShareTest, OneOpeningAsksOnceForThePublicLinkAndTheEmailGoesToAView
                    R"({"active":true,"link":"https://share.example/p/1"})");
   backend_.respond("POST", "/go-api/reports/r1/share-email", 204, "");
   backend_.respond("POST", "/go-api/reports/r1/share-link", 200, R"({"link":"https://share.example/r/1"})");
-  const ShareConfig config = reportShareConfig(container_, client(), report(R"({"id":"r1"})"), true);
+  const ShareConfig config = reportShareConfig(container_, report(R"({"id":"r1"})"), true);
   ASSERT_TRUE(config.link && config.email && config.access);
   EXPECT_EQ(config.link->restrictedHelpText, "Only people with access can open the link.");
   EXPECT_EQ(config.link->publicHelpText, "Anyone with the link can view this report.");
@@ -87,7 +89,7 @@ TEST_F(ReportShareTest, OneOpeningAsksOnceForThePublicLinkAndTheEmailGoesToAView
   EXPECT_EQ(test::runUntilComplete(config.link->loadPublicUrl()), "https://share.example/p/1");
   EXPECT_EQ(backend_.requestCount("GET", "/go-api/reports/r1/public-share-link"), 1U);
   // The next opening builds its settings again and asks again.
-  const ShareConfig reopened = reportShareConfig(container_, client(), report(R"({"id":"r1"})"), true);
+  const ShareConfig reopened = reportShareConfig(container_, report(R"({"id":"r1"})"), true);
   (void)test::runUntilComplete(reopened.link->loadMode());
   EXPECT_EQ(backend_.requestCount("GET", "/go-api/reports/r1/public-share-link"), 2U);
 
@@ -152,17 +154,20 @@ TEST_F(ReportShareTest, AManagerSeesTheReportsPendingInvitationsOnly) {
   EXPECT_TRUE(askedForTheReport);
 }
 
-TEST_F(ReportShareTest, APanelClosedWhileItLoadsShowsAndLogsNothing) {
+TEST_F(ReportShareTest, APanelClosedWhileItLoadsSendsAndLogsNothingMore) {
   TESSAREL_REQUIRE_DISPLAY();
   test::FakeStream held;
   backend_.on("GET", kRoles,
               [held](const test::FakeRequest&) { return test::FakeResponse::streaming(held, "application/json"); });
   window_ = std::make_unique<Gtk::Window>();
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-  overlay->add(*Gtk::make_managed<ReportUserRoleTeamPanel>(container_, client(), "r1", true));
+  overlay->add(*makeReportAccessPanel(container_, "r1", true));
   window_->add(*overlay);
   window_->show_all();
   ASSERT_TRUE(test::runLoopUntil([this] { return backend_.requestCount("GET", kRoles) == 1U; }));
+  // The panel's other reads (the company's members, the invitations) go out as it opens.
+  ASSERT_TRUE(test::runLoopUntil([this] { return backend_.requestCount("GET", "/go-api/share-invites") == 1U; }));
+  for (int turn = 0; turn < 5; ++turn) test::pumpEvents();
   const std::size_t logged = loggedMessages().size();
   const std::size_t sent = backend_.requests().size();
   window_.reset();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,18 +25,17 @@ class AddressSearchControllerTest : public test::ProvidersTest {
  protected:
   AddressSearchControllerTest() {
     backend_.respond("GET", kSearchPath, 200, kFound);
-    controller_ = std::make_unique<AddressSearchController>(
-        container_, AddressSearchController::Hooks{
-                        .hasFocus = [this] { return focused_; },
-                        .onChange = [this] { ++changes_; },
-                        .onAddressPicked = [this](std::shared_ptr<Address> address) { picks_.push_back(address); },
-                    });
+    watch_ = container_.listen(addressSearchControllerProvider("field"),
+                               [this](const std::uint64_t*, const std::uint64_t&) { ++changes_; });
+    controller_ = &container_.notifier(addressSearchControllerProvider("field"));
+    controller_->focusGained();
   }
 
   void type(const std::string& text) {
     text_ = text;
-    controller_->textChanged(text);
+    if (controller_->textChanged(text)) picks_.push_back(nullptr);
   }
+  void blur() { controller_->focusLost(); }
   void wait(std::chrono::milliseconds duration) {
     clock_.advance(duration);
     test::runUntilIdle();
@@ -53,11 +53,13 @@ class AddressSearchControllerTest : public test::ProvidersTest {
     ASSERT_TRUE(test::runLoopUntil([this] { return controller_->panelOpen(); }));
   }
   void pickAt(std::size_t index) {
-    controller_->pick(controller_->suggestions().at(index), [this](const std::string& text) { type(text); });
+    const std::shared_ptr<Address> address = controller_->suggestions().at(index);
+    controller_->pick(address, [this](const std::string& text) { type(text); });
+    picks_.push_back(address);
   }
 
-  std::unique_ptr<AddressSearchController> controller_;
-  bool focused_ = true;
+  platform::ProviderSubscription watch_;
+  AddressSearchController* controller_ = nullptr;
   int changes_ = 0;
   std::string text_;
   std::vector<std::shared_ptr<Address>> picks_;
@@ -92,7 +94,7 @@ TEST_F(AddressSearchControllerTest, ClearingClosesThePanelAtOnceAndNoMatchesOpen
 }
 
 TEST_F(AddressSearchControllerTest, MatchesFoundWithoutTheFocusLeaveThePanelClosed) {
-  focused_ = false;
+  blur();
   type("Mill");
   wait(500ms);
   ASSERT_TRUE(test::runLoopUntil([this] { return queries().size() == 1U && !controller_->loading(); }));
@@ -122,18 +124,16 @@ TEST_F(AddressSearchControllerTest, APickWritesTheFullAddressElseTheDisplayOneAn
 
 TEST_F(AddressSearchControllerTest, LeavingClosesThePanelAfterTheGraceUnlessTheFocusCameBack) {
   searchAndOpen("Mill");
-  focused_ = false;
-  controller_->focusLost();
+  blur();
   wait(149ms);
   EXPECT_TRUE(controller_->panelOpen());
   wait(1ms);
   EXPECT_FALSE(controller_->panelOpen());
-  focused_ = true;
+  controller_->focusGained();
   searchAndOpen("Mill Lane");
-  focused_ = false;
-  controller_->focusLost();
+  blur();
   wait(100ms);
-  focused_ = true;
+  controller_->focusGained();
   wait(100ms);
   EXPECT_TRUE(controller_->panelOpen());
 }
@@ -142,8 +142,9 @@ TEST_F(AddressSearchControllerTest, ALateResultAfterTheFieldWentChangesNothing) 
   type("Mill");
   wait(500ms);
   const int before = changes_;
-  controller_.reset();
+  watch_ = {};
   test::runUntilIdle();
+  EXPECT_FALSE(container_.exists(addressSearchControllerProvider("field"))) << "the field's search goes with it";
   EXPECT_LE(changes_, before + 1);
 }
 

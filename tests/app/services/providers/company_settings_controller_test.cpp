@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,16 @@ class CompanySettingsControllerTest : public test::SignedInBackendTest {
       reply.update(Json::parse(request.body));
       return FakeResponse{.status = 200, .body = reply.dump()};
     });
-    controller_->onChanged = [this] { ++changes; };
+    watchController();
+  }
+
+  // The tab's controller, kept while the test watches it as the tab would; a new one after the last went.
+  void watchController() {
+    controllerWatch_ = {};
+    test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+    controllerWatch_ = container_.listen(companySettingsControllerProvider,
+                                         [this](const std::uint64_t*, const std::uint64_t&) { ++changes; });
+    controller_ = &container_.notifier(companySettingsControllerProvider);
   }
 
   CompanyNotifier::Company loaded() {
@@ -80,7 +90,8 @@ class CompanySettingsControllerTest : public test::SignedInBackendTest {
   int changes = 0;
   platform::ProviderSubscription watching_;
   platform::ProviderSubscription roleWatching_;
-  std::shared_ptr<CompanySettingsController> controller_ = std::make_shared<CompanySettingsController>(container_);
+  platform::ProviderSubscription controllerWatch_;
+  CompanySettingsController* controller_ = nullptr;
 };
 
 TEST_F(CompanySettingsControllerTest, TheTextsFillFromEachNewVersionOfTheCompanyAndKeepEditsBetween) {
@@ -122,12 +133,25 @@ TEST_F(CompanySettingsControllerTest, ASaveIsRefusedForABlankNameOrABadRateAndSe
   for (std::string_view key : CompanySettingsController::kFieldKeys) controller_->setText(key, "");
   controller_->setText("name", " Harbour ");
   ASSERT_FALSE(controller_->saveRefusal());
-  const CompanyNotifier::Company saved = runUntilComplete(controller_->save(shown));
-  ASSERT_TRUE(saved);
+  controller_->save(shown);
+  controller_->save(shown);
+  EXPECT_TRUE(controller_->saving());
+  ASSERT_TRUE(test::runLoopUntil([this] { return !controller_->saving(); }));
+  EXPECT_EQ(
+      controller_->takeNotices(),
+      (std::vector<ScreenNotice>{{UserNotificationSeverity::success, "Company information updated successfully!"}}));
   const std::vector<Json> sent = bodiesTo("PATCH", "/go-api/companies/c%2F1");
-  ASSERT_EQ(sent.size(), 1U);
+  ASSERT_EQ(sent.size(), 1U) << "a second press while the save runs sends nothing";
   EXPECT_EQ(sent[0], (Json{{"firstName", "Harbour"}})) << "empty texts and no rate are left out";
+  const CompanyNotifier::Company saved = runUntilComplete(container_.future(companyProvider));
+  ASSERT_TRUE(saved);
   EXPECT_TRUE(controller_->fill(*saved)) << "the reply is a new version";
+
+  controller_->setText("name", " ");
+  controller_->save(saved);
+  EXPECT_EQ(controller_->takeNotices(),
+            (std::vector<ScreenNotice>{{UserNotificationSeverity::error, "Company name is required"}}));
+  EXPECT_FALSE(controller_->saving());
 }
 
 TEST_F(CompanySettingsControllerTest, TheCreateFormTrimsItsTextsAndOnlyTheOwnerRoleEdits) {
@@ -167,8 +191,10 @@ TEST_F(CompanySettingsControllerTest, TheTaxHintsAreTheUsersOwnElseTheCountryDef
   EXPECT_EQ(controller_->inheritedTaxName(&signedIn), "VAT");
   EXPECT_EQ(controller_->inheritedTaxRate(&signedIn), 0.2);
 
-  // Without a country of its own the company takes the user's; a country without defaults gives no hint.
-  auto other = std::make_shared<CompanySettingsController>(container_);
+  // Without a country of its own the company takes the user's; a country without defaults gives no hint. The tab
+  // shown again has a controller of its own.
+  watchController();
+  CompanySettingsController* other = controller_;
   User bare;
   signedIn.country = " NZ ";
   defaultsStatus = 404;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,9 @@ class CompanyUsersControllerTest : public test::SignedInBackendTest {
     });
     watching_ = container_.listen(companyProvider, [](const Value*, const Value&) {});
     (void)runUntilComplete(container_.future(companyProvider));
-    controller_->onChanged = [this] { ++changes; };
+    controllerWatch_ = container_.listen(companyUsersControllerProvider("application"),
+                                         [this](const std::uint64_t*, const std::uint64_t&) { ++changes; });
+    controller_ = &container_.notifier(companyUsersControllerProvider("application"));
   }
 
   std::vector<std::string> ids(const CompanyUsersController::Members& list) const {
@@ -70,7 +73,8 @@ class CompanyUsersControllerTest : public test::SignedInBackendTest {
                               member("r-d", "user-d", "VIEWER", "Sam", "SAM@OTHER.example", "DECLINED")});
   int changes = 0;
   platform::ProviderSubscription watching_;
-  std::shared_ptr<CompanyUsersController> controller_ = std::make_shared<CompanyUsersController>(container_);
+  platform::ProviderSubscription controllerWatch_;
+  CompanyUsersController* controller_ = nullptr;
 };
 
 TEST_F(CompanyUsersControllerTest, UntilTheListLoadsNobodyManagesThenAnAdminDoesAndOnlyOthersBelowOwnerChange) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -44,16 +46,25 @@ class TicketDetailControllerTest : public test::ProvidersTest {
     ASSERT_TRUE(runLoopUntil([this] { return container_.read(ticketProvider).value() != nullptr; }));
   }
   void TearDown() override {
-    controller_.reset();
+    close();
     InstalledFileSelector::install(nullptr);
   }
 
-  // The store's ticket of that id, with a controller over it whose toasts are kept.
-  TicketDetailController& open(const std::string& id) {
-    controller_ = std::make_unique<TicketDetailController>(container_, ticket(id));
-    controller_->setErrorToast([this](const std::string& text) { toasts_.push_back(text); });
-    controller_->setOnChanged([this] { ++changes_; });
+  // The ticket's controller as a body binds it, with the store's ticket (or `record`), whose notices are kept.
+  TicketDetailController& open(const std::string& id, std::shared_ptr<LineItem> record = nullptr) {
+    const auto provider = ticketDetailControllerProvider(id);
+    body_ = container_.listen(provider, [this, provider](const std::uint64_t*, const std::uint64_t&) {
+      ++changes_;
+      for (const ScreenNotice& notice : container_.notifier(provider).takeNotices()) toasts_.push_back(notice.text);
+    });
+    controller_ = &container_.notifier(provider);
+    controller_->adopt(record ? std::move(record) : ticket(id));
     return *controller_;
+  }
+  // The body went.
+  void close() {
+    body_ = {};
+    controller_ = nullptr;
   }
   std::shared_ptr<LineItem> ticket(const std::string& id) {
     for (const auto& entry : *container_.read(ticketProvider).value()) {
@@ -106,7 +117,8 @@ class TicketDetailControllerTest : public test::ProvidersTest {
   test::ChosenFilesTransport transport_;
   platform::FileSelectorClient selector_{transport_};
   platform::ProviderSubscription watching_;
-  std::unique_ptr<TicketDetailController> controller_;
+  platform::ProviderSubscription body_;
+  TicketDetailController* controller_ = nullptr;
   std::vector<std::string> toasts_;
   int changes_ = 0;
 };
@@ -379,7 +391,7 @@ TEST_F(TicketDetailControllerTest, NameStatusAndDescriptionSaveSideBySide) {
   ASSERT_TRUE(runLoopUntil([&] { return !controller.state().savingName && puts("tk-1003").size() == 3; }));
 }
 
-TEST_F(TicketDetailControllerTest, AClosedBodyHearsNothingButItsWritesReachTheServer) {
+TEST_F(TicketDetailControllerTest, AClosedBodyHearsNothingButItsWritesReachTheServerAndEndInTheController) {
   TicketDetailController& controller = open("tk-1002");
   test::FakeHold hold;
   holdComments("tk-1002", hold);
@@ -392,13 +404,16 @@ TEST_F(TicketDetailControllerTest, AClosedBodyHearsNothingButItsWritesReachTheSe
   controller.saveName();
   ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 2; }));
   const int before = changes_;
-  controller_.reset();
+  close();
+  settle();
+  EXPECT_TRUE(container_.exists(ticketDetailControllerProvider("tk-1002"))) << "its writes hold the controller";
   hold.release();
   ASSERT_TRUE(runLoopUntil([&] { return ticket("tk-1002")->messages.size() == 2; })) << "the comment still lands";
   settle();
   EXPECT_TRUE(toasts_.empty());
   EXPECT_EQ(changes_, before);
   EXPECT_TRUE(logged("Failed to update ticket name: ")) << "a failure is still logged";
+  EXPECT_TRUE(runLoopUntil([&] { return !container_.exists(ticketDetailControllerProvider("tk-1002")); }));
 }
 
 TEST_F(TicketDetailControllerTest, IdsGoIntoThePathsAsOneEncodedSegment) {
@@ -408,7 +423,7 @@ TEST_F(TicketDetailControllerTest, IdsGoIntoThePathsAsOneEncodedSegment) {
     created["id"] = "cm-odd";
     return FakeResponse{.status = 201, .body = created.dump()};
   });
-  controller_ = std::make_unique<TicketDetailController>(container_, odd);
+  open("t/9?x", odd);
   controller_->setCommentText("Encoded");
   controller_->addComment();
   ASSERT_TRUE(runLoopUntil([&] { return !controller_->state().postingComment; }));

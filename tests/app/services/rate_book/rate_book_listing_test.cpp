@@ -95,6 +95,21 @@ TEST_F(RateBookListingTest, ThreeQuickKeysSendOneSearchAndClearingSendsOneWithou
   EXPECT_EQ(pageQueries(), std::vector<std::string>{"offset=0&limit=50&sort_by=name&sort_dir=asc"});
 }
 
+TEST_F(RateBookListingTest, ABackgroundReloadKeepsWhatWasTypedIntoAnOpenEditorAndRefreshesTheRest) {
+  test::runUntilComplete(listing_.reloadAll(), std::chrono::seconds(20));
+  listing_.expandedIds().insert("p1");
+  listing_.expandedIds().insert("p2");
+  listing_.editorTexts("p1")->name = "Rate one, as typed";
+  listing_.editorTexts("p3")->name = "Typed into a closed editor";
+  // The agent renamed every rate meanwhile.
+  serveBook(120, std::nullopt, "Renamed");
+  test::runUntilComplete(listing_.reloadAll(), std::chrono::seconds(20));
+  EXPECT_EQ(listing_.editorTexts("p1")->name, "Rate one, as typed") << "an open editor keeps its typed text";
+  EXPECT_EQ(listing_.editorTexts("p2")->name, "Renamed 2") << "an open editor not typed into shows the new rate";
+  EXPECT_EQ(listing_.editorTexts("p3")->name, "Renamed 3");
+  EXPECT_EQ(listing_.product("p1")->name, "Renamed 1");
+}
+
 TEST_F(RateBookListingTest, AFailedLoadKeepsTheRowsUnderTheError) {
   listing_.goToPage(0);
   settle();

@@ -5,7 +5,9 @@
 #include "app/widgets/share/add_people_field.h"
 
 #include <gtest/gtest.h>
+
 #include <gtkmm/entry.h>
+#include <cstdint>
 
 #include <memory>
 #include <stdexcept>
@@ -44,12 +46,11 @@ class AddPeopleFieldTest : public test::QuoteDialogsTest {
                      R"({"userRoles":[{"id":"r1","entity":{"id":"c1","userType":"COMPANY"}}]})");
     backend_.respond("GET", "/go-api/companies/c1/members", 200, kMembers);
   }
-  AddPeopleFieldOptions options() {
-    return AddPeopleFieldOptions{
-        .container = &container_,
-        .existingRoles = {rosterEntry("user-a", "a@b.nz")},
-        .duplicateMessage = "This user is already part of the assessment",
-        .onAdd =
+  // The roster the field adds to, as its panel gives it.
+  RosterSource source() {
+    return RosterSource{
+        .loadUsers = [] { return std::vector<std::shared_ptr<UserRole>>{rosterEntry("user-a", "a@b.nz")}; },
+        .addUser =
             [this](std::shared_ptr<User> user, Role role) {
               granted_.push_back(user->id.value_or("") + ":" + std::string(role.toJson()));
               if (user->id == failingId_) {
@@ -57,12 +58,28 @@ class AddPeopleFieldTest : public test::QuoteDialogsTest {
               }
               return platform::Future<void>::ready();
             },
-        .onAdded = [this] { ++added_; },
+        .duplicateMessage = "This user is already part of the assessment",
+        .canManage = true,
+    };
+  }
+  AddPeopleFieldOptions options() {
+    return AddPeopleFieldOptions{
+        .container = &container_,
+        .rosterKey = "assessment:a1",
         .onQueryChanged = [this](const std::string& text) { queries_.push_back(text); },
     };
   }
-  AddPeopleField& open(AddPeopleFieldOptions given, bool inDialog = false) {
+  AddPeopleField& open(AddPeopleFieldOptions given, bool inDialog = false, RosterSource roster = {}) {
     openWindow(900, 700);
+    // The panel's part: its roster and its notices, which count the adds.
+    const auto provider = rosterControllerProvider(given.rosterKey);
+    panel_ = container_.listen(provider, [this, provider](const std::uint64_t*, const std::uint64_t&) {
+      for (const ScreenNotice& notice : container_.notifier(provider).takeNotices()) {
+        if (notice.text == "User added successfully") ++added_;
+        if (notice.text.starts_with("Invitation sent to ")) invited_.push_back(notice.text);
+      }
+    });
+    container_.notifier(provider).use(roster.addUser ? std::move(roster) : source());
     auto* host = static_cast<Gtk::Box*>(overlay_->get_child());
     Gtk::Box* parent = host;
     if (inDialog) {
@@ -90,6 +107,8 @@ class AddPeopleFieldTest : public test::QuoteDialogsTest {
   }
 
   std::shared_ptr<ShareCommitController> commits_ = std::make_shared<ShareCommitController>();
+  platform::ProviderSubscription panel_;
+  std::vector<std::string> invited_;
   std::vector<std::string> granted_;
   std::vector<std::string> queries_;
   std::string failingId_;
@@ -152,16 +171,18 @@ TEST_F(AddPeopleFieldTest, AnAddressWithoutATargetIsLookedUpAndWithOneInvitedLow
   ASSERT_TRUE(test::runLoopUntil([this] { return find("add_people_field_error")->get_visible(); }));
   EXPECT_EQ(text("add_people_field_error"), "No user found with this email");
   window_.reset();
+  panel_ = {};
   test::pumpEvents();
 
   backend_.respond("POST", "/go-api/share-invites", 200,
                    R"({"invite":{"id":"inv-9","invitedEmail":"new.person@example.com","role":"VIEWER"}})");
-  AddPeopleFieldOptions invited = options();
+  backend_.respond("GET", "/go-api/share-invites", 200, R"({"invites":[]})");
+  RosterSource invited = source();
   invited.inviteTarget =
       ShareInviteTarget{.entityType = ShareInviteEntityType::assessment, .entityId = "a1", .label = "this assessment"};
-  std::vector<std::string> sent;
-  invited.onInviteSent = [&sent](const ShareInvite& invite) { sent.push_back(invite.invitedEmail); };
-  open(std::move(invited));
+  AddPeopleFieldOptions other = options();
+  other.rosterKey = "assessment:a2";
+  open(std::move(other), false, std::move(invited));
   type(" New.Person@Example.com");
   EXPECT_EQ(text("add_people_invite_title"), "Invite \"new.person@example.com\"");
   auto* role = test::findWidgetAs<Gtk::ComboBoxText>(*window_, "add_people_invite_role");
@@ -170,8 +191,14 @@ TEST_F(AddPeopleFieldTest, AnAddressWithoutATargetIsLookedUpAndWithOneInvitedLow
   (void)test::waitForPaintedFrame(*overlay_);
   EXPECT_TRUE(test::saveScreenshot(*window_, "add_people_invitation_row"));
   press("add_people_invite_button");
-  ASSERT_TRUE(test::runLoopUntil([&sent] { return !sent.empty(); }));
-  const auto& request = backend_.requests().back();
+  ASSERT_TRUE(test::runLoopUntil([this] { return !invited_.empty(); }));
+  EXPECT_EQ(invited_, std::vector<std::string>{"Invitation sent to new.person@example.com"});
+  const test::FakeRequest* sentInvite = nullptr;
+  for (const auto& each : backend_.requests()) {
+    if (each.method == "POST" && each.path == "/go-api/share-invites") sentInvite = &each;
+  }
+  ASSERT_NE(sentInvite, nullptr);
+  const auto& request = *sentInvite;
   EXPECT_EQ(request.path, "/go-api/share-invites");
   EXPECT_NE(request.body.find(R"("email":"new.person@example.com")"), std::string::npos) << request.body;
   EXPECT_NE(request.body.find(R"("role":"VIEWER")"), std::string::npos);
@@ -190,6 +217,7 @@ TEST_F(AddPeopleFieldTest, TheShareDialogShowsTheSuggestionsAndTheDoneNote) {
             .onAddUser = [](std::shared_ptr<User>, Role) { return platform::Future<void>::ready(); },
         });
       }}};
+  config.container = &container_;
   platform::Future<void> closed = ShareDialog::show(*overlay_->get_child(), std::move(config));
   ASSERT_TRUE(test::runLoopUntil([this] { return find("add_people_field_user_u-amy") != nullptr; }));
   tick("add_people_field_user_u-amy");

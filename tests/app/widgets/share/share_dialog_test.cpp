@@ -1,6 +1,7 @@
 #include "app/widgets/share/share_dialog.h"
 
 #include <gtest/gtest.h>
+
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -8,6 +9,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/popover.h>
 #include <gtkmm/window.h>
+#include "platform/state/provider_container.h"
 
 #include <memory>
 #include <string>
@@ -54,7 +56,7 @@ class ShareDialogTest : public testing::Test {
         .restrictedHelpText = "Only people with access can open the link.",
         .publicHelpText = "Anyone with the link can view this report.",
     };
-    ShareAccessSection access{.builder = [] {
+    ShareAccessSection access{.builder = [this] {
       return Gtk::make_managed<UserRoleTeamPanel>(UserRoleTeamPanelOptions{
           .texts = {.emptyText = "No users have been added to this report."},
           .canManage = true,
@@ -64,11 +66,13 @@ class ShareDialogTest : public testing::Test {
                     roleOf("r-1", "Sam", "sam@example.com", Role::owner),
                     roleOf("r-2", "Priya", "priya@example.com", Role::viewer)};
               },
+          .container = &container_,
       });
     }};
     ShareEmailSection email{
         .send = [](std::string, std::string, ShareLinkMode) { return platform::Future<void>::ready(); }};
-    return ShareConfig{.title = " 12 Harbour St ", .access = access, .link = link, .email = email};
+    return ShareConfig{
+        .title = " 12 Harbour St ", .container = &container_, .access = access, .link = link, .email = email};
   }
 
   void open() {
@@ -91,6 +95,7 @@ class ShareDialogTest : public testing::Test {
     return label ? std::string(label->get_text()) : std::string("<none>");
   }
 
+  platform::ProviderContainer container_;
   std::unique_ptr<Gtk::Window> window_;
   Gtk::Label* anchor_ = nullptr;
   platform::Completer<ShareLinkMode> mode_;

@@ -9,6 +9,7 @@
 
 #include "app/core/record_permissions.h"
 #include "app/services/providers/assessment_team_flows.h"
+#include "app/services/share/assessment_team_controller.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/share/user_role_team_panel.h"
@@ -16,6 +17,7 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
@@ -47,50 +49,23 @@ void AssessmentTeamTab::bind(std::shared_ptr<Assessment> assessment) {
   const std::optional<bool> canManage =
       assessment ? std::optional<bool>(canEditAssessment(*assessment, container_.read(platform::containerRefProvider)))
                  : std::nullopt;
+  const bool same = panel_ != nullptr && id == shownId_ && canManage == canManage_;
   assessment_ = std::move(assessment);
-  // The same assessment keeps its roster, which only reads the roles again: a remade one would lose what is typed.
-  if (bound_ && id == shownId_ && canManage == shownCanManage_) {
-    if (panel_ != nullptr) panel_->refresh();
+  shownId_ = id;
+  canManage_ = canManage;
+  // The same assessment keeps its roster on screen (the field keeps the focus) and hands it the record given now, whose
+  // roles it reads and on which it makes its changes.
+  if (same) {
+    panel_->useRecord(panelOptions());
     return;
   }
-  bound_ = true;
-  shownId_ = id;
-  shownCanManage_ = canManage;
   rebuild();
 }
 
-void AssessmentTeamTab::rebuild() {
-  scope_ = std::make_unique<platform::CancellationScope>();
-  copying_ = false;
-  panel_ = nullptr;
-  copy_ = nullptr;
-  discardChildren(*this);
-  if (!assessment_) {
-    pack_start(*makeIconMessagePage("team_tab_not_loaded", "people", "Assessment not loaded"), true, true);
-    show_all();
-    return;
-  }
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-  copy_ = Gtk::make_managed<Gtk::Button>();
-  copy_->set_name("assessment_team_copy_link");
-  // Its icon's name would otherwise be what a screen reader says first.
-  nameControl(*copy_, "Copy restricted link");
-  copy_->get_style_context()->add_class("share-copy-button");
-  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  copyIcon_ = makeMaterialIcon("link", 18);
-  content->pack_start(*copyIcon_, false, false);
-  copySpinner_ = Gtk::make_managed<Gtk::Spinner>();
-  copySpinner_->set_no_show_all(true);
-  content->pack_start(*copySpinner_, false, false);
-  content->pack_start(*Gtk::make_managed<Gtk::Label>("Copy restricted link"), false, false);
-  copy_->add(*content);
-  copy_->signal_clicked().connect([this] { copyLink(); });
-  row->pack_end(*copy_, false, false);
-  pack_start(*row, false, false);
-
+UserRoleTeamPanelOptions AssessmentTeamTab::panelOptions() {
   platform::ProviderContainer* container = &container_;
   std::shared_ptr<Assessment> assessment = assessment_;
-  UserRoleTeamPanelOptions options{
+  return UserRoleTeamPanelOptions{
       .texts = {.title = "Team Members",
                 .subtitle = "Manage users and their access levels for this assessment.",
                 .readOnlySubtitle = "View team members. Only owners and admins can manage users.",
@@ -100,7 +75,7 @@ void AssessmentTeamTab::rebuild() {
                 .removeTitle = "Remove User",
                 .removeConfirmation = "Are you sure you want to remove {name} from this assessment?"},
       .embedded = false,
-      .canManage = shownCanManage_.value_or(false),
+      .canManage = canManage_.value_or(false),
       .loadUsers = [assessment] { return assessment->getAssessmentUsers(); },
       .container = container,
       .onAddUser = [container, assessment](
@@ -118,44 +93,57 @@ void AssessmentTeamTab::rebuild() {
                                         .entityId = assessment->id.value_or(""),
                                         .label = "this assessment"},
   };
-  panel_ = Gtk::make_managed<UserRoleTeamPanel>(std::move(options));
+}
+
+void AssessmentTeamTab::rebuild() {
+  panel_ = nullptr;
+  copy_ = nullptr;
+  discardChildren(*this);
+  if (!assessment_) {
+    pack_start(*makeIconMessagePage("team_tab_not_loaded", "people", "Assessment not loaded"), true, true);
+    show_all();
+    return;
+  }
+  const std::string id = assessment_->id.value_or("");
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+  copyRow_ = row;
+  copy_ = Gtk::make_managed<Gtk::Button>();
+  copy_->set_name("assessment_team_copy_link");
+  // Its icon's name would otherwise be what a screen reader says first.
+  nameControl(*copy_, "Copy restricted link");
+  copy_->get_style_context()->add_class("share-copy-button");
+  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  copyIcon_ = makeMaterialIcon("link", 18);
+  content->pack_start(*copyIcon_, false, false);
+  copySpinner_ = Gtk::make_managed<Gtk::Spinner>();
+  copySpinner_->set_no_show_all(true);
+  content->pack_start(*copySpinner_, false, false);
+  content->pack_start(*Gtk::make_managed<Gtk::Label>("Copy restricted link"), false, false);
+  copy_->add(*content);
+  row->pack_end(*copy_, false, false);
+  pack_start(*row, false, false);
+  AssessmentTeamController& copying =
+      platform::bindController(*row, container_, assessmentTeamControllerProvider(id),
+                               [this](AssessmentTeamController& controller) { showCopy(controller); });
+  copy_->signal_clicked().connect([&copying] { copying.copyLink(); });
+
+  panel_ = Gtk::make_managed<UserRoleTeamPanel>(panelOptions());
   pack_start(*panel_, true, true);
   show_all();
+  showCopy(copying);
 }
 
-void AssessmentTeamTab::copyLink() {
-  if (copying_ || !assessment_) return;
-  copying_ = true;
-  copyIcon_->hide();
-  copySpinner_->show();
-  copySpinner_->start();
-  platform::spawn(*scope_, runCopy(this, assessment_->id.value_or(""), scope_->token()));
-}
-
-platform::Future<void> AssessmentTeamTab::runCopy(AssessmentTeamTab* self, std::string assessmentId,
-                                                  platform::CancellationToken token) {
-  platform::Future<void> attempt = [](AssessmentTeamTab* self, std::string assessmentId,
-                                      platform::CancellationToken token) -> platform::Future<void> {
-    platform::Future<std::string> creating = createAssessmentRestrictedLink(&self->container_, assessmentId);
-    const std::string link = co_await creating;
-    if (token.isCancelled()) co_return;
-    platform::Future<void> copying = copyToClipboard(link);
-    co_await copying;
-  }(self, std::move(assessmentId), token);
-  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
-  if (failure) {
-    const std::string text = describeException(failure).text;
-    logError(kAssessmentLinkCopyFailedLog + text);
-    showErrorToast(*self, "Failed to copy restricted link: " + text);
+void AssessmentTeamTab::showCopy(AssessmentTeamController& controller) {
+  for (const ScreenNotice& notice : controller.takeNotices()) showNoticeToast(*this, notice);
+  if (copy_ == nullptr) return;
+  const bool copying = controller.copying();
+  copyIcon_->set_visible(!copying);
+  copySpinner_->set_visible(copying);
+  if (copying) {
+    copySpinner_->start();
   } else {
-    logInfo(kAssessmentLinkCopiedLog);
-    showSuccessToast(*self, "Restricted link copied to clipboard");
+    copySpinner_->stop();
   }
-  self->copying_ = false;
-  self->copySpinner_->stop();
-  self->copySpinner_->hide();
-  self->copyIcon_->show();
 }
 
 }  // namespace tessarel

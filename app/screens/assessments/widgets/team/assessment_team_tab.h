@@ -6,8 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/async/cancellation_scope.h"
-#include "platform/async/future.h"
+#include "app/widgets/share/user_role_team_panel.h"
 
 namespace Gtk {
 class Button;
@@ -22,16 +21,14 @@ class ProviderContainer;
 }
 
 class Assessment;
-class UserRoleTeamPanel;
-
-inline constexpr const char* kAssessmentLinkCopiedLog = "Assessment restricted link copied";
-inline constexpr const char* kAssessmentLinkCopyFailedLog = "Assessment restricted link copy failed: ";
+class AssessmentTeamController;
 
 // The Team page of an open assessment ("assessment_team_tab"): "Copy restricted link" for everyone
 // ("assessment_team_copy_link", one request per press, ignored while one runs) above the full roster of the
 // assessment's user roles, managed by its owners and admins; without an assessment "Assessment not loaded"
-// ("team_tab_not_loaded"). Kept across the workspace's builds: a rebind of the same assessment reads its roles again
-// in the same roster, another assessment makes a new one. Work it started dies with it. Main loop only.
+// ("team_tab_not_loaded"). Every bind shows the record it is given: the roster reads that record's roles and makes its
+// changes on it. The roster's work is the assessment's RosterController's and the copy its AssessmentTeamController's,
+// so a page built again shows them as they were. Main loop only.
 class AssessmentTeamTab : public Gtk::Box {
  public:
   explicit AssessmentTeamTab(platform::ProviderContainer& container);
@@ -41,22 +38,18 @@ class AssessmentTeamTab : public Gtk::Box {
 
  private:
   void rebuild();
-  void copyLink();
-  [[nodiscard]] static platform::Future<void> runCopy(AssessmentTeamTab* self, std::string assessmentId,
-                                                      platform::CancellationToken token);
+  [[nodiscard]] UserRoleTeamPanelOptions panelOptions();
+  void showCopy(AssessmentTeamController& controller);
 
   platform::ProviderContainer& container_;
   std::shared_ptr<Assessment> assessment_;
-  bool bound_ = false;
   std::optional<std::string> shownId_;
-  std::optional<bool> shownCanManage_;
+  std::optional<bool> canManage_;
   UserRoleTeamPanel* panel_ = nullptr;
+  Gtk::Box* copyRow_ = nullptr;
   Gtk::Button* copy_ = nullptr;
   Gtk::Label* copyIcon_ = nullptr;
   Gtk::Spinner* copySpinner_ = nullptr;
-  bool copying_ = false;
-  // The work of the roster shown now, cancelled when another assessment replaces it.
-  std::unique_ptr<platform::CancellationScope> scope_ = std::make_unique<platform::CancellationScope>();
 };
 
 }  // namespace tessarel

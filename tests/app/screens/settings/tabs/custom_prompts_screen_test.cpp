@@ -123,6 +123,7 @@ TEST_F(CustomPromptsScreenTest, AnOwnerSeesTheCompanysPromptsSearchesThemAndEdit
   name->set_text("  Moisture and mould ");
   shoot("custom_prompt_editor_1280.png");
   ASSERT_TRUE(clickOnScreenUntil("custom_prompt_editor_save", [&] { return toasted("Prompt updated"); }));
+  ASSERT_TRUE(runLoopUntil([&] { return find("custom_prompt_editor") == nullptr; }, kBound)) << "closed once saved";
   ASSERT_TRUE(runLoopUntil([&] { return text("custom_prompt_card_1_name") == "Moisture and mould"; }, kBound));
 
   tab()->confirmDelete(listed(0));
@@ -175,7 +176,7 @@ TEST_F(CustomPromptsScreenTest, AFailedLoadOffersRetry) {
   EXPECT_EQ(find("custom_prompts_error"), nullptr);
 }
 
-TEST_F(CustomPromptsScreenTest, AFailedSaveIsToldAndKeepsTheList) {
+TEST_F(CustomPromptsScreenTest, AFailedSaveIsToldAndKeepsTheEditorOpenWithWhatWasTypedAndTheList) {
   open(1280);
   shown("custom_prompt_card_1");
   ASSERT_EQ(listed(1)->name, "Moisture check");
@@ -186,7 +187,12 @@ TEST_F(CustomPromptsScreenTest, AFailedSaveIsToldAndKeepsTheList) {
   findAs<Gtk::Entry>("custom_prompt_editor_name")->set_text("Moisture and mould");
   ASSERT_TRUE(clickOnScreenUntil("custom_prompt_editor_save", [&] { return toasted("Failed to update prompt: "); }));
   EXPECT_EQ(requestsTo("PUT", "/go-api/custom-prompts/" + id), 1U);
-  ASSERT_TRUE(runLoopUntil([&] { return find("custom_prompt_editor") == nullptr; }, kBound));
+  test::runUntilIdle();
+  ASSERT_TRUE(laidOut("custom_prompt_editor")) << "a failed save leaves the editor open";
+  EXPECT_EQ(findAs<Gtk::Entry>("custom_prompt_editor_name")->get_text(), "Moisture and mould");
+  EXPECT_TRUE(findAs<Gtk::Widget>("custom_prompt_editor_save")->get_sensitive()) << "and lets the user try again";
+  ASSERT_TRUE(
+      clickOnScreenUntil("custom_prompt_editor_close", [&] { return find("custom_prompt_editor") == nullptr; }));
   EXPECT_EQ(text("custom_prompt_card_1_name"), "Moisture check");
   EXPECT_EQ(listed(1)->name, "Moisture check");
 }

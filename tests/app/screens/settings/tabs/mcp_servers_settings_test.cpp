@@ -270,6 +270,30 @@ TEST_F(McpServersSettingsTest, ATestWithoutToolsSaysSoAndAFailedTestSaveOrDeleti
   EXPECT_NE(serverNamed("Docs Search"), nullptr);
 }
 
+TEST_F(McpServersSettingsTest, AFormClosedWithEscapeWhileItsTestRunsTakesTheLateReplyWithoutItsWidgets) {
+  test::FakeHold hold;
+  backend_.rest().on("POST", "/go-api/account/mcp-servers/test", [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"success":true,"tools":["read_file"]})", .hold = hold};
+  });
+  show("/settings?tab=MCP%20Servers", false, 1280);
+  shown("mcp_server_row_mcp-docs");
+  ASSERT_TRUE(clickOnScreenUntil("mcp_servers_add", [this] { return laidOut("mcp_form_name"); }));
+  type("mcp_form_name", "Pricing Tools");
+  findAs<Gtk::ComboBoxText>("mcp_form_transport")->set_active_id("http");
+  type("mcp_form_url", "https://pricing.example.com/mcp");
+  press("mcp_form_test");
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() > 0; }, kBound));
+  test::pressKeyInWindow(*window_, GDK_KEY_Escape);
+  ASSERT_TRUE(runLoopUntil([this] { return find("mcp_form_card") == nullptr; }, kBound)) << "Escape closes the form";
+
+  hold.release();
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 0; }, kBound));
+  test::runUntilIdle();
+  ASSERT_TRUE(clickOnScreenUntil("mcp_servers_add", [this] { return laidOut("mcp_form_name"); }));
+  EXPECT_EQ(find("mcp_form_test_banner"), nullptr) << "a form opened afresh shows no earlier test";
+  EXPECT_EQ(findAs<Gtk::Entry>("mcp_form_name")->get_text(), "");
+}
+
 TEST_F(McpServersSettingsTest, TheOpenFormAndTheHeaderTileTakeALiveThemeChange) {
   show("/settings?tab=MCP%20Servers", false, 767);
   shown("mcp_server_row_mcp-files");

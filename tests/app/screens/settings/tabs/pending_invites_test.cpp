@@ -76,5 +76,22 @@ TEST_F(PendingInvitesTest, TheInvitationsShowAsATableWideAndAsCardsNarrowThenEac
   EXPECT_TRUE(test::saveScreenshot(*window_, "settings_invites_empty_767"));
 }
 
+TEST_F(PendingInvitesTest, AnAnswerThatFailsAfterTheUserLeftTheTabEndsWithoutTheTab) {
+  test::FakeHold hold;
+  backend_.rest().on("POST", "/go-api/user-roles/role-invite-southern/decline", [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.status = 409, .body = R"({"error":"withdrawn"})", .hold = hold};
+  });
+  show("/settings?tab=Invites", false, 1280);
+  ASSERT_TRUE(clickOnScreenUntil("pending_invite_decline_role-invite-southern", [&] { return hold.held() > 0; }));
+  ASSERT_TRUE(clickOnScreenUntil("settings_tab_Security", [this] { return find("PendingInvites") == nullptr; }));
+
+  hold.release();
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() == 0; }, kBound));
+  test::runUntilIdle();
+  EXPECT_FALSE(toasted("Error declining invite: ")) << "no invitations are shown any more to say it over";
+  EXPECT_FALSE(toasted("Invite declined."));
+  shown("SecuritySettings");
+}
+
 }  // namespace
 }  // namespace tessarel::pending_invites_test

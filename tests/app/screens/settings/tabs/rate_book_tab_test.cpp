@@ -129,6 +129,10 @@ TEST_F(RateBookTabTest, TheFirstPageShowsAsATableFrom768AndAsCardsBelow) {
                         Case{768, false, "rate_book_header_stacked"}, Case{767, true, "rate_book_header_stacked"}}) {
     open(c.width);
     SCOPED_TRACE(c.width);
+    // The page is the controller's and may be in already; the layout follows the window's width.
+    ASSERT_TRUE(runLoopUntil(
+        [&] { return laidOut(c.header) && (find(c.cards ? "rate_book_cards" : "rate_book_table") != nullptr); },
+        kBound));
     EXPECT_EQ(text("rate_book_showing"), "Showing 1\u201350 of 70");
     EXPECT_EQ(text("rate_book_page"), "Page 1 of 2");
     EXPECT_FALSE(findAs<Gtk::Button>("rate_book_previous_page")->get_sensitive());

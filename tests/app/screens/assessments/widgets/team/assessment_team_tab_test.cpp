@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/clipboard.h>
+#include <gtkmm/comboboxtext.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menubutton.h>
@@ -102,6 +103,28 @@ TEST_F(AssessmentTeamTabTest, AnOwnerManagesTheTeamAndSeesThePendingInvitations)
   settle();
   (void)test::waitForPaintedFrame(*overlay_);
   EXPECT_TRUE(test::saveScreenshot(*window_, "assessment_team_tab_700"));
+}
+
+TEST_F(AssessmentTeamTabTest, RebindingTheSameAssessmentShowsTheRecordGivenNowAndItsChangesRewriteThatRecord) {
+  auto first = assessment(Role::owner);
+  open(first);
+  ASSERT_NE(find("user_role_team_panel_row_r-2"), nullptr);
+  // The workspace built again with the assessment as reloaded: Priya left, Zoe joined.
+  auto reloaded = assessment(Role::owner);
+  reloaded->userRoles = {teamRole("r-1", "user-a", "Ann", "a@b.nz", Role::owner),
+                         teamRole("r-5", "user-z", "Zoe", "zoe@example.com", Role::viewer)};
+  tab_->bind(reloaded);
+  settle();
+  EXPECT_EQ(find("user_role_team_panel_row_r-2"), nullptr) << "the roster shows the record given now";
+  ASSERT_NE(find("user_role_team_panel_row_r-5"), nullptr);
+
+  backend_.respond("PATCH", "/go-api/assessments/a1/user-roles/r-5", 200, R"({"id":"r-5","role":"EDITOR"})");
+  auto* role = dynamic_cast<Gtk::ComboBoxText*>(find("user_role_team_panel_role_r-5"));
+  ASSERT_NE(role, nullptr);
+  role->set_active_id("EDITOR");
+  ASSERT_TRUE(test::runLoopUntil([&] { return idsOf(reloaded->userRoles).back() == "r-5:EDITOR"; }))
+      << "the change rewrites the record shown now";
+  EXPECT_EQ(idsOf(first->userRoles).size(), 4U) << "never the first one";
 }
 
 // An admin manages everyone but themselves: their own row carries "You" and a plain role, a nameless member reads

@@ -1,4 +1,6 @@
-#include "app/widgets/share/share_dialog_controller.h"
+#include "app/services/share/share_dialog_controller.h"
+
+#include "shared/src/widgets/clipboard.h"
 
 #include <exception>
 #include <stdexcept>
@@ -17,24 +19,27 @@ bool hasLink(const std::optional<std::string>& link) { return link && !link->emp
 
 }  // namespace
 
-ShareDialogController::ShareDialogController(ShareConfig config, ToastSink toast)
-    : config_(std::move(config)), toast_(std::move(toast)) {
-  if (config_.link) mode_ = config_.link->initialMode;
+void ShareDialogController::open(std::optional<ShareLinkSection> link, std::optional<ShareEmailSection> email) {
+  if (opened_) return;
+  opened_ = true;
+  link_ = std::move(link);
+  email_ = std::move(email);
+  if (link_) mode_ = link_->initialMode;
 }
 
-void ShareDialogController::changed() {
-  if (onChanged_) onChanged_();
+void ShareDialogController::toast(UserNotificationSeverity severity, const std::string& text) {
+  notices_.post(severity, text);
+  changed();
 }
 
-void ShareDialogController::toast(UserNotificationSeverity severity, const std::string& text) const {
-  if (toast_) toast_(severity, text);
+platform::Future<void> ShareDialogController::loadInitialLinkState() {
+  // A read for the dialog alone: it goes with the controller when the dialog went.
+  return runLoad(this, scope().token());
 }
-
-platform::Future<void> ShareDialogController::loadInitialLinkState() { return runLoad(this, scope_.token()); }
 
 platform::Future<void> ShareDialogController::runLoad(ShareDialogController* self, platform::CancellationToken token) {
-  if (!self->config_.link) co_return;
-  const ShareLinkSection& link = *self->config_.link;
+  if (!self->link_) co_return;
+  const ShareLinkSection& link = *self->link_;
   if (!link.loadMode && !link.loadPublicUrl) co_return;
   // Shown by the owner's next look at the state; nothing is told before the first answer.
   self->loading_ = true;
@@ -61,13 +66,15 @@ platform::Future<void> ShareDialogController::runLoad(ShareDialogController* sel
 }
 
 platform::Future<void> ShareDialogController::switchMode(ShareLinkMode mode, RemovalQuestion askRemoval) {
-  return runSwitch(this, mode, std::move(askRemoval), scope_.token());
+  platform::Future<void> switching = runSwitch(this, mode, std::move(askRemoval), scope().token());
+  hold(switching);
+  return switching;
 }
 
 platform::Future<void> ShareDialogController::runSwitch(ShareDialogController* self, ShareLinkMode mode,
                                                         RemovalQuestion askRemoval, platform::CancellationToken token) {
-  if (!self->config_.link || !self->config_.link->canChangeMode || self->busy_ || mode == self->mode_) co_return;
-  const ShareLinkSection link = *self->config_.link;
+  if (!self->link_ || !self->link_->canChangeMode || self->busy_ || mode == self->mode_) co_return;
+  const ShareLinkSection link = *self->link_;
   if (mode == ShareLinkMode::restricted && hasLink(self->publicLink_) && askRemoval) {
     platform::Future<bool> asking = askRemoval();
     const bool agreed = co_await asking;
@@ -111,13 +118,40 @@ platform::Future<void> ShareDialogController::runSwitch(ShareDialogController* s
 }
 
 platform::Future<std::optional<std::string>> ShareDialogController::linkToCopy() {
-  return runCopy(this, scope_.token());
+  platform::Future<std::optional<std::string>> finding = runCopy(this, scope().token());
+  hold(finding);
+  return finding;
+}
+
+void ShareDialogController::copyLink(std::string copied) {
+  if (copying_) return;
+  copying_ = true;
+  changed();
+  spawnHeld(runCopyToClipboard(self<ShareDialogController>(), std::move(copied)));
+}
+
+platform::Future<void> ShareDialogController::runCopyToClipboard(std::shared_ptr<ShareDialogController> self,
+                                                                 std::string copied) {
+  platform::Future<std::optional<std::string>> finding = self->linkToCopy();
+  const std::optional<std::string> link = co_await finding;
+  if (link) {
+    platform::Future<void> copying = copyToClipboard(*link);
+    const std::exception_ptr failure = co_await platform::failureOf(copying, platform::Cancellation::returned);
+    if (failure && !platform::isCancellation(failure)) {
+      logError("ShareDialog copy link failed: " + describeException(failure).text);
+      self->notices_.post(UserNotificationSeverity::error, "Failed to copy link: " + describeException(failure).text);
+    } else if (!failure) {
+      self->notices_.post(UserNotificationSeverity::success, std::move(copied));
+    }
+  }
+  self->copying_ = false;
+  self->changed();
 }
 
 platform::Future<std::optional<std::string>> ShareDialogController::runCopy(ShareDialogController* self,
                                                                             platform::CancellationToken token) {
-  if (!self->config_.link) co_return std::nullopt;
-  const ShareLinkSection link = *self->config_.link;
+  if (!self->link_) co_return std::nullopt;
+  const ShareLinkSection link = *self->link_;
   platform::Future<std::optional<std::string>> attempt =
       [](ShareDialogController* self, platform::CancellationToken token,
          ShareLinkSection link) -> platform::Future<std::optional<std::string>> {
@@ -158,12 +192,19 @@ platform::Future<std::optional<std::string>> ShareDialogController::runCopy(Shar
 }
 
 platform::Future<bool> ShareDialogController::sendEmail(std::string address, std::string message) {
-  return runSend(this, std::move(address), std::move(message), scope_.token());
+  platform::Future<bool> sending = runSend(this, std::move(address), std::move(message), scope().token());
+  hold(sending);
+  return sending;
+}
+
+void ShareDialogController::send() {
+  platform::Future<bool> sending = sendEmail(address_, message_);
+  sending.dropFailure();
 }
 
 platform::Future<bool> ShareDialogController::runSend(ShareDialogController* self, std::string address,
                                                       std::string message, platform::CancellationToken token) {
-  if (!self->config_.email || !self->config_.email->send || self->busy_) co_return false;
+  if (!self->email_ || !self->email_->send || self->busy_) co_return false;
   const std::string trimmed(trimText(address));
   if (trimmed.find('@') == std::string::npos) {
     self->toast(UserNotificationSeverity::error, "Enter a valid email address");
@@ -172,7 +213,7 @@ platform::Future<bool> ShareDialogController::runSend(ShareDialogController* sel
   const ShareLinkMode mode = self->mode_;
   self->busy_ = true;
   self->changed();
-  platform::Future<void> sending = self->config_.email->send(trimmed, std::move(message), mode);
+  platform::Future<void> sending = self->email_->send(trimmed, std::move(message), mode);
   const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
   if (token.isCancelled()) co_return false;
   if (failure) {
@@ -194,13 +235,28 @@ platform::Future<bool> ShareDialogController::runSend(ShareDialogController* sel
       logWarning("ShareDialog reload after invitation failed: " + describeException(reloadFailure).text);
   }
   self->busy_ = false;
-  self->changed();
+  self->address_.clear();
+  self->message_.clear();
   self->toast(UserNotificationSeverity::success,
               mode == ShareLinkMode::public_ ? "Email sent" : "Invitation sent to " + trimmed);
   co_return true;
 }
 
-platform::Future<bool> ShareDialogController::commit() { return runCommit(this, scope_.token()); }
+platform::Future<bool> ShareDialogController::commit() {
+  platform::Future<bool> committing = runCommit(this, scope().token());
+  hold(committing);
+  return committing;
+}
+
+void ShareDialogController::finish() { spawnHeld(runFinish(self<ShareDialogController>())); }
+
+platform::Future<void> ShareDialogController::runFinish(std::shared_ptr<ShareDialogController> self) {
+  platform::Future<bool> committing = self->commit();
+  // A failing commit goes on to the spawn's handler; the dialog stays open and shows nothing of its own.
+  if (!co_await committing) co_return;
+  self->done_ = true;
+  self->changed();
+}
 
 platform::Future<bool> ShareDialogController::runCommit(ShareDialogController* self,
                                                         platform::CancellationToken token) {
@@ -220,5 +276,8 @@ platform::Future<bool> ShareDialogController::runCommit(ShareDialogController* s
   if (failure) std::rethrow_exception(failure);
   co_return committed;
 }
+
+const platform::NotifierProviderFamily<ShareDialogController, std::string> shareDialogControllerProvider(
+    "shareDialogControllerProvider");
 
 }  // namespace tessarel

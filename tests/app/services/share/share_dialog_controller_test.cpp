@@ -1,13 +1,15 @@
-#include "app/widgets/share/share_dialog_controller.h"
+#include "app/services/share/share_dialog_controller.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/state/provider_container.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -22,6 +24,12 @@ platform::Future<T> failing(const char* message) {
   return platform::Future<T>::failed(std::make_exception_ptr(std::runtime_error(message)));
 }
 
+// What a dialog shows of the sharer's: its link and its e-mail.
+struct Sections {
+  std::optional<ShareLinkSection> link;
+  std::optional<ShareEmailSection> email;
+};
+
 // A sharer whose answers the test sets, counting what the dialog asked of it.
 struct Sharer {
   ShareLinkMode serverMode = ShareLinkMode::restricted;
@@ -34,7 +42,7 @@ struct Sharer {
   std::vector<std::string> sent;
   std::vector<std::string> toasts;
 
-  ShareConfig config() {
+  Sections config() {
     ShareLinkSection link{
         .canChangeMode = true,
         .loadMode =
@@ -69,12 +77,25 @@ struct Sharer {
       sent.push_back(address + "|" + message + "|" + std::string(toWire(mode)));
       return failSend ? failing<void>("refused") : platform::Future<void>::ready();
     }};
-    return ShareConfig{.title = "12 Harbour St", .link = std::move(link), .email = std::move(email)};
+    return Sections{.link = std::move(link), .email = std::move(email)};
   }
-  std::unique_ptr<ShareDialogController> controller() {
-    return std::make_unique<ShareDialogController>(
-        config(), [this](UserNotificationSeverity, const std::string& text) { toasts.push_back(text); });
+  // A dialog's controller over `shown`, watched as the dialog watches it: its notices are the toasts.
+  ShareDialogController* controllerWith(Sections shown) {
+    static int dialogs = 0;
+    lastKey = "dialog-" + std::to_string(++dialogs);
+    const auto provider = shareDialogControllerProvider(lastKey);
+    dialogViews.push_back(container->listen(provider, [this, provider](const std::uint64_t*, const std::uint64_t&) {
+      for (const ScreenNotice& notice : container->notifier(provider).takeNotices()) toasts.push_back(notice.text);
+    }));
+    ShareDialogController* made = &container->notifier(provider);
+    made->open(std::move(shown.link), std::move(shown.email));
+    return made;
   }
+  ShareDialogController* controller() { return controllerWith(config()); }
+
+  std::shared_ptr<platform::ProviderContainer> container = std::make_shared<platform::ProviderContainer>();
+  std::vector<platform::ProviderSubscription> dialogViews;
+  std::string lastKey;
 };
 
 platform::Future<bool> answer(bool value) { return platform::Future<bool>::ready(value); }
@@ -89,11 +110,9 @@ TEST(ShareDialogControllerTest, OpeningReadsTheModeThenThePublicLinkAndAFailureK
   EXPECT_EQ(controller->publicLink(), "https://x/live");
 
   Sharer broken;
-  ShareConfig config = broken.config();
+  Sections config = broken.config();
   config.link->loadMode = [] { return failing<ShareLinkMode>("down"); };
-  ShareDialogController failed(std::move(config), [&broken](UserNotificationSeverity, const std::string& text) {
-    broken.toasts.push_back(text);
-  });
+  ShareDialogController& failed = *broken.controllerWith(std::move(config));
   test::runUntilComplete(failed.loadInitialLinkState());
   EXPECT_EQ(failed.mode(), ShareLinkMode::restricted);
   EXPECT_TRUE(broken.toasts.empty()) << "only logged";
@@ -209,21 +228,18 @@ TEST(ShareDialogControllerTest, AnEmailNeedsAnAtAndIsConfirmedByMode) {
   }
 }
 
-TEST(ShareDialogControllerTest, AControllerThatGoesMidRequestShowsAndAsksNothingMore) {
+TEST(ShareDialogControllerTest, TheLinkStateReadOfADialogThatWentGoesWithItsControllerAndAsksNothingMore) {
   Sharer sharer;
   platform::Completer<ShareLinkMode> mode;
-  ShareConfig config = sharer.config();
+  Sections config = sharer.config();
   config.link->loadMode = [&mode] { return mode.future(); };
-  auto controller = std::make_unique<ShareDialogController>(
-      std::move(config),
-      [&sharer](UserNotificationSeverity, const std::string& text) { sharer.toasts.push_back(text); });
-  int changes = 0;
-  controller->setOnChanged([&changes] { ++changes; });
+  ShareDialogController* controller = sharer.controllerWith(std::move(config));
   platform::Future<void> loading = controller->loadInitialLinkState();
-  controller.reset();
+  sharer.dialogViews.clear();
+  ASSERT_TRUE(
+      test::runLoopUntil([&] { return !sharer.container->exists(shareDialogControllerProvider(sharer.lastKey)); }));
   mode.complete(ShareLinkMode::public_);
   test::runUntilComplete(std::move(loading));
-  EXPECT_EQ(changes, 0);
   EXPECT_TRUE(sharer.calls.empty()) << "the public link was not asked for";
   EXPECT_TRUE(sharer.toasts.empty());
 }

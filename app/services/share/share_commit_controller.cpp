@@ -1,4 +1,4 @@
-#include "app/widgets/share/share_commit_controller.h"
+#include "app/services/share/share_commit_controller.h"
 
 #include <utility>
 

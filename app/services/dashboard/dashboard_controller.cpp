@@ -1,4 +1,4 @@
-#include "app/screens/dashboard/dashboard_controller.h"
+#include "app/services/dashboard/dashboard_controller.h"
 
 #include <exception>
 #include <stdexcept>
@@ -9,7 +9,6 @@
 #include "app/services/providers/assessment_page_providers.h"
 #include "app/services/providers/assessment_pagination.h"
 #include "app/services/providers/dashboard_providers.h"
-#include "platform/async/main_loop.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -20,21 +19,19 @@
 
 namespace tessarel {
 
-DashboardController::DashboardController(platform::ProviderContainer& container, AfterFrame afterFrame)
-    : container_(container),
-      afterFrame_(afterFrame ? std::move(afterFrame) : AfterFrame(platform::postToMainLoop)),
-      alive_(std::make_shared<DashboardController*>(this)) {}
-
-DashboardController::~DashboardController() = default;
-
 DashboardPage DashboardController::myAssessmentsPage(std::size_t filteredCount) {
-  const int asked = container_.read(assessmentPaginationProvider);
+  const int asked = container().read(assessmentPaginationProvider);
   const DashboardPage page = dashboardPageOf(filteredCount, asked);
   if (page.clamped(asked)) {
     // Setting the page now would change a provider while the screen builds from it.
-    afterFrame_([alive = std::weak_ptr<DashboardController*>(alive_), last = page.totalPages] {
-      if (const auto self = alive.lock()) (*self)->setMyAssessmentsPage(last);
-    });
+    auto step = [weak = std::weak_ptr<DashboardController>(self<DashboardController>()), last = page.totalPages] {
+      if (const auto self = weak.lock()) self->setMyAssessmentsPage(last);
+    };
+    if (afterFrame_) {
+      afterFrame_(std::move(step));
+    } else {
+      platform::runAfterFrame(scope(), std::move(step));
+    }
   }
   return page;
 }
@@ -46,7 +43,7 @@ DashboardPage DashboardController::teamPage(std::size_t filteredCount) {
 }
 
 void DashboardController::setMyAssessmentsPage(int page) {
-  container_.notifier(assessmentPaginationProvider).setPage(page);
+  container().notifier(assessmentPaginationProvider).setPage(page);
 }
 
 void DashboardController::setTeamPage(int page) {
@@ -62,36 +59,44 @@ void DashboardController::updateTabCount(int count) {
 void DashboardController::selectTab(int index) { selectedTab_ = dashboardTabIndexAfter(index, tabCount_); }
 
 void DashboardController::refreshAll() {
-  container_.notifier(assessmentPaginationProvider).reset();
-  container_.invalidate(assessmentTotalCountProvider);
-  container_.invalidate(allAssessmentsProvider);
-  container_.invalidateFamily(paginatedAssessmentsProvider);
-  container_.notifier(dashboardStatsRefreshProvider).update([](int& count) { ++count; });
-  container_.notifier(dashboardWorkingHoursRefreshProvider).update([](int& count) { ++count; });
+  container().notifier(assessmentPaginationProvider).reset();
+  container().invalidate(assessmentTotalCountProvider);
+  container().invalidate(allAssessmentsProvider);
+  container().invalidateFamily(paginatedAssessmentsProvider);
+  container().notifier(dashboardStatsRefreshProvider).update([](int& count) { ++count; });
+  container().notifier(dashboardWorkingHoursRefreshProvider).update([](int& count) { ++count; });
 }
 
-platform::Future<DashboardDeleteOutcome> DashboardController::deleteAssessment(std::shared_ptr<Assessment> assessment) {
-  return runDelete(&container_, alive_, std::move(assessment));
+void DashboardController::deleteAssessment(std::shared_ptr<Assessment> assessment) {
+  if (!assessment->id || !deleting_.insert(*assessment->id).second) return;
+  changed();
+  spawnHeld(runDelete(self<DashboardController>(), std::move(assessment)));
 }
 
-platform::Future<DashboardDeleteOutcome> DashboardController::runDelete(platform::ProviderContainer* container,
-                                                                        std::weak_ptr<DashboardController*> alive,
-                                                                        std::shared_ptr<Assessment> assessment) {
-  platform::Future<void> deleting = container->notifier(assessmentControllerProvider).deleteAssessment(*assessment);
+platform::Future<void> DashboardController::runDelete(std::shared_ptr<DashboardController> self,
+                                                      std::shared_ptr<Assessment> assessment) {
+  platform::Future<void> deleting =
+      self->container().notifier(assessmentControllerProvider).deleteAssessment(*assessment);
   const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
+  self->deleting_.erase(assessment->id.value_or(""));
   if (failure) {
     // The delete's own error already names what failed; the toast does not say it twice.
     std::string message = ApiErrorHandler::handleException(failure)->message();
     if (!message.starts_with(kDeleteFailedPrefix)) message = kDeleteFailedPrefix + message;
-    co_return DashboardDeleteOutcome{false, std::move(message)};
+    self->notices_.post(UserNotificationSeverity::error, std::move(message));
+  } else {
+    self->refreshAll();
+    self->notices_.post(UserNotificationSeverity::success, kAssessmentDeletedText);
   }
-  if (const auto self = alive.lock()) (*self)->refreshAll();
-  co_return DashboardDeleteOutcome{true, kAssessmentDeletedText};
+  self->changed();
 }
 
 void DashboardController::reportCreationError(const std::string& message) {
   CentralizedErrorHandler::instance().handleException(std::make_exception_ptr(std::runtime_error(message)),
                                                       kCreationErrorContext);
 }
+
+const platform::NotifierProvider<DashboardController> dashboardControllerProvider =
+    platform::NotifierProvider<DashboardController>("dashboardControllerProvider").autoDispose();
 
 }  // namespace tessarel

@@ -1,9 +1,8 @@
-#include "app/screens/dashboard/dashboard_list_state.h"
+#include "app/services/dashboard/dashboard_list_state.h"
 
 #include <algorithm>
 #include <array>
 
-#include "app/screens/assessments/assessment_display_ext.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/event.h"
 #include "shared/src/models/model_text.h"
@@ -29,10 +28,6 @@ std::string_view categoryOf(AssessmentTypeFilter type) {
       break;
   }
   return {};
-}
-
-bool contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
 }
 
 }  // namespace
@@ -114,53 +109,8 @@ std::string dashboardDisplayName(const Assessment& assessment) {
   return "Unnamed Assessment";
 }
 
-namespace {
-
-bool typeAdmits(AssessmentTypeFilter type, std::string_view upperCategory) {
+bool dashboardTypeAdmits(AssessmentTypeFilter type, std::string_view upperCategory) {
   return type == AssessmentTypeFilter::all || upperCategory == categoryOf(type);
-}
-
-}  // namespace
-
-bool dashboardFilterAdmits(const DashboardListFilter& filter, const Assessment& assessment) {
-  if (!typeAdmits(filter.type, upperCaseUnicode(assessment.category.value_or("")))) return false;
-  if (!statusFilterGroupMatches(filter.status, assessment.status.value_or(ProcessingStatus::notStarted))) {
-    return false;
-  }
-  if (filter.search.empty()) return true;
-  const std::string needle = lowerCaseUnicode(filter.search);
-  return contains(lowerCaseUnicode(dashboardDisplayName(assessment)), needle) ||
-         contains(lowerCaseUnicode(displayDamageType(assessment)), needle) ||
-         contains(lowerCaseUnicode(assessment.id.value_or("")), needle);
-}
-
-std::vector<std::shared_ptr<Assessment>> filterDashboardAssessments(
-    std::span<const std::shared_ptr<Assessment>> assessments, const DashboardListFilter& filter) {
-  return DashboardSearchIndex(assessments).filter(filter);
-}
-
-DashboardSearchIndex::DashboardSearchIndex(std::span<const std::shared_ptr<Assessment>> assessments) {
-  entries_.reserve(assessments.size());
-  for (const std::shared_ptr<Assessment>& assessment : assessments) {
-    if (!assessment) continue;
-    std::string text = lowerCaseUnicode(dashboardDisplayName(*assessment));
-    text += '\0';
-    text += lowerCaseUnicode(displayDamageType(*assessment));
-    text += '\0';
-    text += lowerCaseUnicode(assessment->id.value_or(""));
-    entries_.push_back(Entry{assessment, upperCaseUnicode(assessment->category.value_or("")),
-                             assessment->status.value_or(ProcessingStatus::notStarted), std::move(text)});
-  }
-}
-
-std::vector<std::shared_ptr<Assessment>> DashboardSearchIndex::filter(const DashboardListFilter& filter) const {
-  const std::string needle = lowerCaseUnicode(filter.search);
-  std::vector<std::shared_ptr<Assessment>> kept;
-  for (const Entry& entry : entries_) {
-    if (!typeAdmits(filter.type, entry.category) || !statusFilterGroupMatches(filter.status, entry.status)) continue;
-    if (needle.empty() || contains(entry.searchText, needle)) kept.push_back(entry.assessment);
-  }
-  return kept;
 }
 
 int activeFilterCount(const DashboardListFilter& filter) {

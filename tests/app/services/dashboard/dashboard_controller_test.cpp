@@ -1,10 +1,11 @@
 // The dashboard screen's state against the fake backend on loopback in virtual time: the page clamp after the frame,
 // refresh-all, delete and the creation error handler.
 
-#include "app/screens/dashboard/dashboard_controller.h"
+#include "app/services/dashboard/dashboard_controller.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,12 +58,29 @@ class DashboardControllerTest : public test::ProvidersTest {
     test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
   }
 
+  // The screen's controller, watched as the screen watches it, its frames ended by the test.
+  DashboardController& shown() {
+    if (!controllerWatch_.isActive()) {
+      controllerWatch_ =
+          container_.listen(dashboardControllerProvider, [](const std::uint64_t*, const std::uint64_t&) {});
+    }
+    DashboardController& controller = container_.notifier(dashboardControllerProvider);
+    controller.setAfterFrame(deferred());
+    return controller;
+  }
+  // The screen went: its controller goes once nothing of it runs.
+  void leave() {
+    controllerWatch_ = {};
+    settle();
+  }
+
   platform::ProviderSubscription page_;
+  platform::ProviderSubscription controllerWatch_;
   std::vector<std::function<void()>> frameSteps_;
 };
 
 TEST_F(DashboardControllerTest, NarrowingOnPage3To60ResultsShowsPage2AndSetsTheProviderAfterTheFrame) {
-  DashboardController controller(container_, deferred());
+  DashboardController& controller = shown();
   controller.setMyAssessmentsPage(3);
   const DashboardPage shown = controller.myAssessmentsPage(60);
   EXPECT_EQ(shown.page, 2);
@@ -75,16 +93,16 @@ TEST_F(DashboardControllerTest, NarrowingOnPage3To60ResultsShowsPage2AndSetsTheP
 }
 
 TEST_F(DashboardControllerTest, AClampDeferredPastTheScreensEndWritesNothing) {
-  auto controller = std::make_unique<DashboardController>(container_, deferred());
-  controller->setMyAssessmentsPage(5);
-  (void)controller->myAssessmentsPage(10);
-  controller.reset();
+  DashboardController& controller = shown();
+  controller.setMyAssessmentsPage(5);
+  (void)controller.myAssessmentsPage(10);
+  leave();
   endFrame();
   EXPECT_EQ(container_.read(assessmentPaginationProvider), 5);
 }
 
 TEST_F(DashboardControllerTest, TheTeamPageIsClampedAtOnce) {
-  DashboardController controller(container_, deferred());
+  DashboardController& controller = shown();
   controller.setTeamPage(4);
   EXPECT_EQ(controller.teamPage(120).page, 3);
   EXPECT_EQ(controller.teamPage(500).page, 3) << "the clamp is kept";
@@ -92,7 +110,7 @@ TEST_F(DashboardControllerTest, TheTeamPageIsClampedAtOnce) {
 }
 
 TEST_F(DashboardControllerTest, LosingTheTeamTabFallsBackToMyAssessments) {
-  DashboardController controller(container_, deferred());
+  DashboardController& controller = shown();
   controller.updateTabCount(2);
   controller.selectTab(1);
   EXPECT_EQ(controller.selectedTab(), 1);
@@ -118,7 +136,7 @@ TEST_F(DashboardControllerTest, RefreshAllReloadsTheListsAndFiguresButNotTheTeam
   const std::size_t listed = requestsTo("POST", "/go-api/assessments");
   EXPECT_EQ(listed, 3U) << "the full list, the count and page 1";
 
-  DashboardController controller(container_, deferred());
+  DashboardController& controller = shown();
   controller.setMyAssessmentsPage(2);
   controller.filter().search = "roof";
   controller.setTeamPage(2);
@@ -155,45 +173,55 @@ TEST_F(DashboardControllerTest, AnAssessmentPageAsksForFiftyFromItsOffset) {
   EXPECT_EQ(test::runUntilComplete(container_.future(assessmentTotalCountProvider)), 0);
 }
 
-TEST_F(DashboardControllerTest, ADeleteReportsItsOutcomeAndOnlyASuccessRefreshes) {
+TEST_F(DashboardControllerTest, ADeleteIsSentOnceAndToldAndOnlyASuccessRefreshes) {
   auto controllerState = watch(assessmentControllerProvider);
   (void)test::runUntilComplete(container_.future(assessmentControllerProvider));
   auto target = std::make_shared<Assessment>("asm-1");
   const struct {
     const char* what;
     unsigned status;
-    bool deleted;
-    const char* toast;
+    ScreenNotice notice;
     int refreshes;
   } cases[] = {
-      {"deleted", 204, true, "Assessment deleted successfully", 1},
-      {"refused", 403, false, "Failed to delete assessment: AuthorizationError: Not yours (code: FORBIDDEN)", 0},
+      {"deleted", 204, {UserNotificationSeverity::success, "Assessment deleted successfully"}, 1},
+      {"refused",
+       403,
+       {UserNotificationSeverity::error,
+        "Failed to delete assessment: AuthorizationError: Not yours (code: FORBIDDEN)"},
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     container_.notifier(dashboardStatsRefreshProvider).set(0);
     backend_.respond("DELETE", "/go-api/assessments/asm-1", c.status,
                      c.status == 204 ? "" : R"({"message":"Not yours"})");
-    DashboardController controller(container_, deferred());
+    backend_.clearRequests();
+    DashboardController& controller = shown();
     controller.setMyAssessmentsPage(2);
-    const DashboardDeleteOutcome outcome = test::runUntilComplete(controller.deleteAssessment(target));
-    EXPECT_EQ(outcome.deleted, c.deleted);
-    EXPECT_EQ(outcome.toast, c.toast);
+    controller.deleteAssessment(target);
+    controller.deleteAssessment(target);
+    EXPECT_TRUE(controller.deleting("asm-1"));
+    ASSERT_TRUE(test::runLoopUntil([&] { return !controller.deleting("asm-1"); }));
+    EXPECT_EQ(requestsTo("DELETE", "/go-api/assessments/asm-1"), 1U) << "a second press while it runs sends nothing";
+    EXPECT_EQ(controller.takeNotices(), std::vector<ScreenNotice>{c.notice});
     EXPECT_EQ(container_.read(dashboardStatsRefreshProvider), c.refreshes);
     EXPECT_EQ(container_.read(assessmentPaginationProvider), c.refreshes == 1 ? 1 : 2);
   }
 }
 
-TEST_F(DashboardControllerTest, ADeleteThatEndsAfterTheScreenRefreshesNothing) {
+TEST_F(DashboardControllerTest, ADeleteThatEndsAfterTheScreenWentStillRefreshesTheLists) {
   auto controllerState = watch(assessmentControllerProvider);
   (void)test::runUntilComplete(container_.future(assessmentControllerProvider));
-  backend_.respond("DELETE", "/go-api/assessments/asm-1", 204, "");
-  auto controller = std::make_unique<DashboardController>(container_, deferred());
-  platform::Future<DashboardDeleteOutcome> deleting =
-      controller->deleteAssessment(std::make_shared<Assessment>("asm-1"));
-  controller.reset();
-  EXPECT_TRUE(test::runUntilComplete(deleting).deleted);
-  EXPECT_EQ(container_.read(dashboardStatsRefreshProvider), 0);
+  test::FakeHold hold;
+  backend_.on("DELETE", "/go-api/assessments/asm-1",
+              [hold](const test::FakeRequest&) { return test::FakeResponse{.status = 204, .hold = hold}; });
+  shown().deleteAssessment(std::make_shared<Assessment>("asm-1"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }));
+  leave();
+  ASSERT_TRUE(container_.exists(dashboardControllerProvider)) << "the delete holds the controller";
+  hold.release();
+  ASSERT_TRUE(test::runLoopUntil([this] { return !container_.exists(dashboardControllerProvider); }));
+  EXPECT_EQ(container_.read(dashboardStatsRefreshProvider), 1);
 }
 
 TEST_F(DashboardControllerTest, ACreationErrorIsOnlyRecordedUnderItsContext) {

@@ -3,14 +3,15 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
-#include "app/screens/dashboard/dashboard_list_state.h"
+#include "app/services/dashboard/dashboard_list_state.h"
+#include "app/services/providers/screen_notice.h"
 #include "platform/async/future.h"
-
-namespace tessarel::platform {
-class ProviderContainer;
-}
+#include "platform/state/controller_notifier.h"
+#include "platform/state/notifier_provider.h"
 
 namespace tessarel {
 
@@ -20,24 +21,17 @@ inline constexpr const char* kAssessmentDeletedText = "Assessment deleted succes
 inline constexpr const char* kDeleteFailedPrefix = "Failed to delete assessment: ";
 inline constexpr const char* kCreationErrorContext = "Failed to create assessment";
 
-// What a delete from a card came to: the toast to show and whether it is the success one.
-struct DashboardDeleteOutcome {
-  bool deleted = false;
-  std::string toast;
-};
-
-// The dashboard screen's state below its view: the list's filter, the Team-tab page, the paging of both tabs and the
-// screen's actions (refresh-all, delete, the creation error handler). One per screen, made and destroyed with it on
-// the main loop; work it defers or awaits does nothing once it is gone.
-class DashboardController {
+// The dashboard screen's work, which outlives its widgets: the list's filter, the Team-tab page, the paging of both
+// tabs and the screen's actions (refresh-all, the deletions under way with what each tells the user, the creation
+// error handler). Provided by dashboardControllerProvider: disposed with the screen once no deletion runs; a step it
+// defers does nothing once it is gone. Main loop only.
+class DashboardController final : public platform::ControllerNotifier {
  public:
-  // Runs a step after the frame being built; the view gives its frame clock, the default the next loop turn.
+  // Runs a step after the frame being built: by default once the toolkit has painted, while this controller lives.
   using AfterFrame = std::function<void(std::function<void()>)>;
 
-  explicit DashboardController(platform::ProviderContainer& container, AfterFrame afterFrame = {});
-  DashboardController(const DashboardController&) = delete;
-  DashboardController& operator=(const DashboardController&) = delete;
-  ~DashboardController();
+  // For the tests, which end the frames themselves.
+  void setAfterFrame(AfterFrame afterFrame) { afterFrame_ = std::move(afterFrame); }
 
   [[nodiscard]] DashboardListFilter& filter() { return filter_; }
   [[nodiscard]] const DashboardListFilter& filter() const { return filter_; }
@@ -62,26 +56,29 @@ class DashboardController {
   // computation. The team list, the Team-tab page, the filters and the calibration card stay as they are.
   void refreshAll();
 
-  // The controller's delete, then refresh-all when it succeeded and this controller still lives. The outcome's
-  // toast is "Assessment deleted successfully" or "Failed to delete assessment: <error>".
-  [[nodiscard]] platform::Future<DashboardDeleteOutcome> deleteAssessment(std::shared_ptr<Assessment> assessment);
+  // After the user confirmed: the assessment controller's delete, once however often it is asked, then refresh-all
+  // when it succeeded. Its notice is "Assessment deleted successfully" or "Failed to delete assessment: <error>".
+  void deleteAssessment(std::shared_ptr<Assessment> assessment);
+  [[nodiscard]] bool deleting(const std::string& assessmentId) const { return deleting_.contains(assessmentId); }
+  [[nodiscard]] std::vector<ScreenNotice> takeNotices() { return notices_.take(); }
 
   // Creation failures and cancellations are only recorded, under "Failed to create assessment".
   static void reportCreationError(const std::string& message);
 
  private:
-  [[nodiscard]] static platform::Future<DashboardDeleteOutcome> runDelete(platform::ProviderContainer* container,
-                                                                          std::weak_ptr<DashboardController*> alive,
-                                                                          std::shared_ptr<Assessment> assessment);
+  [[nodiscard]] static platform::Future<void> runDelete(std::shared_ptr<DashboardController> self,
+                                                        std::shared_ptr<Assessment> assessment);
 
-  platform::ProviderContainer& container_;
   AfterFrame afterFrame_;
-  // Expires with the controller: deferred and awaited steps test it first.
-  std::shared_ptr<DashboardController*> alive_;
   DashboardListFilter filter_;
   int teamPage_ = 1;
   int tabCount_ = 1;
   int selectedTab_ = 0;
+  std::set<std::string> deleting_;
+  ScreenNotices notices_;
 };
+
+// The dashboard's work; disposed with the screen once no deletion runs.
+extern const platform::NotifierProvider<DashboardController> dashboardControllerProvider;
 
 }  // namespace tessarel

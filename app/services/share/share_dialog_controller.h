@@ -4,41 +4,50 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "app/widgets/share/share_commit_controller.h"
-#include "app/widgets/share/share_config.h"
-#include "platform/async/cancellation_scope.h"
+#include "app/services/providers/screen_notice.h"
+#include "app/services/share/share_commit_controller.h"
+#include "app/services/share/share_sections.h"
 #include "platform/async/future.h"
+#include "platform/state/controller_notifier.h"
+#include "platform/state/provider_family.h"
 #include "shared/src/logging/log_level.h"
 
 namespace tessarel {
 
 inline constexpr const char* kShareLoadFailedLog = "ShareDialog loadInitialLinkState failed: ";
 
-// The share dialog's link and e-mail flows without a window: the mode and the known public link, the switch between
-// restricted and public, the link to copy and the e-mail. The dialog shows the state and the toasts. Work it
-// started dies with it. Main loop only.
-class ShareDialogController {
+// The share dialog's work, which outlives its widgets: the mode and the known public link, the switch between
+// restricted and public, the link to copy (to the clipboard), the e-mail being written and its sending, and "Done".
+// Each is run once however often it is pressed; what each tells the user is left for the dialog shown then. Keyed by
+// the dialog's key; disposed once no dialog binds it and nothing of it runs. Main loop only.
+class ShareDialogController final : public platform::ControllerNotifier {
  public:
-  using ToastSink = std::function<void(UserNotificationSeverity severity, const std::string& text)>;
   // Asks whether the public link may go; false keeps it.
   using RemovalQuestion = std::function<platform::Future<bool>()>;
 
-  ShareDialogController(ShareConfig config, ToastSink toast);
-  ShareDialogController(const ShareDialogController&) = delete;
-  ShareDialogController& operator=(const ShareDialogController&) = delete;
+  explicit ShareDialogController(std::string key) : key_(std::move(key)) {}
+
+  // The first call gives the dialog's sections; later ones keep what the controller holds.
+  void open(std::optional<ShareLinkSection> link, std::optional<ShareEmailSection> email);
 
   [[nodiscard]] ShareLinkMode mode() const { return mode_; }
   [[nodiscard]] const std::optional<std::string>& publicLink() const { return publicLink_; }
   // A link or e-mail request runs; the controls wait for it.
   [[nodiscard]] bool busy() const { return busy_; }
-  [[nodiscard]] const ShareConfig& config() const { return config_; }
+  [[nodiscard]] const std::optional<ShareLinkSection>& link() const { return link_; }
+  [[nodiscard]] const std::optional<ShareEmailSection>& email() const { return email_; }
   // Handed to the panels of the access section through the dialog's `ShareCommitScope`.
   [[nodiscard]] const std::shared_ptr<ShareCommitController>& commits() const { return commits_; }
   [[nodiscard]] bool committing() const { return committing_; }
   // The initial link state is being read.
   [[nodiscard]] bool loading() const { return loading_; }
-  void setOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
+  // The e-mail being written; each key typed, shown by the dialog itself, so it notifies nothing.
+  [[nodiscard]] const std::string& address() const { return address_; }
+  [[nodiscard]] const std::string& message() const { return message_; }
+  void setAddress(std::string text) { address_ = std::move(text); }
+  void setMessage(std::string text) { message_ = std::move(text); }
 
   // The mode, then the public link, as the server has them; a failure keeps the initial mode (logged as a warning).
   [[nodiscard]] platform::Future<void> loadInitialLinkState();
@@ -48,17 +57,28 @@ class ShareDialogController {
   // The link to copy: the known public link or a new one in public mode, a restricted one otherwise (fetched once,
   // forgotten on a switch). None with the toast "Link is not available", or "Failed to copy link: <error>".
   [[nodiscard]] platform::Future<std::optional<std::string>> linkToCopy();
+  // The link to the clipboard: "Link copied..." as the mode says (`copied`), else the failure. Nothing while one runs.
+  void copyLink(std::string copied);
+  [[nodiscard]] bool copying() const { return copying_; }
   // Sends to an address holding "@" (else "Enter a valid email address" and nothing is sent): in restricted mode the
-  // panels reload their invitations first, then "Invitation sent to <address>"; "Email sent" in public mode; true so
-  // the fields are cleared. "Failed to send email" otherwise.
+  // panels reload their invitations first, then "Invitation sent to <address>"; "Email sent" in public mode; true, and
+  // the address and the message are cleared. "Failed to send email" otherwise.
   [[nodiscard]] platform::Future<bool> sendEmail(std::string address, std::string message);
+  // The e-mail as written.
+  void send();
   // "Done": commits what the panels hold pending; true when the dialog may close. False at once while a commit
   // runs. A failing commit passes its error on with the flag cleared.
   [[nodiscard]] platform::Future<bool> commit();
+  // "Done" pressed: commits, then the dialog closes once done() holds.
+  void finish();
+  [[nodiscard]] bool done() const { return done_; }
+  [[nodiscard]] std::vector<ScreenNotice> takeNotices() { return notices_.take(); }
 
  private:
-  void changed();
-  void toast(UserNotificationSeverity severity, const std::string& text) const;
+  void toast(UserNotificationSeverity severity, const std::string& text);
+  [[nodiscard]] static platform::Future<void> runCopyToClipboard(std::shared_ptr<ShareDialogController> self,
+                                                                 std::string copied);
+  [[nodiscard]] static platform::Future<void> runFinish(std::shared_ptr<ShareDialogController> self);
   [[nodiscard]] static platform::Future<void> runLoad(ShareDialogController* self, platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runSwitch(ShareDialogController* self, ShareLinkMode mode,
                                                         RemovalQuestion askRemoval, platform::CancellationToken token);
@@ -68,9 +88,15 @@ class ShareDialogController {
                                                       std::string message, platform::CancellationToken token);
   [[nodiscard]] static platform::Future<bool> runCommit(ShareDialogController* self, platform::CancellationToken token);
 
-  ShareConfig config_;
-  ToastSink toast_;
-  std::function<void()> onChanged_;
+  std::string key_;
+  bool opened_ = false;
+  std::optional<ShareLinkSection> link_;
+  std::optional<ShareEmailSection> email_;
+  std::string address_;
+  std::string message_;
+  bool copying_ = false;
+  bool done_ = false;
+  ScreenNotices notices_;
   ShareLinkMode mode_ = ShareLinkMode::restricted;
   std::optional<std::string> publicLink_;
   std::optional<std::string> restrictedLink_;
@@ -78,7 +104,9 @@ class ShareDialogController {
   bool committing_ = false;
   bool loading_ = false;
   std::shared_ptr<ShareCommitController> commits_ = std::make_shared<ShareCommitController>();
-  platform::CancellationScope scope_;
 };
+
+// A dialog's work, by its key.
+extern const platform::NotifierProviderFamily<ShareDialogController, std::string> shareDialogControllerProvider;
 
 }  // namespace tessarel

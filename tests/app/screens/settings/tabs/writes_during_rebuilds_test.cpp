@@ -1,0 +1,283 @@
+// The writes of the settings tabs, the claims list and a ticket, each held at the development backend while its
+// view is rebuilt the way a user rebuilds it (a resize across the breakpoint, a theme change), pressed again on the
+// view shown then and typed on: one request reaches the backend, the outcome is shown once, what was typed is kept.
+
+#include <gtest/gtest.h>
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/textview.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/screens/settings/tabs/custom_prompts_tab.h"
+#include "app/services/providers/custom_prompts_provider.h"
+#include "shared/src/models/custom_prompt.h"
+#include "shared/src/theme/theme_sheet_cache.h"
+#include "shared/src/theme/theme_style_provider.h"
+#include "tests/app/screens/settings/tabs/settings_tab_window_test.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/rebuild_during_write.h"
+#include "tests/support/run_loop.h"
+
+namespace tessarel::writes_during_rebuilds_test {
+namespace {
+
+using test::kBound;
+using test::RebuildDuringWriteCase;
+using test::runLoopUntil;
+
+// The widgets named `name` under `root` whose label (or text view) reads `text`.
+int countShowing(Gtk::Widget& root, const std::string& name, const std::string& text) {
+  int count = 0;
+  if (root.get_name() == name) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&root); label && label->get_text() == text) ++count;
+    if (auto* view = dynamic_cast<Gtk::TextView*>(&root); view && view->get_buffer()->get_text() == text) ++count;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) count += countShowing(*child, name, text);
+  }
+  return count;
+}
+
+class WritesDuringRebuildsTest : public test::SettingsTabWindowTest {
+ protected:
+  void SetUp() override {
+    SettingsTabWindowTest::SetUp();
+    backend_.rest().setRecording(true);
+  }
+  // A window at `location`: the router keeps where it was, so it goes there too.
+  void open(const std::string& location, int width = 1280, bool underChat = false) {
+    show(location, underChat, width);
+    container_.read(authRouterProvider)->go(location);
+    test::runUntilIdle();
+  }
+  void resizeTo(int width) {
+    window_->resize(width, 1000);
+    ASSERT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == width; }, kBound)) << width;
+    test::runUntilIdle();
+  }
+  // The screen's theme turns to the other brightness, as the appearance settings turn it.
+  void flipTheme() {
+    const ThemeSheet* now = ThemeStyleProvider::screenSheet();
+    if (!themeBefore_) themeBefore_ = now ? now->inputs : ThemeInputs{};
+    ThemeInputs next = now ? now->inputs : ThemeInputs{};
+    next.brightness = next.brightness == Brightness::dark ? Brightness::light : Brightness::dark;
+    (void)ThemeStyleProvider::applyToScreen(next);
+    test::runUntilIdle();
+  }
+  void TearDown() override {
+    if (themeBefore_) (void)ThemeStyleProvider::applyToScreen(*themeBefore_);
+    SettingsTabWindowTest::TearDown();
+  }
+  // A press of the control shown now, when it takes one: a control the view turned off or hid while its write runs
+  // takes none, as for a user.
+  void pressShown(const std::string& name) {
+    auto* button = findAs<Gtk::Button>(name);
+    if (button != nullptr && button->get_mapped() && button->is_sensitive()) button->clicked();
+  }
+  // The name of the first widget whose name starts with `prefix`, or "".
+  static std::string firstNamed(Gtk::Widget& root, const std::string& prefix) {
+    const std::string name = root.get_name();
+    if (name.rfind(prefix, 0) == 0) return name;
+    if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+      for (Gtk::Widget* child : container->get_children()) {
+        if (std::string found = firstNamed(*child, prefix); !found.empty()) return found;
+      }
+    }
+    return {};
+  }
+  int toastsSaying(const std::string& text) {
+    int count = 0;
+    for (const std::string& toast : test::toastTexts(*window_)) count += toast.find(text) != std::string::npos ? 1 : 0;
+    return count;
+  }
+  std::string entryText(const std::string& name) {
+    auto* entry = findAs<Gtk::Entry>(name);
+    return entry ? entry->get_text().raw() : "<none>";
+  }
+  std::string textViewText(const std::string& name) {
+    auto* view = findAs<Gtk::TextView>(name);
+    return view ? view->get_buffer()->get_text().raw() : "<none>";
+  }
+  void typeInto(const std::string& name, const std::string& text) {
+    if (auto* entry = findAs<Gtk::Entry>(name)) entry->set_text(text);
+    if (auto* view = findAs<Gtk::TextView>(name)) view->get_buffer()->set_text(text);
+  }
+
+  std::vector<RebuildDuringWriteCase> cases() {
+    std::vector<RebuildDuringWriteCase> all;
+    all.push_back({
+        .name = "accepting an invitation, resized across 768",
+        .method = "POST",
+        .path = "/go-api/user-roles/role-invite-ridgeline/accept",
+        .reply = {.status = 200, .body = "{}"},
+        .open =
+            [this] {
+              open("/settings?tab=Invites");
+              shown("pending_invite_accept_role-invite-ridgeline");
+            },
+        .press = [this] { pressShown("pending_invite_accept_role-invite-ridgeline"); },
+        .rebuild = [this] { resizeTo(767); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        .outcomesShown = [this] { return toastsSaying("Invite accepted successfully."); },
+    });
+    all.push_back({
+        .name = "testing a tool server's connection, the theme changed",
+        .method = "POST",
+        .path = "/go-api/account/mcp-servers/test",
+        .reply = {.status = 200, .body = R"({"success":true,"tools":["read_file"]})"},
+        .open =
+            [this] {
+              open("/settings?tab=MCP%20Servers");
+              shown("mcp_server_row_mcp-docs");
+              ASSERT_TRUE(clickOnScreenUntil("mcp_servers_add", [this] { return laidOut("mcp_form_name"); }));
+              typeInto("mcp_form_name", "Pricing Tools");
+              findAs<Gtk::ComboBoxText>("mcp_form_transport")->set_active_id("http");
+              typeInto("mcp_form_url", "https://pricing.example.com/mcp");
+            },
+        .press = [this] { pressShown("mcp_form_test"); },
+        .rebuild = [this] { flipTheme(); },
+        .typeOn = [this] { typeInto("mcp_form_name", "Pricing Tools Online"); },
+        .typed = [this] { return entryText("mcp_form_name"); },
+        .typedAfter = "Pricing Tools Online",
+        .outcomesShown =
+            [this] {
+              auto* banner = findAs<Gtk::Label>("mcp_form_test_banner_text");
+              return banner && banner->get_mapped() && banner->get_text() == "Connection successful" ? 1 : 0;
+            },
+    });
+    all.push_back({
+        .name = "saving the company, resized across 768",
+        .method = "PATCH",
+        .path = "/go-api/companies/company-harbourline",
+        .reply = {.status = 200, .body = backend_.store().find("companies", "company-harbourline")->dump()},
+        .open =
+            [this] {
+              open("/settings?tab=Company");
+              shown("company_settings_profile");
+              scrollTo("company_settings_save");
+            },
+        .press = [this] { pressShown("company_settings_save"); },
+        .rebuild = [this] { resizeTo(767); },
+        .typeOn = [this] { typeInto("company_field_industry", "Roofing"); },
+        .typed = [this] { return entryText("company_field_industry"); },
+        .typedAfter = "Roofing",
+        .outcomesShown = [this] { return toastsSaying("Company information updated successfully!"); },
+    });
+    all.push_back({
+        .name = "commenting on a ticket, resized across the sidebar's width",
+        .method = "POST",
+        .path = "/go-api/pm/issues/tk-1001/comments",
+        .reply = {.status = 201,
+                  .body = R"({"id":"cm-rebuilt","content":"Checked the roof","sender":"Demo User",)"
+                          R"("createdAt":"2026-03-02T10:00:00Z"})"},
+        .open =
+            [this] {
+              open("/tickets/tk-1001");
+              shown("ticket_comment_field");
+              typeInto("ticket_comment_field", "Checked the roof");
+            },
+        .press = [this] { pressShown("ticket_comment_send"); },
+        .rebuild = [this] { resizeTo(850); },
+        .typeOn = [this] { typeInto("ticket_comment_field", "Checked the roof and the gutters"); },
+        .typed = [this] { return textViewText("ticket_comment_field"); },
+        .typedAfter = "and the gutters",
+        .outcomesShown = [this] { return countShowing(*window_, "ticket_comment_content", "Checked the roof"); },
+    });
+    all.push_back({
+        .name = "saving a custom prompt, the theme changed",
+        .method = "PUT",
+        .path = "/go-api/custom-prompts/prompt-roof",
+        .reply = {.status = 200, .body = backend_.store().find("customPrompts", "prompt-roof")->dump()},
+        .open =
+            [this] {
+              open("/custom-prompts", 1280, true);
+              shown("custom_prompts_tab");
+              const auto* prompts = container_.read(customPromptsProvider).value();
+              ASSERT_NE(prompts, nullptr);
+              for (const std::shared_ptr<CustomPrompt>& prompt : *prompts) {
+                if (prompt->id == "prompt-roof")
+                  findAs<CustomPromptsTab>("custom_prompts_tab")->openEditor(prompt, false);
+              }
+              shown("custom_prompt_editor");
+              typeInto("custom_prompt_editor_name", "Roof and gutters, as agreed");
+            },
+        .press = [this] { pressShown("custom_prompt_editor_save"); },
+        .rebuild = [this] { flipTheme(); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        // Once saved, the editor closes with its toast.
+        .outcomesShown =
+            [this] { return find("custom_prompt_editor") == nullptr ? toastsSaying("Prompt updated") : 0; },
+    });
+    Json key = *backend_.store().find("apiKeys", "key-ci");
+    key["id"] = "key-rebuilt";
+    key["name"] = "Rebuilt";
+    all.push_back({
+        .name = "generating an API key, the theme changed",
+        .method = "POST",
+        .path = "/go-api/api-keys",
+        .reply = {.status = 201, .body = Json{{"key", "tk_live_rebuilt_0123456789"}, {"apiKey", key}}.dump()},
+        .open =
+            [this] {
+              open("/settings?tab=Security");
+              ASSERT_TRUE(clickInViewUntil("api_keys_generate", [this] { return laidOut("api_key_name"); }));
+              typeInto("api_key_name", "Rebuilt");
+              findAs<Gtk::CheckButton>("api_key_scope_api:full")->set_active(true);
+            },
+        .press = [this] { pressShown("api_key_submit"); },
+        .rebuild = [this] { flipTheme(); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        .outcomesShown = [this] { return countShowing(*window_, "api_key_full_key", "tk_live_rebuilt_0123456789"); },
+    });
+    all.push_back({
+        .name = "creating an assessment from a claim's row, the theme changed",
+        .method = "POST",
+        .path = "/go-api/assessments/create",
+        .reply = {.status = 200,
+                  .body = R"({"id":"r-rebuilt","role":"OWNER","assessment":{"id":"asm-rebuilt",)"
+                          R"("name":"Storm claim assessment","category":"DAMAGEASSESSMENT","status":"DRAFT"}})"},
+        .open =
+            [this] {
+              open("/claims");
+              ASSERT_TRUE(
+                  runLoopUntil([this] { return !firstNamed(*window_, "claim_create_assessment_").empty(); }, kBound));
+              claimButton_ = firstNamed(*window_, "claim_create_assessment_");
+            },
+        .press = [this] { pressShown(claimButton_); },
+        .rebuild = [this] { flipTheme(); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        // What it made opens through the list shown then.
+        .outcomesShown = [this] { return location().rfind("/assessments/asm-rebuilt", 0) == 0 ? 1 : 0; },
+    });
+    return all;
+  }
+
+ private:
+  std::string claimButton_;
+  std::optional<ThemeInputs> themeBefore_;
+};
+
+TEST_F(WritesDuringRebuildsTest, EachWriteIsSentOnceAndShownOnceByTheViewShownThenWithWhatWasTypedKept) {
+  for (const RebuildDuringWriteCase& write : cases()) {
+    test::runRebuildDuringWrite(backend_.rest(), write);
+    window_.reset();
+    test::runUntilIdle();
+  }
+}
+
+}  // namespace
+}  // namespace tessarel::writes_during_rebuilds_test
