@@ -23,7 +23,6 @@
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/files/installed_file_selector.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/export_response.h"
 #include "shared/src/models/user.h"
