@@ -8,10 +8,10 @@
 #include "platform/async/main_loop.h"
 #include "platform/state/global_provider_container.h"
 #include "shared/src/logging/provider_error_logging_observer.h"
+#include "shared/src/services/brand_logos/rest_brand_logo_service.h"
 #include "shared/src/telemetry/frontend_log_relay.h"
 #include "shared/src/widgets/brand_logos_notifier.h"
 #include "shared/src/widgets/error_view.h"
-#include "shared/src/widgets/rest_brand_logo_service.h"
 
 namespace tessarel {
 

@@ -33,7 +33,6 @@
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/logging/string_logging_extension.h"

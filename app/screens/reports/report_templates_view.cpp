@@ -26,10 +26,10 @@
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
-#include "shared/src/storage/base_upload_service.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/bundle_asset.h"
+#include "shared/src/utils/number_text.h"
 #include "shared/src/utils/uploaded_files_text.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
@@ -576,9 +576,9 @@ Gtk::Widget* ReportTemplatesView::buildPendingFileRow(const StagedTemplateFile& 
                                    {.lines = 1, .name = "report_template_staged_name_" + file.id}),
                   true, true);
   if (file.length) {
-    row->pack_start(*makeReportLabel(BaseUploadService::formatFileSize(*file.length), theme.textTheme.bodySmall,
-                                     theme.colorScheme.onSurfaceVariant),
-                    Gtk::PACK_SHRINK);
+    row->pack_start(
+        *makeReportLabel(formatByteSize(*file.length), theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant),
+        Gtk::PACK_SHRINK);
   }
   auto* remove = Gtk::make_managed<Gtk::Button>();
   remove->set_name("report_template_staged_delete_" + file.id);

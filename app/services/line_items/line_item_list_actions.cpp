@@ -6,6 +6,7 @@
 #include "app/services/providers/line_item_list_moves.h"
 #include "app/services/providers/line_item_tree_helpers.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 
 namespace tessarel {
@@ -17,14 +18,20 @@ using IdSet = HierarchicalLineItemsListState::IdSet;
 
 std::string failureText(const std::exception_ptr& error) { return describeException(error).text; }
 
+platform::Future<LineItemClient> clientOf(LineItemListActionHost& host) {
+  return host.container().future(httpClientProvider);
+}
+
 platform::Future<void> writeSiblingDrop(std::shared_ptr<LineItemListActionHost> host, LineItemSiblingDrop drop) {
-  LineItemClient client = co_await host->httpClient();
+  platform::Future<LineItemClient> gettingClient = clientOf(*host);
+  LineItemClient client = co_await gettingClient;
   co_await applySiblingDrop(std::move(client), std::move(drop));
 }
 
 platform::Future<void> writeMoveUnder(std::shared_ptr<LineItemListActionHost> host, Items moved,
                                       std::shared_ptr<LineItem> target) {
-  LineItemClient client = co_await host->httpClient();
+  platform::Future<LineItemClient> gettingClient = clientOf(*host);
+  LineItemClient client = co_await gettingClient;
   co_await moveItemsToParent(std::move(client), std::move(moved), std::move(target));
 }
 
@@ -36,10 +43,10 @@ platform::Future<LineItemBulkDeleteResult> deleteAll(std::shared_ptr<LineItemLis
   if (std::optional<platform::Future<void>> owners = host->deleteLineItems(ids)) {
     error = co_await platform::failureOf(std::move(*owners));
   } else {
-    platform::Future<std::shared_ptr<HttpClientWrapper>> gettingClient = host->httpClient();
+    platform::Future<LineItemClient> gettingClient = clientOf(*host);
     error = co_await platform::failureOf(gettingClient);
     if (!error) {
-      std::shared_ptr<HttpClientWrapper> client = co_await gettingClient;
+      LineItemClient client = co_await gettingClient;
       co_return co_await deleteLineItemsBounded(std::move(client), std::move(ids));
     }
   }

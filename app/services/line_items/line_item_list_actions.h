@@ -7,10 +7,9 @@
 
 #include "app/services/line_items/hierarchical_line_items_list_state.h"
 #include "platform/async/future.h"
+#include "platform/state/provider_container.h"
 
 namespace tessarel {
-
-class HttpClientWrapper;
 
 // What the customer quote dialog reports once a quote was made: how its e-mail's compose view ended, none when it
 // did not say.
@@ -27,8 +26,8 @@ class LineItemListActionHost {
 
   [[nodiscard]] virtual bool isShown() const = 0;
   [[nodiscard]] virtual HierarchicalLineItemsListState& state() = 0;
-  // The signed-in user's HTTP client; fails without one.
-  [[nodiscard]] virtual platform::Future<std::shared_ptr<HttpClientWrapper>> httpClient() = 0;
+  // The view's container, where the actions find the signed-in user's client (they fail without one).
+  [[nodiscard]] virtual platform::ProviderContainer& container() = 0;
   virtual void showSuccessToast(const std::string& message) = 0;
   virtual void showWarningToast(const std::string& message) = 0;
   virtual void showErrorToast(const std::string& message) = 0;

@@ -116,6 +116,10 @@ class TenderAssessmentController : public platform::Notifier<TenderAssessmentSta
   void syncLineItems();
   // Deletes on the backend, then re-reads the tree. A failure is logged and passed on.
   [[nodiscard]] platform::Future<void> deleteLineItem(std::string lineItemId);
+  // Deletes every id once, at most eight at a time (an item the backend no longer knows counts as deleted), then
+  // re-reads the tree whatever happened, as some may be gone even when others failed; the first failure is passed
+  // on after that, a failed re-read only as the tree's own error. None sends and re-reads nothing.
+  [[nodiscard]] platform::Future<void> deleteLineItems(std::vector<std::string> lineItemIds);
 
   [[nodiscard]] const std::string& assessmentId() const { return assessmentId_; }
   // The state as last written; still readable after disposal.
@@ -168,6 +172,8 @@ class TenderAssessmentController : public platform::Notifier<TenderAssessmentSta
   [[nodiscard]] static platform::Future<void> refreshLineItemsFromApi(Self self, platform::Ref ref);
   [[nodiscard]] static platform::Future<void> reportUpdateFailure(platform::Future<void> saving);
   [[nodiscard]] static platform::Future<void> runDeleteLineItem(Self self, platform::Ref ref, std::string lineItemId);
+  [[nodiscard]] static platform::Future<void> runDeleteLineItems(Self self, platform::Ref ref,
+                                                                 std::vector<std::string> lineItemIds);
   [[nodiscard]] static platform::Future<void> clearHighlightLater(Self self, std::string lineItemId);
 
   // Polling and the change stream.

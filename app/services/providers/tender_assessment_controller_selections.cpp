@@ -7,6 +7,7 @@
 #include "app/services/api/line_items_api.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_item_editor.h"
+#include "app/services/providers/line_item_list_moves.h"
 #include "app/services/providers/line_item_tree_arithmetic.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/tender_assessment_controller.h"
@@ -214,6 +215,29 @@ platform::Future<void> TenderAssessmentController::runDeleteLineItem(Self self, 
   }
   // The screen tells the user; a success toast after a refusal would be wrong.
   std::rethrow_exception(failure);
+}
+
+platform::Future<void> TenderAssessmentController::deleteLineItems(std::vector<std::string> lineItemIds) {
+  if (lineItemIds.empty()) return platform::Future<void>::ready();
+  if (!ref().mounted()) return platform::Future<void>::failed(std::make_exception_ptr(platform::CancelledError()));
+  return runDeleteLineItems(shared_from_this(), ref(), std::move(lineItemIds));
+}
+
+platform::Future<void> TenderAssessmentController::runDeleteLineItems(Self self, platform::Ref ref,
+                                                                      std::vector<std::string> lineItemIds) {
+  platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = ref.future(httpClientProvider);
+  std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
+  platform::Future<LineItemBulkDeleteResult> deleting =
+      deleteLineItemsBounded(std::move(client), std::move(lineItemIds));
+  std::exception_ptr failure = co_await platform::failureOf(deleting, platform::Cancellation::returned);
+  if (!failure) failure = deleting.get().firstError;
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  if (ref.mounted()) {
+    platform::Future<void> reloading = refreshLineItemsFromApi(self, ref);
+    co_await reloading;
+    if (ref.mounted()) notifyLineItemsChanged(ref.container(), {.assessmentLists = true});
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace tessarel

@@ -12,8 +12,8 @@
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/report.h"
+#include "shared/src/services/brand_logos/brand_logo_service.h"
 #include "shared/src/widgets/brand_logo_image.h"
-#include "shared/src/widgets/brand_logo_service.h"
 
 namespace tessarel {
 

@@ -7,6 +7,7 @@
 #include "app/services/providers/line_item_tree_helpers.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 
 namespace tessarel {
@@ -16,7 +17,8 @@ namespace {
 // Sends the edits (none: nothing) and refreshes; the client's own failure counts as the edit's.
 platform::Future<void> sendApprovals(std::shared_ptr<ReviewActionHost> host, std::vector<Json> edits) {
   if (edits.empty()) co_return;
-  LineItemClient client = co_await host->httpClient();
+  platform::Future<LineItemClient> gettingClient = host->container().future(httpClientProvider);
+  LineItemClient client = co_await gettingClient;
   if (!host->isShown()) co_return;
   co_await sendLineItemEdits(std::move(client), std::move(edits));
   if (host->isShown()) host->refreshLineItems();

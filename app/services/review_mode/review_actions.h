@@ -7,10 +7,9 @@
 #include "app/services/review_mode/review_mode_controller.h"
 #include "app/services/review_mode/review_step.h"
 #include "platform/async/future.h"
+#include "platform/state/provider_container.h"
 
 namespace tessarel {
-
-class HttpClientWrapper;
 
 // What a review action needs of the view that started it. An action outlives that view: after each wait it asks
 // isShown() and, once that is false, ends without a toast, a step change or a refresh.
@@ -21,8 +20,9 @@ class ReviewActionHost {
   [[nodiscard]] virtual bool isShown() const = 0;
   // The assessment's review controller; read only while the view is shown.
   [[nodiscard]] virtual ReviewModeController& controller() = 0;
-  // The signed-in user's HTTP client; fails without one, which the action reports like a failed edit.
-  [[nodiscard]] virtual platform::Future<std::shared_ptr<HttpClientWrapper>> httpClient() = 0;
+  // The view's container, where the action finds the signed-in user's client; without one the action fails as a
+  // failed edit does.
+  [[nodiscard]] virtual platform::ProviderContainer& container() = 0;
   virtual void showErrorToast(const std::string& message) = 0;
   // Re-fetches the assessment's line items, through which the new approvals reach the list.
   virtual void refreshLineItems() = 0;

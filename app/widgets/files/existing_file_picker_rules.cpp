@@ -11,7 +11,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/model_text.h"
 #include "shared/src/models/s3_object.h"
-#include "shared/src/storage/base_upload_service.h"
+#include "shared/src/utils/number_text.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -98,7 +98,7 @@ std::string assessmentFileSubtitle(const AssessmentFile& file) {
   std::string size;
   std::string type;
   if (file.file) {
-    if (file.file->size) size = BaseUploadService::formatFileSize(*file.file->size);
+    if (file.file->size) size = formatByteSize(*file.file->size);
     type = trimmedOf(file.file->contentType);
   }
   return joinParts({size, type});
@@ -141,7 +141,7 @@ PickableFiles pickableRecords(const PickableFiles& records, const std::set<std::
 
 std::string recordSubtitle(const AssessmentFile& record, const std::string& locale, const std::string& zone) {
   std::string date = record.createdAt ? mediumDate(*record.createdAt, locale, zone) : std::string();
-  std::string size = record.file && record.file->size ? BaseUploadService::formatFileSize(*record.file->size) : "";
+  std::string size = record.file && record.file->size ? formatByteSize(*record.file->size) : "";
   std::string summary = record.summary && !record.summary->empty() ? "Summary" : "";
   return joinParts({date, size, summary});
 }

@@ -242,16 +242,7 @@ std::string BaseUploadService::generateS3Key(std::string_view fileName, std::str
   return key + std::to_string(milliseconds) + "-" + safeName;
 }
 
-std::string BaseUploadService::formatFileSize(std::int64_t bytes) {
-  static constexpr std::array<const char*, 4> kUnits{"B", "KB", "MB", "GB"};
-  double value = static_cast<double>(bytes);
-  std::size_t unit = 0;
-  while (value >= 1024 && unit < kUnits.size() - 1) {
-    value /= 1024;
-    ++unit;
-  }
-  return formatFixed(value, 1) + " " + kUnits[unit];
-}
+std::string BaseUploadService::formatFileSize(std::int64_t bytes) { return formatByteSize(bytes); }
 
 bool BaseUploadService::isFileTypeAllowed(const PlatformFile& file, const std::vector<std::string>& allowed) {
   const std::optional<std::string> extension = PlatformFileNameParts::extension(file.name());

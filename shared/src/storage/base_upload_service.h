@@ -9,8 +9,8 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
-#include "shared/src/models/s3_object.h"
 #include "shared/src/files/platform_file.h"
+#include "shared/src/models/s3_object.h"
 
 namespace tessarel {
 
@@ -74,7 +74,7 @@ class BaseUploadService {
   // letters, digits, "_", "-" and "." made "_". Names no stored object: every upload uses its content address.
   [[nodiscard]] static std::string generateS3Key(std::string_view fileName, std::string_view folder,
                                                  std::optional<std::string> prefix = std::nullopt);
-  // One decimal and "B", "KB", "MB" or "GB" by powers of 1024, never beyond GB.
+  // formatByteSize (shared/src/utils/number_text.h), which views use without the upload service.
   [[nodiscard]] static std::string formatFileSize(std::int64_t bytes);
   // False without an extension; else whether its lower-case form is among `allowed`.
   [[nodiscard]] static bool isFileTypeAllowed(const PlatformFile& file, const std::vector<std::string>& allowed);

@@ -63,6 +63,17 @@ std::string formatMinutesSeconds(std::int64_t seconds) {
   return text;
 }
 
+std::string formatByteSize(std::int64_t bytes) {
+  static constexpr std::array<const char*, 4> kUnits{"B", "KB", "MB", "GB"};
+  double value = static_cast<double>(bytes);
+  std::size_t unit = 0;
+  while (value >= 1024 && unit < kUnits.size() - 1) {
+    value /= 1024;
+    ++unit;
+  }
+  return formatFixed(value, 1) + " " + kUnits[unit];
+}
+
 std::string formatDouble(double value) {
   if (auto text = nonFinite(value)) return *text;
   std::array<char, 400> buffer{};

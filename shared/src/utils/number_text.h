@@ -26,6 +26,10 @@ namespace tessarel {
 // "100:00"; a negative time reads as "00:00".
 [[nodiscard]] std::string formatMinutesSeconds(std::int64_t seconds);
 
+// A size in bytes with one decimal and "B", "KB", "MB" or "GB", dividing by 1024 while it is at least 1024 but never
+// beyond GB: 1536 gives "1.5 KB", 5 TiB "5120.0 GB".
+[[nodiscard]] std::string formatByteSize(std::int64_t bytes);
+
 // A decimal integer (optional sign, digits only) with blanks around it ignored; none for any other text or
 // a value outside 64 bits.
 [[nodiscard]] std::optional<std::int64_t> parseDecimalInt(std::string_view text);

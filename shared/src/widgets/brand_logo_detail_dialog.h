@@ -14,8 +14,8 @@
 #include "platform/async/future.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/brand_logo.h"
+#include "shared/src/models/crop_rect.h"
 #include "shared/src/theme/theme_data.h"
-#include "shared/src/widgets/crop_rect.h"
 
 namespace tessarel {
 

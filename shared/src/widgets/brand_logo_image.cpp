@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/async/worker.h"
-#include "shared/src/widgets/brand_logo_service.h"
+#include "shared/src/services/brand_logos/brand_logo_service.h"
 
 namespace tessarel {
 

@@ -10,7 +10,7 @@
 #include "platform/state/async_notifier_provider.h"
 #include "platform/state/state_provider.h"
 #include "shared/src/models/brand_logo.h"
-#include "shared/src/widgets/brand_logo_service.h"
+#include "shared/src/services/brand_logos/brand_logo_service.h"
 
 namespace tessarel {
 

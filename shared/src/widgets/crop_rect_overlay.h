@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "shared/src/widgets/crop_rect.h"
+#include "shared/src/models/crop_rect.h"
 
 namespace tessarel {
 

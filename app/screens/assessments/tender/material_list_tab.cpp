@@ -10,11 +10,9 @@
 
 #include "app/screens/assessments/export_button.h"
 #include "app/screens/assessments/flexible_details_panel.h"
-#include "app/screens/assessments/tender/material_list_tab_actions.h"
 #include "app/screens/assessments/tender/material_list_tab_rules.h"
 #include "app/screens/assessments/tender/tender_tab_header.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
-#include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/tender_assessment_controller.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
@@ -22,7 +20,6 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/line_item.h"
@@ -289,21 +286,9 @@ platform::Future<void> MaterialListTab::runUpdate(MaterialListTab* self, platfor
 
 platform::Future<void> MaterialListTab::deleteRows(std::vector<std::string> rowIds) {
   const MaterialListData data = data_ && data_->value() ? *data_->value() : MaterialListData::empty();
-  platform::ProviderContainer& container = container_;
-  const std::string assessmentId = assessmentId_;
-  // Named futures, not temporaries in the awaits: GCC 12 destroys such temporaries twice after a suspension.
-  platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = container.future(httpClientProvider);
-  const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-  // The reload goes through the workspace's controller, which outlives the tab.
-  std::function<platform::Future<void>()> reload = [&container, assessmentId] {
-    return [](platform::ProviderContainer& owner, std::string id) -> platform::Future<void> {
-      platform::Future<void> reloading = owner.notifier(tenderAssessmentControllerProvider(id)).refreshLineItems();
-      co_await reloading;
-      notifyLineItemsChanged(owner, {.assessmentLists = true});
-    }(container, assessmentId);
-  };
-  platform::Future<void> deleting = deleteMaterialPurchases(client, data, rowIds, std::move(reload));
-  co_await deleting;
+  // The workspace's controller deletes and reloads: it outlives the tab.
+  return container_.notifier(tenderAssessmentControllerProvider(assessmentId_))
+      .deleteLineItems(materialPurchaseIdsForRows(data, rowIds));
 }
 
 }  // namespace tessarel

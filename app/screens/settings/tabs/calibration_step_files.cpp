@@ -30,9 +30,9 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/user_role.h"
-#include "shared/src/storage/base_upload_service.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/number_text.h"
 #include "shared/src/utils/uploaded_files_text.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/files/file_upload_surface.h"
@@ -300,8 +300,7 @@ Gtk::Widget* CalibrationStepFiles::buildHistory() {
     auto* words = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
     words->pack_start(*calibrationLabel(name, key + "_name"), Gtk::PACK_SHRINK);
     if (file->file && file->file->size)
-      words->pack_start(*calibrationLabel(BaseUploadService::formatFileSize(*file->file->size), key + "_size", true),
-                        Gtk::PACK_SHRINK);
+      words->pack_start(*calibrationLabel(formatByteSize(*file->file->size), key + "_size", true), Gtk::PACK_SHRINK);
     row->pack_start(*words, true, true);
     auto* remove = filesIconButton("user-trash-symbolic", "Delete", key + "_delete");
     remove->get_style_context()->add_class("destructive-action");

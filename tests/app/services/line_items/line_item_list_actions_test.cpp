@@ -5,6 +5,7 @@
 #include "app/services/line_items/line_items_components.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/app/services/line_items/line_item_test_trees.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
 
 namespace tessarel::line_item_list_actions_test {
 namespace {
@@ -22,15 +23,11 @@ constexpr const char* kActionsTree = R"([
 // The view side of the actions, recording what they showed and called.
 class FakeHost : public LineItemListActionHost {
  public:
-  explicit FakeHost(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {
-    state_.setLineItems(items);
-  }
+  explicit FakeHost(platform::ProviderContainer& container) : container_(container) { state_.setLineItems(items); }
 
   bool isShown() const override { return shown; }
   HierarchicalLineItemsListState& state() override { return state_; }
-  platform::Future<std::shared_ptr<HttpClientWrapper>> httpClient() override {
-    return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client_);
-  }
+  platform::ProviderContainer& container() override { return container_; }
   void showSuccessToast(const std::string& message) override { toasts.push_back("success " + message); }
   void showWarningToast(const std::string& message) override { toasts.push_back("warning " + message); }
   void showErrorToast(const std::string& message) override { toasts.push_back("error " + message); }
@@ -84,13 +81,13 @@ class FakeHost : public LineItemListActionHost {
   int requestedQuotes = 0;
 
  private:
-  std::shared_ptr<HttpClientWrapper> client_;
+  platform::ProviderContainer& container_;
   HierarchicalLineItemsListState state_;
 };
 
 class LineItemListActionsTest : public test::ApiClientTest {
  protected:
-  LineItemListActionsTest() : host_(std::make_shared<FakeHost>(client_)) {
+  LineItemListActionsTest() : host_(std::make_shared<FakeHost>(signedIn_.container)) {
     backend_.on("PUT", "/go-api/line-items/batch-edit",
                 [](const test::FakeRequest&) { return test::reply(200, R"({"items": []})"); });
   }
@@ -105,6 +102,7 @@ class LineItemListActionsTest : public test::ApiClientTest {
   }
   void run(platform::Future<void> acting) { EXPECT_EQ(outcomeOf(test::done(std::move(acting))), "done"); }
 
+  test::SignedInContainer signedIn_;
   std::shared_ptr<FakeHost> host_;
 };
 

@@ -261,6 +261,40 @@ TEST_F(TenderAssessmentSelectionsTest, ADeletedLineItemLeavesTheTreeAsTheBackend
             nullptr);
 }
 
+TEST_F(TenderAssessmentSelectionsTest, ABulkDeleteSendsEachIdOnceAndCountsAMissingItemAsDeleted) {
+  load();
+  backend_.onPrefix("DELETE", "/go-api/line-items/", [](const test::FakeRequest& request) {
+    return test::FakeResponse{.status = request.path.ends_with("/l3") ? 404U : 204U};
+  });
+  const std::size_t treeReads = requestsTo("GET", test::kTreePath);
+  tree = Json::parse(R"({"allItems":[{"id":"g1","name":"Roof"}]})");
+  runUntilComplete(tender().deleteLineItems({"l3", "l4"}));
+  EXPECT_EQ(requestsTo("DELETE", "/go-api/line-items/l3"), 1U);
+  EXPECT_EQ(requestsTo("DELETE", "/go-api/line-items/l4"), 1U);
+  EXPECT_EQ(requestsTo("GET", test::kTreePath), treeReads + 1) << "the tree is read again once";
+  EXPECT_FALSE(findLineItem(state().lineItems, "l4"));
+}
+
+TEST_F(TenderAssessmentSelectionsTest, APartlyFailedBulkDeleteStillReadsTheTreeAgainAndIsPassedOn) {
+  load();
+  backend_.onPrefix("DELETE", "/go-api/line-items/", [](const test::FakeRequest& request) {
+    if (request.path.ends_with("/g1")) return test::FakeResponse{.status = 400, .body = R"({"message":"locked"})"};
+    return test::FakeResponse{.status = 204};
+  });
+  const std::size_t treeReads = requestsTo("GET", test::kTreePath);
+  tree = Json::parse(R"({"allItems":[{"id":"g1","name":"Roof"}]})");
+  EXPECT_THROW(runUntilComplete(tender().deleteLineItems({"l4", "g1"})), ApiError);
+  EXPECT_EQ(requestsTo("GET", test::kTreePath), treeReads + 1) << "the deleted gutters must leave the tree";
+  EXPECT_FALSE(findLineItem(state().lineItems, "l4"));
+}
+
+TEST_F(TenderAssessmentSelectionsTest, ABulkDeleteOfNothingSendsAndReadsNothing) {
+  load();
+  const std::size_t requests = backend_.requests().size();
+  runUntilComplete(tender().deleteLineItems({}));
+  EXPECT_EQ(backend_.requests().size(), requests);
+}
+
 TEST(CitationJumpResultTest, ValuesPrintAsTheirTypeAndName) {
   EXPECT_EQ(toString(CitationJumpResult::highlightedMeasurement), "CitationJumpResult.highlightedMeasurement");
   EXPECT_EQ(toString(CitationJumpResult::lineItem), "CitationJumpResult.lineItem");

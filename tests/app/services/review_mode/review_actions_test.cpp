@@ -5,6 +5,7 @@
 #include "platform/state/provider_container.h"
 #include "tests/app/services/api/api_client_test_fixture.h"
 #include "tests/app/services/line_items/line_item_test_trees.h"
+#include "tests/shared/src/models/record_rest_test_support.h"
 
 namespace tessarel {
 namespace {
@@ -26,17 +27,11 @@ std::vector<std::shared_ptr<LineItem>> tree() {
 // The view side of the actions, recording what they showed and asked for.
 class FakeReviewHost : public ReviewActionHost {
  public:
-  FakeReviewHost(platform::ProviderContainer& container, std::shared_ptr<HttpClientWrapper> client)
-      : container_(container), client_(std::move(client)) {}
+  explicit FakeReviewHost(platform::ProviderContainer& container) : container_(container) {}
 
   bool isShown() const override { return shown; }
   ReviewModeController& controller() override { return container_.notifier(reviewModeControllerProvider("asm-1")); }
-  platform::Future<std::shared_ptr<HttpClientWrapper>> httpClient() override {
-    if (!client_)
-      return platform::Future<std::shared_ptr<HttpClientWrapper>>::failed(
-          std::make_exception_ptr(std::runtime_error("Not signed in")));
-    return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client_);
-  }
+  platform::ProviderContainer& container() override { return container_; }
   void showErrorToast(const std::string& message) override { toasts.push_back(message); }
   void refreshLineItems() override { ++refreshes; }
 
@@ -46,7 +41,6 @@ class FakeReviewHost : public ReviewActionHost {
 
  private:
   platform::ProviderContainer& container_;
-  std::shared_ptr<HttpClientWrapper> client_;
 };
 
 class ReviewActionsTest : public test::ApiClientTest {
@@ -54,7 +48,7 @@ class ReviewActionsTest : public test::ApiClientTest {
   ReviewActionsTest() {
     keep_ =
         container_.listen(reviewModeControllerProvider("asm-1"), [](const ReviewModeState*, const ReviewModeState&) {});
-    host_ = std::make_shared<FakeReviewHost>(container_, client_);
+    host_ = std::make_shared<FakeReviewHost>(container_);
     backend_.on("PUT", "/go-api/line-items/batch-edit",
                 [this](const test::FakeRequest&) { return test::reply(status_, R"({"items": []})"); });
   }
@@ -68,7 +62,8 @@ class ReviewActionsTest : public test::ApiClientTest {
   void run(platform::Future<void> acting) { EXPECT_EQ(outcomeOf(test::done(std::move(acting))), "done"); }
   std::string current() { return container_.read(reviewModeControllerProvider("asm-1")).currentStepId.value_or("-"); }
 
-  platform::ProviderContainer container_;
+  test::SignedInContainer signedIn_;
+  platform::ProviderContainer& container_ = signedIn_.container;
   platform::ProviderSubscription keep_;
   std::shared_ptr<FakeReviewHost> host_;
   unsigned status_ = 200;
@@ -152,10 +147,11 @@ TEST_F(ReviewActionsTest, FailuresShowOneToastInTheActionsWords) {
 }
 
 TEST_F(ReviewActionsTest, WithoutAClientNothingIsSentAndTheActionSaysSo) {
-  auto signedOut = std::make_shared<FakeReviewHost>(container_, nullptr);
-  run(setItemReviewedWithToast(signedOut, items_[0]->childLineItems[1], true));
+  signedIn_.signOut();
+  run(setItemReviewedWithToast(host_, items_[0]->childLineItems[1], true));
   EXPECT_EQ(sent(), Texts{});
-  EXPECT_EQ(signedOut->toasts, (Texts{"Failed to mark item: Not signed in"}));
+  EXPECT_EQ(host_->toasts,
+            (Texts{"Failed to mark item: AuthRequiredException: Cannot create HTTP client: User not authenticated"}));
 }
 
 TEST_F(ReviewActionsTest, AViewThatHasGoneGetsNoToastStepOrRefresh) {

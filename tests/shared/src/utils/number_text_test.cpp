@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tessarel::number_text_test {
 namespace {
@@ -44,6 +46,14 @@ TEST(NumberTextTest, WholeTruncatesTowardZeroWithoutAPoint) {
   EXPECT_EQ(formatWhole(-0.5), "0");
   EXPECT_EQ(formatWhole(0.25), "0");
   EXPECT_EQ(formatWhole(1e20), "100000000000000000000");
+}
+
+TEST(NumberTextTest, ByteSizesGoUpByPowersOf1024ToGigabytesAtMost) {
+  constexpr std::int64_t kGiB = 1024LL * 1024 * 1024;
+  const std::vector<std::pair<std::int64_t, std::string>> cases{{0, "0.0 B"},     {512, "512.0 B"},
+                                                                {1024, "1.0 KB"}, {1536, "1.5 KB"},
+                                                                {kGiB, "1.0 GB"}, {5 * kGiB * 1024, "5120.0 GB"}};
+  for (const auto& [size, text] : cases) EXPECT_EQ(formatByteSize(size), text) << size;
 }
 
 TEST(NumberTextTest, DoublesPrintShortestWithAPointOrAnExponent) {

@@ -6,7 +6,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/spinner.h>
 
-#include <exception>
+#include <algorithm>
 #include <utility>
 
 #include "app/screens/assessments/widgets/integrations/accounting_export_options.h"
@@ -21,14 +21,12 @@
 #include "app/services/providers/signed_in_user_provider.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
-#include "shared/src/api/http_client_controller.h"
-#include "shared/src/errors/exception_text.h"
-#include "shared/src/files/installed_file_selector.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/export_response.h"
 #include "shared/src/models/user.h"
+#include "shared/src/providers/integrations/export_dialog_controller.h"
 #include "shared/src/providers/integrations/fergus_export_options_controller.h"
 #include "shared/src/providers/integrations/integrations_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -52,15 +50,6 @@ std::optional<AccountingExportKind> accountingKindOf(const std::string& integrat
   if (integrationId == "myob") return AccountingExportKind::myob;
   return std::nullopt;
 }
-
-std::string exportFailureText(const std::exception_ptr& failure) { return describeException(failure).text; }
-
-// How an export the dialog ran ended when nothing failed: the dialog closed, or it stays with the service's refusal
-// (or with nothing, when the file was not saved).
-struct ExportDialogRunEnd {
-  bool closed = false;
-  std::optional<std::string> refusal;
-};
 
 }  // namespace
 
@@ -128,7 +117,8 @@ ExportDialog::ExportDialog(platform::ProviderContainer& container, std::string a
   }
   const IntegrationsState& state = container_.read(integrationsControllerProvider);
   awaitingFirstLoad_ = state.integrations().empty() && !state.isLoading() && !state.error();
-  rebuild();
+  platform::bindController(*this, container_, exportDialogControllerProvider(assessmentId_),
+                           [this](ExportDialogController& controller) { showController(controller); });
   platform::runLater(scope_, [this] {
     const IntegrationsState& now = container_.read(integrationsControllerProvider);
     const bool load = now.integrations().empty() && !now.isLoading() && !now.error();
@@ -164,6 +154,32 @@ platform::Future<void> ExportDialog::show(Gtk::Widget& context, platform::Provid
   co_await success;
 }
 
+const Json& ExportDialog::exportOptions() const { return controller_->options(); }
+
+void ExportDialog::showController(ExportDialogController& controller) {
+  controller_ = &controller;
+  if (const std::optional<ExportDialogEnd> end = controller.takeEnd(); end && finish(*end)) return;
+  rebuild();
+}
+
+bool ExportDialog::finish(const ExportDialogEnd& end) {
+  switch (end.kind) {
+    case ExportDialogEnd::Kind::exported:
+      close_(ExportDialogOutcome{end.integrationId, end.response});
+      return true;
+    case ExportDialogEnd::Kind::downloaded: {
+      Gtk::Overlay* overlay = detail::outermostOverlay(*this);
+      close_(std::nullopt);
+      if (overlay) showSuccessToast(*overlay, end.text);
+      return true;
+    }
+    case ExportDialogEnd::Kind::failed:
+      showErrorToast(*this, end.text);
+      return false;
+  }
+  return false;
+}
+
 bool ExportDialog::hasMaterialList() const {
   if (container_.isDisposed()) return false;
   const auto& list = container_.read(assessmentMaterialListProvider(assessmentId_));
@@ -195,7 +211,7 @@ ExportTaxDefaults ExportDialog::taxDefaults() const {
 }
 
 void ExportDialog::followTaxDefaults() {
-  if (container_.isDisposed() || !panelTax_ || !selectedIntegrationId_) return;
+  if (container_.isDisposed() || !panelTax_ || !controller_ || !controller_->integrationId()) return;
   const ExportTaxDefaults tax = taxDefaults();
   if (tax.rate == panelTax_->rate && tax.name == panelTax_->name) return;
   panelKey_.clear();
@@ -203,16 +219,17 @@ void ExportDialog::followTaxDefaults() {
 }
 
 void ExportDialog::rebuild() {
-  if (container_.isDisposed()) return;
+  if (container_.isDisposed() || !controller_) return;
+  const bool exporting = controller_->exporting();
   const IntegrationsState& state = container_.read(integrationsControllerProvider);
   // The load that starts after the first frame counts as under way, so that no target is chosen before it.
   const bool firstLoad = (state.isLoading() || awaitingFirstLoad_) && state.integrations().empty();
   loadingView_->set_visible(firstLoad);
   contentView_->set_visible(!firstLoad);
   export_->set_visible(!firstLoad);
-  cancel_->set_sensitive(!isExporting_);
-  export_->set_sensitive(!isExporting_);
-  if (isExporting_ && !exportSpinner_) {
+  cancel_->set_sensitive(!exporting);
+  export_->set_sensitive(!exporting);
+  if (exporting && !exportSpinner_) {
     // A small spinner in place of the text while the export runs.
     exportSpinner_ = Gtk::make_managed<Gtk::Spinner>();
     exportSpinner_->set_name("export_dialog_exporting");
@@ -222,41 +239,56 @@ void ExportDialog::rebuild() {
     export_->set_image(*exportSpinner_);
     export_->set_always_show_image(true);
     exportSpinner_->show();
-  } else if (!isExporting_ && exportSpinner_) {
+  } else if (!exporting && exportSpinner_) {
     gtk_button_set_image(export_->gobj(), nullptr);
     exportSpinner_ = nullptr;
     export_->set_label("Export");
   }
   if (firstLoad) return;
   rebuildTargets();
-  if (!selectedIntegrationId_ && !targets_.empty()) {
-    // The first target is chosen after the frame, while the dialog is still open.
-    platform::runLater(scope_, [this] {
-      if (!selectedIntegrationId_ && !targets_.empty()) choose(targets_.front().value);
-    });
+  if (!controller_->integrationId()) {
+    if (!targets_.empty()) {
+      // The first target is chosen after the frame, while the dialog is still open.
+      platform::runLater(scope_, [this] {
+        if (!controller_->integrationId() && !targets_.empty()) choose(targets_.front().value);
+      });
+    }
+    return;
   }
+  if (*controller_->integrationId() != panelKey_ || controller_->instanceId() != panelInstance_) showOptions();
 }
 
 void ExportDialog::rebuildTargets() {
-  targets_ = exportTargetsFor(container_.read(integrationsControllerProvider), hasMaterialList());
+  std::vector<ExportTarget> targets =
+      exportTargetsFor(container_.read(integrationsControllerProvider), hasMaterialList());
+  const auto shownSame = [](const ExportTarget& a, const ExportTarget& b) {
+    return a.value == b.value && a.label == b.label && a.isDefault == b.isDefault;
+  };
+  // The list is filled again only when it changed: a pick from it notifies the controller while the list still
+  // emits its own change.
+  const bool same = std::equal(targets.begin(), targets.end(), targets_.begin(), targets_.end(), shownSame);
+  targets_ = std::move(targets);
   fillingTargets_ = true;
-  targetsCombo_->remove_all();
-  std::optional<std::string> active;
-  for (const ExportTarget& target : targets_) {
-    targetsCombo_->append(target.value, target.label + (target.isDefault ? "  ★" : ""));
-    if (target.integrationId == selectedIntegrationId_ && target.instanceId == selectedInstanceId_) {
-      active = target.value;
+  if (!same) {
+    targetsCombo_->remove_all();
+    for (const ExportTarget& target : targets_) {
+      targetsCombo_->append(target.value, target.label + (target.isDefault ? "  ★" : ""));
     }
   }
-  if (!active && selectedIntegrationId_) {
+  const std::optional<std::string>& integrationId = controller_->integrationId();
+  std::optional<std::string> active;
+  for (const ExportTarget& target : targets_) {
+    if (target.integrationId == integrationId && target.instanceId == controller_->instanceId()) active = target.value;
+  }
+  if (!active && integrationId) {
     for (const ExportTarget& target : targets_) {
-      if (target.integrationId == *selectedIntegrationId_) {
+      if (target.integrationId == *integrationId) {
         active = target.value;
         break;
       }
     }
   }
-  if (active) targetsCombo_->set_active_id(*active);
+  if (active && targetsCombo_->get_active_id() != *active) targetsCombo_->set_active_id(*active);
   fillingTargets_ = false;
 }
 
@@ -266,22 +298,19 @@ void ExportDialog::choose(const std::string& value) {
     if (target.value == value) picked = &target;
   }
   if (!picked) return;
-  selectedIntegrationId_ = picked->integrationId;
-  selectedInstanceId_ = picked->instanceId;
-  exportOptions_ = Json::object();
-  fillingTargets_ = true;
-  targetsCombo_->set_active_id(value);
-  fillingTargets_ = false;
-  showOptions();
+  // The controller's change shows the pick and its options.
+  controller_->choose(picked->integrationId, picked->instanceId);
 }
 
 void ExportDialog::showOptions() {
-  const std::string& id = *selectedIntegrationId_;
+  const std::string id = *controller_->integrationId();
+  const std::optional<std::string> instanceId = controller_->instanceId();
   // Two accounts of Fergus share one panel, which keeps its choices.
   const std::string& key = id;
   if (optionsPanel_ && key == panelKey_) {
+    panelInstance_ = instanceId;
     if (auto* fergus = dynamic_cast<FergusExportOptions*>(optionsPanel_)) {
-      fergus->setInstanceId(selectedInstanceId_);
+      fergus->setInstanceId(instanceId);
       fergus->controller().announce();
     }
     return;
@@ -290,8 +319,9 @@ void ExportDialog::showOptions() {
   optionsPanel_ = nullptr;
   panelTax_.reset();
   panelKey_ = key;
+  panelInstance_ = instanceId;
   optionsHost_->pack_start(*heading("Export Options"), false, false);
-  auto onOptions = [this](const Json& options) { optionsChanged(options); };
+  auto onOptions = [this](const Json& options) { controller_->setOptions(options); };
   if (const LineItemExportFormat* format = lineItemExportFormatFor(id)) {
     if (format->materialList) {
       Gtk::Label* note = makeExportText(kMaterialListNote, ExportTextRole::muted, "export_material_list_note");
@@ -306,75 +336,19 @@ void ExportDialog::showOptions() {
   } else if (const std::optional<AccountingExportKind> kind = accountingKindOf(id)) {
     optionsPanel_ = Gtk::make_managed<AccountingExportOptions>(container_, *kind, std::move(onOptions));
   } else {
-    optionsPanel_ = Gtk::make_managed<FergusExportOptions>(container_, selectedInstanceId_, std::move(onOptions));
+    optionsPanel_ = Gtk::make_managed<FergusExportOptions>(container_, instanceId, std::move(onOptions));
   }
   optionsHost_->pack_start(*optionsPanel_, false, false);
   optionsHost_->show_all();
 }
 
-// Each report replaces the options, so a site and job that the Fergus panel dropped are not sent.
-void ExportDialog::optionsChanged(const Json& options) { exportOptions_ = options; }
-
 void ExportDialog::startExport() {
-  if (isExporting_) return;
-  if (!selectedIntegrationId_) {
+  if (controller_->exporting()) return;
+  if (!controller_->integrationId()) {
     showInfoToast(*this, "Please select an integration");
     return;
   }
-  isExporting_ = true;
-  rebuild();
-  platform::spawn(scope_, runExport());
-}
-
-platform::Future<void> ExportDialog::runExport() {
-  const platform::CancellationToken open = scope_.token();
-  const std::string integrationId = *selectedIntegrationId_;
-  const std::optional<std::string> instanceId = selectedInstanceId_;
-  const Json options = exportOptions_;
-  platform::Future<ExportDialogRunEnd> attempt = [](ExportDialog* self, platform::CancellationToken open,
-                                                    std::string integrationId, std::optional<std::string> instanceId,
-                                                    Json options) -> platform::Future<ExportDialogRunEnd> {
-    if (const LineItemExportFormat* format = lineItemExportFormatFor(integrationId)) {
-      platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad =
-          self->container_.future(httpClientControllerProvider);
-      std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-      platform::FileSelectorClient* selector = InstalledFileSelector::get();
-      if (!selector) throw std::runtime_error("No file dialog is available");
-      platform::Future<bool> saving =
-          downloadLineItemExport(client, *selector, self->assessmentId_, integrationId, options);
-      const bool saved = co_await saving;
-      if (open.isCancelled() || !saved) co_return ExportDialogRunEnd{};
-      Gtk::Overlay* overlay = detail::outermostOverlay(*self);
-      const std::string toast = std::string(format->label) + " export completed successfully";
-      self->close_(std::nullopt);
-      if (overlay) showSuccessToast(*overlay, toast);
-      co_return ExportDialogRunEnd{.closed = true};
-    }
-    const std::shared_ptr<const ExportRequest> request = exportRequestFor(integrationId, self->assessmentId_, options);
-    IntegrationsController& controller = self->container_.notifier(integrationsControllerProvider);
-    platform::Future<std::shared_ptr<const ExportResponse>> exporting =
-        instanceId && !instanceId->empty() ? controller.exportViaInstance(integrationId, *instanceId, request)
-                                           : controller.exportViaIntegration(integrationId, request);
-    std::shared_ptr<const ExportResponse> response = co_await exporting;
-    if (open.isCancelled()) co_return ExportDialogRunEnd{};
-    if (response->success()) {
-      self->close_(ExportDialogOutcome{integrationId, std::move(response)});
-      co_return ExportDialogRunEnd{.closed = true};
-    }
-    // An answer that says it failed is no success: the dialog stays for another try.
-    co_return ExportDialogRunEnd{.refusal = response->message()};
-  }(this, open, integrationId, instanceId, options);
-  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (open.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
-  if (failure) {
-    showErrorToast(*this, "Export failed: " + exportFailureText(failure));
-  } else {
-    const ExportDialogRunEnd& end = attempt.get();
-    if (end.closed) co_return;
-    if (end.refusal) showErrorToast(*this, "Export failed: " + *end.refusal);
-  }
-  isExporting_ = false;
-  rebuild();
+  controller_->startExport();
 }
 
 }  // namespace tessarel

@@ -24,7 +24,9 @@ class Spinner;
 namespace tessarel {
 
 class Assessment;
+class ExportDialogController;
 class ExportResponse;
+struct ExportDialogEnd;
 
 // An integration export's answer, shown in the success dialog once the export dialog has gone.
 struct ExportDialogOutcome {
@@ -35,8 +37,9 @@ struct ExportDialogOutcome {
 // "Export Assessment": while the integrations first load a progress view with "Cancel"; then "Select Integration"
 // ("export_target") over the offered targets, the chosen target's "Export Options" and "Cancel"
 // ("export_dialog_cancel") and "Export" ("export_dialog_export"). An integration export closes it with its answer; a
-// download closes it once saved; a failure toasts "Export failed: " and keeps it. Named "export_dialog". Main loop
-// only.
+// download closes it once saved; a failure toasts "Export failed: " and keeps it. Named "export_dialog". The picked
+// target, its options and the export are the assessment's ExportDialogController's, which a dialog made again finds.
+// Main loop only.
 class ExportDialog : public Gtk::Box {
  public:
   using Close = std::function<void(std::optional<ExportDialogOutcome>)>;
@@ -49,16 +52,17 @@ class ExportDialog : public Gtk::Box {
   [[nodiscard]] static platform::Future<void> show(Gtk::Widget& context, platform::ProviderContainer& container,
                                                    std::string assessmentId, std::shared_ptr<Assessment> assessment);
 
-  [[nodiscard]] const Json& exportOptions() const { return exportOptions_; }
+  [[nodiscard]] const Json& exportOptions() const;
 
  private:
+  void showController(ExportDialogController& controller);
+  // Shows how an export ended; true once the dialog closed.
+  bool finish(const ExportDialogEnd& end);
   void rebuild();
   void rebuildTargets();
   void choose(const std::string& value);
   void showOptions();
-  void optionsChanged(const Json& options);
   void startExport();
-  [[nodiscard]] platform::Future<void> runExport();
   [[nodiscard]] bool hasMaterialList() const;
   [[nodiscard]] ExportTaxDefaults taxDefaults() const;
   // The line-item panel is made again when the tax rate or name it shows changed (a company or an assessment that
@@ -69,17 +73,16 @@ class ExportDialog : public Gtk::Box {
   std::string assessmentId_;
   std::shared_ptr<Assessment> assessment_;
   Close close_;
+  ExportDialogController* controller_ = nullptr;
   std::vector<ExportTarget> targets_;
-  std::optional<std::string> selectedIntegrationId_;
-  std::optional<std::string> selectedInstanceId_;
-  bool isExporting_ = false;
-  Json exportOptions_ = Json::object();
   Gtk::Box* loadingView_ = nullptr;
   Gtk::Box* contentView_ = nullptr;
   Gtk::ComboBoxText* targetsCombo_ = nullptr;
   Gtk::Box* optionsHost_ = nullptr;
   Gtk::Widget* optionsPanel_ = nullptr;
+  // The target the options panel was made for.
   std::string panelKey_;
+  std::optional<std::string> panelInstance_;
   // What the line-item panel was made with.
   std::optional<ExportTaxDefaults> panelTax_;
   Gtk::Button* cancel_ = nullptr;

@@ -32,7 +32,6 @@
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
@@ -145,9 +144,7 @@ class ListActionHost : public LineItemListActionHost {
 
   bool isShown() const override { return !owner_.isCancelled(); }
   HierarchicalLineItemsListState& state() override { return state_; }
-  platform::Future<std::shared_ptr<HttpClientWrapper>> httpClient() override {
-    return container_.future(httpClientProvider);
-  }
+  platform::ProviderContainer& container() override { return container_; }
   void showSuccessToast(const std::string& message) override { tessarel::showSuccessToast(list_, message); }
   void showWarningToast(const std::string& message) override { tessarel::showWarningToast(list_, message); }
   void showErrorToast(const std::string& message) override { tessarel::showErrorToast(list_, message); }
@@ -213,9 +210,7 @@ class ListReviewHost : public ReviewActionHost {
   ReviewModeController& controller() override {
     return container_.notifier(reviewModeControllerProvider(assessmentId_));
   }
-  platform::Future<std::shared_ptr<HttpClientWrapper>> httpClient() override {
-    return container_.future(httpClientProvider);
-  }
+  platform::ProviderContainer& container() override { return container_; }
   void showErrorToast(const std::string& message) override { tessarel::showErrorToast(list_, message); }
   void refreshLineItems() override { notifyLineItemsChanged(container_, {.assessmentId = assessmentId_}); }
 

@@ -1,6 +1,6 @@
 // The application's brand-logo service against a fake backend on loopback.
 
-#include "shared/src/widgets/rest_brand_logo_service.h"
+#include "shared/src/services/brand_logos/rest_brand_logo_service.h"
 
 #include <gtest/gtest.h>
 

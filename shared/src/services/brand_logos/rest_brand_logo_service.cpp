@@ -1,4 +1,4 @@
-#include "shared/src/widgets/rest_brand_logo_service.h"
+#include "shared/src/services/brand_logos/rest_brand_logo_service.h"
 
 #include <memory>
 #include <stdexcept>

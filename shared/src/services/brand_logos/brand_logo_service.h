@@ -9,8 +9,8 @@
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
 #include "shared/src/models/brand_logo.h"
+#include "shared/src/models/crop_rect.h"
 #include "shared/src/models/s3_object.h"
-#include "shared/src/widgets/crop_rect.h"
 
 namespace tessarel {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/src/widgets/brand_logo_service.h"
+#include "shared/src/services/brand_logos/brand_logo_service.h"
 
 namespace tessarel {
 
