@@ -74,7 +74,6 @@ void RecordsScreen::showUploadOutcome(const AudioUploadState* previous, const Au
     platform::runLater(scope_, [this] { container_.notifier(audioUploadProvider).reset(); });
   };
   if (next.status == AudioUploadStatus::done) {
-    reloadList();
     resetLater();
     showToast(*this, "Recording uploaded\nProcessing will begin shortly.",
               {.severity = UserNotificationSeverity::success, .duration = 4s, .name = "records_upload_toast"});

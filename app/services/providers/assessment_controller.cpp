@@ -188,6 +188,8 @@ platform::Future<std::shared_ptr<Assessment>> AssessmentController::createAndPub
       });
   const std::shared_ptr<Assessment> created = co_await creating;
   publishChange(*container, {record_kinds::assessment, created->id.value_or("")});
+  // The property's own record lists its assessments.
+  if (property && property->id) publishChange(*container, {record_kinds::property, *property->id});
   logInfo("Assessment created successfully",
           {{"assessmentId", created->id.value_or("")}, {"propertyId", propertyIdOf(property)}});
   co_return created;
