@@ -59,9 +59,11 @@ platform::Future<CustomPrompt> createCustomPrompt(platform::ProviderContainer& c
     CustomPromptsApi api(co_await clientLoad);
     auto creating = api.createCustomPrompt(std::move(name), std::move(content));
     const Json reply = co_await creating;
-    CustomPrompt created = CustomPrompt::fromJson(reply);
-    platform::publishChange(container, {record_kinds::customPrompt, created.id});
-    co_return created;
+    // Made, whether or not its record can be read from the reply.
+    const Json* id = reply.is_object() ? findValue(reply, "id") : nullptr;
+    platform::publishChange(container,
+                            {record_kinds::customPrompt, id && id->is_string() ? id->get<std::string>() : std::string()});
+    co_return CustomPrompt::fromJson(reply);
   } catch (const platform::CancelledError&) {
     throw;
   } catch (...) {

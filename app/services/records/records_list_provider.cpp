@@ -96,7 +96,10 @@ platform::Future<SpeakerLabels> updateRecordSpeakerLabels(platform::Ref ref, std
 const platform::FutureProvider<std::vector<RecordItem>> recordsListProvider =
     platform::FutureProvider<std::vector<RecordItem>>("recordsListProvider", [](platform::Ref& ref) {
       return recordsList(ref);
-    }).autoDispose();
+    })
+        .autoDispose()
+        // The client has retried the read already: its failure shows at once, with Retry.
+        .noRetry();
 
 const platform::StateProvider<std::string> recordsSearchQueryProvider =
     platform::StateProvider<std::string>("recordsSearchQueryProvider", [](platform::Ref&) { return std::string(); });

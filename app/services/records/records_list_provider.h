@@ -21,8 +21,8 @@ inline constexpr const char* kRecordsListPath = "/go-api/user/records";
 inline constexpr std::chrono::seconds kRecordAudioUrlLifetime{3600};
 
 // The signed-in user's records, newest first: empty while signed out (no request). A failure of the request or its
-// decoding is logged ("[recordsList] ERROR: ...") and is the list's error (retried by the container's policy),
-// keeping the previous list: it is no empty list. Files without a stored key are left out; the rest are listed
+// decoding is logged ("[recordsList] ERROR: ...") and is the list's error at once (not retried: the HTTP client has
+// retried), keeping the previous list: it is no empty list. Files without a stored key are left out; the rest are listed
 // whatever their key. Rebuilt when the sign-in state changes and after every change of a recording published to the
 // change hub (record_kinds::recording), keeping the previous list while it loads again. Disposed when nothing
 // watches it.
