@@ -248,12 +248,9 @@ DashboardScreen::DashboardScreen(platform::ProviderContainer& container, std::st
                              creation_ = &creation;
                              newAssessmentItem_->set_sensitive(!creation.creating());
                              busyChanged_.emit(creation.creating());
+                             // A created assessment reaches the lists through the change hub.
                              for (const AssessmentCreationController::Outcome& outcome : creation.takeOutcomes()) {
-                               if (outcome.success) {
-                                 controller_->refreshAll();
-                               } else {
-                                 DashboardController::reportCreationError(outcome.error);
-                               }
+                               if (!outcome.success) DashboardController::reportCreationError(outcome.error);
                              }
                            });
 
@@ -640,8 +637,6 @@ void DashboardScreen::buildList() {
   const AssessmentsViewMode mode = container_.read(assessmentsViewModeProvider);
   AssessmentCardOptions options{
       .onDelete = [this](std::shared_ptr<Assessment> assessment) { deleteAssessment(std::move(assessment)); },
-      .onDuplicated = [this](std::shared_ptr<Assessment>) { controller_->refreshAll(); },
-      .onUpdated = [this] { controller_->refreshAll(); },
       .viewMode = mode};
   if (mode == AssessmentsViewMode::grid) {
     auto* grid = Gtk::make_managed<Gtk::Grid>();

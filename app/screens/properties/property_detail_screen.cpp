@@ -30,6 +30,7 @@
 #include "app/services/providers/property_detail_rows.h"
 #include "app/services/providers/property_documents.h"
 #include "app/services/providers/property_photos.h"
+#include "app/services/providers/property_record_controller.h"
 #include "app/services/providers/property_team.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "app/services/shared/assessment_creation_context.h"
@@ -42,6 +43,7 @@
 #include "platform/http/url_encoding.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/models/address.h"
 #include "shared/src/models/assessment.h"
@@ -209,9 +211,28 @@ PropertyDetailScreen::PropertyDetailScreen(platform::ProviderContainer& containe
     if (isMobile(*this) != narrow_) rebuildLater_.request();
   });
   show_all();
+  // The record as stored: it follows every change of the property, and a delete leaves it.
+  auto& record = platform::bindController(
+      *body_, container_, propertyRecordProvider(property_->id.value_or("")),
+      [this](PropertyRecordController& shown) {
+        property_ = shown.property() ? shown.property() : property_;
+        if (shown.removed()) {
+          platform::runLater(scope_, [this] { leaveRemoved(); });
+          return;
+        }
+        rebuildLater_.request();
+      });
+  record.show(property_);
+  property_ = record.property();
   loadCost();
   loadLinks();
   rebuildLater_.request();
+}
+
+void PropertyDetailScreen::leaveRemoved() {
+  // Only the page on show leaves; one further down a stack goes with it.
+  if (container_.read(activeRouteLocationProvider) != locationPath()) return;
+  platform::Navigator::of(*this).go(kPropertiesLocation);
 }
 
 PropertyDetailScreen::~PropertyDetailScreen() {
@@ -327,33 +348,12 @@ void PropertyDetailScreen::loadCost() {
 
 Gtk::Widget& PropertyDetailScreen::creationButton() {
   if (!creation_) {
-    // One flow reports its assessment twice (as the dialog saves it and once it closed): armed by the press, the
-    // first report reloads the record once.
-    creation_ = std::make_unique<AssessmentCreationButton>(
-        container_, AssessmentCreationContext::forProperty(property_),
-        AssessmentCreationButton::Options{.iconSize = 16, .onSuccess = [this] {
-                                            if (std::exchange(refreshDue_, false)) refreshProperty();
-                                          }});
-    creation_->signal_clicked().connect([this] { refreshDue_ = creation_->busy(); });
+    // The new assessment reaches the history through the change hub: the create publishes its property's change.
+    creation_ = std::make_unique<AssessmentCreationButton>(container_, AssessmentCreationContext::forProperty(property_),
+                                                           AssessmentCreationButton::Options{.iconSize = 16});
     creation_->show_all();
   }
   return *creation_;
-}
-
-void PropertyDetailScreen::refreshProperty() {
-  platform::spawn(scope_, [](PropertyDetailScreen* self, platform::CancellationToken alive) -> platform::Future<void> {
-    platform::Future<std::shared_ptr<Property>> fetching =
-        refreshPropertyRecord(self->container_, self->property_->id.value_or(""));
-    std::shared_ptr<Property> fresh = co_await fetching;
-    if (alive.isCancelled()) co_return;
-    if (!fresh) {
-      self->toast(kPropertyRefreshFailedMessage, true);
-      co_return;
-    }
-    // In place: the dialogs and the creation button hold the same record.
-    *self->property_ = std::move(*fresh);
-    self->rebuildLater_.request();
-  }(this, scope_.token()));
 }
 
 void PropertyDetailScreen::loadLinks() { platform::spawn(scope_, reloadLinks()); }

@@ -34,7 +34,9 @@ struct PropertyWriteOutcome;
 // One property at "/properties/<id>" ("property_detail_screen"): its header with type, last assessment and total
 // value ("property_header_cost"), and five tabs ("property_detail_tab_<n>", in a bottom bar under 768): details,
 // contacts, assessment history, documents and team ("property_detail_page_<n>"). Publishes "Edit property" and, when
-// wide, "Delete property" into the shell's header. Owns the record it shows; a save takes its result into it.
+// wide, "Delete property" into the shell's header. Shows the record of propertyRecordProvider, which follows every
+// change of the property ("Edit property", a row's save, a write elsewhere); once the property was deleted the
+// properties list takes the place of the page.
 // Main loop only; `container` outlives the screen.
 class PropertyDetailScreen : public Gtk::Box {
  public:
@@ -59,8 +61,8 @@ class PropertyDetailScreen : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* rolePanel(const UserRole& selected, bool canManage);
   // The history's "New Assessment", made once and kept across redraws.
   [[nodiscard]] Gtk::Widget& creationButton();
-  // Takes the record as stored now into the screen, or says "Failed to refresh property".
-  void refreshProperty();
+  // The property was deleted: the properties list takes the place of its page.
+  void leaveRemoved();
   void loadCost();
   void loadLinks();
   [[nodiscard]] platform::Future<void> reloadLinks();
@@ -95,8 +97,6 @@ class PropertyDetailScreen : public Gtk::Box {
   bool documentsBusy_ = false;
   std::vector<std::unique_ptr<DetailRowEditing>> rows_;
   std::unique_ptr<AssessmentCreationButton> creation_;
-  // A press started a flow whose first report has not come yet.
-  bool refreshDue_ = false;
   // Narrow, the pages follow swipes.
   Glib::RefPtr<Gtk::GestureSwipe> swipe_;
   platform::CancellationScope scope_;

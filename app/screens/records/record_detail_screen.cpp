@@ -212,11 +212,22 @@ void RecordDetailScreen::rebuild() {
   audioHolder_ = nullptr;
   if (!record_) {
     const ThemeData& theme = ThemeStyleProvider::currentTheme();
-    auto* label = makeStyledLabel("Recording not found", theme.textTheme.titleMedium, theme.colorScheme.onSurface,
-                                  "record_detail_not_found");
-    label->set_halign(Gtk::ALIGN_CENTER);
-    label->set_valign(Gtk::ALIGN_CENTER);
-    main_->pack_start(*Gtk::make_managed<ContentLayout>(*label), true, true);
+    const bool failed = recordDetailLoadFailed(listed);
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    column->set_halign(Gtk::ALIGN_CENTER);
+    column->set_valign(Gtk::ALIGN_CENTER);
+    column->pack_start(*makeStyledLabel(failed ? kRecordLoadFailedText : kRecordNotFoundText,
+                                        theme.textTheme.titleMedium, theme.colorScheme.onSurface,
+                                        failed ? "record_detail_load_failed" : "record_detail_not_found"),
+                       false, false);
+    if (failed) {
+      auto* retry = Gtk::make_managed<Gtk::Button>("Retry");
+      retry->set_name("record_detail_retry");
+      retry->set_halign(Gtk::ALIGN_CENTER);
+      retry->signal_clicked().connect([this] { container_.invalidate(recordsListProvider); });
+      column->pack_start(*retry, false, false);
+    }
+    main_->pack_start(*Gtk::make_managed<ContentLayout>(*column), true, true);
     main_->show_all();
     syncMobileChat();
     scheduleChatSync();

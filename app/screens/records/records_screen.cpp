@@ -74,7 +74,6 @@ void RecordsScreen::showUploadOutcome(const AudioUploadState* previous, const Au
     platform::runLater(scope_, [this] { container_.notifier(audioUploadProvider).reset(); });
   };
   if (next.status == AudioUploadStatus::done) {
-    reloadList();
     resetLater();
     showToast(*this, "Recording uploaded\nProcessing will begin shortly.",
               {.severity = UserNotificationSeverity::success, .duration = 4s, .name = "records_upload_toast"});
@@ -103,6 +102,20 @@ void RecordsScreen::rebuild() {
 
   if (body != RecordsBody::loading && body != RecordsBody::failed) {
     poll_.update(all.value() ? *all.value() : std::vector<RecordItem>{});
+  }
+  if (body != RecordsBody::failed && recordsReloadFailed(all)) {
+    auto* banner = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    banner->set_name("records_reload_failed");
+    banner->set_margin_top(8);
+    banner->pack_start(*makeColoredIcon("error", 18, theme.colorScheme.error), false, false);
+    banner->pack_start(*makeStyledLabel("Failed to load recordings", theme.textTheme.bodyMedium,
+                                        theme.colorScheme.error),
+                       false, false);
+    auto* retry = Gtk::make_managed<Gtk::Button>("Retry");
+    retry->set_name("records_retry_button");
+    retry->signal_clicked().connect([this] { reloadList(); });
+    banner->pack_end(*retry, false, false);
+    body_->pack_start(*banner, false, false);
   }
   switch (body) {
     case RecordsBody::loading: {

@@ -20,6 +20,10 @@ RecordsBody recordsBodyFor(const platform::AsyncValue<std::vector<RecordItem>>& 
   return filtered.value()->empty() ? RecordsBody::noMatches : RecordsBody::list;
 }
 
+bool recordsReloadFailed(const platform::AsyncValue<std::vector<RecordItem>>& all) {
+  return all.hasError() && all.hasValue();
+}
+
 std::string recordsDateLabel(const std::optional<DateTime>& from, const std::optional<DateTime>& to) {
   if (!from && !to) return "Any date";
   return recordsDayMonth(from) + " \u2013 " + recordsDayMonth(to);

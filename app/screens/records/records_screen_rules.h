@@ -23,6 +23,9 @@ enum class RecordsBody { loading, failed, noRecords, noMatches, list };
 [[nodiscard]] RecordsBody recordsBodyFor(const platform::AsyncValue<std::vector<RecordItem>>& filtered,
                                          const platform::AsyncValue<std::vector<RecordItem>>& all);
 
+// A reload failed while a list is held: the list stays on screen, and the failure is said above it with Retry.
+[[nodiscard]] bool recordsReloadFailed(const platform::AsyncValue<std::vector<RecordItem>>& all);
+
 // "Any date", or "5/3 – 12/3" (day/month), "?" for an open end.
 [[nodiscard]] std::string recordsDateLabel(const std::optional<DateTime>& from, const std::optional<DateTime>& to);
 

@@ -1,6 +1,7 @@
 #include "app/services/api/api_reply.h"
 
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/write_outcome.h"
 
 namespace tessarel {
 
@@ -27,6 +28,18 @@ platform::Future<HttpResponse> sendPublicGet(std::string url) {
   platform::Future<platform::HttpRawResponse> sending = HttpClientWrapper::sendUnsigned(std::move(request));
   HttpResponse response(co_await sending);
   if (const std::exception_ptr error = HttpClientWrapper::handleResponseError(response)) std::rethrow_exception(error);
+  co_return response;
+}
+
+platform::Future<HttpResponse> unlessRefused(platform::Future<HttpResponse> sending, std::string fallback) {
+  HttpResponse response = co_await sending;
+  std::optional<Json> body;
+  try {
+    body = response.json();
+  } catch (const std::exception&) {
+    // A body that is no JSON refuses nothing; the reply form decides whether it is what was asked for.
+  }
+  if (body) (void)acceptedOrRefused(*body, fallback);
   co_return response;
 }
 

@@ -51,6 +51,11 @@ template <class T>
   return list;
 }
 
+// A write's reply, unless its body refuses what was asked whatever the status ("success": false, or an "error"
+// beside no "success": refusalIn): then RefusedError with the refusal's words, or `fallback` when it gives none. Put between a write's request and its reply form.
+[[nodiscard]] platform::Future<HttpResponse> unlessRefused(platform::Future<HttpResponse> sending,
+                                                           std::string fallback = "The server refused the change");
+
 // The reply forms as adapters over a sent request. They take the request's future by value and nothing else, so a
 // client object may be gone before the reply arrives.
 

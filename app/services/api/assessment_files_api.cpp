@@ -36,14 +36,14 @@ platform::Future<AssessmentFilesData> AssessmentFilesApi::listAssessmentFiles(st
 }
 
 platform::Future<AssessmentFile> AssessmentFilesApi::create(std::string assessmentId, Json body) {
-  return recordReply<AssessmentFile>(client_->post(assessmentFilesUrl(assessmentId), body, "createAssessmentFile"));
+  return recordReply<AssessmentFile>(unlessRefused(client_->post(assessmentFilesUrl(assessmentId), body, "createAssessmentFile")));
 }
 
 platform::Future<void> AssessmentFilesApi::attachExistingFiles(std::string assessmentId,
                                                                std::vector<std::string> fileIds) {
   Json body = Json::object();
   body["assessmentFileIds"] = fileIds;
-  return emptyReply(client_->post(assessmentFilesUrl(assessmentId, "/attach"), body, "attachExistingAssessmentFiles"));
+  return emptyReply(unlessRefused(client_->post(assessmentFilesUrl(assessmentId, "/attach"), body, "attachExistingAssessmentFiles")));
 }
 
 platform::Future<AssessmentFile> AssessmentFilesApi::getFile(std::string fileId) {
@@ -54,13 +54,13 @@ platform::Future<AssessmentFile> AssessmentFilesApi::updateThumbnail(std::string
   Json body = Json::object();
   body["thumbnail"]["id"] = thumbnailId;
   return recordReply<AssessmentFile>(
-      client_->patch(fileUrl(fileId, "/thumbnail"), body, "updateAssessmentFileThumbnail"));
+      unlessRefused(client_->patch(fileUrl(fileId, "/thumbnail"), body, "updateAssessmentFileThumbnail")));
 }
 
 platform::Future<void> AssessmentFilesApi::deleteFile(std::string assessmentId, std::string fileId) {
-  return emptyReply(client_->delete_(goApiUrl("/go-api/assessment/" + platform::encodePathSegment(assessmentId) +
+  return emptyReply(unlessRefused(client_->delete_(goApiUrl("/go-api/assessment/" + platform::encodePathSegment(assessmentId) +
                                               "/file/" + platform::encodePathSegment(fileId)),
-                                     std::nullopt, "deleteFile"));
+                                     std::nullopt, "deleteFile")));
 }
 
 }  // namespace tessarel

@@ -70,11 +70,11 @@ platform::Future<AssessmentImage> AssessmentImagesApi::getById(std::string image
 
 platform::Future<AssessmentImage> AssessmentImagesApi::create(Json body) {
   return recordReply<AssessmentImage>(
-      client_->post(goApiUrl("/go-api/assessment-images"), body, "createAssessmentImage"));
+      unlessRefused(client_->post(goApiUrl("/go-api/assessment-images"), body, "createAssessmentImage")));
 }
 
 platform::Future<AssessmentImage> AssessmentImagesApi::update(std::string imageId, Json body) {
-  return recordReply<AssessmentImage>(client_->patch(imageUrl(imageId), body, "updateAssessmentImage"));
+  return recordReply<AssessmentImage>(unlessRefused(client_->patch(imageUrl(imageId), body, "updateAssessmentImage")));
 }
 
 platform::Future<void> AssessmentImagesApi::triggerMetadataAnalysis(std::string imageId,
@@ -85,7 +85,7 @@ platform::Future<void> AssessmentImagesApi::triggerMetadataAnalysis(std::string 
   putIfSet(body, "exifAuthenticity", exifAuthenticity);
   putIfSet(body, "exifMetadata", exifMetadata);
   putIfSet(body, "assessmentContext", assessmentContext);
-  return emptyReply(client_->post(imageUrl(imageId, "/analyze"), body, "triggerImageMetadataAnalysis"));
+  return emptyReply(unlessRefused(client_->post(imageUrl(imageId, "/analyze"), body, "triggerImageMetadataAnalysis")));
 }
 
 platform::Future<void> AssessmentImagesApi::delete_(std::string imageId, bool cascade) {

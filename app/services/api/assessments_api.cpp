@@ -83,15 +83,15 @@ platform::Future<std::optional<Assessment>> AssessmentsApi::getAssessment(std::s
 }
 
 platform::Future<UserRole> AssessmentsApi::create(Json body) {
-  return recordReply<UserRole>(client_->post(goApiUrl("/go-api/assessments/create"), body, "createAssessment"));
+  return recordReply<UserRole>(unlessRefused(client_->post(goApiUrl("/go-api/assessments/create"), body, "createAssessment")));
 }
 
 platform::Future<Assessment> AssessmentsApi::update(std::string id, Json body) {
-  return recordReply<Assessment>(client_->patch(assessmentUrl(id), body, "updateAssessment"));
+  return recordReply<Assessment>(unlessRefused(client_->patch(assessmentUrl(id), body, "updateAssessment")));
 }
 
 platform::Future<void> AssessmentsApi::delete_(std::string id) {
-  return emptyReply(client_->delete_(assessmentUrl(id), std::nullopt, "deleteAssessment"));
+  return emptyReply(unlessRefused(client_->delete_(assessmentUrl(id), std::nullopt, "deleteAssessment")));
 }
 
 platform::Future<std::vector<std::shared_ptr<Assessment>>> AssessmentsApi::getTeamAssessments() {
@@ -105,29 +105,29 @@ platform::Future<AssessmentSnapshotPage> AssessmentsApi::listSnapshots(std::stri
 }
 
 platform::Future<void> AssessmentsApi::deleteSnapshot(std::string id, std::string snapshotId) {
-  return emptyReply(client_->delete_(assessmentUrl(id, "/snapshots/" + platform::encodePathSegment(snapshotId)),
-                                     std::nullopt, "deleteAssessmentSnapshot"));
+  return emptyReply(unlessRefused(client_->delete_(assessmentUrl(id, "/snapshots/" + platform::encodePathSegment(snapshotId)),
+                                     std::nullopt, "deleteAssessmentSnapshot")));
 }
 
 platform::Future<AssessmentShareLink> AssessmentsApi::createShareLink(std::string id) {
   return recordReply<AssessmentShareLink>(
-      client_->post(assessmentUrl(id, "/share-link"), std::nullopt, "createAssessmentShareLink"));
+      unlessRefused(client_->post(assessmentUrl(id, "/share-link"), std::nullopt, "createAssessmentShareLink")));
 }
 
 platform::Future<UserRole> AssessmentsApi::addUserRole(std::string id, Role role, std::string userId) {
   const Json body{{"user", {{"id", userId}}}, {"role", role}};
-  return recordReply<UserRole>(client_->post(assessmentUrl(id, "/user-roles"), body, "addAssessmentUserRole"));
+  return recordReply<UserRole>(unlessRefused(client_->post(assessmentUrl(id, "/user-roles"), body, "addAssessmentUserRole")));
 }
 
 platform::Future<UserRole> AssessmentsApi::updateUserRole(std::string id, Role role, std::string userRoleId) {
   const Json body{{"role", role}};
-  return recordReply<UserRole>(client_->patch(
-      assessmentUrl(id, "/user-roles/" + platform::encodePathSegment(userRoleId)), body, "updateAssessmentUserRole"));
+  return recordReply<UserRole>(unlessRefused(client_->patch(
+      assessmentUrl(id, "/user-roles/" + platform::encodePathSegment(userRoleId)), body, "updateAssessmentUserRole")));
 }
 
 platform::Future<void> AssessmentsApi::deleteUserRole(std::string id, std::string userRoleId) {
-  return emptyReply(client_->delete_(assessmentUrl(id, "/user-roles/" + platform::encodePathSegment(userRoleId)),
-                                     std::nullopt, "deleteAssessmentUserRole"));
+  return emptyReply(unlessRefused(client_->delete_(assessmentUrl(id, "/user-roles/" + platform::encodePathSegment(userRoleId)),
+                                     std::nullopt, "deleteAssessmentUserRole")));
 }
 
 platform::Future<Json> AssessmentsApi::getLineItemsTree(std::string id) {

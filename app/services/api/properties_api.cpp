@@ -44,34 +44,34 @@ platform::Future<Property> PropertiesApi::get(std::string propertyId) {
 }
 
 platform::Future<UserRole> PropertiesApi::create(Json body) {
-  return recordReply<UserRole>(client_->post(goApiUrl("/go-api/properties"), body, "createProperty"));
+  return recordReply<UserRole>(unlessRefused(client_->post(goApiUrl("/go-api/properties"), body, "createProperty")));
 }
 
 platform::Future<Property> PropertiesApi::update(std::string propertyId, Json body) {
-  return recordReply<Property>(client_->patch(propertyUrl(propertyId), body, "updateProperty"));
+  return recordReply<Property>(unlessRefused(client_->patch(propertyUrl(propertyId), body, "updateProperty")));
 }
 
 platform::Future<void> PropertiesApi::remove(std::string propertyId) {
-  return emptyReply(client_->delete_(propertyUrl(propertyId), std::nullopt, "deleteProperty"));
+  return emptyReply(unlessRefused(client_->delete_(propertyUrl(propertyId), std::nullopt, "deleteProperty")));
 }
 
 platform::Future<void> PropertiesApi::addDocument(std::string propertyId, std::string fileId) {
   const Json body{{"document", {{"id", fileId}}}};
-  return emptyReply(client_->post(propertyUrl(propertyId, "/documents"), body, "addPropertyDocument"));
+  return emptyReply(unlessRefused(client_->post(propertyUrl(propertyId, "/documents"), body, "addPropertyDocument")));
 }
 
 platform::Future<void> PropertiesApi::deleteDocument(std::string propertyId, std::string documentId) {
-  return emptyReply(client_->delete_(propertyUrl(propertyId, "/documents/" + platform::encodePathSegment(documentId)),
-                                     std::nullopt, "deletePropertyDocument"));
+  return emptyReply(unlessRefused(client_->delete_(propertyUrl(propertyId, "/documents/" + platform::encodePathSegment(documentId)),
+                                     std::nullopt, "deletePropertyDocument")));
 }
 
 platform::Future<void> PropertiesApi::createContact(std::string propertyId, Json body) {
-  return emptyReply(client_->post(propertyUrl(propertyId, "/contacts"), body, "createPropertyContact"));
+  return emptyReply(unlessRefused(client_->post(propertyUrl(propertyId, "/contacts"), body, "createPropertyContact")));
 }
 
 platform::Future<void> PropertiesApi::deleteImage(std::string propertyId, std::string imageId) {
-  return emptyReply(client_->delete_(propertyUrl(propertyId, "/images/" + platform::encodePathSegment(imageId)),
-                                     std::nullopt, "deletePropertyImage"));
+  return emptyReply(unlessRefused(client_->delete_(propertyUrl(propertyId, "/images/" + platform::encodePathSegment(imageId)),
+                                     std::nullopt, "deletePropertyImage")));
 }
 
 platform::Future<double> PropertiesApi::getCost(std::string propertyId) {

@@ -12,9 +12,11 @@
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/reports_version_provider.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 namespace {
@@ -59,7 +61,7 @@ void refreshAfterAssessmentTool(const platform::Ref& ref, const std::string& ass
   const AssessmentToolChanges changes = assessmentToolChanges(toolName);
   if (changes.lineItems) notifyLineItemsChanged(ref.container(), {.assessmentId = assessmentId});
   if (changes.damageItems) notifyDamageItemsChanged(ref);
-  if (changes.files) notifyFilesChanged(ref, assessmentId);
+  if (changes.files) platform::publishChange(ref.container(), {record_kinds::assessmentFiles, assessmentId});
   if (changes.reports) notifyReportsChanged(ref, Assessment(assessmentId));
   if (changes.summaryEditDone) {
     ref.container().notifier(assessmentSummaryEditScopeProvider(assessmentId)).set(std::nullopt);

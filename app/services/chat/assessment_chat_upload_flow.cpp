@@ -12,6 +12,7 @@
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_files_provider.h"
 #include "app/services/providers/tender_assessment_controller.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -22,6 +23,7 @@
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/model_text.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/storage/file_upload_service.h"
 
@@ -146,7 +148,7 @@ platform::Future<std::vector<ChatAttachment>> uploadAssessmentChatFiles(Assessme
   }
   if (view.gone.isCancelled()) throw platform::CancelledError();
 
-  notifyFilesChanged(view.ref, *assessmentId);
+  platform::publishChange(view.ref.container(), {record_kinds::assessmentFiles, *assessmentId});
   if (context.mode == ChatPanelMode::primary && !createdImages.empty()) {
     view.ref.container().notifier(assessmentDetailControllerProvider(*assessmentId)).addUploadedImages(createdImages);
   }

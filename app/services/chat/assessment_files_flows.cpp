@@ -11,16 +11,18 @@
 #include "app/services/providers/assessment_detail_providers.h"
 #include "app/services/providers/assessment_files_provider.h"
 #include "app/services/providers/tender_assessment_controller.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/model_text.h"
 #include "shared/src/models/money.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/storage/base_upload_service.h"
-#include "shared/src/storage/user_files_notifier.h"
 
 namespace tessarel {
 namespace {
@@ -43,15 +45,13 @@ std::string imageDeleteConflictMessage(const ImageDeleteConflict& conflict,
 
 void assessmentFilesChanged(const platform::Ref& ref, const std::string& assessmentId) {
   platform::ProviderContainer& container = ref.container();
-  container.invalidate(userFilesProvider);
-  container.invalidate(userAssessmentFilesProvider);
-  notifyFilesChanged(ref, assessmentId);
+  // The files of an assessment are files of the user's library too.
+  platform::publishChange(container, {record_kinds::userFile, ""});
+  platform::publishChange(container, {record_kinds::assessmentFiles, assessmentId});
 }
 
 platform::Future<void> reloadAssessmentFiles(platform::Ref ref, std::string assessmentId) {
-  platform::ProviderContainer& container = ref.container();
-  container.notifier(filesVersionProvider).update([](int& version) { ++version; });
-  platform::Future<AssessmentFilesData> loading = container.refresh(assessmentFilesProvider(assessmentId));
+  platform::Future<AssessmentFilesData> loading = ref.container().refresh(assessmentFilesProvider(assessmentId));
   (void)co_await loading;
 }
 
@@ -120,6 +120,8 @@ platform::Future<std::optional<std::string>> deleteAssessmentImage(platform::Ref
   } catch (const ImageDeleteConflictException& refused) {
     conflict = refused.conflict();
   }
+  // Refused again with everything that depends on it: nothing was deleted, and there is nothing left to ask.
+  if (conflict && cascade) throw ApiError(kImageCascadeDeleteRefusedText, "IMAGE_DELETE_CONFLICT");
   if (conflict) co_return imageDeleteConflictMessage(*conflict, currencySymbol);
   assessmentFilesChanged(ref, assessmentId);
   co_return std::nullopt;

@@ -16,6 +16,8 @@ struct ImageDeleteConflict;
 
 inline constexpr const char* kAssessmentFilesUploadFailedLog = "AssessmentFilesContent: error uploading file ";
 inline constexpr const char* kAssessmentFilesDropFailedLog = "AssessmentFilesContent: error uploading dragged file ";
+inline constexpr const char* kImageCascadeDeleteRefusedText =
+    "The server refused to delete the image with what depends on it, so nothing was deleted";
 
 // What an upload run into an assessment did: how many files went up, and the text of the last failure.
 struct AssessmentFilesUploads {
@@ -28,10 +30,10 @@ struct AssessmentFilesUploads {
 [[nodiscard]] std::string imageDeleteConflictMessage(const ImageDeleteConflict& conflict,
                                                      const std::optional<std::string>& currencySymbol);
 
-// After any change to an assessment's files: its list is fetched again (not awaited), the user's own and
-// assessment-wide file lists are invalidated and the files counter bumped, so every view of them re-reads.
+// After any change to an assessment's files: publishes the change of the assessment's files and of the user's
+// library, which every view of them follows.
 void assessmentFilesChanged(const platform::Ref& ref, const std::string& assessmentId);
-// The browser's refresh: the counter first, then the assessment's list, complete when that load is.
+// The browser's refresh: the assessment's list again, complete when that load is.
 [[nodiscard]] platform::Future<void> reloadAssessmentFiles(platform::Ref ref, std::string assessmentId);
 
 // Each file in turn: its content stored by hash (the same content reuses the stored object), then registered as an
@@ -53,7 +55,8 @@ void assessmentFilesChanged(const platform::Ref& ref, const std::string& assessm
 
 // Deletes the image, with `cascade` also what depends on it, then the lists change, and answers none. When things
 // depend on it and `cascade` is off, nothing changes and the answer is the question to ask before a cascade
-// (imageDeleteConflictMessage in `currencySymbol`). Any other failure passes unchanged.
+// (imageDeleteConflictMessage in `currencySymbol`); refused so with `cascade` on, it fails with ApiError
+// kImageCascadeDeleteRefusedText ("IMAGE_DELETE_CONFLICT"). Any other failure passes unchanged.
 [[nodiscard]] platform::Future<std::optional<std::string>> deleteAssessmentImage(
     platform::Ref ref, std::string assessmentId, std::string imageId, bool cascade,
     std::optional<std::string> currencySymbol = std::nullopt);

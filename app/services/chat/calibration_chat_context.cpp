@@ -1,10 +1,10 @@
 #include "app/services/chat/calibration_chat_context.h"
 
-#include "app/services/providers/calibration_providers.h"
-#include "app/services/providers/memories_provider.h"
 #include "app/services/providers/user_products_version_provider.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 
@@ -14,10 +14,7 @@ void CalibrationChatContext::onToolCompleted(const platform::Ref& ref, const std
     container.notifier(userProductsVersionProvider).update([](int& version) { ++version; });
   } else if (toolName == "add_or_update_memory" || toolName == "delete_memory" ||
              toolName == "publish_calibration_report") {
-    container.invalidate(memoriesProvider({.scope = MemoryScope::user}));
-    container.invalidate(memoriesProvider({.scope = MemoryScope::company}));
-    container.invalidate(calibrationBoardMemoriesProvider);
-    container.invalidate(calibrationReportProvider);
+    platform::publishChange(container, {record_kinds::memory, ""});
   }
 }
 

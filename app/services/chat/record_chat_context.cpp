@@ -1,8 +1,9 @@
 #include "app/services/chat/record_chat_context.h"
 
-#include "app/services/records/records_list_provider.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 
@@ -16,7 +17,7 @@ Json RecordChatContext::buildMessageMetadata(const ChatMessageDraft& draft) cons
 
 void RecordChatContext::onToolCompleted(const platform::Ref& ref, const std::string& toolName) {
   if (toolName == "generate_record_summary" || toolName == "update_record_summary") {
-    ref.container().invalidate(recordsListProvider);
+    platform::publishChange(ref.container(), {record_kinds::recording, ""});
   }
 }
 

@@ -85,7 +85,7 @@ platform::Future<void> DashboardController::runDelete(std::shared_ptr<DashboardC
     if (!message.starts_with(kDeleteFailedPrefix)) message = kDeleteFailedPrefix + message;
     self->notices_.post(UserNotificationSeverity::error, std::move(message));
   } else {
-    self->refreshAll();
+    // The lists, counts and figures follow the delete through the change hub.
     self->notices_.post(UserNotificationSeverity::success, kAssessmentDeletedText);
   }
   self->changed();

@@ -5,10 +5,13 @@
 #include "app/core/auth_controller.h"
 #include "app/services/providers/assessment_controller.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/models/user.h"
 
 namespace tessarel {
@@ -42,8 +45,20 @@ platform::Future<void> copyForSignedInUser(platform::Ref ref, std::shared_ptr<As
   if (!post) {
     post = [](platform::HttpRequest request) { return sendOnceAsSignedInUser(std::move(request)); };
   }
-  platform::Future<Json> copying = duplicateAssessment(*assessment, copyLineItems, userId, std::move(post));
-  (void)co_await copying;
+  platform::ProviderContainer* container = &ref.container();
+  platform::Future<Json> copying = confirmedOrNot(
+      duplicateAssessment(*assessment, copyLineItems, userId, std::move(post)), kAssessmentDuplicateNotConfirmed);
+  const std::exception_ptr failure = co_await platform::failureOf(copying);
+  if (failure) {
+    // The copy may exist all the same: the lists read again show it, or not.
+    if (notConfirmed(failure)) platform::publishChange(*container, {record_kinds::assessment, ""});
+    std::rethrow_exception(failure);
+  }
+  const Json reply = copying.get();
+  (void)acceptedOrRefused(reply, "The server refused to copy the assessment");
+  const Json* id = reply.is_object() ? findValue(reply, "id") : nullptr;
+  platform::publishChange(*container,
+                          {record_kinds::assessment, id && id->is_string() ? id->get<std::string>() : std::string()});
 }
 
 }  // namespace
@@ -70,7 +85,10 @@ platform::Future<void> runAssessmentDuplication(platform::Ref ref, std::shared_p
   progress.close();
   if (hooks.alive.isCancelled()) co_return;
   if (failure) {
-    if (!platform::isCancellation(failure)) {
+    if (notConfirmed(failure)) {
+      // Not a failure: whether the copy exists is not known yet.
+      hooks.showError(kAssessmentDuplicateNotConfirmed);
+    } else if (!platform::isCancellation(failure)) {
       hooks.showError(kAssessmentDuplicateFailedPrefix + duplicationFailureText(failure));
     }
     co_return;

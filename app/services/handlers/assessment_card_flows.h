@@ -22,8 +22,11 @@ inline constexpr const char* kDuplicatingAssessmentMessage = "Creating a copy of
 inline constexpr const char* kAssessmentDuplicatedToast = "Assessment duplicated successfully";
 inline constexpr const char* kAssessmentDuplicateFailedPrefix = "Error duplicating assessment: ";
 inline constexpr const char* kDuplicateUnauthenticated = "User not authenticated";
+inline constexpr const char* kAssessmentDuplicateNotConfirmed =
+    "The copy was not confirmed; your assessments are read again, so look for it there before you duplicate again";
 
-// Sets the status ARCHIVED through the assessment controller, which re-reads its lists; fails as its update does.
+// Sets the status ARCHIVED through the assessment controller, whose lists follow the change; fails as its update
+// does.
 [[nodiscard]] platform::Future<void> archiveAssessment(platform::Ref ref, std::shared_ptr<Assessment> assessment);
 
 // What the duplication shows, handed in by the card. `alive` is the card's: once it is cancelled the flow sends
@@ -40,9 +43,10 @@ struct AssessmentDuplicationHooks {
 };
 
 // Asks, then copies the assessment for the signed-in user (the question's answer as "copyLineItems") with the
-// signed-in user's token, sent by `post` (sendOnceAsSignedInUser when empty), then reports: `duplicated` and the
-// success toast, or the error toast kAssessmentDuplicateFailedPrefix + the failure. Nothing is sent without an answer.
-// Never fails.
+// signed-in user's token, sent by `post` (sendOnceAsSignedInUser when empty), then publishes the new assessment to the
+// change hub and reports: `duplicated` and the success toast, or the error toast kAssessmentDuplicateFailedPrefix +
+// the failure: a refusal in a 2xx body included, and a lost answer told as not confirmed
+// (kAssessmentDuplicateNotConfirmed) while the lists are read again. Nothing is sent without an answer. Never fails.
 [[nodiscard]] platform::Future<void> runAssessmentDuplication(platform::Ref ref, std::shared_ptr<Assessment> assessment,
                                                               AssessmentDuplicationHooks hooks,
                                                               DuplicationPost post = {});

@@ -7,11 +7,15 @@
 
 #include "app/services/api/assessments_api.h"
 #include "app/services/providers/assessment_controller.h"
+#include "platform/state/change_hub.h"
+#include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/property.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/models/role.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
@@ -105,6 +109,9 @@ platform::Future<AssessmentCreationOutcome> createRun(std::shared_ptr<Submission
     state->created = co_await creating;
   } catch (const platform::CancelledError&) {
     throw;
+  } catch (const NotConfirmedError& unknown) {
+    // Not a failure: what the read found out once the answer was lost.
+    failure = unknown.message();
   } catch (...) {
     failure = "Failed to create assessment: " + errorText();
   }
@@ -120,13 +127,23 @@ platform::Future<AssessmentCreationOutcome> saveRun(std::shared_ptr<Submission> 
   try {
     platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = submissionClient(state->ref);
     AssessmentsApi api(co_await obtaining);
-    platform::Future<Assessment> updating = api.update(editing->id.value_or(""), assessmentEditBody(form, *editing));
+    const std::string id = editing->id.value_or("");
+    platform::Future<Assessment> updating =
+        confirmedOrNot(api.update(id, assessmentEditBody(form, *editing)), kAssessmentUpdateNotConfirmedText);
     Assessment updated = co_await updating;
+    publishChange(state->ref.container(), {record_kinds::assessment, id});
+    if (editing->property && editing->property->id) {
+      // The edit sends the property's fields with it.
+      publishChange(state->ref.container(), {record_kinds::property, *editing->property->id});
+    }
     AssessmentCreationOutcome outcome;
     outcome.assessment = std::make_shared<Assessment>(std::move(updated));
     co_return outcome;
   } catch (const platform::CancelledError&) {
     throw;
+  } catch (const NotConfirmedError& unknown) {
+    publishChange(state->ref.container(), {record_kinds::assessment, editing->id.value_or("")});
+    failure = unknown.message();
   } catch (...) {
     failure = "Failed to update assessment: " + errorText();
   }

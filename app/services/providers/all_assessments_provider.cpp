@@ -6,16 +6,19 @@
 #include "app/services/providers/signed_in_user_provider.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_error_handler.h"
 #include "shared/src/api/records/user_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 
 platform::Future<std::vector<std::shared_ptr<Assessment>>> loadAllAssessments(platform::Ref ref) {
   const std::shared_ptr<User> user = ref.watch(signedInUserProvider);
+  platform::rebuildOnChange(ref, record_kinds::assessment);
   platform::Future<std::vector<std::shared_ptr<Assessment>>> attempt =
       [](std::shared_ptr<User> user) -> platform::Future<std::vector<std::shared_ptr<Assessment>>> {
     if (!user) throw ApiError("User not logged in", "NOT_AUTHENTICATED");

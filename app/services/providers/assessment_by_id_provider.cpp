@@ -4,9 +4,11 @@
 
 #include "app/services/api/assessments_api.h"
 #include "platform/async/cancellation_scope.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 
@@ -14,6 +16,7 @@ platform::Future<std::shared_ptr<Assessment>> assessmentById(platform::Ref ref, 
   // The request belongs to this build of the member: a rebuild or the disposal stops it.
   auto scope = std::make_shared<platform::CancellationScope>();
   ref.onDispose([scope] { scope->cancel(); });
+  platform::rebuildOnChange(ref, record_kinds::assessment, id);
   auto clientLoad = ref.watchFuture(httpClientProvider);
   const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
   platform::Future<std::optional<Assessment>> fetching = AssessmentsApi(client).getAssessment(id, scope->token());

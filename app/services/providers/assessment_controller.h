@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -8,6 +10,7 @@
 
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/async_notifier.h"
 #include "platform/state/async_notifier_provider.h"
 #include "shared/src/models/processing_status.h"
@@ -22,6 +25,12 @@ inline constexpr const char* kAssessmentFetchUnauthenticatedLog = "Assessment fe
 inline constexpr const char* kAssessmentFetchFailedLog = "Assessment data fetch failed";
 inline constexpr const char* kAssessmentCreatingLog = "Creating assessment with data";
 inline constexpr const char* kAssessmentDeleteFailedLog = "Error deleting assessment: ";
+
+// What a create or an update whose answer was lost tells; a create's is completed by what the read found out
+// (notLandedText, notFoundOutText).
+inline constexpr const char* kAssessmentNotConfirmedText = "The new assessment was not confirmed";
+inline constexpr const char* kAssessmentUpdateNotConfirmedText =
+    "The change to the assessment was not confirmed; it is read again to show what the server holds.";
 
 class Assessment;
 class Property;
@@ -46,22 +55,26 @@ struct AssessmentState {
 using AssessmentUpdateValue = std::variant<Json, DateTime, ProcessingStatus>;
 using AssessmentUpdates = std::vector<std::pair<std::string, AssessmentUpdateValue>>;
 
-// Holds the dashboard lists and creates, updates and deletes assessments, marking stale what each change affects.
-// Kept for the life of the container and rebuilt when the signed-in user changes. Main loop only; an intent under way
-// keeps the controller alive and writes no state once it was disposed.
+// Holds the dashboard lists and creates, updates and deletes assessments. Each write publishes what it changed to the
+// change hub ("assessment"), and the lists follow every change of the kind: read again, or, for a removed one,
+// dropped from the lists held. Kept for the life of the container and rebuilt when the signed-in user changes. Main
+// loop only; an intent under way keeps the controller alive and writes no state once it was disposed.
 class AssessmentController : public platform::AsyncNotifier<AssessmentState>,
                              public std::enable_shared_from_this<AssessmentController> {
  public:
   [[nodiscard]] platform::Future<AssessmentState> build() override;
 
-  // Creates the assessment (linked to the property when given), re-fetches the lists and returns the new record. A
-  // failure is recorded, the lists the controller held come back, and the caller gets the failure.
+  // Creates the assessment (linked to the property when given) and returns the new record; the lists follow the
+  // change. A failure is recorded and the caller gets it. When the answer was lost (or came without the record) the
+  // user's assessments are read: the one found is the record, else NotConfirmedError says whether it can be made
+  // again or could not be checked (foundOutIfLost).
   [[nodiscard]] platform::Future<std::shared_ptr<Assessment>> createAssessment(
       Json fields, std::shared_ptr<Property> property = nullptr);
-  // Sends the changes and re-fetches the lists. A failure becomes the state ("ASSESSMENT_UPDATE_ERROR") and the
-  // caller gets it too.
+  // Sends the changes; the lists and the record's views follow. A refusal becomes the state
+  // ("ASSESSMENT_UPDATE_ERROR") and the caller gets it too; a lost answer is NotConfirmedError
+  // (kAssessmentUpdateNotConfirmedText), and the record is read again.
   [[nodiscard]] platform::Future<void> updateAssessment(const Assessment& assessment, AssessmentUpdates changes);
-  // Deletes the assessment and drops it, and its reports, from the lists held; fails with ApiError
+  // Deletes the assessment; the lists drop it, and its reports, without a read. Fails with ApiError
   // "ASSESSMENT_DELETE_ERROR" and leaves the state as it was.
   [[nodiscard]] platform::Future<void> deleteAssessment(const Assessment& assessment);
 
@@ -73,11 +86,16 @@ class AssessmentController : public platform::AsyncNotifier<AssessmentState>,
   [[nodiscard]] static platform::Future<std::shared_ptr<Assessment>> runCreate(Self self, platform::Ref ref,
                                                                                Json fields,
                                                                                std::shared_ptr<Property> property);
-  [[nodiscard]] static platform::Future<std::shared_ptr<Assessment>> createAndRefetch(
+  [[nodiscard]] static platform::Future<std::shared_ptr<Assessment>> createAndPublish(
       Self self, platform::Ref ref, Json fields, std::shared_ptr<Property> property);
+  // The assessment the create `body` made (for the property `propertyId` when not empty), among the user's
+  // assessments but not among `known`.
+  [[nodiscard]] static platform::Future<std::optional<std::shared_ptr<Assessment>>> findCreated(
+      std::shared_ptr<User> user, Json body, std::string propertyId, std::set<std::string> known);
   [[nodiscard]] static platform::Future<void> runUpdate(Self self, platform::Ref ref, std::string id,
                                                         AssessmentUpdates changes);
-  [[nodiscard]] static platform::Future<void> runDelete(Self self, platform::Ref ref, std::string id);
+  [[nodiscard]] static platform::Future<void> runDelete(platform::Ref ref, std::string id);
+  void follow(const platform::RecordChange& change);
 };
 
 extern const platform::AsyncNotifierProvider<AssessmentController> assessmentControllerProvider;

@@ -6,7 +6,6 @@
 #include "app/services/api/assessment_files_api.h"
 #include "app/services/api/assessment_images_api.h"
 #include "app/services/api/image_measurement_results_api.h"
-#include "app/services/providers/all_assessments_provider.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_detail_providers.h"
 #include "app/services/providers/assessment_line_items.h"
@@ -17,6 +16,7 @@
 #include "platform/async/main_loop.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -25,6 +25,7 @@
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/image_measurement_result.h"
 #include "shared/src/models/model_text.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/services/chat/go_agent_sse_service.h"
 
 namespace tessarel {
@@ -156,7 +157,7 @@ platform::Future<void> AssessmentDetailController::refreshAfterCompletion(Self s
       if (!ref.mounted()) return;
       try {
         ref.container().invalidate(allAssessmentLineItemsProvider(id));
-        ref.container().invalidate(allAssessmentsProvider);
+        platform::publishChange(ref.container(), {record_kinds::assessment, id});
       } catch (...) {
         logError("AssessmentDetail: Failed to refresh assessment-scoped providers: " +
                  describeException(std::current_exception()).text);

@@ -6,11 +6,13 @@
 
 #include "platform/async/clock.h"
 #include "platform/state/async_value.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 
@@ -31,6 +33,7 @@ bool isAssessmentFileIndexing(const AssessmentFile& file) {
 
 platform::Future<AssessmentFilesData> loadAssessmentFiles(platform::Ref ref, std::string assessmentId) {
   logInfo("assessmentFilesProvider: Fetching files for " + assessmentId);
+  platform::rebuildOnChange(ref, record_kinds::assessmentFiles, assessmentId);
   auto hold = std::make_shared<RefetchHold>();
   ref.onDispose([hold] {
     hold->stale = true;
@@ -67,13 +70,6 @@ bool assessmentFileIndexPending(platform::Ref& ref, const std::string& assessmen
                      [](const auto& file) { return isAssessmentFileIndexing(*file); });
 }
 
-void notifyFilesChanged(const platform::Ref& ref, const std::string& assessmentId) {
-  platform::ProviderContainer& container = ref.container();
-  // The provider reports its own failure; the reload is observed here so that it does not count as unnoticed.
-  container.refresh(assessmentFilesProvider(assessmentId)).onComplete([](const auto& load) { (void)load.error(); });
-  container.notifier(filesVersionProvider).update([](int& version) { ++version; });
-}
-
 const platform::FutureProviderFamily<AssessmentFilesData, std::string> assessmentFilesProvider =
     platform::FutureProviderFamily<AssessmentFilesData, std::string>(
         "assessmentFilesProvider",
@@ -84,8 +80,5 @@ const platform::ProviderFamily<bool, std::string> assessmentFileIndexPendingProv
     platform::ProviderFamily<bool, std::string>(
         "assessmentFileIndexPendingProvider",
         [](platform::Ref& ref, const std::string& id) { return assessmentFileIndexPending(ref, id); });
-
-const platform::StateProvider<int> filesVersionProvider =
-    platform::StateProvider<int>("filesVersionProvider", [](platform::Ref&) { return 0; });
 
 }  // namespace tessarel

@@ -7,7 +7,6 @@
 #include "platform/async/future.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/provider_family.h"
-#include "platform/state/state_provider.h"
 
 namespace tessarel {
 
@@ -21,20 +20,15 @@ class AssessmentFile;
 
 inline constexpr std::chrono::seconds kAssessmentFilesRefetchDelay{5};
 
-// The assessment's images and files. While a file is being indexed and someone watches, the list is fetched again
-// 5 s after each load; a load overtaken by a refresh or a disposal schedules nothing. A failure is logged and becomes
-// the value, and the re-fetching stops until the next watch, refresh or invalidation.
+// The assessment's images and files, read again after every change of them published to the change hub
+// (record_kinds::assessmentFiles, the assessment's id). While a file is being indexed and someone watches, the list
+// is fetched again 5 s after each load; a load overtaken by a refresh or a disposal schedules nothing. A failure is
+// logged and becomes the value, and the re-fetching stops until the next watch, refresh, change or invalidation.
 [[nodiscard]] platform::Future<AssessmentFilesData> loadAssessmentFiles(platform::Ref ref, std::string assessmentId);
 extern const platform::FutureProviderFamily<AssessmentFilesData, std::string> assessmentFilesProvider;
 
 // Whether a file of the assessment is being indexed; false until a list has arrived.
 [[nodiscard]] bool assessmentFileIndexPending(platform::Ref& ref, const std::string& assessmentId);
 extern const platform::ProviderFamily<bool, std::string> assessmentFileIndexPendingProvider;
-
-// Bumped by 1 whenever files changed; readers re-fetch. Kept for the whole run.
-extern const platform::StateProvider<int> filesVersionProvider;
-
-// Fetches the assessment's files again at once, then bumps the counter (also when the fetch fails).
-void notifyFilesChanged(const platform::Ref& ref, const std::string& assessmentId);
 
 }  // namespace tessarel

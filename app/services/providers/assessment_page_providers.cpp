@@ -4,14 +4,19 @@
 
 #include "app/services/providers/all_assessments_provider.h"
 #include "app/services/providers/signed_in_user_provider.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/records/user_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 
-platform::Future<std::int64_t> AssessmentTotalCount::build() { return count(ref()); }
+platform::Future<std::int64_t> AssessmentTotalCount::build() {
+  platform::rebuildOnChange(ref(), record_kinds::assessment);
+  return count(ref());
+}
 
 platform::Future<std::int64_t> AssessmentTotalCount::count(platform::Ref ref) {
   const std::shared_ptr<User> user = ref.watch(signedInUserProvider);
@@ -29,6 +34,7 @@ platform::Future<std::int64_t> AssessmentTotalCount::count(platform::Ref ref) {
 
 platform::Future<std::vector<std::shared_ptr<Assessment>>> loadAssessmentPage(platform::Ref ref, std::int64_t page) {
   const std::shared_ptr<User> user = ref.watch(signedInUserProvider);
+  platform::rebuildOnChange(ref, record_kinds::assessment);
   if (!user) throw ApiError("User not logged in", "NOT_AUTHENTICATED");
   const std::int64_t offset = (std::max<std::int64_t>(page, 1) - 1) * kAssessmentPageSize;
   platform::Future<std::vector<std::shared_ptr<Assessment>>> fetching =

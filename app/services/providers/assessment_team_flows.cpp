@@ -5,10 +5,11 @@
 #include <utility>
 
 #include "app/services/api/assessments_api.h"
-#include "app/services/providers/assessment_controller.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 
@@ -53,7 +54,7 @@ platform::Future<void> addAssessmentTeamMember(platform::ProviderContainer* cont
       api.addUserRole(assessment->id.value_or(""), role, user ? user->id.value_or("") : "");
   auto added = std::make_shared<UserRole>(co_await adding);
   assessment->userRoles = withAddedUserRole(std::move(assessment->userRoles), std::move(added));
-  container->invalidate(assessmentControllerProvider);
+  platform::publishChange(*container, {record_kinds::assessment, assessment->id.value_or("")});
 }
 
 platform::Future<void> changeAssessmentTeamRole(platform::ProviderContainer* container,
@@ -67,7 +68,7 @@ platform::Future<void> changeAssessmentTeamRole(platform::ProviderContainer* con
   // The answer may leave out the id; it is the entry's.
   if (!changed->id && entry) changed->id = entry->id;
   assessment->userRoles = withChangedUserRole(std::move(assessment->userRoles), std::move(changed));
-  container->invalidate(assessmentControllerProvider);
+  platform::publishChange(*container, {record_kinds::assessment, assessment->id.value_or("")});
 }
 
 platform::Future<void> removeAssessmentTeamMember(platform::ProviderContainer* container,
@@ -79,7 +80,7 @@ platform::Future<void> removeAssessmentTeamMember(platform::ProviderContainer* c
   platform::Future<void> deleting = api.deleteUserRole(assessment->id.value_or(""), entryId);
   co_await deleting;
   assessment->userRoles = withoutUserRole(std::move(assessment->userRoles), entryId);
-  container->invalidate(assessmentControllerProvider);
+  platform::publishChange(*container, {record_kinds::assessment, assessment->id.value_or("")});
 }
 
 platform::Future<std::string> createAssessmentRestrictedLink(platform::ProviderContainer* container,

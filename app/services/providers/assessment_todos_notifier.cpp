@@ -7,6 +7,7 @@
 #include "app/services/api/assessment_todos_api.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
 #include "shared/src/api/http_client_controller.h"
@@ -14,8 +15,8 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/storage/file_upload_service.h"
-#include "shared/src/storage/user_files_notifier.h"
 
 namespace tessarel {
 
@@ -234,7 +235,7 @@ Future<void> AssessmentTodosNotifier::uploading(Self self, platform::Ref ref, st
   if (!fileId) throw platform::StateError(kTodoUploadWithoutFileMessage);
   Future<void> refreshing = refreshAfterChange(self, "an upload");
   co_await refreshing;
-  if (ref.mounted()) ref.container().invalidate(userFilesProvider);
+  if (ref.mounted()) platform::publishChange(ref.container(), {record_kinds::userFile, ""});
 }
 
 Future<void> refreshTodosAfterChangeEvent(platform::Ref ref, std::string assessmentId) {

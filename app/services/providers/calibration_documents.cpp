@@ -10,6 +10,7 @@
 #include "platform/async/owned_work.h"
 #include "platform/http/http_transport.h"
 #include "platform/http/url_encoding.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
@@ -18,8 +19,8 @@
 #include "shared/src/files/dropped_items.h"
 #include "shared/src/files/platform_file.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/storage/file_upload_service.h"
-#include "shared/src/storage/user_files_notifier.h"
 
 namespace tessarel {
 namespace {
@@ -83,7 +84,7 @@ platform::Future<CalibrationUploadOutcome> runUpload(platform::ProviderContainer
   }
   if (token.isCancelled()) co_return CalibrationUploadOutcome{};
   if (!outcome.uids.empty()) container.notifier(calibrationStagedFilesProvider).addAll(outcome.uids);
-  container.invalidate(userFilesProvider);
+  platform::publishChange(container, {record_kinds::userFile, ""});
   co_return outcome;
 }
 
@@ -142,7 +143,7 @@ platform::Future<std::optional<std::string>> runDelete(platform::ProviderContain
   }
   logInfo(std::string(kLog) + "Rate file \"" + name + "\" deleted successfully");
   container.notifier(calibrationStagedFilesProvider).remove(id);
-  container.invalidate(userFilesProvider);
+  platform::publishChange(container, {record_kinds::userFile, ""});
   co_return std::nullopt;
 }
 

@@ -7,11 +7,13 @@
 #include "app/services/api/api_reply.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 namespace {
@@ -41,6 +43,7 @@ std::vector<Memory> boardMemoriesOf(const HttpResponse& response) {
 }  // namespace
 
 platform::Future<std::vector<Memory>> loadCalibrationBoardMemories(platform::Ref ref) {
+  platform::rebuildOnChange(ref, record_kinds::memory);
   platform::Future<std::vector<Memory>> attempt = [](platform::Ref ref) -> platform::Future<std::vector<Memory>> {
     platform::Future<std::shared_ptr<HttpClientWrapper>> clientLoad = ref.future(httpClientProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;

@@ -6,10 +6,12 @@
 #include "app/services/api/custom_prompts_api.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 
@@ -22,6 +24,7 @@ void logWriteFailure(const std::string& operation) {
 }  // namespace
 
 platform::Future<std::vector<std::shared_ptr<CustomPrompt>>> loadCustomPrompts(platform::Ref ref) {
+  platform::rebuildOnChange(ref, record_kinds::customPrompt);
   auto clientLoad = ref.watchFuture(httpClientControllerProvider);
   const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
   logInfo("customPromptsProvider: fetching custom prompts");
@@ -56,7 +59,10 @@ platform::Future<CustomPrompt> createCustomPrompt(platform::ProviderContainer& c
     CustomPromptsApi api(co_await clientLoad);
     auto creating = api.createCustomPrompt(std::move(name), std::move(content));
     const Json reply = co_await creating;
-    container.invalidate(customPromptsProvider);
+    // Made, whether or not its record can be read from the reply.
+    const Json* id = reply.is_object() ? findValue(reply, "id") : nullptr;
+    platform::publishChange(container,
+                            {record_kinds::customPrompt, id && id->is_string() ? id->get<std::string>() : std::string()});
     co_return CustomPrompt::fromJson(reply);
   } catch (const platform::CancelledError&) {
     throw;
@@ -72,9 +78,9 @@ platform::Future<void> updateCustomPrompt(platform::ProviderContainer& container
   try {
     auto clientLoad = container.future(httpClientControllerProvider);
     CustomPromptsApi api(co_await clientLoad);
-    auto updating = api.updateCustomPrompt(std::move(id), std::move(name), std::move(content));
+    auto updating = api.updateCustomPrompt(id, std::move(name), std::move(content));
     co_await updating;
-    container.invalidate(customPromptsProvider);
+    platform::publishChange(container, {record_kinds::customPrompt, id});
   } catch (const platform::CancelledError&) {
     throw;
   } catch (...) {
@@ -88,9 +94,9 @@ platform::Future<void> deleteCustomPrompt(platform::ProviderContainer& container
   try {
     auto clientLoad = container.future(httpClientControllerProvider);
     CustomPromptsApi api(co_await clientLoad);
-    auto deleting = api.deleteCustomPrompt(std::move(id));
+    auto deleting = api.deleteCustomPrompt(id);
     co_await deleting;
-    container.invalidate(customPromptsProvider);
+    platform::publishChange(container, {record_kinds::customPrompt, id, true});
   } catch (const platform::CancelledError&) {
     throw;
   } catch (...) {

@@ -9,11 +9,13 @@
 #include "app/services/api/api_reply.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 namespace {
@@ -57,6 +59,7 @@ platform::Future<Figures> loadFigures(platform::Ref ref, int refreshCounter, Fig
 }  // namespace
 
 platform::Future<DashboardStats> loadDashboardStats(platform::Ref ref) {
+  platform::rebuildOnChange(ref, record_kinds::assessment);
   return loadFigures<DashboardStats>(ref, ref.watch(dashboardStatsRefreshProvider), kStatsLoad);
 }
 
@@ -65,6 +68,7 @@ platform::Future<DashboardWorkingHours> loadDashboardWorkingHours(platform::Ref 
 }
 
 platform::Future<DamageTypeDistribution> loadDamageTypeDistribution(platform::Ref ref) {
+  platform::rebuildOnChange(ref, record_kinds::assessment);
   platform::Future<DamageTypeDistribution> attempt = [](platform::Ref ref) -> platform::Future<DamageTypeDistribution> {
     auto clientLoad = ref.watchFuture(httpClientControllerProvider);
     const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;

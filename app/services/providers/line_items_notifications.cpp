@@ -1,8 +1,9 @@
 #include "app/services/providers/line_items_notifications.h"
 
-#include "app/services/providers/all_assessments_provider.h"
 #include "app/services/providers/assessment_line_items.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 
@@ -12,7 +13,10 @@ void notifyLineItemsChanged(platform::ProviderContainer& container, const LineIt
     // A tree nobody has loaded has nothing to refresh. Its failure is the tree's own error state.
     if (container.exists(tree)) container.refresh(tree).onComplete([](const auto&) {});
   }
-  if (change.assessmentLists) container.invalidate(allAssessmentsProvider);
+  // What the assessments' totals and lists show changed with them.
+  if (change.assessmentLists) {
+    platform::publishChange(container, {record_kinds::assessment, change.assessmentId.value_or("")});
+  }
   container.notifier(lineItemsVersionProvider).update([](int& version) { ++version; });
 }
 

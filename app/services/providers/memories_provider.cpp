@@ -6,10 +6,12 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/memory/memories_scope_provider.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 
@@ -22,12 +24,9 @@ bool lacksContextMemory(const std::vector<Memory>& memories) {
                       [](const Memory& memory) { return memory.name == kContextMemoryName; });
 }
 
-// The tab list first, so that its rebuild, which invalidates the scope list itself, fetches that list once.
-void invalidateMemoryLists(const platform::Ref& ref, const MemoriesKey& key) {
-  if (!ref.mounted()) return;
-  platform::ProviderContainer& container = ref.container();
-  container.invalidate(memoriesProvider(key));
-  container.invalidate(memoriesScopeProvider(key.query()));
+// Every list of memories follows; the tab lists' rebuild invalidates their scope lists, each fetched once.
+void memoryChanged(const platform::Ref& ref, std::string uid, bool removed = false) {
+  if (ref.mounted()) platform::publishChange(ref.container(), {record_kinds::memory, std::move(uid), removed});
 }
 
 }  // namespace
@@ -38,6 +37,7 @@ std::string toString(const MemoriesKey& key) {
 
 platform::Future<std::vector<Memory>> loadMemoriesTab(platform::Ref ref, MemoriesKey key) {
   const MemoryQuery query = key.query();
+  platform::rebuildOnChange(ref, record_kinds::memory);
   // Runs before each rebuild of this member, which only an invalidation causes: the refresh reads the backend.
   // An evaluation superseded by one of those creates nothing, so that two evaluations make one context memory.
   platform::ProviderContainer& container = ref.container();
@@ -73,28 +73,31 @@ platform::Future<Memory> createMemory(platform::Ref ref, MemoryScope scope, std:
   const MemoriesApiPtr api = co_await reading;
   platform::Future<Memory> creating = api->create(std::move(content), std::move(name), key.query());
   Memory created = co_await creating;
-  invalidateMemoryLists(ref, key);
+  memoryChanged(ref, created.uid);
   co_return created;
 }
 
 platform::Future<void> updateMemory(platform::Ref ref, std::string uid, std::optional<std::string> assessmentId,
                                     std::string content, std::string name, MemoryScope scope) {
-  const MemoriesKey key{.assessmentId = std::move(assessmentId), .scope = scope};
+  // Every list of memories follows the change, whichever scope it lists.
+  (void)assessmentId;
+  (void)scope;
   platform::Future<MemoriesApiPtr> reading = ref.future(memoriesApiProvider);
   const MemoriesApiPtr api = co_await reading;
-  platform::Future<Memory> updating = api->update(std::move(uid), std::move(content), std::move(name));
+  platform::Future<Memory> updating = api->update(uid, std::move(content), std::move(name));
   (void)co_await updating;
-  invalidateMemoryLists(ref, key);
+  memoryChanged(ref, std::move(uid));
 }
 
 platform::Future<void> deleteMemory(platform::Ref ref, std::string uid, std::optional<std::string> assessmentId,
                                     MemoryScope scope) {
-  const MemoriesKey key{.assessmentId = std::move(assessmentId), .scope = scope};
+  (void)assessmentId;
+  (void)scope;
   platform::Future<MemoriesApiPtr> reading = ref.future(memoriesApiProvider);
   const MemoriesApiPtr api = co_await reading;
-  platform::Future<void> deleting = api->delete_(std::move(uid));
+  platform::Future<void> deleting = api->delete_(uid);
   co_await deleting;
-  invalidateMemoryLists(ref, key);
+  memoryChanged(ref, std::move(uid), true);
 }
 
 const platform::FutureProviderFamily<std::vector<Memory>, MemoriesKey> memoriesProvider =

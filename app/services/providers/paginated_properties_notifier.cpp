@@ -8,7 +8,9 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
+#include "platform/state/change_hub.h"
 #include "shared/src/errors/api_error.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 using platform::Future;
@@ -16,6 +18,8 @@ using PropertiesPageValue = platform::AsyncValue<PaginatedPropertiesResult>;
 
 Future<PaginatedPropertiesResult> PaginatedPropertiesNotifier::build() {
   (void)ref().watch(signedInUserProvider);
+  // A write of a property sends the pages back to the first.
+  platform::rebuildOnChange(ref(), record_kinds::property);
   return loadPage(ref(), 0);
 }
 

@@ -5,19 +5,21 @@
 #include <utility>
 
 #include "app/services/api/properties_api.h"
-#include "app/services/providers/paginated_properties_notifier.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/property.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/user_role.h"
 #include "shared/src/storage/document_upload_service.h"
@@ -88,6 +90,7 @@ ApiError propertyLoadFailure(const std::exception_ptr& failure, const char* logL
 
 Future<PropertyList> PropertiesNotifier::build() {
   (void)ref().watch(signedInUserProvider);
+  platform::rebuildOnChange(ref(), record_kinds::property);
   return loadingAll(ref());
 }
 
@@ -129,17 +132,6 @@ Future<void> PropertiesNotifier::refreshing(Self self, platform::Ref ref) {
   if (const auto notifier = self.lock()) notifier->setState(notifier->state().asError({failure, {}}));
 }
 
-Future<void> PropertiesNotifier::reloadAfterWrite(Self self, platform::ProviderContainer* container) {
-  if (const auto notifier = self.lock(); notifier && notifier->mounted()) {
-    Future<void> reloading = notifier->refresh();
-    co_await reloading;
-  }
-  if (!container->isDisposed() && container->exists(paginatedPropertiesProvider)) {
-    // Not awaited: the paged list returns to page 0 on its own; its refresh never fails.
-    (void)container->notifier(paginatedPropertiesProvider).refresh();
-  }
-}
-
 Future<std::shared_ptr<Property>> PropertiesNotifier::addProperty(NewProperty property) {
   return adding(weak_from_this(), ref(), std::move(property));
 }
@@ -149,43 +141,60 @@ Future<std::shared_ptr<Property>> PropertiesNotifier::adding(Self self, platform
                                                  NewProperty property) -> Future<std::shared_ptr<Property>> {
     if (!ref.read(signedInUserProvider)) throw ApiError("User not logged in", "NOT_AUTHENTICATED");
     platform::ProviderContainer* container = &ref.container();
+    PropertyList known;
+    if (const auto notifier = self.lock(); notifier && notifier->mounted() && notifier->state().value()) {
+      known = *notifier->state().value();
+    }
     Future<PropertiesClient> reading = readPropertiesClient(ref);
     const PropertiesClient client = co_await reading;
-    Future<UserRole> creating = PropertiesApi(client).create(property.toBody());
-    const UserRole role = co_await creating;
-    if (!role.property) throw ApiError("Property was not returned from API");
-    Future<void> reloading = reloadAfterWrite(self, container);
-    co_await reloading;
-    co_return role.property;
+    const Json body = property.toBody();
+    Future<std::shared_ptr<Property>> sending = [](PropertiesClient client,
+                                                   Json body) -> Future<std::shared_ptr<Property>> {
+      Future<UserRole> creating =
+          confirmedOrNot(PropertiesApi(std::move(client)).create(std::move(body)), kPropertyNotConfirmedText);
+      const UserRole role = co_await creating;
+      // A 2xx without the record: it may have been made all the same.
+      if (!role.property) throw NotConfirmedError(kPropertyNotConfirmedText);
+      co_return role.property;
+    }(client, body);
+    // The server may hold it although its answer was lost: the list says, before the add is offered again.
+    Future<std::shared_ptr<Property>> creating = foundOutIfLost<std::shared_ptr<Property>>(
+        std::move(sending), [ref, body, known] { return findAdded(ref, body, known); });
+    const std::shared_ptr<Property> created = co_await creating;
+    publishChange(*container, {record_kinds::property, propertyIdOf(created)});
+    co_return created;
   }(std::move(self), std::move(ref), std::move(property));
   const std::exception_ptr failure = co_await platform::failureOf(attempt);
   if (!failure) co_return attempt.get();
+  if (notConfirmed(failure)) std::rethrow_exception(failure);
   throw writeFailure(failure, "Failed to add property: ", "PROPERTY_CREATION_ERROR");
 }
 
 Future<void> PropertiesNotifier::updateProperty(std::shared_ptr<Property> property, Json changes) {
+  const std::string id = propertyIdOf(property);
   return writing(
-      weak_from_this(), ref(),
-      [id = propertyIdOf(property), changes = std::move(changes)](PropertiesClient client) {
-        return patchProperty(std::move(client), id, changes);
+      ref(), {record_kinds::property, id},
+      [id, changes = std::move(changes)](PropertiesClient client) {
+        return confirmedOrNot(patchProperty(std::move(client), id, changes), kPropertyUpdateNotConfirmedText);
       },
       "Failed to update property: ", "PROPERTY_UPDATE_ERROR");
 }
 
 Future<void> PropertiesNotifier::deleteProperty(std::shared_ptr<Property> property) {
+  const std::string id = propertyIdOf(property);
   return writing(
-      weak_from_this(), ref(),
-      [id = propertyIdOf(property)](PropertiesClient client) { return PropertiesApi(std::move(client)).remove(id); },
+      ref(), {record_kinds::property, id, true},
+      [id](PropertiesClient client) { return PropertiesApi(std::move(client)).remove(id); },
       "Failed to delete property: ", "PROPERTY_DELETE_ERROR");
 }
 
 Future<void> PropertiesNotifier::addDocumentToProperty(PlatformFile file, std::shared_ptr<Property> property) {
-  return addingDocument(weak_from_this(), ref(), std::move(file), std::move(property));
+  return addingDocument(ref(), std::move(file), std::move(property));
 }
 
-Future<void> PropertiesNotifier::addingDocument(Self self, platform::Ref ref, PlatformFile file,
+Future<void> PropertiesNotifier::addingDocument(platform::Ref ref, PlatformFile file,
                                                 std::shared_ptr<Property> property) {
-  Future<void> attempt = [](Self self, platform::Ref ref, PlatformFile file,
+  Future<void> attempt = [](platform::Ref ref, PlatformFile file,
                             std::shared_ptr<Property> property) -> Future<void> {
     if (!ref.read(signedInUserProvider)) throw ApiError("User not authenticated", "NOT_AUTHENTICATED");
     platform::ProviderContainer* container = &ref.container();
@@ -222,9 +231,8 @@ Future<void> PropertiesNotifier::addingDocument(Self self, platform::Ref ref, Pl
       co_await attaching;
       property->documents.push_back(stored);
     }
-    Future<void> reloading = reloadAfterWrite(self, container);
-    co_await reloading;
-  }(std::move(self), std::move(ref), std::move(file), std::move(property));
+    publishChange(*container, {record_kinds::property, propertyIdOf(property)});
+  }(std::move(ref), std::move(file), std::move(property));
   const std::exception_ptr failure = co_await platform::failureOf(attempt);
   if (!failure) co_return;
   logError(kPropertyDocumentAddFailedLog + describeException(failure).text);
@@ -234,28 +242,55 @@ Future<void> PropertiesNotifier::addingDocument(Self self, platform::Ref ref, Pl
 Future<void> PropertiesNotifier::deleteDocument(std::shared_ptr<S3Object> document,
                                                 std::shared_ptr<Property> property) {
   return writing(
-      weak_from_this(), ref(),
+      ref(), {record_kinds::property, propertyIdOf(property)},
       [id = propertyIdOf(property), documentId = document && document->id ? *document->id : std::string()](
           PropertiesClient client) { return PropertiesApi(std::move(client)).deleteDocument(id, documentId); },
       "Failed to delete document: ", "DOCUMENT_DELETE_ERROR");
 }
 
-Future<void> PropertiesNotifier::writing(Self self, platform::Ref ref,
+Future<void> PropertiesNotifier::writing(platform::Ref ref, platform::RecordChange change,
                                          std::function<Future<void>(PropertiesClient)> write, std::string failureText,
                                          const char* code) {
-  Future<void> attempt = [](Self self, platform::Ref ref,
-                            std::function<Future<void>(PropertiesClient)> write) -> Future<void> {
-    platform::ProviderContainer* container = &ref.container();
+  platform::ProviderContainer* container = &ref.container();
+  Future<void> attempt = [](platform::Ref ref, std::function<Future<void>(PropertiesClient)> write) -> Future<void> {
     Future<PropertiesClient> reading = readPropertiesClient(ref);
     const PropertiesClient client = co_await reading;
     Future<void> sending = write(client);
     co_await sending;
-    Future<void> reloading = reloadAfterWrite(self, container);
-    co_await reloading;
-  }(std::move(self), std::move(ref), std::move(write));
+  }(std::move(ref), std::move(write));
   const std::exception_ptr failure = co_await platform::failureOf(attempt);
-  if (!failure) co_return;
+  if (!failure) {
+    // Every list and view of the property follows; a failure of their reads is theirs, not the write's.
+    publishChange(*container, std::move(change));
+    co_return;
+  }
+  if (notConfirmed(failure)) {
+    // The server may have taken it: what it holds is read again.
+    change.removed = false;
+    publishChange(*container, std::move(change));
+    std::rethrow_exception(failure);
+  }
   throw writeFailure(failure, failureText, code);
+}
+
+Future<std::optional<std::shared_ptr<Property>>> PropertiesNotifier::findAdded(platform::Ref ref, Json body,
+                                                                          PropertyList known) {
+  Future<PropertyList> listing = loadProperties(ref, std::nullopt, std::nullopt);
+  const PropertyList properties = co_await listing;
+  const auto text = [&body](const char* key) {
+    const Json* value = findValue(body, key);
+    return value && value->is_string() ? value->get<std::string>() : std::string();
+  };
+  for (const std::shared_ptr<Property>& property : properties) {
+    const bool held = std::any_of(known.begin(), known.end(), [&property](const std::shared_ptr<Property>& listed) {
+      return listed && listed->id == property->id;
+    });
+    if (held || property->address.value_or("") != text("address") || property->name.value_or("") != text("name")) {
+      continue;
+    }
+    co_return property;
+  }
+  co_return std::nullopt;
 }
 
 const platform::AsyncNotifierProvider<PropertiesNotifier> propertiesProvider =

@@ -12,6 +12,7 @@
 #include "platform/json/json_reader.h"
 #include "platform/state/async_notifier.h"
 #include "platform/state/async_notifier_provider.h"
+#include "platform/state/change_hub.h"
 #include "shared/src/files/platform_file.h"
 #include "shared/src/models/property_type.h"
 
@@ -26,6 +27,12 @@ class S3Object;
 inline constexpr const char* kPropertiesLoadFailedLog = "❌ Error loading properties: ";
 inline constexpr const char* kPropertyDocumentAddFailedLog = "❌ Failed to add document to property: ";
 inline constexpr const char* kPropertyOperationFailedContext = "Property operation failed";
+
+// What an add or a change whose answer was lost tells; an add's is completed by what the read found out
+// (notLandedText, notFoundOutText).
+inline constexpr const char* kPropertyNotConfirmedText = "The new property was not confirmed";
+inline constexpr const char* kPropertyUpdateNotConfirmedText =
+    "The change to the property was not confirmed; it is read again to show what the server holds.";
 
 using PropertyList = std::vector<std::shared_ptr<Property>>;
 
@@ -53,10 +60,12 @@ struct NewProperty {
 // skipped, a property reached twice is listed twice); empty while nobody is signed in. A failed load is logged,
 // recorded and an ApiError "Failed to load properties: <text>" ("PROPERTY_LOAD_ERROR").
 //
-// Every write reloads this list (awaited) once it succeeded and sends the paged list back to page 0 (not awaited);
-// a failed write reloads nothing, is recorded and throws its own ApiError, the text of the failure appended. The
-// team list is never reloaded by a write. Writes are not serialised with each other. Main loop only; a write that
-// outlives the notifier still completes on the server, only its reload is skipped.
+// Every write that succeeded publishes what it changed to the change hub ("property", the record's id), which this
+// list, the paged and the team lists and the property's detail follow; it does not wait for their reads, whose
+// failure is theirs. A refused write publishes nothing, is recorded and throws its own ApiError, the text of the
+// failure appended; a change whose answer was lost throws NotConfirmedError and has the record read again. Writes
+// are not serialised with each other. Main loop only; a write that outlives the notifier still completes on the
+// server.
 class PropertiesNotifier : public platform::AsyncNotifier<PropertyList>,
                            public std::enable_shared_from_this<PropertiesNotifier> {
  public:
@@ -65,7 +74,9 @@ class PropertiesNotifier : public platform::AsyncNotifier<PropertyList>,
   [[nodiscard]] platform::Future<void> refresh();
 
   // The new property. Signed out: "User not logged in" ("NOT_AUTHENTICATED") inside "Failed to add property: "
-  // ("PROPERTY_CREATION_ERROR"), nothing sent.
+  // ("PROPERTY_CREATION_ERROR"), nothing sent. When the answer was lost (or came without the record) the list is
+  // read: the property found there is the record, else NotConfirmedError says whether it can be added again or
+  // could not be checked (foundOutIfLost).
   [[nodiscard]] platform::Future<std::shared_ptr<Property>> addProperty(NewProperty property);
   // PATCHes `changes` as given; the caller's record is not changed. "PROPERTY_UPDATE_ERROR".
   [[nodiscard]] platform::Future<void> updateProperty(std::shared_ptr<Property> property, Json changes);
@@ -92,14 +103,18 @@ class PropertiesNotifier : public platform::AsyncNotifier<PropertyList>,
   [[nodiscard]] static platform::Future<void> refreshing(Self self, platform::Ref ref);
   [[nodiscard]] static platform::Future<std::shared_ptr<Property>> adding(Self self, platform::Ref ref,
                                                                           NewProperty property);
-  [[nodiscard]] static platform::Future<void> addingDocument(Self self, platform::Ref ref, PlatformFile file,
+  [[nodiscard]] static platform::Future<void> addingDocument(platform::Ref ref, PlatformFile file,
                                                              std::shared_ptr<Property> property);
-  // Reads the client, sends `write`, then reloads as every write does; a failure is recorded and given as an ApiError
-  // of `failureText` and the cause, with `code`.
+  // Reads the client, sends `write`, then publishes `change`; a failure is recorded and given as an ApiError of
+  // `failureText` and the cause, with `code`.
   [[nodiscard]] static platform::Future<void> writing(
-      Self self, platform::Ref ref, std::function<platform::Future<void>(std::shared_ptr<HttpClientWrapper>)> write,
-      std::string failureText, const char* code);
-  [[nodiscard]] static platform::Future<void> reloadAfterWrite(Self self, platform::ProviderContainer* container);
+      platform::Ref ref, platform::RecordChange change,
+      std::function<platform::Future<void>(std::shared_ptr<HttpClientWrapper>)> write, std::string failureText,
+      const char* code);
+  // The property the add `body` made, in the user's list but not among `known`.
+  [[nodiscard]] static platform::Future<std::optional<std::shared_ptr<Property>>> findAdded(platform::Ref ref,
+                                                                                           Json body,
+                                                                                           PropertyList known);
 };
 
 // Logs `logLine` with the failure, records it and gives "Failed to load properties: <text>" ("PROPERTY_LOAD_ERROR").

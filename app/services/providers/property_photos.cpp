@@ -6,6 +6,7 @@
 #include "app/services/api/properties_api.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -13,6 +14,7 @@
 #include "shared/src/files/platform_file.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/property.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/property_image_upload_service.h"
 
@@ -60,6 +62,7 @@ platform::Future<void> deleteImage(platform::ProviderContainer& container, std::
   platform::Future<void> deleting = api.deleteImage(property->id.value_or(""), imageId);
   co_await deleting;
   std::erase_if(property->images, [&imageId](const auto& image) { return image && image->id == imageId; });
+  platform::publishChange(container, {record_kinds::property, property->id.value_or("")});
 }
 
 }  // namespace

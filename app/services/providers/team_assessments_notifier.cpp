@@ -8,14 +8,19 @@
 #include "app/services/providers/signed_in_user_provider.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
+#include "platform/state/change_hub.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 
-platform::Future<std::vector<std::shared_ptr<Assessment>>> TeamAssessmentsNotifier::build() { return load(ref()); }
+platform::Future<std::vector<std::shared_ptr<Assessment>>> TeamAssessmentsNotifier::build() {
+  platform::rebuildOnChange(ref(), record_kinds::assessment);
+  return load(ref());
+}
 
 platform::Future<std::vector<std::shared_ptr<Assessment>>> TeamAssessmentsNotifier::load(platform::Ref ref) {
   if (!ref.watch(signedInUserProvider)) co_return std::vector<std::shared_ptr<Assessment>>{};

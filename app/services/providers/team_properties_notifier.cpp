@@ -6,15 +6,20 @@
 #include "app/services/providers/signed_in_user_provider.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
+#include "platform/state/change_hub.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/property.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/models/user_role.h"
 
 namespace tessarel {
 
-platform::Future<std::vector<std::shared_ptr<Property>>> TeamPropertiesNotifier::build() { return load(ref()); }
+platform::Future<std::vector<std::shared_ptr<Property>>> TeamPropertiesNotifier::build() {
+  platform::rebuildOnChange(ref(), record_kinds::property);
+  return load(ref());
+}
 
 platform::Future<std::vector<std::shared_ptr<Property>>> TeamPropertiesNotifier::load(platform::Ref ref) {
   if (!ref.watch(signedInUserProvider)) co_return std::vector<std::shared_ptr<Property>>{};

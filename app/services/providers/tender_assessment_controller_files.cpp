@@ -10,6 +10,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_controller.h"
@@ -18,9 +19,9 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/storage/file_upload_service.h"
-#include "shared/src/storage/user_files_notifier.h"
 #include "shared/src/utils/ascii_lower_case.h"
 
 namespace tessarel {
@@ -40,9 +41,8 @@ bool isImageExtension(std::string_view extension) {
   return std::find(kImageExtensions.begin(), kImageExtensions.end(), extension) != kImageExtensions.end();
 }
 
-void invalidateUserFileLists(platform::ProviderContainer& container) {
-  container.invalidate(userFilesProvider);
-  container.invalidate(userAssessmentFilesProvider);
+void userFilesChanged(platform::ProviderContainer& container) {
+  platform::publishChange(container, {record_kinds::userFile, ""});
 }
 
 }  // namespace
@@ -190,7 +190,7 @@ platform::Future<void> TenderAssessmentController::runDeleteFile(Self self, plat
       state.files = remaining;
       state.selectedFile = selected;
     });
-    if (ref.mounted()) invalidateUserFileLists(ref.container());
+    if (ref.mounted()) userFilesChanged(ref.container());
     if (!self->current_.selectedFile) self->write([](TenderAssessmentState& state) { state.lineItems.clear(); });
     logInfo(kFileDeletedLog + file->name.value_or(""));
     if (const std::optional<std::string> id = self->loadedId(); id && !self->disposed_) {
@@ -230,7 +230,7 @@ platform::Future<void> TenderAssessmentController::runAttachExistingFiles(Self s
     platform::Future<void> attaching = attachExistingFilesToAssessment(assessmentId, client, fileIds);
     co_await attaching;
     if (self->disposed_) co_return;
-    invalidateUserFileLists(ref.container());
+    userFilesChanged(ref.container());
     if (const std::optional<std::string> id = self->loadedId()) {
       platform::Future<Files> refetching = refetchFiles(self, ref, *id);
       const Files refreshed = co_await refetching;

@@ -201,8 +201,7 @@ platform::Future<void> TenderAssessmentController::runDeleteLineItem(Self self, 
     platform::Future<void> deleting = LineItemsApi(client).delete_(lineItemId);
     co_await deleting;
     if (const std::optional<std::string> id = self->loadedId(); id && ref.mounted()) {
-      ref.container().invalidate(assessmentLineItemsProvider(*id));
-      notifyLineItemsChanged(ref.container(), {.assessmentLists = true});
+      notifyLineItemsChanged(ref.container(), {.assessmentId = *id, .assessmentLists = true});
       platform::Future<void> syncing = syncLineItemsFromTree(self, ref);
       co_await syncing;
     }

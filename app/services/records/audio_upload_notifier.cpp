@@ -11,6 +11,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
@@ -21,6 +22,7 @@
 #include "shared/src/files/supported_file_picker.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/model_text.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/storage/object_storage.h"
 #include "shared/src/utils/random_uuid.h"
 
@@ -161,6 +163,7 @@ platform::Future<void> AudioUploadNotifier::running(Self self, platform::Ref ref
       co_return;
     }
     const std::optional<std::string> uid = summarizedFileUid(response.body);
+    if (ref.mounted()) platform::publishChange(ref.container(), {record_kinds::recording, uid.value_or("")});
     if (!setAudioUploadState(self, AudioUploadState{.status = AudioUploadStatus::done, .assessmentFileUid = uid})) {
       co_return;
     }

@@ -43,6 +43,10 @@ std::optional<RecordItem> resolveRecordDetailRecord(const std::optional<RecordIt
   return handedOver;
 }
 
+bool recordDetailLoadFailed(const platform::AsyncValue<std::vector<RecordItem>>& listed) {
+  return listed.hasError() && !listed.hasValue();
+}
+
 RecordDetailTabs RecordDetailTabs::of(const std::optional<RecordItem>& record) {
   if (!record) return {};
   return RecordDetailTabs{.hasSummary = record->hasSummary(),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/services/records/record_item.h"
+#include "platform/state/async_value.h"
 
 namespace tessarel {
 
@@ -18,6 +19,12 @@ inline constexpr const char* kRecordSessionKeyPrefix = "record:";
 [[nodiscard]] std::optional<RecordItem> resolveRecordDetailRecord(const std::optional<RecordItem>& handedOver,
                                                                   std::string_view recordId,
                                                                   const std::vector<RecordItem>& records);
+
+// What the detail route says while it has no record: that the recordings could not be loaded (the list failed and
+// holds none, so the recording may well exist), offering Retry; else that there is no such recording.
+inline constexpr const char* kRecordNotFoundText = "Recording not found";
+inline constexpr const char* kRecordLoadFailedText = "Failed to load the recording";
+[[nodiscard]] bool recordDetailLoadFailed(const platform::AsyncValue<std::vector<RecordItem>>& listed);
 
 // Which tabs a record gets. A failed record always has a transcript tab, which shows the failure. All false without
 // a record.

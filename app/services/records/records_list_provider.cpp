@@ -4,13 +4,16 @@
 #include <memory>
 #include <utility>
 
+#include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/object_storage.h"
 #include "shared/src/storage/user_files_api.h"
@@ -37,6 +40,7 @@ platform::Future<std::vector<RecordItem>> fetchRecordItems(platform::Ref ref) {
 }  // namespace
 
 platform::Future<std::vector<RecordItem>> recordsList(platform::Ref ref) {
+  platform::rebuildOnChange(ref, record_kinds::recording);
   platform::Future<std::optional<std::string>> waiting = authControllerSeam().waitForSignedInUserId(ref);
   const std::optional<std::string> userId = co_await waiting;
   if (!userId || !ref.mounted()) co_return std::vector<RecordItem>{};
@@ -44,11 +48,12 @@ platform::Future<std::vector<RecordItem>> recordsList(platform::Ref ref) {
   const std::exception_ptr failure = co_await platform::failureOf(fetching);
   if (!failure) co_return fetching.get();
   // A list nobody watches any more reports nothing.
-  if (!ref.mounted()) co_return std::vector<RecordItem>{};
+  if (!ref.mounted() || platform::isCancellation(failure)) std::rethrow_exception(failure);
   // C++ exceptions carry no stack; the thrown type stands in its place.
   const ExceptionText text = describeException(failure);
   logError("[recordsList] ERROR: " + text.text + "\nstacktrace: " + text.typeName);
-  co_return std::vector<RecordItem>{};
+  // A failure is no empty list: the screen offers Retry, keeping the list it had.
+  std::rethrow_exception(failure);
 }
 
 platform::Future<std::vector<RecordItem>> filteredRecordsList(platform::Ref ref) {
@@ -72,13 +77,9 @@ platform::Future<std::string> recordAudioUrl(platform::Ref ref, std::string s3Ke
 platform::Future<std::string> updateRecordName(platform::Ref ref, std::string fileId, std::string name) {
   platform::Future<Client> reading = ref.container().future(httpClientProvider);
   const Client client = co_await reading;
-  platform::Future<std::string> renaming = UserFilesApi(client).updateName(std::move(fileId), std::move(name));
+  platform::Future<std::string> renaming = UserFilesApi(client).updateName(fileId, std::move(name));
   std::string stored = co_await renaming;
-  platform::ProviderContainer& container = ref.container();
-  if (container.exists(recordsListProvider)) {
-    platform::Future<std::vector<RecordItem>> reloading = container.refresh(recordsListProvider);
-    (void)co_await reloading;
-  }
+  platform::publishChange(ref.container(), {record_kinds::recording, fileId});
   co_return stored;
 }
 
@@ -86,17 +87,19 @@ platform::Future<SpeakerLabels> updateRecordSpeakerLabels(platform::Ref ref, std
                                                           SpeakerLabels labels) {
   platform::Future<Client> reading = ref.container().future(httpClientProvider);
   const Client client = co_await reading;
-  platform::Future<SpeakerLabels> saving =
-      RecordsSpeakerLabelsApi(client).updateSpeakerLabels(std::move(recordId), std::move(labels));
+  platform::Future<SpeakerLabels> saving = RecordsSpeakerLabelsApi(client).updateSpeakerLabels(recordId, std::move(labels));
   SpeakerLabels stored = co_await saving;
-  ref.container().invalidate(recordsListProvider);
+  platform::publishChange(ref.container(), {record_kinds::recording, recordId});
   co_return stored;
 }
 
 const platform::FutureProvider<std::vector<RecordItem>> recordsListProvider =
     platform::FutureProvider<std::vector<RecordItem>>("recordsListProvider", [](platform::Ref& ref) {
       return recordsList(ref);
-    }).autoDispose();
+    })
+        .autoDispose()
+        // The client has retried the read already: its failure shows at once, with Retry.
+        .noRetry();
 
 const platform::StateProvider<std::string> recordsSearchQueryProvider =
     platform::StateProvider<std::string>("recordsSearchQueryProvider", [](platform::Ref&) { return std::string(); });

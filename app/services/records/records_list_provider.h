@@ -20,11 +20,12 @@ namespace tessarel {
 inline constexpr const char* kRecordsListPath = "/go-api/user/records";
 inline constexpr std::chrono::seconds kRecordAudioUrlLifetime{3600};
 
-// The signed-in user's records, newest first: empty while signed out (no request), and empty after any failure of
-// the request or its decoding, which is logged ("[recordsList] ERROR: ..."). Only a failure to learn the sign-in
-// state fails it. Files without a stored key are left out; the rest are listed whatever their key. Rebuilt when the
-// sign-in state changes and on every invalidation (the writers of records invalidate it), keeping the previous
-// list while it loads again. Disposed when nothing watches it.
+// The signed-in user's records, newest first: empty while signed out (no request). A failure of the request or its
+// decoding is logged ("[recordsList] ERROR: ...") and is the list's error at once (not retried: the HTTP client has
+// retried), keeping the previous list: it is no empty list. Files without a stored key are left out; the rest are listed
+// whatever their key. Rebuilt when the sign-in state changes and after every change of a recording published to the
+// change hub (record_kinds::recording), keeping the previous list while it loads again. Disposed when nothing
+// watches it.
 [[nodiscard]] platform::Future<std::vector<RecordItem>> recordsList(platform::Ref ref);
 extern const platform::FutureProvider<std::vector<RecordItem>> recordsListProvider;
 
@@ -46,11 +47,11 @@ extern const platform::FutureProvider<std::vector<RecordItem>> filteredRecordsLi
 [[nodiscard]] platform::Future<std::string> recordAudioUrl(platform::Ref ref, std::string s3Key);
 extern const platform::FutureProviderFamily<std::string, std::string> recordAudioUrlProvider;
 
-// PATCH "/go-api/user/files/<id>" {"name"}, then the list loads again and is waited for; answers the stored name. A
-// failed request is thrown and invalidates nothing.
+// PATCH "/go-api/user/files/<id>" {"name"}, then publishes the recording's change (the list reads again, not
+// awaited: its failure is the list's); answers the stored name. A failed request is thrown and publishes nothing.
 [[nodiscard]] platform::Future<std::string> updateRecordName(platform::Ref ref, std::string fileId, std::string name);
-// PUT "/go-api/records/<id>/speaker-labels", then the list is invalidated without waiting; answers the stored labels.
-// A failed request is thrown and invalidates nothing.
+// PUT "/go-api/records/<id>/speaker-labels", then publishes the recording's change; answers the stored labels. A
+// failed request is thrown and publishes nothing.
 [[nodiscard]] platform::Future<SpeakerLabels> updateRecordSpeakerLabels(platform::Ref ref, std::string recordId,
                                                                         SpeakerLabels labels);
 

@@ -11,17 +11,18 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/providers/chat/chat_adapter_registry.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/services/chat/chat_domain_adapter.h"
 #include "shared/src/storage/file_upload_service.h"
-#include "shared/src/storage/user_files_notifier.h"
 
 namespace tessarel {
 
@@ -76,7 +77,7 @@ platform::Future<std::size_t> ReportTemplateExtraction::runUpload(ReportTemplate
   }
   if (token.isCancelled()) co_return 0;
   if (!batch.empty()) {
-    self->container_.invalidate(userFilesProvider);
+    platform::publishChange(self->container_, {record_kinds::userFile, ""});
     for (auto& [id, file] : batch) self->stage(id, file);
   }
   self->uploading_ = false;
@@ -140,7 +141,7 @@ platform::Future<std::optional<ReportActionOutcome>> ReportTemplateExtraction::r
   self->pending_.erase(std::remove_if(self->pending_.begin(), self->pending_.end(),
                                       [&id](const StagedTemplateFile& file) { return file.id == id; }),
                        self->pending_.end());
-  self->container_.invalidate(userFilesProvider);
+  platform::publishChange(self->container_, {record_kinds::userFile, ""});
   self->changed();
   co_return ReportActionOutcome{true, "Deleted \"" + name + "\""};
 }

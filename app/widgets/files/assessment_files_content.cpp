@@ -117,10 +117,9 @@ AssessmentFilesContent::AssessmentFilesContent(platform::ProviderContainer& cont
   options.key = "assessment_files:" + assessmentId_;
   view_ = Gtk::make_managed<FilesView>(container_, std::move(options));
   pack_start(*view_, Gtk::PACK_EXPAND_WIDGET);
+  // Every writer's change of the files is read again there (the change hub).
   platform::bindProvider(*view_, container_, assessmentFilesProvider(assessmentId_),
                          [this](const auto&) { updateLater_.request(); });
-  // Any writer's change is read again here.
-  platform::bindProvider(*view_, container_, filesVersionProvider, [this](const auto&) { updateLater_.request(); });
   update();
   view_->show_all();
 }

@@ -14,7 +14,9 @@
 #include "app/services/providers/reports_version_provider.h"
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
 #include "shared/src/models/event.h"
+#include "shared/src/models/record_kinds.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
+#include "tests/support/published_changes.h"
 
 namespace tessarel::assessment_chat_tool_refresh_test {
 namespace {
@@ -57,6 +59,8 @@ TEST(AssessmentToolChangesTest, EachToolRefreshesWhatItChanges) {
 class AssessmentToolRefreshTest : public test::ProvidersTest {
  protected:
   int version(const platform::StateProvider<int>& counter) { return container_.read(counter); }
+
+  test::PublishedChanges published_{container_};
 };
 
 TEST_F(AssessmentToolRefreshTest, LinkingGeometryRefreshesLineItemsAndMeasurementsOnly) {
@@ -64,7 +68,7 @@ TEST_F(AssessmentToolRefreshTest, LinkingGeometryRefreshesLineItemsAndMeasuremen
   EXPECT_EQ(version(lineItemsVersionProvider), 1);
   EXPECT_EQ(version(measurementVersionProvider), 1);
   EXPECT_EQ(version(damageItemsVersionProvider), 0);
-  EXPECT_EQ(version(filesVersionProvider), 0);
+  EXPECT_EQ(published_.of(record_kinds::assessmentFiles), 0U);
   EXPECT_EQ(version(reportsVersionProvider), 0);
 }
 
@@ -73,7 +77,7 @@ TEST_F(AssessmentToolRefreshTest, FileReportAndDamageToolsBumpTheirCounters) {
   refreshAfterAssessmentTool(providerRef(), "a1", "save_file");
   refreshAfterAssessmentTool(providerRef(), "a1", "get_reports");
   refreshAfterAssessmentTool(providerRef(), "a1", "clone_damage_items");
-  ASSERT_TRUE(test::runLoopUntil([&] { return version(filesVersionProvider) == 1; }));
+  EXPECT_EQ(published_.all(), (std::vector<platform::RecordChange>{{record_kinds::assessmentFiles, "a1"}}));
   EXPECT_EQ(version(reportsVersionProvider), 1);
   EXPECT_EQ(version(damageItemsVersionProvider), 1);
   EXPECT_EQ(version(lineItemsVersionProvider), 0);
@@ -113,7 +117,7 @@ TEST_F(AssessmentToolRefreshTest, EventTriggeredDeliveryWaitsWhileAFileIsIndexed
   ASSERT_TRUE(test::runLoopUntil([&] { return container_.read(pendingProbeProvider); }));
   backend_.respond("GET", "/go-api/assessments/a1/files", 200,
                    R"({"images":[],"files":[{"id":"f1","status":"SUCCEEDED"}]})");
-  notifyFilesChanged(providerRef(), "a1");
+  platform::publishChange(container_, {record_kinds::assessmentFiles, "a1"});
   ASSERT_TRUE(test::runLoopUntil([&] { return !container_.read(pendingProbeProvider); }));
 }
 

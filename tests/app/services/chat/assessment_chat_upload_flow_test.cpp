@@ -13,7 +13,9 @@
 
 #include "app/services/providers/assessment_files_provider.h"
 #include "platform/async/cancellation_scope.h"
+#include "shared/src/models/record_kinds.h"
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
+#include "tests/support/published_changes.h"
 #include "tests/support/sandbox.h"
 
 namespace tessarel::assessment_chat_upload_flow_test {
@@ -82,7 +84,7 @@ class AssessmentChatUploadFlowTest : public test::AssessmentDetailTest {
 TEST_F(AssessmentChatUploadFlowTest, AnImageAndAFailingDocumentTellOneUploadAndTheFailure) {
   load();
   failingName = "notes.pdf";
-  const int version = container_.read(filesVersionProvider);
+  const test::PublishedChanges published(container_);
   const std::size_t listings = requestsTo("GET", test::kFilesPath);
 
   const std::vector<ChatAttachment> attachments =
@@ -100,7 +102,7 @@ TEST_F(AssessmentChatUploadFlowTest, AnImageAndAFailingDocumentTellOneUploadAndT
   EXPECT_TRUE(loggedLine("AssessmentChatAdapter: error uploading file notes.pdf: " + error));
   settle();
   EXPECT_GT(requestsTo("GET", test::kFilesPath), listings) << "the files are fetched again";
-  EXPECT_EQ(container_.read(filesVersionProvider), version + 1);
+  EXPECT_EQ(published.all(), (std::vector<platform::RecordChange>{{record_kinds::assessmentFiles, "a1"}}));
   EXPECT_EQ(idsOf(state().images), std::vector<std::string>{"img-1"}) << "the workspace shows the new image";
   ASSERT_EQ(attachments.size(), 1u);
   EXPECT_EQ(attachments[0].uid, "img-1");
@@ -160,7 +162,7 @@ TEST_F(AssessmentChatUploadFlowTest, AViewThatGoesMidUploadStopsIt) {
     response.status = 404;
     return response;
   });
-  const int version = container_.read(filesVersionProvider);
+  const test::PublishedChanges published(container_);
   const std::size_t logged = loggedMessages().size();
   platform::Future<std::vector<ChatAttachment>> uploading =
       uploadAssessmentChatFiles(primary(), {pickedFile("roof.jpg", "roof")}, view());
@@ -177,7 +179,7 @@ TEST_F(AssessmentChatUploadFlowTest, AViewThatGoesMidUploadStopsIt) {
   EXPECT_TRUE(imageBodies.empty());
   EXPECT_EQ(requestsTo("PUT", "/" + Config::bucket() + "/" + test::contentKeyOf("roof")), 0u);
   EXPECT_EQ(requestsTo("GET", test::kFilesPath), listings);
-  EXPECT_EQ(container_.read(filesVersionProvider), version);
+  EXPECT_EQ(published.of(record_kinds::assessmentFiles), 0U);
   EXPECT_TRUE(toasts.empty());
   // Other work of the workspace (its change stream) may still log; the upload itself says nothing more.
   const std::vector<std::string> messages = loggedMessages();

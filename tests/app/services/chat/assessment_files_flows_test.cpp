@@ -14,9 +14,12 @@
 #include "app/services/api/assessment_images_api.h"
 #include "app/services/providers/assessment_files_provider.h"
 #include "platform/async/cancellation_scope.h"
+#include "shared/src/errors/api_error.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
 #include "tests/shared/src/api/http_test_support.h"
+#include "tests/support/published_changes.h"
 #include "tests/support/sandbox.h"
 
 namespace tessarel::assessment_files_flows_test {
@@ -80,22 +83,25 @@ class AssessmentFilesFlowsTest : public test::AssessmentBackendTest {
     settle();
   }
   struct Reads {
-    std::size_t assessment, user, userAssessments;
-    int version;
+    std::size_t assessment;
+    // The changes published of the assessment's files and of the user's library, which the user's lists follow.
+    std::size_t version, library;
   };
   Reads reads() {
-    return {requestsTo("GET", test::kFilesPath), requestsTo("GET", "/go-api/user/files"),
-            requestsTo("GET", "/go-api/user/assessment-files"), container_.read(filesVersionProvider)};
+    return {requestsTo("GET", test::kFilesPath), published.of(record_kinds::assessmentFiles),
+            published.of(record_kinds::userFile)};
   }
-  // Every list was read again and the counter went up by one since `before`.
+  // The assessment's list was read again, and one change of its files and of the library was published since
+  // `before`.
   void expectReadAgain(const Reads& before) {
     settle();
     const Reads now = reads();
     EXPECT_GT(now.assessment, before.assessment);
-    EXPECT_GT(now.user, before.user);
-    EXPECT_GT(now.userAssessments, before.userAssessments);
     EXPECT_EQ(now.version, before.version + 1);
+    EXPECT_EQ(now.library, before.library + 1);
   }
+
+  test::PublishedChanges published{container_};
 
   test::FakeUploadStorage storage{backend_};
   platform::CancellationScope viewScope;
@@ -180,6 +186,17 @@ TEST_F(AssessmentFilesFlowsTest, RemovingAttachingAndDeletingEachChangeTheListsA
   EXPECT_EQ(withTimePassing(deleteAssessmentImage(providerRef(), "a1", "im1", true)), std::nullopt);
   EXPECT_EQ(cascades, (std::vector<std::string>{"-", "true"}));
   expectReadAgain(before);
+}
+
+TEST_F(AssessmentFilesFlowsTest, ACascadeDeleteRefusedAgainIsAFailureAndChangesNothing) {
+  watchLists();
+  backend_.respond("DELETE", "/go-api/assessment-images/im1", 409,
+                   R"({"requiresConfirmation":true,"damageItemCount":2,"lineItemCount":5,"totalCost":1234.5})");
+  const Reads before = reads();
+  const ApiError refused = test::failureOf<ApiError>(deleteAssessmentImage(providerRef(), "a1", "im1", true));
+  EXPECT_EQ(refused.message(), kImageCascadeDeleteRefusedText);
+  settle();
+  EXPECT_EQ(reads().version, before.version) << "nothing was deleted";
 }
 
 }  // namespace

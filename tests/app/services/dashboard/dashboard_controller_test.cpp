@@ -19,7 +19,9 @@
 #include "app/services/providers/team_assessments_notifier.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/record_kinds.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
+#include "tests/support/published_changes.h"
 
 namespace tessarel {
 namespace {
@@ -173,7 +175,7 @@ TEST_F(DashboardControllerTest, AnAssessmentPageAsksForFiftyFromItsOffset) {
   EXPECT_EQ(test::runUntilComplete(container_.future(assessmentTotalCountProvider)), 0);
 }
 
-TEST_F(DashboardControllerTest, ADeleteIsSentOnceAndToldAndOnlyASuccessRefreshes) {
+TEST_F(DashboardControllerTest, ADeleteIsSentOnceAndToldAndOnlyASuccessIsPublishedForTheListsToFollow) {
   auto controllerState = watch(assessmentControllerProvider);
   (void)test::runUntilComplete(container_.future(assessmentControllerProvider));
   auto target = std::make_shared<Assessment>("asm-1");
@@ -192,7 +194,7 @@ TEST_F(DashboardControllerTest, ADeleteIsSentOnceAndToldAndOnlyASuccessRefreshes
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    container_.notifier(dashboardStatsRefreshProvider).set(0);
+    const test::PublishedChanges published(container_);
     backend_.respond("DELETE", "/go-api/assessments/asm-1", c.status,
                      c.status == 204 ? "" : R"({"message":"Not yours"})");
     backend_.clearRequests();
@@ -204,14 +206,16 @@ TEST_F(DashboardControllerTest, ADeleteIsSentOnceAndToldAndOnlyASuccessRefreshes
     ASSERT_TRUE(test::runLoopUntil([&] { return !controller.deleting("asm-1"); }));
     EXPECT_EQ(requestsTo("DELETE", "/go-api/assessments/asm-1"), 1U) << "a second press while it runs sends nothing";
     EXPECT_EQ(controller.takeNotices(), std::vector<ScreenNotice>{c.notice});
-    EXPECT_EQ(container_.read(dashboardStatsRefreshProvider), c.refreshes);
-    EXPECT_EQ(container_.read(assessmentPaginationProvider), c.refreshes == 1 ? 1 : 2);
+    EXPECT_EQ(published.all().size(), static_cast<std::size_t>(c.refreshes));
+    EXPECT_EQ(published.contains({record_kinds::assessment, "asm-1", true}), c.refreshes == 1);
+    EXPECT_EQ(container_.read(assessmentPaginationProvider), 2) << "the page shown stays";
   }
 }
 
-TEST_F(DashboardControllerTest, ADeleteThatEndsAfterTheScreenWentStillRefreshesTheLists) {
+TEST_F(DashboardControllerTest, ADeleteThatEndsAfterTheScreenWentIsStillPublishedForTheLists) {
   auto controllerState = watch(assessmentControllerProvider);
   (void)test::runUntilComplete(container_.future(assessmentControllerProvider));
+  const test::PublishedChanges published(container_);
   test::FakeHold hold;
   backend_.on("DELETE", "/go-api/assessments/asm-1",
               [hold](const test::FakeRequest&) { return test::FakeResponse{.status = 204, .hold = hold}; });
@@ -221,7 +225,7 @@ TEST_F(DashboardControllerTest, ADeleteThatEndsAfterTheScreenWentStillRefreshesT
   ASSERT_TRUE(container_.exists(dashboardControllerProvider)) << "the delete holds the controller";
   hold.release();
   ASSERT_TRUE(test::runLoopUntil([this] { return !container_.exists(dashboardControllerProvider); }));
-  EXPECT_EQ(container_.read(dashboardStatsRefreshProvider), 1);
+  EXPECT_TRUE(published.contains({record_kinds::assessment, "asm-1", true}));
 }
 
 TEST_F(DashboardControllerTest, ACreationErrorIsOnlyRecordedUnderItsContext) {

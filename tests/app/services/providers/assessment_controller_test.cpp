@@ -9,6 +9,7 @@
 #include "app/services/providers/all_assessments_provider.h"
 #include "app/services/providers/dashboard_providers.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/property.h"
@@ -54,6 +55,7 @@ class AssessmentControllerTest : public test::ProvidersTest {
     backend_.on("POST", "/go-api/assessments", [this](const test::FakeRequest& request) {
       const Json body = Json::parse(request.body);
       if (body["first"] == 200) return test::FakeResponse{.body = "[]"};
+      if (listDown_) return test::FakeResponse{.status = 500, .body = R"({"error":"down"})"};
       return test::FakeResponse{.body = page_.dump()};
     });
   }
@@ -91,7 +93,13 @@ class AssessmentControllerTest : public test::ProvidersTest {
     (void)test::runUntilComplete(container_.future(allAssessmentsProvider));
   }
 
+  // Whether the lists are settled: read as often as `count` and not loading.
+  bool listsRead(std::size_t count) {
+    return test::runLoopUntil([this, count] { return listFetches() == count && !state().isLoading(); });
+  }
+
   Json page_;
+  bool listDown_ = false;
   platform::ProviderSubscription watching_;
   platform::ProviderSubscription all_;
 };
@@ -138,8 +146,8 @@ TEST_F(AssessmentControllerTest, CreatingSendsTheFieldsWithThePropertyRefetchesA
   const auto created = test::runUntilComplete(controller().createAssessment(Json{{"name", "House"}}, property));
   EXPECT_EQ(created->id, "new");
   EXPECT_EQ(bodyOf("POST", "/go-api/assessments/create"), R"({"name":"House","property":{"id":"p1"}})");
-  EXPECT_EQ(listFetches(), 2U);
-  EXPECT_TRUE(state().hasValue() && !state().isLoading());
+  EXPECT_TRUE(listsRead(2)) << "the lists follow the create";
+  EXPECT_TRUE(state().hasValue());
   EXPECT_TRUE(test::runLoopUntil([this] { return allAssessmentFetches() == 2; }));
   const Json* logged = lastRecordWith(kAssessmentCreatingLog);
   ASSERT_NE(logged, nullptr);
@@ -181,7 +189,7 @@ TEST_F(AssessmentControllerTest, AFailedCreateGivesBackTheListsItHeldAndFailsFor
     const char* code;
   } cases[] = {
       {"refused", 400, R"({"message":"bad"})", "VALIDATION_ERROR"},
-      {"no assessment returned", 200, R"({"id":"role"})", "ASSESSMENT_CREATION_ERROR"},
+      {"refused in a 2xx body", 200, R"({"success":false,"error":"No more assessments on this plan"})", "REFUSED"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -196,6 +204,61 @@ TEST_F(AssessmentControllerTest, AFailedCreateGivesBackTheListsItHeldAndFailsFor
   EXPECT_EQ(test::apiFailureOf(controller().createAssessment(Json{{"name", "House"}}))->code(), "AUTH_ERROR");
 }
 
+TEST_F(AssessmentControllerTest, ACreateOrAnUpdateTheServerTookIsDoneThoughTheListsCannotBeReadAgain) {
+  (void)loaded();
+  listDown_ = true;
+  backend_.respond("POST", "/go-api/assessments/create", 200, R"({"id":"role","assessment":{"id":"new"}})");
+  const auto created = test::runUntilComplete(controller().createAssessment(Json{{"name", "House"}}));
+  EXPECT_EQ(created->id, "new");
+  backend_.respond("PATCH", "/go-api/assessments/a25", 200, R"({"id":"a25"})");
+  test::runUntilComplete(controller().updateAssessment(Assessment("a25"), {{"name", Json("Flat")}}));
+  EXPECT_EQ(backend_.requestCount("POST", "/go-api/assessments/create"), 1U);
+  EXPECT_TRUE(test::runLoopUntil([this] { return listFetches() >= 2; })) << "the lists try to follow";
+  EXPECT_TRUE(state().hasValue()) << "and keep what they held";
+}
+
+TEST_F(AssessmentControllerTest, ACreateWhoseAnswerWasLostIsLookedForInTheListBeforeItIsOfferedAgain) {
+  (void)loaded();
+  const auto lose = [this] {
+    backend_.on("POST", "/go-api/assessments/create", [](const test::FakeRequest&) {
+      return test::FakeResponse{.fault = test::FakeFault::closeBeforeHead};
+    });
+  };
+  const Json fields{{"name", "House"}, {"category", "DAMAGE_ASSESSMENT"}};
+  {
+    SCOPED_TRACE("not in the list: it can be made again");
+    lose();
+    const auto error = test::apiFailureOf(controller().createAssessment(fields));
+    EXPECT_EQ(error->code(), "NOT_CONFIRMED");
+    EXPECT_EQ(error->message(), notLandedText(kAssessmentNotConfirmedText));
+    EXPECT_EQ(backend_.requestCount("POST", "/go-api/assessments/create"), 1U) << "never sent twice";
+    EXPECT_EQ(listFetches(), 2U) << "the list was read to find out";
+  }
+  {
+    SCOPED_TRACE("a 2xx without the record, and the list could not be read");
+    backend_.respond("POST", "/go-api/assessments/create", 200, R"({"id":"role"})");
+    listDown_ = true;
+    const auto error = test::apiFailureOf(controller().createAssessment(fields), std::chrono::minutes(1));
+    EXPECT_EQ(error->code(), "NOT_CONFIRMED");
+    EXPECT_EQ(error->message(), notFoundOutText(kAssessmentNotConfirmedText));
+    listDown_ = false;
+  }
+  {
+    SCOPED_TRACE("in the list: that is the new assessment");
+    lose();
+    Json landed = assessment("landed", "DRAFT", day(29));
+    landed["name"] = "House";
+    landed["category"] = "DAMAGE_ASSESSMENT";
+    Json sameNameHeld = assessment("a25", "SUCCEEDED", day(25));
+    sameNameHeld["name"] = "House";
+    sameNameHeld["category"] = "DAMAGE_ASSESSMENT";
+    page_[24] = sameNameHeld;
+    page_.push_back(landed);
+    const auto created = test::runUntilComplete(controller().createAssessment(fields));
+    EXPECT_EQ(created->id, "landed") << "the one the lists held before is not it";
+  }
+}
+
 TEST_F(AssessmentControllerTest, AnUpdateSendsDatesAndStatusesInWireFormAndRefetches) {
   (void)loaded();
   backend_.respond("PATCH", "/go-api/assessments/a25", 200, R"({"id":"a25"})");
@@ -206,8 +269,8 @@ TEST_F(AssessmentControllerTest, AnUpdateSendsDatesAndStatusesInWireFormAndRefet
                                              {"name", Json("Flat")}}));
   EXPECT_EQ(bodyOf("PATCH", "/go-api/assessments/a25"),
             R"({"status":"ARCHIVED","dateInspected":"2024-05-01T10:00:00.000Z","name":"Flat"})");
-  EXPECT_EQ(listFetches(), 2U);
-  EXPECT_TRUE(state().hasValue() && !state().isLoading() && !state().hasError());
+  EXPECT_TRUE(listsRead(2)) << "the lists follow the update";
+  EXPECT_TRUE(state().hasValue() && !state().hasError());
 }
 
 TEST_F(AssessmentControllerTest, AFailedUpdateBecomesTheErrorStateAndFailsForTheCaller) {

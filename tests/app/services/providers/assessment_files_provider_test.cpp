@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/services/providers/assessment_summary_edit_scope.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/models/record_kinds.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
 namespace tessarel::assessment_files_provider_test {
@@ -82,16 +84,20 @@ TEST_F(AssessmentFilesProviderTest, ARefreshLeavesTheOlderTimerWithoutEffectAndA
   EXPECT_FALSE(clock_.hasPendingTimers());
 }
 
-TEST_F(AssessmentFilesProviderTest, NotifyingAChangeBumpsTheCounterOnceEvenWhenTheFetchFails) {
+TEST_F(AssessmentFilesProviderTest, AChangeOfTheAssessmentsFilesReadsItsListAgainAndNoOtherAssessments) {
+  backend_.respond("GET", "/go-api/assessments/a2/files", 200, R"({"images":[],"files":[]})");
   auto watching = watch(assessmentFilesProvider("a1"));
+  auto other = watch(assessmentFilesProvider("a2"));
   waitForFetches(1);
+  platform::publishChange(container_, {record_kinds::assessmentFiles, "a1"});
+  waitForFetches(2);
+  test::runUntilIdle();
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/assessments/a2/files"), 1U) << "another assessment's list stays";
   status = 500;
-  notifyFilesChanged(providerRef(), "a1");
-  EXPECT_EQ(container_.read(filesVersionProvider), 1);
+  platform::publishChange(container_, {record_kinds::assessmentFiles, "a1"});
   clock_.setAutoAdvance(true);
   ASSERT_TRUE(test::runLoopUntil([&] { return container_.read(assessmentFilesProvider("a1")).hasError(); }));
-  notifyFilesChanged(providerRef(), "a1");
-  EXPECT_EQ(container_.read(filesVersionProvider), 2);
+  EXPECT_TRUE(container_.read(assessmentFilesProvider("a1")).hasValue()) << "the last list stays";
 }
 
 TEST(AssessmentSummaryEditScopeTest, AnEditIsCurrentOnlyWithTheSameAssessmentAndBlock) {

@@ -12,8 +12,9 @@
 #include "platform/state/state_error.h"
 #include "shared/src/config/config.h"
 #include "shared/src/models/line_item.h"
-#include "shared/src/storage/user_files_notifier.h"
+#include "shared/src/models/record_kinds.h"
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
+#include "tests/support/published_changes.h"
 #include "tests/support/sandbox.h"
 
 namespace tessarel::assessment_todos_notifier_test {
@@ -306,10 +307,9 @@ class AssessmentTodoUploadTest : public AssessmentTodosNotifierTest {
 TEST_F(AssessmentTodoUploadTest, AFileIsStoredByItsHashAttachedIndexedAndTheListsReload) {
   constexpr const char* kHash = "b002b1153fb6c48f12d0d0505e55b587cc86a0939432f8ba8c982393620232b1";
   backend_.respond("POST", "/go-api/assessments/a1/todos/t1/attachments", 201, R"({"id":"f1","name":"site.pdf"})");
-  auto files = watch(userFilesProvider);
-  ASSERT_TRUE(runLoopUntil([this] { return requestsTo("GET", "/go-api/user/files") == 1; }));
   loaded();
   backend_.clearRequests();
+  const test::PublishedChanges published(container_);
 
   runUntilComplete(notifier().uploadAttachment(data().items[0], sitePlan()));
   const auto stored = storage_.store.object(Config::bucket(), std::string("content/sha256/") + kHash);
@@ -323,8 +323,7 @@ TEST_F(AssessmentTodoUploadTest, AFileIsStoredByItsHashAttachedIndexedAndTheList
                   {"fileHash", kHash}}));
   EXPECT_EQ(requestsTo("POST", "/go-api/assessment/a1/file/f1/index"), 1U);
   EXPECT_EQ(todoQueries(), std::vector<std::string>{queryOf(1, false)});
-  EXPECT_TRUE(runLoopUntil([this] { return requestsTo("GET", "/go-api/user/files") == 1; }))
-      << "the user's files reload";
+  EXPECT_TRUE(published.contains({record_kinds::userFile, ""})) << "the user's files follow";
 }
 
 TEST_F(AssessmentTodoUploadTest, AnUploadWithoutAnAssessmentFileFailsWithItsMessage) {

@@ -10,8 +10,9 @@
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
-#include "shared/src/storage/user_files_notifier.h"
+#include "shared/src/models/record_kinds.h"
 #include "tests/app/services/providers/tender_assessment_test_fixture.h"
+#include "tests/support/published_changes.h"
 #include "tests/support/sandbox.h"
 
 namespace tessarel::tender_assessment_files_test {
@@ -174,14 +175,12 @@ TEST_F(TenderAssessmentFilesTest, ADeleteAnswered204IsASuccessAndTheSelectionMov
   load();
   backend_.onPrefix("DELETE", "/go-api/assessment/a1/file/",
                     [](const test::FakeRequest&) { return test::FakeResponse{.status = 204}; });
-  backend_.respond("GET", "/go-api/user/files", 200, R"({"files":[]})");
-  auto userFiles = watch(userFilesProvider);
-  ASSERT_TRUE(runLoopUntil([&] { return requestsTo("GET", "/go-api/user/files") == 1; }));
+  const test::PublishedChanges published(container_);
 
   runUntilComplete(tender().deleteFile(heldFile("f1")));
   EXPECT_EQ(fileIds(), (std::vector<std::string>{"f2", "f3"}));
   EXPECT_EQ(selectedFileId(), "f2");
-  ASSERT_TRUE(runLoopUntil([&] { return requestsTo("GET", "/go-api/user/files") == 2; })) << "the library reloads";
+  EXPECT_TRUE(published.contains({record_kinds::userFile, ""})) << "the library's lists follow";
   runUntilComplete(tender().deleteFile(heldFile("f3")));
   EXPECT_EQ(selectedFileId(), "f2");
   EXPECT_FALSE(state().lineItems.empty());

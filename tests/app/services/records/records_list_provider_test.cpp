@@ -63,19 +63,35 @@ TEST_F(RecordsListProviderTest, SignedOutTheListIsEmptyAndNothingIsSent) {
   EXPECT_EQ(listRequests(), 0u);
 }
 
-TEST_F(RecordsListProviderTest, AFailedOrUnreadableAnswerIsLoggedOnceAndGivesAnEmptyList) {
-  for (const std::string body : {"", "[1]", R"({"records":[{"id":5}]})"}) {
-    SCOPED_TRACE(body);
-    backend_.respond("GET", kRecordsListPath, 200, body);
+TEST_F(RecordsListProviderTest, AFailedOrUnreadableAnswerIsLoggedAndIsTheListsErrorWhichKeepsTheLastList) {
+  EXPECT_EQ(loadTitles().size(), 3u);
+  struct Case {
+    unsigned status;
+    std::string body;
+  };
+  for (const Case& c : std::vector<Case>{{403, R"({"error":"not yours"})"},
+                                         {200, ""},
+                                         {200, "[1]"},
+                                         {200, R"({"records":[{"id":5}]})"}}) {
+    SCOPED_TRACE(c.body);
+    backend_.respond("GET", kRecordsListPath, c.status, c.body);
     const std::size_t before = loggedMessages().size();
     container_.invalidate(recordsListProvider);
-    EXPECT_TRUE(loadTitles().empty());
-    EXPECT_FALSE(container_.read(recordsListProvider).hasError());
+    ASSERT_TRUE(runLoopUntil([this, before] {
+      return loggedMessages().size() > before && !container_.read(recordsListProvider).isLoading();
+    }));
+    EXPECT_TRUE(container_.read(recordsListProvider).hasError()) << "a failure is no empty list";
+    ASSERT_NE(container_.read(recordsListProvider).value(), nullptr);
+    EXPECT_EQ(container_.read(recordsListProvider).value()->size(), 3u) << "the last list stays";
     const std::vector<std::string> messages = loggedMessages();
-    ASSERT_EQ(messages.size(), before + 1);
-    EXPECT_TRUE(messages.back().starts_with("[recordsList] ERROR: ")) << messages.back();
-    EXPECT_NE(messages.back().find("\nstacktrace: "), std::string::npos);
+    ASSERT_GT(messages.size(), before);
+    EXPECT_TRUE(messages[before].starts_with("[recordsList] ERROR: ")) << messages[before];
+    EXPECT_NE(messages[before].find("\nstacktrace: "), std::string::npos);
   }
+  backend_.respond("GET", kRecordsListPath, 200, kThreeRecords);
+  container_.invalidate(recordsListProvider);
+  EXPECT_EQ(loadTitles().size(), 3u);
+  EXPECT_FALSE(container_.read(recordsListProvider).hasError()) << "Retry reads it again";
 }
 
 TEST_F(RecordsListProviderTest, WhileItLoadsAgainTheLastListStaysAndTheFilteredListFollows) {
@@ -114,14 +130,14 @@ TEST_F(RecordsListProviderTest, TheAudioUrlIsAnHourLongPresignedGetOfTheKeyAndIt
   EXPECT_EQ(container_.read(recordAudioUrlProvider("other")).error()->message(), "Object storage is not configured");
 }
 
-TEST_F(RecordsListProviderTest, RenamingPatchesTheFileAndAwaitsTheReloadedList) {
+TEST_F(RecordsListProviderTest, RenamingPatchesTheFileAndTheListFollows) {
   EXPECT_EQ(loadTitles().size(), 3u);
   backend_.respond("PATCH", "/go-api/user/files/f/new", 200, R"({"name":"Renamed"})");
   const platform::Ref ref = container_.read(platform::containerRefProvider);
   platform::Future<std::string> renaming = updateRecordName(ref, "f/new", "Renamed");
   EXPECT_EQ(runUntilComplete(renaming), "Renamed");
-  EXPECT_EQ(listRequests(), 2u);
-  EXPECT_FALSE(container_.read(recordsListProvider).isLoading());
+  EXPECT_TRUE(
+      runLoopUntil([this] { return listRequests() == 2u && !container_.read(recordsListProvider).isLoading(); }));
   const std::vector<RecordedRequest> patches = requestsTo("PATCH", "/go-api/user/files/f/new");
   ASSERT_EQ(patches.size(), 1u);
   EXPECT_EQ(patches.front().rawPath, "/go-api/user/files/f%2Fnew");
@@ -133,7 +149,7 @@ TEST_F(RecordsListProviderTest, RenamingPatchesTheFileAndAwaitsTheReloadedList) 
   EXPECT_EQ(listRequests(), 2u);
 }
 
-TEST_F(RecordsListProviderTest, SpeakerLabelsArePutThenTheListIsInvalidatedWithoutWaiting) {
+TEST_F(RecordsListProviderTest, SpeakerLabelsArePutThenTheListFollowsWithoutWaiting) {
   EXPECT_EQ(loadTitles().size(), 3u);
   backend_.respond("PUT", "/go-api/records/new/speaker-labels", 200, R"({"speakerLabels":{"1":"Ann"}})");
   const platform::Ref ref = container_.read(platform::containerRefProvider);

@@ -15,9 +15,11 @@
 #include "app/services/providers/assessment_files_provider.h"
 #include "platform/channels/file_selector_client.h"
 #include "shared/src/files/installed_file_selector.h"
+#include "shared/src/models/record_kinds.h"
 #include "tests/app/services/providers/assessment_detail_test_fixture.h"
 #include "tests/app/services/providers/chosen_files_transport.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/published_changes.h"
 #include "tests/support/sandbox.h"
 
 namespace tessarel {
@@ -87,7 +89,7 @@ TEST_F(AssessmentChatUploadCancellationTest, AnUploadWhoseViewStaysAttachesTheIm
 
 TEST_F(AssessmentChatUploadCancellationTest, AViewDestroyedDuringAnUploadStopsItAndShowsNothing) {
   platform::Future<std::vector<ChatAttachment>> uploading = attachUntilTheLookUp();
-  const int version = container_.read(filesVersionProvider);
+  const test::PublishedChanges published(container_);
   const std::size_t listings = requestsTo("GET", test::kFilesPath);
   const std::size_t logged = loggedMessages().size();
 
@@ -100,7 +102,7 @@ TEST_F(AssessmentChatUploadCancellationTest, AViewDestroyedDuringAnUploadStopsIt
   EXPECT_EQ(requestsTo("POST", "/go-api/assessment-images"), 0u);
   EXPECT_EQ(requestsTo("PUT", "/" + Config::bucket() + "/" + test::contentKeyOf("roof")), 0u);
   EXPECT_EQ(requestsTo("GET", test::kFilesPath), listings);
-  EXPECT_EQ(container_.read(filesVersionProvider), version);
+  EXPECT_EQ(published.of(record_kinds::assessmentFiles), 0U);
   // Other work of the workspace (its change stream) may still log; the upload itself says nothing more.
   const std::vector<std::string> messages = loggedMessages();
   for (std::size_t index = logged; index < messages.size(); ++index) {
