@@ -58,6 +58,30 @@ std::optional<std::string> refusalIn(const Json& body, const std::string& fallba
   return std::nullopt;
 }
 
+const Json& acceptedOrRefused(const Json& body, const std::string& fallback) {
+  if (std::optional<std::string> refusal = refusalIn(body, fallback)) throw RefusedError(std::move(*refusal));
+  return body;
+}
+
+bool notConfirmed(const std::exception_ptr& failure) {
+  if (!failure) return false;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const NotConfirmedError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string notLandedText(const std::string& notConfirmed) {
+  return notConfirmed + ". It did not reach the server, so you can try again.";
+}
+
+std::string notFoundOutText(const std::string& notConfirmed) {
+  return notConfirmed + ", and what the server holds could not be read. Check before you try again.";
+}
+
 void afterWrite(std::string what, std::function<platform::Future<void>()> followUp) {
   std::string name = what;
   platform::SaveScope::application().run(std::move(name), followingUp(std::move(what), std::move(followUp)));

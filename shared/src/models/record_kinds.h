@@ -1,0 +1,25 @@
+#pragma once
+
+namespace tessarel::record_kinds {
+
+// The kinds of the application's own records, as writes publish them to the change hub (platform/state/change_hub.h)
+// and the providers that show them follow them.
+
+// A file of the user's library.
+inline constexpr const char* userFile = "user_file";
+inline constexpr const char* memory = "memory";
+inline constexpr const char* contact = "contact";
+// A contact's supplier rates; the id is the contact's.
+inline constexpr const char* contactRates = "contact_rates";
+// A message or draft of the mailbox; the id is its message id.
+inline constexpr const char* mailMessage = "mail_message";
+// An inbound address, with its blocked senders; the id is its local part.
+inline constexpr const char* emailAlias = "email_alias";
+inline constexpr const char* sendingIdentity = "sending_identity";
+inline constexpr const char* boardTrigger = "board_trigger";
+// An agent session's triggers; the id is the session's.
+inline constexpr const char* agentTrigger = "agent_trigger";
+// An integration's connection and settings; the id is the provider's name.
+inline constexpr const char* integration = "integration";
+
+}  // namespace tessarel::record_kinds
