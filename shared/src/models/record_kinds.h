@@ -5,6 +5,7 @@ namespace tessarel::record_kinds {
 // The kinds of the application's own records, as writes publish them to the change hub (platform/state/change_hub.h)
 // and the providers that show them follow them.
 
+inline constexpr const char* recording = "recording";
 // A file of the user's library.
 inline constexpr const char* userFile = "user_file";
 inline constexpr const char* memory = "memory";
