@@ -17,9 +17,8 @@ inline constexpr const char* mailMessage = "mail_message";
 // An inbound address, with its blocked senders; the id is its local part.
 inline constexpr const char* emailAlias = "email_alias";
 inline constexpr const char* sendingIdentity = "sending_identity";
+// A trigger of a board, an agent session's included.
 inline constexpr const char* boardTrigger = "board_trigger";
-// An agent session's triggers; the id is the session's.
-inline constexpr const char* agentTrigger = "agent_trigger";
 // An integration's connection and settings; the id is the provider's name.
 inline constexpr const char* integration = "integration";
 
