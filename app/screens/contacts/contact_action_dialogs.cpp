@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <list>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -404,7 +405,8 @@ class ContactFormPage : public DecoratedBox {
     column_->pack_start(first.grid(), false, false);
 
     FieldGroup& business = group();
-    textCell(business, "Legal name", "contact-form-legal-name-field", controller_->inputs.legalName);
+    unclearable_["legalName"] =
+        textCell(business, "Legal name", "contact-form-legal-name-field", controller_->inputs.legalName);
     auto* category = Gtk::make_managed<Gtk::ComboBoxText>();
     category->set_name("contact-form-category-field");
     category->append("", "Not set");
@@ -416,13 +418,20 @@ class ContactFormPage : public DecoratedBox {
     category->signal_changed().connect([this, category] {
       controller_->inputs.category = ContactCategory::fromWire(category->get_active_id().raw());
     });
-    business.add(*makeCell("Category", *category).box);
+    FieldCell categoryCell = makeCell("Category", *category);
+    categoryCell.error->set_name("contact-form-category-field-error");
+    unclearable_["category"] = categoryCell;
+    business.add(*categoryCell.box);
     FieldCell tax = textCell(business, contactTaxLabel(controller_->taxName()), "contact-form-tax-number-field",
                              controller_->inputs.taxNumber);
     taxLabel_ = dynamic_cast<Gtk::Label*>(tax.box->get_children().front());
-    textCell(business, "Bank account", "contact-form-account-field", controller_->inputs.account);
-    textCell(business, "Payment period", "contact-form-payment-period-field", controller_->inputs.paymentPeriod);
-    textCell(business, "Area of service", "contact-form-area-of-service-field", controller_->inputs.areaOfService);
+    unclearable_["taxNumber"] = tax;
+    unclearable_["account"] =
+        textCell(business, "Bank account", "contact-form-account-field", controller_->inputs.account);
+    unclearable_["paymentPeriod"] =
+        textCell(business, "Payment period", "contact-form-payment-period-field", controller_->inputs.paymentPeriod);
+    unclearable_["areaOfService"] =
+        textCell(business, "Area of service", "contact-form-area-of-service-field", controller_->inputs.areaOfService);
     section("Business", business.grid());
 
     if (controller_->existing()) {
@@ -673,6 +682,10 @@ class ContactFormPage : public DecoratedBox {
     showError(nameCell_, errors.name);
     showError(amountCell_, errors.amount);
     if (rankCell_) showError(*rankCell_, errors.rank);
+    for (const auto& [key, cell] : unclearable_) {
+      const auto kept = errors.uncleared.find(key);
+      showError(cell, kept == errors.uncleared.end() ? std::nullopt : std::optional(kept->second));
+    }
   }
 
   // What the controller holds beyond the fields: the save under way or failed, the outcomes, the tax label and the
@@ -720,6 +733,8 @@ class ContactFormPage : public DecoratedBox {
   FieldCell nameCell_;
   FieldCell amountCell_;
   std::optional<FieldCell> rankCell_;
+  // The fields an edit cannot clear, by payload key: they say so when one was emptied.
+  std::map<std::string, FieldCell> unclearable_;
   std::list<FieldGroup> owned_;
   std::vector<FieldGroup*> groups_;
   platform::CancellationScope scope_;

@@ -65,7 +65,10 @@ platform::Future<void> showTessarelMailboxDeliveryAlert(Gtk::Widget& context, Ma
                                                         std::string message) {
   if (!isShown(context)) co_return;
   const bool failed = level == MailboxToastLevel::error;
-  OverlayDialogBuilder<bool> builder = [failed, message = std::move(message)](OverlayDialogComplete<bool> complete) {
+  // A warning is a send whose outcome could not be found out.
+  const bool unknown = level == MailboxToastLevel::warning;
+  OverlayDialogBuilder<bool> builder = [failed, unknown,
+                                        message = std::move(message)](OverlayDialogComplete<bool> complete) {
     const ThemeData& theme = ThemeStyleProvider::currentTheme();
     auto card = std::make_unique<DecoratedBox>(
         BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(16)});
@@ -77,13 +80,20 @@ platform::Future<void> showTessarelMailboxDeliveryAlert(Gtk::Widget& context, Ma
     column->property_margin() = 24;
     column->set_size_request(320, -1);
     auto* icon = Gtk::make_managed<Gtk::Image>();
-    icon->set_from_icon_name(failed ? "dialog-error-symbolic" : "mail-read-symbolic", Gtk::ICON_SIZE_DIALOG);
+    icon->set_from_icon_name(failed    ? "dialog-error-symbolic"
+                             : unknown ? "dialog-warning-symbolic"
+                                       : "mail-read-symbolic",
+                             Gtk::ICON_SIZE_DIALOG);
     icon->set_pixel_size(36);
-    icon->override_color(Gdk::RGBA((failed ? theme.colorScheme.error : theme.colorScheme.primary).css()));
+    icon->override_color(Gdk::RGBA((failed || unknown ? theme.colorScheme.error : theme.colorScheme.primary).css()));
     column->pack_start(*icon, Gtk::PACK_SHRINK);
     auto* title = Gtk::make_managed<Gtk::Label>();
     title->set_name("mailbox_delivery_alert_title");
-    title->set_markup("<b>" + Glib::Markup::escape_text(failed ? "Message not sent" : "Message sent") + "</b>");
+    title->set_markup("<b>" +
+                      Glib::Markup::escape_text(failed    ? "Message not sent"
+                                                : unknown ? "Message not confirmed"
+                                                          : "Message sent") +
+                      "</b>");
     column->pack_start(*title, Gtk::PACK_SHRINK);
     auto* text = Gtk::make_managed<Gtk::Label>(message);
     text->set_name("mailbox_delivery_alert_text");

@@ -26,9 +26,9 @@ using MailboxLibraryFilePicker = std::function<platform::Future<std::optional<st
 
 // A mailbox notice as the application's toast of the same kind; nothing once `context` is in no window.
 void showTessarelMailboxToast(Gtk::Widget& context, MailboxToastLevel level, const std::string& message);
-// The end of a send as a modal alert ("mailbox_delivery_alert"): "Message not sent" for an error, else "Message
-// sent", the text, and "OK" ("mailbox_delivery_alert_ok"). Completes when it closes, at once when `context` is in no
-// window. Main loop only.
+// The end of a send as a modal alert ("mailbox_delivery_alert"): "Message not sent" for an error, "Message not
+// confirmed" for a warning (a send whose outcome is unknown), else "Message sent", the text, and "OK"
+// ("mailbox_delivery_alert_ok"). Completes when it closes, at once when `context` is in no window. Main loop only.
 [[nodiscard]] platform::Future<void> showTessarelMailboxDeliveryAlert(Gtk::Widget& context, MailboxToastLevel level,
                                                                       std::string message);
 

@@ -74,6 +74,19 @@ bool notConfirmed(const std::exception_ptr& failure) {
   }
 }
 
+std::optional<std::string> writeOutcomeText(const std::exception_ptr& failure) {
+  if (!failure) return std::nullopt;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const NotConfirmedError& lost) {
+    return lost.message();
+  } catch (const RefusedError& refused) {
+    return refused.message();
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
 std::string notLandedText(const std::string& notConfirmed) {
   return notConfirmed + ". It did not reach the server, so you can try again.";
 }

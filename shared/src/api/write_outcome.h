@@ -58,6 +58,10 @@ const Json& acceptedOrRefused(const Json& body, const std::string& fallback);
 // offered again.
 [[nodiscard]] bool notConfirmed(const std::exception_ptr& failure);
 
+// The text for the user that a write's failure carries when the server refused it in a 2xx body (RefusedError: the
+// server's reason) or its answer was lost (NotConfirmedError); none for any other failure.
+[[nodiscard]] std::optional<std::string> writeOutcomeText(const std::exception_ptr& failure);
+
 // Runs `write`; when its answer was lost (answerLost) fails with NotConfirmedError(`notConfirmed`) instead, else as
 // `write` did. For a write that is not safe to repeat.
 template <class T>

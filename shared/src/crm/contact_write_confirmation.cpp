@@ -124,6 +124,11 @@ bool submittedContactDetailsMatch(const Json* reply, const Json* submitted, bool
 bool confirms(const Json& reply, const Json& payload) {
   for (const std::string_view key : kSubmittedTexts) {
     if (!submittedStringMatches(findValue(reply, key), findValue(payload, key))) return false;
+    // A text sent as null asks for it to be cleared.
+    if (const auto sent = payload.find(std::string(key));
+        sent != payload.end() && sent->is_null() && !trimmedWireText(reply, key).empty()) {
+      return false;
+    }
   }
   if (isTrue(payload, "clearTitle") && !trimmedWireText(reply, "title").empty()) return false;
   for (const std::string_view key : {"stage", "status"}) {

@@ -16,8 +16,9 @@ namespace tessarel {
 
 // Confirms that the stored `contact` of a checked reply echoes every value of the normalised `payload` and honours
 // its clear flags ("clearTitle", "clearMarketingCompany", "clearSupplierPreference", "clearInsurance",
-// "clearLicense"); else throws FormatError "<operation> response missing matching submitted contact fields". The
-// backend has stored the write by then: the caller is told that what it holds may no longer match.
+// "clearLicense") and its texts sent as null (cleared); else throws FormatError "<operation> response missing matching
+// submitted contact fields". The backend has stored the write by then: the caller is told that what it holds may no
+// longer match.
 void requireContactConfirmation(const Json& contact, const Json& payload, std::string_view operation);
 
 }  // namespace tessarel

@@ -2,11 +2,14 @@
 
 #include <stdexcept>
 
+#include "platform/json/format_error.h"
+
 #include "platform/http/argument_error.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/required_argument.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/crm/contact_reply_checks.h"
 #include "shared/src/crm/contact_write_confirmation.h"
 #include "shared/src/utils/json_text_form.h"
@@ -63,9 +66,11 @@ platform::Future<Contact> creating(Client client, Json payload) {
     throw platform::ArgumentError(nameText, "displayName", "displayName is required");
   }
   const Json body = normalizedContactPayload(std::move(payload));
-  platform::Future<HttpResponse> posting = client->post(marketingUrl("/contacts"), body, "createContact");
+  platform::Future<HttpResponse> posting = confirmedOrNot(
+      client->post(marketingUrl("/contacts"), body, "createContact"), "Adding the contact was not confirmed");
   const HttpResponse response = co_await posting;
   const std::optional<Json> reply = response.json();
+  if (reply) acceptedOrRefused(*reply, "The contact was not added.");
   const Json& contact = requireContactEnvelope(reply, "createContact", std::nullopt);
   requireContactConfirmation(contact, body, "createContact");
   co_return Contact::fromJson(contact);
@@ -74,9 +79,11 @@ platform::Future<Contact> creating(Client client, Json payload) {
 platform::Future<Contact> updating(Client client, std::string id, Json payload) {
   const std::string routeId = ContactsApi::requiredRouteId(id, "id");
   const Json body = normalizedContactPayload(std::move(payload));
-  platform::Future<HttpResponse> patching = client->patch(marketingUrl(contactPath(routeId)), body, "updateContact");
+  platform::Future<HttpResponse> patching = confirmedOrNot(
+      client->patch(marketingUrl(contactPath(routeId)), body, "updateContact"), "Saving the contact was not confirmed");
   const HttpResponse response = co_await patching;
   const std::optional<Json> reply = response.json();
+  if (reply) acceptedOrRefused(*reply, "The contact was not saved.");
   const Json& contact = requireContactEnvelope(reply, "updateContact", routeId);
   requireContactConfirmation(contact, body, "updateContact");
   co_return Contact::fromJson(contact);
@@ -97,9 +104,11 @@ platform::Future<Contact> loggingFollowUp(Client client, std::string id, bool cl
     body["nextFollowUpAt"] = nextFollowUpAt->toIso8601Utc();
   }
   platform::Future<HttpResponse> posting =
-      client->post(marketingUrl(contactPath(routeId) + "/log-followup"), body, "logContactFollowUp");
+      confirmedOrNot(client->post(marketingUrl(contactPath(routeId) + "/log-followup"), body, "logContactFollowUp"),
+                     "Logging the follow-up was not confirmed");
   const HttpResponse response = co_await posting;
   const std::optional<Json> reply = response.json();
+  if (reply) acceptedOrRefused(*reply, "The follow-up was not logged.");
   const Json& contact = requireContactEnvelope(reply, "logContactFollowUp", routeId);
   requireFollowUpConfirmation(contact, clearFollowUp, nextFollowUpAt);
   co_return Contact::fromJson(contact);
@@ -110,7 +119,65 @@ platform::Future<void> deleting(Client client, std::string id) {
   platform::Future<HttpResponse> sending =
       client->delete_(marketingUrl(contactPath(routeId)), std::nullopt, "deleteContact");
   const HttpResponse response = co_await sending;
-  requireDeleteConfirmation(response.json(), routeId);
+  const std::optional<Json> reply = response.json();
+  if (reply) acceptedOrRefused(*reply, "The contact was not deleted.");
+  requireDeleteConfirmation(reply, routeId);
+}
+
+// Whether `contact` holds what the normalised `body` asked for.
+bool holdsWritten(const Json& contact, const Json& body) {
+  try {
+    requireContactConfirmation(contact, body, "findWrittenContact");
+    return true;
+  } catch (const FormatError&) {
+    return false;
+  }
+}
+
+// The pages a look for a created contact reads at most.
+constexpr int kFindPages = 10;
+
+platform::Future<std::optional<Contact>> findingWritten(Client client, std::optional<std::string> id, Json payload) {
+  const Json body = normalizedContactPayload(std::move(payload));
+  if (id) {
+    const std::string routeId = ContactsApi::requiredRouteId(*id, "id");
+    platform::Future<HttpResponse> getting = client->get(marketingUrl(contactPath(routeId)), "getContact");
+    const HttpResponse response = co_await getting;
+    const std::optional<Json> reply = response.json();
+    const Json& contact = requireContactEnvelope(reply, "getContact", routeId);
+    if (!holdsWritten(contact, body)) co_return std::nullopt;
+    co_return Contact::fromJson(contact);
+  }
+  ContactsFilters filters;
+  for (int page = 0; page < kFindPages; ++page) {
+    filters.offset = page * filters.limit;
+    platform::Future<HttpResponse> getting =
+        client->get(marketingUrl("/contacts", filters.toQueryParams()), "listContacts");
+    const HttpResponse response = co_await getting;
+    const std::optional<Json> reply = response.json();
+    requireContactPage(reply);
+    const Json* items = readArray(*reply, "items");
+    for (const Json& item : *items) {
+      if (holdsWritten(item, body)) co_return Contact::fromJson(item);
+    }
+    if (static_cast<std::int64_t>(items->size()) < filters.limit) break;
+  }
+  co_return std::nullopt;
+}
+
+platform::Future<std::optional<Contact>> findingFollowUp(Client client, std::string id, bool clearFollowUp,
+                                                         std::optional<DateTime> nextFollowUpAt) {
+  const std::string routeId = ContactsApi::requiredRouteId(id, "id");
+  platform::Future<HttpResponse> getting = client->get(marketingUrl(contactPath(routeId)), "getContact");
+  const HttpResponse response = co_await getting;
+  const std::optional<Json> reply = response.json();
+  const Json& contact = requireContactEnvelope(reply, "getContact", routeId);
+  try {
+    requireFollowUpConfirmation(contact, clearFollowUp, nextFollowUpAt);
+  } catch (const FormatError&) {
+    co_return std::nullopt;
+  }
+  co_return Contact::fromJson(contact);
 }
 
 platform::Future<ContactRatesPage> readingRates(Client client, std::string contactId, std::int64_t offset,
@@ -196,5 +263,15 @@ platform::Future<Contact> ContactsApi::logContactFollowUp(std::string id, bool c
 }
 
 platform::Future<void> ContactsApi::deleteContact(std::string id) const { return deleting(client_, std::move(id)); }
+
+platform::Future<std::optional<Contact>> ContactsApi::findWrittenContact(std::optional<std::string> id,
+                                                                         Json payload) const {
+  return findingWritten(client_, std::move(id), std::move(payload));
+}
+
+platform::Future<std::optional<Contact>> ContactsApi::findLoggedFollowUp(std::string id, bool clearFollowUp,
+                                                                         std::optional<DateTime> nextFollowUpAt) const {
+  return findingFollowUp(client_, std::move(id), clearFollowUp, nextFollowUpAt);
+}
 
 }  // namespace tessarel

@@ -30,10 +30,12 @@ inline constexpr std::int64_t kContactRatesPageSize = 50;
 // and updates also confirm that the stored contact echoes what was sent (contact_write_confirmation.h).
 //
 // Failures: an argument refused before anything is sent is a platform::ArgumentError (a blank id is "id is
-// required"); a status outside 2xx is the HTTP client's ApiError; a body that is no JSON, and a reply that fails a
-// check, a FormatError naming the operation; a checked reply can still fail to read (JsonTypeError,
-// DateFormatError). Nothing is caught or kept here. Ids go into the path percent-encoded as one segment, so plain
-// ids and UUIDs are sent as they are. Main loop only.
+// required"); a status outside 2xx is the HTTP client's ApiError; a 2xx body that refuses ("success": false, an
+// "error") is a RefusedError with its text; a create, an update or a follow-up whose answer was lost is a
+// NotConfirmedError (write_outcome.h), which findWrittenContact and findLoggedFollowUp find out; a body that is no
+// JSON, and a reply that fails a check, a FormatError naming the operation; a checked reply can still fail to read
+// (JsonTypeError, DateFormatError). Nothing is caught or kept here. Ids go into the path percent-encoded as one
+// segment, so plain ids and UUIDs are sent as they are. Main loop only.
 class ContactsApi {
  public:
   explicit ContactsApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}
@@ -59,6 +61,14 @@ class ContactsApi {
                                                              std::optional<std::string> note) const;
   // DELETE "/contacts/<id>", operation "deleteContact"; the reply must confirm that contact's deletion.
   [[nodiscard]] platform::Future<void> deleteContact(std::string id) const;
+
+  // After a create (no id) or an update whose answer was lost: the stored contact when it holds what `payload`
+  // asked for, else none. An update reads that contact; a create looks through the first pages of the list.
+  [[nodiscard]] platform::Future<std::optional<Contact>> findWrittenContact(std::optional<std::string> id,
+                                                                            Json payload) const;
+  // After a follow-up whose answer was lost: the contact when its next follow-up is what was asked for, else none.
+  [[nodiscard]] platform::Future<std::optional<Contact>> findLoggedFollowUp(
+      std::string id, bool clearFollowUp, std::optional<DateTime> nextFollowUpAt) const;
 
   // GET "/contacts/<id>/rates" with "offset", "limit" 50, "sort_by", "sort_dir" and "q" (the trimmed search, only
   // when not empty), operation "getContactRates". The reply must be an object; "products" entries that are no

@@ -6,12 +6,15 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_over_client.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 
@@ -19,18 +22,9 @@ namespace {
 
 using Api = std::shared_ptr<ContactsApi>;
 
-// Every read a write may have changed: all lists, the funnel, the tags and, with a uid, that contact.
-void invalidateContactReads(platform::ProviderContainer& container, const std::optional<std::string>& uid) {
-  auto& lists = container.notifier(contactListsVersionProvider);
-  lists.set(lists.state() + 1);
-  container.invalidate(contactFunnelProvider);
-  container.invalidate(ownerContactTagsProvider);
-  if (uid) container.invalidate(contactDetailProvider(*uid));
-}
-
-// After a write succeeded; the container may have gone while it ran.
-void invalidateAfterWrite(const platform::Ref& ref, const std::optional<std::string>& uid) {
-  if (ref.mounted()) invalidateContactReads(ref.container(), uid);
+// What a write changed, told to every read of contacts: a list follows every contact, a detail its own.
+void publishContactChange(const platform::Ref& ref, const std::optional<std::string>& uid, bool removed = false) {
+  if (ref.mounted()) platform::publishChange(ref.container(), {record_kinds::contact, uid.value_or(""), removed});
 }
 
 // A cancelled write (the container went) is no failure and is neither logged nor recorded.
@@ -44,26 +38,33 @@ void reportFailedWrite(const std::exception_ptr& failure, std::string_view what,
 template <class T>
 using ApiCall = std::function<platform::Future<T>(const ContactsApi&)>;
 
-// The write of `write` through the container's client; after it succeeded, the reads it changed (those of `uid`
-// too when given) are read again; a failure is logged as `failureText` and the error, recorded under `context`, and
-// passed on.
+// How a write names what it changed: the contact's uid, or none for a create, whose result names it.
+struct WriteTarget {
+  std::optional<std::string> uid;
+  bool removed = false;
+};
+
+// The write of `write` through the container's client; once it is done, what it changed is published to the change
+// hub, where the contact reads follow it. When its answer was lost, `findOut` (if any) reads whether it landed. A
+// failure is logged as `failureText` and the error, recorded under `context`, and passed on.
 template <class T>
-platform::Future<T> written(platform::Ref ref, ApiCall<T> write, std::optional<std::string> uid,
-                            std::string failureText, std::string context) {
-  platform::Future<T> attempt = [](platform::Ref ref, ApiCall<T> write,
-                                   std::optional<std::string> uid) -> platform::Future<T> {
+platform::Future<T> written(platform::Ref ref, ApiCall<T> write, WriteTarget target, std::string failureText,
+                            std::string context, ApiCall<FoundOut<T>> findOut = {}) {
+  platform::Future<T> attempt = [](platform::Ref ref, ApiCall<T> write, WriteTarget target,
+                                   ApiCall<FoundOut<T>> findOut) -> platform::Future<T> {
     platform::Future<Api> reading = ref.future(contactsApiProvider);
     const Api api = co_await reading;
-    platform::Future<T> writing = write(*api);
+    platform::Future<T> writing =
+        findOut ? foundOutIfLost<T>(write(*api), [api, findOut] { return findOut(*api); }) : write(*api);
     if constexpr (std::is_void_v<T>) {
       co_await writing;
-      invalidateAfterWrite(ref, uid);
+      publishContactChange(ref, target.uid, target.removed);
     } else {
       T result = co_await writing;
-      invalidateAfterWrite(ref, uid);
+      publishContactChange(ref, target.uid ? target.uid : std::optional(result.uid), target.removed);
       co_return result;
     }
-  }(ref, std::move(write), std::move(uid));
+  }(ref, std::move(write), std::move(target), std::move(findOut));
   if (const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned)) {
     reportFailedWrite(failure, failureText, context);
     std::rethrow_exception(failure);
@@ -84,11 +85,12 @@ platform::Future<T> readThroughClient(platform::Ref ref, ApiCall<T> read) {
 }  // namespace
 
 platform::Future<ContactPage> loadContactPage(platform::Ref ref, ContactsFilters filters) {
-  (void)ref.watch(contactListsVersionProvider);
+  platform::rebuildOnChange(ref, record_kinds::contact);
   return readThroughClient<ContactPage>(ref, [filters](const ContactsApi& api) { return api.listContacts(filters); });
 }
 
 platform::Future<Contact> loadContactDetail(platform::Ref ref, std::string id) {
+  platform::rebuildOnChange(ref, record_kinds::contact, id);
   return readThroughClient<Contact>(ref, [id](const ContactsApi& api) { return api.getContact(id); });
 }
 
@@ -99,29 +101,33 @@ platform::Future<std::vector<ContactQuoteHistoryEntry>> loadContactQuoteHistory(
 }
 
 platform::Future<ContactFunnel> loadContactFunnel(platform::Ref ref) {
+  platform::rebuildOnChange(ref, record_kinds::contact);
   return readThroughClient<ContactFunnel>(ref, [](const ContactsApi& api) { return api.getContactFunnel(); });
 }
 
 platform::Future<OwnerContactTags> loadOwnerContactTags(platform::Ref ref) {
+  platform::rebuildOnChange(ref, record_kinds::contact);
   return readThroughClient<OwnerContactTags>(ref, [](const ContactsApi& api) { return api.getOwnerContactTags(); });
 }
 
 platform::Future<Contact> ContactsController::create(Json payload) {
   return written<Contact>(
-      ref(), [payload](const ContactsApi& api) { return api.createContact(payload); }, std::nullopt,
-      "Failed to create contact: ", "contactsController.create");
+      ref(), [payload](const ContactsApi& api) { return api.createContact(payload); }, {},
+      "Failed to create contact: ", "contactsController.create",
+      [payload](const ContactsApi& api) { return api.findWrittenContact(std::nullopt, payload); });
 }
 
 platform::Future<Contact> ContactsController::update(std::string contactId, Json payload) {
   return written<Contact>(
-      ref(), [contactId, payload](const ContactsApi& api) { return api.updateContact(contactId, payload); }, contactId,
-      "Failed to update contact: ", "contactsController.update");
+      ref(), [contactId, payload](const ContactsApi& api) { return api.updateContact(contactId, payload); },
+      {.uid = contactId}, "Failed to update contact: ", "contactsController.update",
+      [contactId, payload](const ContactsApi& api) { return api.findWrittenContact(contactId, payload); });
 }
 
 platform::Future<void> ContactsController::delete_(std::string contactId) {
   return written<void>(
-      ref(), [contactId](const ContactsApi& api) { return api.deleteContact(contactId); }, contactId,
-      "Failed to delete contact: ", "contactsController.delete");
+      ref(), [contactId](const ContactsApi& api) { return api.deleteContact(contactId); },
+      {.uid = contactId, .removed = true}, "Failed to delete contact: ", "contactsController.delete");
 }
 
 platform::Future<Contact> ContactsController::logFollowUp(std::string contactId, bool clearFollowUp,
@@ -132,20 +138,18 @@ platform::Future<Contact> ContactsController::logFollowUp(std::string contactId,
       [contactId, clearFollowUp, nextFollowUpAt, note](const ContactsApi& api) {
         return api.logContactFollowUp(contactId, clearFollowUp, nextFollowUpAt, note);
       },
-      contactId, "Failed to log contact follow-up: ", "contactsController.logFollowUp");
+      {.uid = contactId}, "Failed to log contact follow-up: ", "contactsController.logFollowUp",
+      [contactId, clearFollowUp, nextFollowUpAt](const ContactsApi& api) {
+        return api.findLoggedFollowUp(contactId, clearFollowUp, nextFollowUpAt);
+      });
 }
 
-void ContactsController::invalidateReads(const std::optional<std::string>& uid) {
-  invalidateContactReads(ref().container(), uid);
-}
+void ContactsController::invalidateReads(const std::optional<std::string>& uid) { publishContactChange(ref(), uid); }
 
 const platform::FutureProvider<std::shared_ptr<ContactsApi>> contactsApiProvider =
     platform::FutureProvider<std::shared_ptr<ContactsApi>>("contactsApiProvider", [](platform::Ref& ref) {
       return readApiOverClient<std::shared_ptr<ContactsApi>>(ref);
     }).autoDispose();
-
-const platform::StateProvider<int> contactListsVersionProvider =
-    platform::StateProvider<int>("contactListsVersionProvider", [](platform::Ref&) { return 0; });
 
 const platform::FutureProviderFamily<ContactPage, ContactsFilters> contactsProvider =
     platform::FutureProviderFamily<ContactPage, ContactsFilters>(

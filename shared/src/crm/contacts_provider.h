@@ -19,14 +19,12 @@ namespace tessarel {
 
 // The contact reads of the container, each fetched through the contacts client and kept while something watches
 // it, and the one controller every contact write goes through. A failed read stays in its provider's error state.
+// Every read follows the contact changes published to the change hub (record_kinds::contact): a list, the funnel
+// and the tags read again after a change of any contact, a detail after a change of its own.
 
 // The contacts client on the signed-in user's HTTP client, read once: a later client does not rebuild it while it is
 // watched.
 extern const platform::FutureProvider<std::shared_ptr<ContactsApi>> contactsApiProvider;
-
-// Raised by ContactsController::invalidateReads: every member of contactsProvider watches it, so one raise reads
-// every contact list again.
-extern const platform::StateProvider<int> contactListsVersionProvider;
 
 [[nodiscard]] platform::Future<ContactPage> loadContactPage(platform::Ref ref, ContactsFilters filters);
 [[nodiscard]] platform::Future<Contact> loadContactDetail(platform::Ref ref, std::string id);
@@ -50,27 +48,27 @@ extern const platform::FutureProvider<ContactFunnel> contactFunnelProvider;
 
 extern const platform::FutureProvider<OwnerContactTags> ownerContactTagsProvider;
 
-// The contact writes: each calls the contacts client and, once it succeeds, reads again what it changed. A failed
-// write is logged ("Failed to update contact: ..."), recorded by the CentralizedErrorHandler under its context
-// ("contactsController.update") without being shown, and reaches the caller unchanged; nothing is read again then.
-// Holds no data; lives as long as its container. Main loop only.
+// The contact writes: each calls the contacts client and, once it succeeds, publishes the contact it changed to the
+// change hub, which the reads above follow. A create, an update or a follow-up whose answer was lost reads whether
+// it landed (ContactsApi::findWrittenContact, findLoggedFollowUp): it answers as done when it did, else fails with
+// a NotConfirmedError saying so (write_outcome.h). A failed write is logged ("Failed to update contact: ..."),
+// recorded by the CentralizedErrorHandler under its context ("contactsController.update") without being shown, and
+// reaches the caller unchanged; nothing is published then. Holds no data; lives as long as its container. Main loop
+// only.
 class ContactsController : public platform::Notifier<std::monostate> {
  public:
   [[nodiscard]] std::monostate build() override { return {}; }
 
-  // The created contact; reads the lists, the funnel and the tags again.
   [[nodiscard]] platform::Future<Contact> create(Json payload);
-  // The updated contact; reads the lists, the funnel, the tags and that contact again.
   [[nodiscard]] platform::Future<Contact> update(std::string contactId, Json payload);
-  // Reads the lists, the funnel, the tags and that contact again.
   [[nodiscard]] platform::Future<void> delete_(std::string contactId);
-  // The contact after its follow-up was logged; reads again as update does.
+  // The contact after its follow-up was logged.
   [[nodiscard]] platform::Future<Contact> logFollowUp(std::string contactId, bool clearFollowUp = false,
                                                       std::optional<DateTime> nextFollowUpAt = std::nullopt,
                                                       std::optional<std::string> note = std::nullopt);
 
-  // Invalidates every contact list, the funnel, the owner's tags and, with a uid, that contact's detail: watched
-  // reads fetch again at once, others when next used. Calls nothing itself.
+  // For a write of another kind that changed contacts: publishes the change of that contact (of every contact
+  // without a uid). Calls nothing itself.
   void invalidateReads(const std::optional<std::string>& uid = std::nullopt);
 };
 

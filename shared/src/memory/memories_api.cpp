@@ -1,9 +1,16 @@
 #include "shared/src/memory/memories_api.h"
 
+#include <exception>
+
+#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/required_argument.h"
+#include "shared/src/api/write_outcome.h"
+#include "shared/src/errors/exception_text.h"
+#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -30,6 +37,7 @@ Json memoriesReplyObject(const HttpResponse& response, const std::string& what) 
 
 void requireMemoryConfirmation(const HttpResponse& response, const std::string& operation) {
   const std::optional<Json> reply = response.json();
+  if (reply) acceptedOrRefused(*reply, "The memory was not saved.");
   const Json* ok = reply ? findValue(*reply, "ok") : nullptr;
   if (ok == nullptr || !ok->is_boolean() || !ok->get<bool>()) {
     throw FormatError(operation + " response missing success confirmation");
@@ -57,6 +65,17 @@ platform::Future<std::vector<Memory>> memoriesListing(MemoriesClient client, Mem
   co_return list;
 }
 
+// The memory a write stored, read back; when that read fails the write stays done (a warning), and what it sent
+// stands for the memory.
+platform::Future<Memory> readBackOrSent(MemoriesClient client, std::string operation, Memory sent) {
+  platform::Future<Memory> reading = memoryReading(client, sent.uid);
+  const std::exception_ptr failure = co_await platform::failureOf(reading);
+  if (!failure) co_return reading.get();
+  if (platform::isCancellation(failure)) std::rethrow_exception(failure);
+  logWarning(operation + ": the stored memory could not be read back: " + describeException(failure).text);
+  co_return sent;
+}
+
 platform::Future<Memory> memoryCreating(MemoriesClient client, std::string content, std::string name, MemoryQuery query,
                                         std::optional<std::string> description) {
   Json body = Json::object();
@@ -65,12 +84,18 @@ platform::Future<Memory> memoryCreating(MemoriesClient client, std::string conte
   body["content"] = requiredArgument(content, "content");
   if (description && !trimText(*description).empty()) body["description"] = std::string(trimText(*description));
   if (memoryQueryHasAssessment(query)) body["assessment_uid"] = *query.assessmentUid;
-  platform::Future<HttpResponse> posting = client->post(memoriesUrl(), body, "createMemory");
+  platform::Future<HttpResponse> posting =
+      confirmedOrNot(client->post(memoriesUrl(), body, "createMemory"), "Adding the memory was not confirmed");
   const HttpResponse response = co_await posting;
-  const Json reply = memoriesReplyObject(response, "createMemory");
+  const Json reply = acceptedOrRefused(memoriesReplyObject(response, "createMemory"), "The memory was not added.");
   const std::optional<std::string> id = readString(reply, "id");
   const std::string uid = id ? *id : readString(reply, "uid").value_or("");
-  platform::Future<Memory> reading = memoryReading(client, requiredArgument(uid, "uid"));
+  Memory sent{.uid = requiredArgument(uid, "uid"),
+              .name = body["name"].get<std::string>(),
+              .description = body.contains("description") ? body["description"].get<std::string>() : "",
+              .content = body["content"].get<std::string>(),
+              .assessmentUid = query.assessmentUid.value_or("")};
+  platform::Future<Memory> reading = readBackOrSent(client, "createMemory", std::move(sent));
   co_return co_await reading;
 }
 
@@ -80,7 +105,8 @@ platform::Future<Memory> memoryUpdating(MemoriesClient client, std::string uid, 
   platform::Future<HttpResponse> putting = client->put(memoriesUrl(routeUid), "updateMemory", body);
   const HttpResponse response = co_await putting;
   requireMemoryConfirmation(response, "updateMemory");
-  platform::Future<Memory> reading = memoryReading(client, routeUid);
+  Memory sent{.uid = routeUid, .name = body["name"].get<std::string>(), .content = body["content"].get<std::string>()};
+  platform::Future<Memory> reading = readBackOrSent(client, "updateMemory", std::move(sent));
   co_return co_await reading;
 }
 

@@ -18,7 +18,10 @@ class HttpClientWrapper;
 // Failures: a uid, name or content that is blank once trimmed is refused before anything is sent with a
 // platform::ArgumentError "<key> is required" (the trimmed values are the ones sent); a status outside 2xx is the
 // HTTP client's ApiError; a body that is no JSON, or lacks what the call needs, a FormatError (messages below);
-// a memory that does not decode, Memory::fromJson's error. Uids go into the path percent-encoded as one segment.
+// a memory that does not decode, Memory::fromJson's error; a 2xx body that refuses ("success": false, an
+// "error") a RefusedError, and a create whose answer was lost a NotConfirmedError (write_outcome.h). A write's
+// read-back that fails is a warning: the write answers the memory it sent. Uids go into the path percent-encoded as
+// one segment.
 // Nothing is caught or kept here. Main loop only.
 class MemoriesApi {
  public:

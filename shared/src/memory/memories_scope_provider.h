@@ -17,7 +17,7 @@ extern const platform::FutureProvider<std::shared_ptr<MemoriesApi>> memoriesApiP
 
 // The scope list: the memories of one query as the backend lists them. Kept for the life of the container, a
 // failure too: nothing retries it until it is invalidated (the application's tab list does that on its own
-// refresh).
+// refresh); read again after every memory change published to the change hub (record_kinds::memory).
 [[nodiscard]] platform::Future<std::vector<Memory>> loadScopeMemories(platform::Ref ref, MemoryQuery query);
 extern const platform::FutureProviderFamily<std::vector<Memory>, MemoryQuery> memoriesScopeProvider;
 

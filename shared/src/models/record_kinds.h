@@ -22,5 +22,17 @@ inline constexpr const char* clarification = "clarification";
 // An assessment's line items; the id is the assessment's.
 inline constexpr const char* lineItems = "line_items";
 inline constexpr const char* invite = "invite";
+inline constexpr const char* contact = "contact";
+// A contact's supplier rates; the id is the contact's.
+inline constexpr const char* contactRates = "contact_rates";
+// A message or draft of the mailbox; the id is its message id.
+inline constexpr const char* mailMessage = "mail_message";
+// An inbound address, with its blocked senders; the id is its local part.
+inline constexpr const char* emailAlias = "email_alias";
+inline constexpr const char* sendingIdentity = "sending_identity";
+// A trigger of a board, an agent session's included.
+inline constexpr const char* boardTrigger = "board_trigger";
+// An integration's connection and settings; the id is the provider's name.
+inline constexpr const char* integration = "integration";
 
 }  // namespace tessarel::record_kinds

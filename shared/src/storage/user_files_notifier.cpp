@@ -4,12 +4,14 @@
 #include <utility>
 
 #include "platform/async/owned_work.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 #include "shared/src/storage/file_upload_service.h"
@@ -29,7 +31,33 @@ Future<Client> readClient(platform::Ref ref) {
 
 }  // namespace
 
-Future<AssessmentFileList> UserFileListNotifier::build() { return building(ref(), fetch_); }
+Future<AssessmentFileList> UserFileListNotifier::build() {
+  followFileChanges(record_kinds::userFile);
+  for (const char* kind : alsoFollowed_) followFileChanges(kind);
+  return building(ref(), fetch_);
+}
+
+void UserFileListNotifier::followFileChanges(const char* kind) {
+  platform::followChanges(ref(), kind, [self = weak_from_this()](const platform::RecordChange& change) {
+    auto notifier = self.lock();
+    if (!notifier || !notifier->mounted()) return;
+    const AssessmentFileList* current = notifier->state().value();
+    // A loaded list drops a removed file itself; any other change, or a list still loading (whose answer may hold
+    // the file), is read again.
+    if (change.removed && !change.wholeKind() && current && !notifier->state().isLoading()) {
+      AssessmentFileList remaining = *current;
+      std::erase_if(remaining,
+                    [&change](const std::shared_ptr<AssessmentFile>& held) { return held && held->id == change.id; });
+      notifier->setState(AsyncValue<AssessmentFileList>::data(std::move(remaining)));
+      return;
+    }
+    notifier->ref().invalidateSelf();
+  });
+}
+
+void UserFileListNotifier::publishFileChange(const platform::Ref& ref, std::string id, bool removed) {
+  if (ref.mounted()) platform::publishChange(ref.container(), {record_kinds::userFile, std::move(id), removed});
+}
 
 Future<AssessmentFileList> UserFileListNotifier::building(platform::Ref ref, Fetch fetch) {
   // While a session is restored the user is not known yet: the list stays loading rather than showing as empty.
@@ -66,24 +94,19 @@ Future<void> UserFileListNotifier::refreshing(Self self, platform::Ref ref, Fetc
 
 namespace {
 
-Future<void> deleting(std::weak_ptr<UserFileListNotifier> self, platform::Ref ref,
-                      std::shared_ptr<AssessmentFile> file) {
+Future<void> deleting(platform::Ref ref, std::shared_ptr<AssessmentFile> file) {
   // Signed in, or nothing is sent.
   Future<Client> reading = readClient(ref);
   (void)co_await reading;
   const std::optional<std::string> id = file->id;
   Future<void> removing = UserFilesApi::delete_(id.value_or(""));
   co_await removing;
-  auto notifier = self.lock();
-  if (!notifier) co_return;
-  const AssessmentFileList* current = notifier->state().value();
-  AssessmentFileList remaining = current ? *current : AssessmentFileList{};
-  std::erase_if(remaining, [&id](const std::shared_ptr<AssessmentFile>& held) { return held && held->id == id; });
-  notifier->setState(AsyncValue<AssessmentFileList>::data(std::move(remaining)));
+  // Every list, counter and picker of the user's files drops it.
+  UserFilesNotifier::publishFileChange(ref, id.value_or(""), true);
 }
 
-Future<UserFilesNotifier::Uploads> uploading(std::weak_ptr<UserFileListNotifier> self, platform::Ref ref,
-                                             std::vector<PlatformFile> files, std::optional<std::string> folder) {
+Future<UserFilesNotifier::Uploads> uploading(platform::Ref ref, std::vector<PlatformFile> files,
+                                             std::optional<std::string> folder) {
   Future<Client> reading = readClient(ref);
   Client client = co_await reading;
   UserFilesNotifier::Uploads result;
@@ -98,16 +121,11 @@ Future<UserFilesNotifier::Uploads> uploading(std::weak_ptr<UserFileListNotifier>
       logWarning("UserFilesNotifier: upload failed for " + file.name());
     }
   }
-  if (auto notifier = self.lock()) {
-    Future<void> refreshing = notifier->refresh();
-    notifier.reset();
-    co_await refreshing;
-  }
+  if (result.uploaded > 0) UserFilesNotifier::publishFileChange(ref, {});
   co_return result;
 }
 
-Future<UserFilesNotifier::FolderDeletion> deletingFolder(std::weak_ptr<UserFileListNotifier> self, platform::Ref ref,
-                                                         std::string path) {
+Future<UserFilesNotifier::FolderDeletion> deletingFolder(platform::Ref ref, std::string path) {
   Future<Client> reading = readClient(ref);
   Client client = co_await reading;
   Future<AssessmentFileList> listing = UserFilesApi(client).listFolder(path);
@@ -122,28 +140,24 @@ Future<UserFilesNotifier::FolderDeletion> deletingFolder(std::weak_ptr<UserFileL
       ++result.deleted;
     }
   }
-  if (auto notifier = self.lock()) {
-    Future<void> refreshing = notifier->refresh();
-    notifier.reset();
-    co_await refreshing;
-  }
+  if (result.deleted > 0) UserFilesNotifier::publishFileChange(ref, {});
   co_return result;
 }
 
 }  // namespace
 
 Future<UserFilesNotifier::FolderDeletion> UserFilesNotifier::deleteFolder(std::string path) {
-  return deletingFolder(weak_from_this(), ref(), std::move(path));
+  return deletingFolder(ref(), std::move(path));
 }
 
 Future<void> UserFilesNotifier::deleteFile(std::shared_ptr<AssessmentFile> file) {
-  return deleting(weak_from_this(), ref(), std::move(file));
+  return deleting(ref(), std::move(file));
 }
 
 Future<UserFilesNotifier::Uploads> UserFilesNotifier::uploadFiles(std::vector<PlatformFile> files,
                                                                   std::optional<std::string> folder) {
   if (files.empty()) return Future<Uploads>::ready(Uploads{});
-  return uploading(weak_from_this(), ref(), std::move(files), std::move(folder));
+  return uploading(ref(), std::move(files), std::move(folder));
 }
 
 bool userCanManageFile(const AssessmentFile& file, const std::optional<std::string>& userId) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -10,6 +11,7 @@
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 
@@ -28,7 +30,14 @@ platform::Future<void> postNotifications(platform::Ref ref, std::string path) {
   auto clientLoad = ref.future(httpClientProvider);
   const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
   platform::Future<HttpResponse> posting = client->post(goApiUrl(path), std::nullopt, "updateUserNotification");
-  co_await posting;
+  const HttpResponse response = co_await posting;
+  std::optional<Json> reply;
+  try {
+    reply = response.json();
+  } catch (const FormatError&) {
+    // A body that is no JSON says nothing against the 2xx.
+  }
+  if (reply) acceptedOrRefused(*reply, "The notification was not updated.");
 }
 
 platform::Future<ActiveSystemNotificationResponse> readActive(platform::Ref ref,

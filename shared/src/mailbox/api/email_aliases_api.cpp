@@ -5,6 +5,7 @@
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -34,15 +35,20 @@ Future<EmailAliasList> emailAliasesListing(Client client) {
 }
 
 Future<EmailAliasView> creating(Client client, Json body) {
-  Future<HttpResponse> posting = client->post(goApiUrl(kAliasesPath), std::move(body), "createEmailAlias");
+  Future<HttpResponse> posting =
+      confirmedOrNot(client->post(goApiUrl(kAliasesPath), std::move(body), "createEmailAlias"),
+                     "Claiming the address was not confirmed");
   const HttpResponse response = co_await posting;
-  co_return EmailAliasView::fromJson(replyObject(response, "createEmailAlias"));
+  co_return EmailAliasView::fromJson(
+      acceptedOrRefused(replyObject(response, "createEmailAlias"), "The address was not claimed."));
 }
 
 Future<EmailAliasView> updating(Client client, std::string url, Json body) {
-  Future<HttpResponse> patching = client->patch(std::move(url), std::move(body), "updateEmailAlias");
+  Future<HttpResponse> patching = confirmedOrNot(client->patch(std::move(url), std::move(body), "updateEmailAlias"),
+                                                 "Saving the address was not confirmed");
   const HttpResponse response = co_await patching;
-  co_return EmailAliasView::fromJson(replyObject(response, "updateEmailAlias"));
+  co_return EmailAliasView::fromJson(
+      acceptedOrRefused(replyObject(response, "updateEmailAlias"), "The address was not saved."));
 }
 
 Future<EmailAliasAvailability> checking(Client client, std::string url) {

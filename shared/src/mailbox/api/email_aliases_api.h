@@ -37,7 +37,8 @@ class EmailAliasesApi {
 
   // "aliases" (object entries only), "domain", "scope" ("user" when absent) and "canManage" (true when absent).
   [[nodiscard]] platform::Future<EmailAliasList> listAliases() const;
-  // POST {"label", "target"[, "localPart" when not empty]}.
+  // POST {"label", "target"[, "localPart" when not empty]}. The writes fail with a RefusedError when their 2xx body
+  // refuses, and with a NotConfirmedError when their answer was lost (write_outcome.h).
   [[nodiscard]] platform::Future<EmailAliasView> createAlias(std::string label, std::string localPart,
                                                              EmailAliasTarget target) const;
   // PATCH ".../<current local part>" {["localPart"][, "blockedSenders" (the whole list)]}, each only when given.

@@ -7,6 +7,7 @@
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/retry_config.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -119,27 +120,44 @@ Future<std::int64_t> batching(Client client, std::string url, Json body) {
 }
 
 Future<MailboxMessage> creatingDraft(Client client, std::string url, Json body) {
-  Future<HttpResponse> posting = client->post(std::move(url), std::move(body), "createMailboxDraft");
+  Future<HttpResponse> posting = confirmedOrNot(client->post(std::move(url), std::move(body), "createMailboxDraft"),
+                                                "Saving the draft was not confirmed");
   const HttpResponse response = co_await posting;
+  acceptedOrRefused(objectOf(response, "createMailboxDraft"), "The draft was not saved.");
   co_return draftOf(response, "createMailboxDraft");
 }
 
 Future<MailboxMessage> updatingDraft(Client client, std::string url, Json body) {
   Future<HttpResponse> putting = client->put(std::move(url), "updateMailboxDraft", std::move(body));
   const HttpResponse response = co_await putting;
+  acceptedOrRefused(objectOf(response, "updateMailboxDraft"), "The draft was not saved.");
   co_return draftOf(response, "updateMailboxDraft");
+}
+
+// A reply that names no status says it was sent only through the message it returns.
+std::optional<std::string> statusOfMessage(const std::optional<MailboxMessage>& message) {
+  if (!message) return std::nullopt;
+  if (message->status == "SENT") return "sent";
+  if (message->isScheduled()) return "scheduled";
+  return std::nullopt;
 }
 
 Future<MailboxSendResult> sending(Client client, std::string url, Json body) {
   Future<HttpResponse> posting =
-      client->post(std::move(url), std::move(body), "sendMailboxDraft", kSendOnce, kSendTimeout);
+      confirmedOrNot(client->post(std::move(url), std::move(body), "sendMailboxDraft", kSendOnce, kSendTimeout),
+                     std::string(kSendNotConfirmed));
   const HttpResponse response = co_await posting;
   const Json reply = objectOf(response, "sendMailboxDraft");
+  acceptedOrRefused(reply, "The message was not sent.");
   MailboxSendResult result;
   if (const Json* message = findValue(reply, "message"); message && message->is_object()) {
     result.message = MailboxMessage::fromJson(*message);
   }
-  result.status = readString(reply, "status").value_or("sent");
+  std::optional<std::string> status = readString(reply, "status");
+  if (!status) status = statusOfMessage(result.message);
+  // An answer that says neither leaves the send unknown, as a lost one does.
+  if (!status) throw NotConfirmedError(std::string(kSendNotConfirmed));
+  result.status = std::move(*status);
   co_return result;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/async/future.h"
@@ -25,8 +26,12 @@ struct MailboxMessagePage {
 // What a send answers.
 struct MailboxSendResult {
   std::optional<MailboxMessage> message;
-  std::string status;  // "sent" when the backend names none
+  // The backend's "status", else "sent" or "scheduled" as the returned message's status says.
+  std::string status;
 };
+
+// What a send whose outcome is unknown is (NotConfirmedError's message).
+inline constexpr std::string_view kSendNotConfirmed = "Sending the message was not confirmed";
 
 // The client of one inbound address's mailbox: the address paths "/go-api/email-aliases/<local part>/..." and the
 // message paths "/go-api/email-messages/<message id>/...", each value written as one path segment (the component
@@ -56,11 +61,14 @@ class MailboxApi {
   [[nodiscard]] platform::Future<std::int64_t> batch(std::string localPart, std::vector<std::string> messageIds,
                                                      MailboxBatchOp op,
                                                      std::optional<std::string> label = std::nullopt) const;
-  // The draft under "message", or the body itself when it has none.
+  // The draft under "message", or the body itself when it has none. A 2xx body that refuses ("success": false, an
+  // "error") is a RefusedError; a lost answer a NotConfirmedError (write_outcome.h).
   [[nodiscard]] platform::Future<MailboxMessage> createDraft(std::string localPart, MailboxDraftInput input) const;
-  // PUT ".../draft".
+  // PUT ".../draft"; a body that refuses is a RefusedError.
   [[nodiscard]] platform::Future<MailboxMessage> updateDraft(std::string messageId, MailboxDraftInput input) const;
-  // POST ".../send" {} or {"scheduledAt": UTC with milliseconds}: one attempt whatever the failure, 90 s.
+  // POST ".../send" {} or {"scheduledAt": UTC with milliseconds}: one attempt whatever the failure, 90 s. A 2xx body
+  // that refuses is a RefusedError; a lost answer, or one that names no status and returns no sent or scheduled
+  // message, is a NotConfirmedError (kSendNotConfirmed): whether it went, a read of the message finds out.
   [[nodiscard]] platform::Future<MailboxSendResult> sendDraft(std::string messageId,
                                                               std::optional<DateTime> scheduledAt = std::nullopt) const;
 

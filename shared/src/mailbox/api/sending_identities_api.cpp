@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "platform/http/url_encoding.h"
+#include "platform/json/format_error.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/retry_config.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
@@ -58,18 +60,30 @@ Future<SendingIdentityList> sendingIdentitiesListing(Client client) {
   co_return list;
 }
 
+constexpr const char* kNotSaved = "The mailbox was not saved.";
+
 Future<SendingIdentityView> sendingForIdentity(Future<HttpResponse> request, std::string operation) {
   const HttpResponse response = co_await request;
-  co_return identityOf(replyObject(response, operation));
+  co_return identityOf(acceptedOrRefused(replyObject(response, operation), kNotSaved));
 }
 
-Future<void> unread(Future<HttpResponse> request) { (void)co_await request; }
+// Any 2xx whose body does not refuse; a body that is no JSON says nothing.
+Future<void> unread(Future<HttpResponse> request) {
+  const HttpResponse response = co_await request;
+  std::optional<Json> body;
+  try {
+    body = response.json();
+  } catch (const FormatError&) {
+  }
+  if (body) acceptedOrRefused(*body, kNotSaved);
+}
 
 Future<SendingIdentityTestResult> testing(Client client, std::string url) {
   Future<HttpResponse> posting =
-      client->post(std::move(url), std::nullopt, "testSendingIdentity", kTestOnce, kTestTimeout);
+      confirmedOrNot(client->post(std::move(url), std::nullopt, "testSendingIdentity", kTestOnce, kTestTimeout),
+                     "Sending the test message was not confirmed");
   const HttpResponse response = co_await posting;
-  const Json body = replyObject(response, "testSendingIdentity");
+  const Json body = acceptedOrRefused(replyObject(response, "testSendingIdentity"), "The test message was not sent.");
   const std::string sentTo = readString(body, "sentTo").value_or("");
   co_return SendingIdentityTestResult{.identity = identityOf(body), .sentTo = std::string(trimUnicodeSpace(sentTo))};
 }
@@ -90,7 +104,8 @@ Future<std::vector<SmtpPreset>> presets(Client client) {
 Future<SendingIdentityOAuthStart> startingOAuth(Client client, std::string url) {
   Future<HttpResponse> posting = client->post(std::move(url), std::nullopt, "startSendingIdentityOAuth");
   const HttpResponse response = co_await posting;
-  const Json body = replyObject(response, "startSendingIdentityOAuth");
+  const Json body =
+      acceptedOrRefused(replyObject(response, "startSendingIdentityOAuth"), "The sign-in could not be started.");
   co_return SendingIdentityOAuthStart{.authUrl = readString(body, "authUrl").value_or(""),
                                       .state = readString(body, "state").value_or("")};
 }
@@ -103,14 +118,17 @@ Future<SendingIdentityView> SendingIdentitiesApi::createSmtpIdentity(std::string
                                                                      std::string password) const {
   Json body = withSettings(Json{{"fromAddress", std::move(fromAddress)}}, settings);
   body["smtpPassword"] = std::move(password);
-  return sendingForIdentity(client_->post(uri(), std::move(body), "createSendingIdentity"), "createSendingIdentity");
+  return sendingForIdentity(confirmedOrNot(client_->post(uri(), std::move(body), "createSendingIdentity"),
+                                           "Saving the mailbox was not confirmed"),
+                            "createSendingIdentity");
 }
 
 Future<SendingIdentityView> SendingIdentitiesApi::updateIdentity(std::string id, SmtpSettings settings,
                                                                  std::optional<std::string> password) const {
   Json body = withSettings(Json::object(), settings);
   if (password) body["smtpPassword"] = std::move(*password);
-  return sendingForIdentity(client_->patch(identityUri(id), std::move(body), "updateSendingIdentity"),
+  return sendingForIdentity(confirmedOrNot(client_->patch(identityUri(id), std::move(body), "updateSendingIdentity"),
+                                           "Saving the mailbox was not confirmed"),
                             "updateSendingIdentity");
 }
 

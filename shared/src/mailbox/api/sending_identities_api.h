@@ -45,7 +45,9 @@ struct SmtpSettings {
 // rule of web clients (empty, "." and ".." refused with ArgumentError before anything is sent); every call has the
 // client's default retries and 30 s limit unless stated (a POST or PATCH repeated only when it surely did no work).
 // Every answer must be a JSON object, else JsonTypeError; one identity is the object under "sendingIdentity" when the
-// answer has that key, else the answer itself. The client's ApiErrors pass unchanged. Holds only its client. Main
+// answer has that key, else the answer itself. A 2xx body that refuses ("success": false, an "error") is a
+// RefusedError; a create, an update or a test whose answer was lost a NotConfirmedError (write_outcome.h). The
+// client's ApiErrors pass unchanged. Holds only its client. Main
 // loop only.
 class SendingIdentitiesApi {
  public:

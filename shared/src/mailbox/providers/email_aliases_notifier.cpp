@@ -6,9 +6,12 @@
 
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_over_client.h"
 #include "shared/src/api/signed_in_calls.h"
+#include "shared/src/api/write_outcome.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 namespace {
@@ -70,15 +73,40 @@ Future<EmailAliasView> EmailAliasesNotifier::creating(Self self, platform::Ref r
                                                       std::string localPart, EmailAliasTarget target) {
   Future<EmailAliasesApi> reading = emailAliasesApiOf(ref);
   const EmailAliasesApi api = co_await reading;
-  Future<EmailAliasView> creatingAlias = api.createAlias(std::move(label), std::move(localPart), target);
+  // A claim whose answer was lost landed when the list holds the address asked for.
+  Future<EmailAliasView> creatingAlias =
+      foundOutIfLost<EmailAliasView>(api.createAlias(label, localPart, target), [self, api, label, localPart, target] {
+        return readingBack(self, api, [label, localPart, target](const EmailAliasView& alias) {
+          return localPart.empty() ? alias.target == target && alias.label == label : alias.localPart == localPart;
+        });
+      });
   EmailAliasView created = co_await creatingAlias;
   auto notifier = self.lock();
   if (const EmailAliasesState* current = loaded(notifier)) {
     std::vector<EmailAliasView> aliases{created};
-    aliases.insert(aliases.end(), current->aliases.begin(), current->aliases.end());
+    for (const EmailAliasView& entry : current->aliases) {
+      if (entry.localPart != created.localPart) aliases.push_back(entry);
+    }
     notifier->setState(EmailAliasesValue::data(current->copyWith(std::move(aliases))));
   }
+  if (ref.mounted()) platform::publishChange(ref.container(), {record_kinds::emailAlias, created.localPart});
   co_return created;
+}
+
+Future<std::optional<EmailAliasView>> EmailAliasesNotifier::readingBack(
+    Self self, EmailAliasesApi api, std::function<bool(const EmailAliasView&)> wanted) {
+  Future<EmailAliasList> listing = api.listAliases();
+  EmailAliasList list = co_await listing;
+  std::optional<EmailAliasView> found;
+  for (const EmailAliasView& alias : list.aliases) {
+    if (wanted(alias)) found = alias;
+  }
+  // What was read is what the server holds now.
+  auto notifier = self.lock();
+  if (const EmailAliasesState* current = loaded(notifier)) {
+    notifier->setState(EmailAliasesValue::data(current->copyWith(std::move(list.aliases))));
+  }
+  co_return found;
 }
 
 Future<void> EmailAliasesNotifier::updateAlias(EmailAliasView alias,
@@ -92,7 +120,14 @@ Future<void> EmailAliasesNotifier::updating(Self self, platform::Ref ref, std::s
                                             std::optional<std::string> newLocalPart) {
   Future<EmailAliasesApi> reading = emailAliasesApiOf(ref);
   const EmailAliasesApi api = co_await reading;
-  Future<EmailAliasView> updatingAlias = api.updateAlias(localPart, std::move(blockedSenders), std::move(newLocalPart));
+  // A change whose answer was lost landed when the address holds it.
+  Future<EmailAliasView> updatingAlias = foundOutIfLost<EmailAliasView>(
+      api.updateAlias(localPart, blockedSenders, newLocalPart), [self, api, localPart, blockedSenders, newLocalPart] {
+        return readingBack(self, api, [localPart, blockedSenders, newLocalPart](const EmailAliasView& alias) {
+          return alias.localPart == newLocalPart.value_or(localPart) &&
+                 (!blockedSenders || alias.blockedSenders == *blockedSenders);
+        });
+      });
   const EmailAliasView updated = co_await updatingAlias;
   auto notifier = self.lock();
   if (const EmailAliasesState* current = loaded(notifier)) {
@@ -102,6 +137,7 @@ Future<void> EmailAliasesNotifier::updating(Self self, platform::Ref ref, std::s
     }
     notifier->setState(EmailAliasesValue::data(current->copyWith(std::move(aliases))));
   }
+  if (ref.mounted()) platform::publishChange(ref.container(), {record_kinds::emailAlias, localPart});
 }
 
 Future<EmailAliasAvailability> EmailAliasesNotifier::checkAvailability(std::string localPart) {

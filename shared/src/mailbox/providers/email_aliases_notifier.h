@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,9 +31,11 @@ struct EmailAliasesState {
 };
 
 // Loads the addresses on first read; the changes below take effect on the list once the server accepted them, and
-// only while a list is loaded (while loading or failed the server is still called). Each call makes an
-// EmailAliasesApi over the signed-in user's client, read from httpClientProvider. Main loop only; after disposal an
-// answer changes nothing.
+// only while a list is loaded (while loading or failed the server is still called), and are published to the change
+// hub (record_kinds::emailAlias). A change whose answer was lost reads the list again, which then holds what the
+// server holds: the change answers as done when it landed, else fails with a NotConfirmedError that says so. Each call
+// makes an EmailAliasesApi over the signed-in user's client, read from httpClientProvider. Main loop only; after
+// disposal an answer changes nothing.
 class EmailAliasesNotifier : public platform::AsyncNotifier<EmailAliasesState>,
                              public std::enable_shared_from_this<EmailAliasesNotifier> {
  public:
@@ -61,6 +64,10 @@ class EmailAliasesNotifier : public platform::AsyncNotifier<EmailAliasesState>,
                                                        std::optional<std::vector<std::string>> blockedSenders,
                                                        std::optional<std::string> newLocalPart);
   [[nodiscard]] static platform::Future<EmailAliasAvailability> checking(platform::Ref ref, std::string localPart);
+  // The list read again after a write whose answer was lost: it becomes the state, and the address `wanted` finds in
+  // it (the last one) is the write's result; none when the write did not land.
+  [[nodiscard]] static platform::Future<std::optional<EmailAliasView>> readingBack(
+      Self self, EmailAliasesApi api, std::function<bool(const EmailAliasView&)> wanted);
 };
 
 // Disposed when nothing listens: the next reader loads again.

@@ -492,6 +492,27 @@ Future<std::string> MailboxNotifier::sending(Self self, platform::Ref ref, std::
   std::rethrow_exception(failure);
 }
 
+Future<std::optional<std::string>> MailboxNotifier::findSent(std::string messageId) {
+  return findingSent(weak_from_this(), ref(), std::move(messageId));
+}
+
+Future<std::optional<std::string>> MailboxNotifier::findingSent(Self self, platform::Ref ref, std::string messageId) {
+  Future<MailboxApi> reading = mailboxApiOf(ref);
+  const MailboxApi api = co_await reading;
+  Future<MailboxMessage> fetching = api.getMessage(messageId);
+  const MailboxMessage message = co_await fetching;
+  if (message.isDraft()) co_return std::nullopt;
+  if (auto notifier = live(self)) {
+    const MailboxState& current = notifier->state();
+    Messages messages;
+    for (const MailboxMessage& entry : current.messages) {
+      if (entry.messageId != messageId) messages.push_back(entry);
+    }
+    notifier->setState(current.copyWith({.messages = std::move(messages)}));
+  }
+  co_return message.isScheduled() ? "scheduled" : "sent";
+}
+
 const platform::NotifierProvider<MailboxNotifier> mailboxProvider =
     platform::NotifierProvider<MailboxNotifier>("mailboxProvider").autoDispose();
 

@@ -67,6 +67,9 @@ class MailboxNotifier : public platform::Notifier<MailboxState>, public std::ena
   // Sent or Scheduled when that is shown. Answers the server's status ("sent" when it names none).
   [[nodiscard]] platform::Future<std::string> sendDraft(std::string messageId,
                                                         std::optional<DateTime> scheduledAt = std::nullopt);
+  // After a send whose outcome is unknown, a read of the message: "sent" or "scheduled" when it went (it leaves the
+  // list then, as a send does), none while it is still a draft. Failures pass unlogged.
+  [[nodiscard]] platform::Future<std::optional<std::string>> findSent(std::string messageId);
 
   // The list with the operation applied to the messages of `ids` (`prune`: dropping them when the operation takes
   // them out of the list shown in `view`), in the same order.
@@ -100,6 +103,8 @@ class MailboxNotifier : public platform::Notifier<MailboxState>, public std::ena
                                                                       std::string messageId, MailboxDraftInput input);
   [[nodiscard]] static platform::Future<std::string> sending(Self self, platform::Ref ref, std::string messageId,
                                                              std::optional<DateTime> scheduledAt);
+  [[nodiscard]] static platform::Future<std::optional<std::string>> findingSent(Self self, platform::Ref ref,
+                                                                                std::string messageId);
 
   // Replaces the state when the notifier is still there and mounted.
   static void update(const Self& self, MailboxStateChanges changes);

@@ -1,13 +1,19 @@
 #include "shared/src/mailbox/providers/sending_identities_notifier.h"
 
 #include <exception>
+#include <functional>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_over_client.h"
 #include "shared/src/api/signed_in_calls.h"
+#include "shared/src/api/write_outcome.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 namespace {
@@ -34,14 +40,46 @@ Identities withDefault(Identities list, const std::string& id) {
   return list;
 }
 
-// The operation's server call, then the local change of its answer.
-template <class T, class Call, class Change>
-Future<T> changing(std::weak_ptr<SendingIdentitiesNotifier> self, platform::Ref ref, Call call, Change change) {
+// What a change published to the change hub names.
+void publishIdentityChange(const platform::Ref& ref, const std::string& id, bool removed = false) {
+  if (ref.mounted()) platform::publishChange(ref.container(), {record_kinds::sendingIdentity, id, removed});
+}
+
+// What a write whose answer was lost looks for in the list read again: the identity it made or changed.
+using Wanted = std::function<bool(const SendingIdentityView&)>;
+
+// The list read again, which becomes the state, and the identity `wanted` finds in it.
+Future<std::optional<SendingIdentityView>> readingBack(std::weak_ptr<SendingIdentitiesNotifier> self,
+                                                       SendingIdentitiesApi api, Wanted wanted) {
+  Future<SendingIdentityList> listing = api.listIdentities();
+  SendingIdentityList list = co_await listing;
+  std::optional<SendingIdentityView> found;
+  for (const SendingIdentityView& identity : list.identities) {
+    if (wanted(identity)) found = identity;
+  }
+  if (auto notifier = self.lock(); notifier && notifier->mounted()) {
+    if (const SendingIdentitiesState* current = notifier->state().value()) {
+      notifier->setState(SendingIdentitiesValue::data(current->copyWith(std::move(list.identities))));
+    }
+  }
+  co_return found;
+}
+
+// The operation's server call, then the local change of its answer, published under the id `idOf` names. With
+// `wanted`, a call whose answer was lost reads the list again to find out whether it landed.
+template <class T, class Call, class Change, class IdOf>
+Future<T> changing(std::weak_ptr<SendingIdentitiesNotifier> self, platform::Ref ref, Call call, Change change,
+                   IdOf idOf, Wanted wanted = {}) {
   Future<SendingIdentitiesApi> reading = sendingIdentitiesApiOf(ref);
   const SendingIdentitiesApi api = co_await reading;
   Future<T> calling = call(api);
+  if constexpr (std::is_same_v<T, SendingIdentityView>) {
+    if (wanted)
+      calling = foundOutIfLost<T>(std::move(calling), [self, api, wanted] { return readingBack(self, api, wanted); });
+  }
   T answer = co_await calling;
   change(self, answer);
+  publishIdentityChange(ref, idOf(answer));
   co_return answer;
 }
 
@@ -78,24 +116,35 @@ Future<SendingIdentityView> SendingIdentitiesNotifier::createSmtpIdentity(std::s
                                                                           SmtpSettings settings, std::string password) {
   return changing<SendingIdentityView>(
       weak_from_this(), ref(),
-      [fromAddress = std::move(fromAddress), settings = std::move(settings), password = std::move(password)](
-          const SendingIdentitiesApi& api) { return api.createSmtpIdentity(fromAddress, settings, password); },
+      [fromAddress, settings, password = std::move(password)](const SendingIdentitiesApi& api) {
+        return api.createSmtpIdentity(fromAddress, settings, password);
+      },
       [](const Self& self, const SendingIdentityView& created) {
         applyLocally(self, [&created](Identities list) {
+          std::erase_if(list, [&created](const SendingIdentityView& entry) { return entry.id == created.id; });
           list.insert(list.begin(), created);
           return list;
         });
-      });
+      },
+      [](const SendingIdentityView& created) { return created.id; },
+      [fromAddress](const SendingIdentityView& identity) { return identity.fromAddress == fromAddress; });
 }
 
 Future<SendingIdentityView> SendingIdentitiesNotifier::updateIdentity(std::string id, SmtpSettings settings,
                                                                       std::optional<std::string> password) {
   return changing<SendingIdentityView>(
       weak_from_this(), ref(),
-      [id = std::move(id), settings = std::move(settings), password = std::move(password)](
-          const SendingIdentitiesApi& api) { return api.updateIdentity(id, settings, password); },
+      [id, settings, password = std::move(password)](const SendingIdentitiesApi& api) {
+        return api.updateIdentity(id, settings, password);
+      },
       [](const Self& self, const SendingIdentityView& updated) {
         applyLocally(self, [&updated](Identities list) { return replaced(std::move(list), updated); });
+      },
+      [](const SendingIdentityView& updated) { return updated.id; },
+      [id, settings](const SendingIdentityView& identity) {
+        return identity.id == id && identity.displayName == settings.displayName &&
+               identity.smtpHost == settings.host && identity.smtpPort == settings.port &&
+               identity.smtpUsername == settings.username && identity.smtpSecurity == settings.security;
       });
 }
 
@@ -109,6 +158,7 @@ Future<void> SendingIdentitiesNotifier::deleteIdentity(std::string id) {
       std::erase_if(list, [&id](const SendingIdentityView& entry) { return entry.id == id; });
       return list;
     });
+    publishIdentityChange(ref, id, true);
   }(weak_from_this(), ref(), std::move(id));
 }
 
@@ -117,7 +167,8 @@ Future<SendingIdentityTestResult> SendingIdentitiesNotifier::testIdentity(std::s
       weak_from_this(), ref(), [id = std::move(id)](const SendingIdentitiesApi& api) { return api.testIdentity(id); },
       [](const Self& self, const SendingIdentityTestResult& result) {
         applyLocally(self, [&result](Identities list) { return replaced(std::move(list), result.identity); });
-      });
+      },
+      [](const SendingIdentityTestResult& result) { return result.identity.id; });
 }
 
 Future<SendingIdentityView> SendingIdentitiesNotifier::setDefaultIdentity(std::string id) {
@@ -127,7 +178,9 @@ Future<SendingIdentityView> SendingIdentitiesNotifier::setDefaultIdentity(std::s
       [](const Self& self, const SendingIdentityView& chosen) {
         applyLocally(self,
                      [&chosen](Identities list) { return replaced(withDefault(std::move(list), chosen.id), chosen); });
-      });
+      },
+      // Every identity's default flag changed.
+      [](const SendingIdentityView&) { return std::string(); });
 }
 
 Future<void> SendingIdentitiesNotifier::clearDefaultIdentity() {
@@ -137,6 +190,7 @@ Future<void> SendingIdentitiesNotifier::clearDefaultIdentity() {
     Future<void> clearing = api.clearDefaultIdentity();
     co_await clearing;
     applyLocally(self, [](Identities list) { return withDefault(std::move(list), ""); });
+    publishIdentityChange(ref, "");
   }(weak_from_this(), ref());
 }
 

@@ -26,8 +26,10 @@ struct SendingIdentitiesState {
 // Loads the identities on first read. Each change is applied to the list after the server accepted it, and only
 // while the provider holds a list (while the first load runs, or after it failed without one, only the server
 // changes). Each call makes a SendingIdentitiesApi over the signed-in user's client, read from httpClientProvider.
-// Operations are not serialised; failures other than the load's pass unchanged. Main loop only; after disposal an
-// answer changes nothing.
+// Operations are not serialised; failures other than the load's pass unchanged. Every change is published to the
+// change hub (record_kinds::sendingIdentity). A create or an update whose answer was lost reads the list again
+// (which then becomes the state) and answers what it found, else fails with a NotConfirmedError that says it did
+// not land. Main loop only; after disposal an answer changes nothing.
 class SendingIdentitiesNotifier : public platform::AsyncNotifier<SendingIdentitiesState>,
                                   public std::enable_shared_from_this<SendingIdentitiesNotifier> {
  public:

@@ -148,7 +148,7 @@ platform::Future<void> BlockedSendersController::saving(std::shared_ptr<BlockedS
   self->savingLocalPart_.reset();
   if (failure) {
     if (self->entry_.empty()) self->entry_ = std::move(restore);
-    say(toast, MailboxToastLevel::error, "Failed to update blocked senders.");
+    say(toast, MailboxToastLevel::error, blockedSendersErrorText(failure));
   } else {
     say(toast, MailboxToastLevel::success, message);
   }

@@ -1,8 +1,11 @@
 #include "shared/src/mailbox/state/email_settings_rules.h"
 
+#include "shared/src/api/write_outcome.h"
+
 #include <array>
 #include <cstdio>
 
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/api_error_code.h"
 #include "shared/src/mailbox/state/mailbox_error_text.h"
@@ -95,6 +98,7 @@ std::string emailAliasClaimLabel(bool isCompany, EmailAliasTarget target) {
 }
 
 std::string emailAliasClaimErrorText(const std::exception_ptr& error, EmailAliasTarget target) {
+  if (std::optional<std::string> outcome = writeOutcomeText(error)) return *outcome;
   if (isTakenConflict(error)) return kTakenText;
   if (hasApiErrorCode(error, "HTTP_409"))
     return reasonOr(error, "You already have a " + lowerCaseAscii(target.label()) + " mailbox.");
@@ -103,6 +107,7 @@ std::string emailAliasClaimErrorText(const std::exception_ptr& error, EmailAlias
 }
 
 std::string emailAliasRenameErrorText(const std::exception_ptr& error) {
+  if (std::optional<std::string> outcome = writeOutcomeText(error)) return *outcome;
   if (isTakenConflict(error)) return kTakenText;
   if (isValidationError(error)) return "Invalid: " + reasonOr(error, "Invalid address.");
   return "Failed to update address.";
@@ -120,6 +125,10 @@ std::string emailAliasLastUsedText(const std::optional<DateTime>& lastUsedAt) {
 std::string emailAliasAllTakenText(bool isCompany) {
   return std::string(isCompany ? "Your company has" : "You have") +
          " a mailbox for every purpose. Edit one to change its name.";
+}
+
+std::string blockedSendersErrorText(const std::exception_ptr& error) {
+  return writeOutcomeText(error).value_or("Failed to update blocked senders.");
 }
 
 std::string blockedSendersUnblockedText(std::size_t count) {

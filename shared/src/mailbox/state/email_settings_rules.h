@@ -35,10 +35,13 @@ class EmailSettingsTab {
 [[nodiscard]] std::string emailAliasAvailabilityText(bool available, const std::string& reason);
 // "Company invoices" or "Personal invoices".
 [[nodiscard]] std::string emailAliasClaimLabel(bool isCompany, EmailAliasTarget target);
-// The toast of a refused claim, by the error's kind, code and the backend's reason.
+// The toast of a refused claim, by the error's kind, code and the backend's reason; a refusal in a 2xx body or a
+// lost answer says what writeOutcomeText says.
 [[nodiscard]] std::string emailAliasClaimErrorText(const std::exception_ptr& error, EmailAliasTarget target);
-// The toast of a refused change of address.
+// The toast of a refused change of address, the same way.
 [[nodiscard]] std::string emailAliasRenameErrorText(const std::exception_ptr& error);
+// The toast of a failed save of blocked senders: "Failed to update blocked senders.", or what writeOutcomeText says.
+[[nodiscard]] std::string blockedSendersErrorText(const std::exception_ptr& error);
 // "Never used", or "Last used 2024-03-05" in the local zone.
 [[nodiscard]] std::string emailAliasLastUsedText(const std::optional<DateTime>& lastUsedAt);
 // What a full form says instead: "Your company has a mailbox for every purpose. ..." or "You have ...".

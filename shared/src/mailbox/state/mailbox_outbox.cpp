@@ -8,6 +8,7 @@
 #include "platform/async/save_scope.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
@@ -37,6 +38,26 @@ std::string composeDeliveryFallback(bool scheduled) {
                    : "The message was not sent. It is saved in Drafts, so you can try again without retyping it.";
 }
 
+std::string composeNotDraftedText(const std::exception_ptr& failure) {
+  if (notConfirmed(failure)) {
+    return "The message was not sent. Saving it as a draft was not confirmed: look in Drafts before you write it "
+           "again.";
+  }
+  return "The message was not sent, and it could not be saved in Drafts: " +
+         mailboxErrorMessage(failure, "the server refused it.");
+}
+
+std::string composeNotSentText(bool scheduled) {
+  return std::string(scheduled ? "Scheduling the message was not confirmed, and it"
+                               : "Sending the message was not confirmed, and it") +
+         " is still in Drafts, so you can send it again.";
+}
+
+std::string composeNotFoundOutText() {
+  return "Sending the message was not confirmed, and the mailbox could not be read to find out. Look in Sent "
+         "before you send it again.";
+}
+
 void MailboxOutbox::deliver(MailboxConfig config, MailboxComposeDelivery delivery) {
   if (delivery.draftId) {
     // Its first delivery reports; this one would post it a second time.
@@ -53,25 +74,44 @@ Future<void> MailboxOutbox::delivering(std::shared_ptr<MailboxOutbox> self, Mail
                                        MailboxComposeDelivery delivery) {
   const platform::ProviderSubscription keepAlive = keepingMailbox(self->container());
   const bool scheduled = delivery.scheduledAt.has_value();
+  MailboxNotifier& mailbox = self->container().notifier(mailboxProvider);
   // The draft this delivery sends: the given one from the start, a new one once it is made.
-  auto claimed = std::make_shared<std::optional<std::string>>(delivery.draftId);
-  Future<void> attempt = [](std::shared_ptr<MailboxOutbox> self, MailboxComposeDelivery delivery,
-                            std::shared_ptr<std::optional<std::string>> claimed) -> Future<void> {
-    MailboxNotifier& mailbox = self->container().notifier(mailboxProvider);
-    // GCC 12 destroys a co_await's result twice inside a conditional expression: one await per statement.
-    MailboxMessage draft;
-    if (delivery.draftId) {
-      draft = co_await mailbox.updateDraft(*delivery.draftId, delivery.input);
+  std::optional<std::string> claimed = delivery.draftId;
+  Future<MailboxMessage> drafting = delivery.draftId ? mailbox.updateDraft(*delivery.draftId, delivery.input)
+                                                     : mailbox.createDraft(delivery.input, delivery.fromLocalPart);
+  std::exception_ptr failure = co_await platform::failureOf(drafting, platform::Cancellation::returned);
+  if (!failure && !claimed) {
+    claimed = drafting.get().messageId;
+    self->sending_.insert(*claimed);
+    self->changed();
+  }
+  // Without a stored draft the message is nowhere but in the report.
+  const bool stored = claimed.has_value();
+  bool sendFailed = false;
+  if (!failure) {
+    Future<std::string> sending = mailbox.sendDraft(*claimed, delivery.scheduledAt);
+    failure = co_await platform::failureOf(sending, platform::Cancellation::returned);
+    sendFailed = failure != nullptr;
+  }
+  if (sendFailed && notConfirmed(failure)) {
+    // It may have gone: the draft stays out of the lists, and Send out of reach, until a read of it finds out.
+    Future<std::optional<std::string>> finding = mailbox.findSent(*claimed);
+    const std::exception_ptr unread = co_await platform::failureOf(finding, platform::Cancellation::returned);
+    if (unread && platform::AsyncError{unread, {}}.isCancellation()) co_return;
+    self->sending_.erase(*claimed);
+    self->changed();
+    if (unread) {
+      logError("Compose send was not confirmed, and the message could not be read: " + describeException(unread).text);
+      config.reportDelivery(MailboxToastLevel::warning, composeNotFoundOutText());
+    } else if (finding.get()) {
+      config.reportDelivery(MailboxToastLevel::success, composeDeliveredText(delivery.input, scheduled));
     } else {
-      draft = co_await mailbox.createDraft(delivery.input, delivery.fromLocalPart);
-      *claimed = draft.messageId;
-      self->sending_.insert(draft.messageId);
-      self->changed();
+      logError("Compose send was not confirmed, and the message is still a draft");
+      config.reportDelivery(MailboxToastLevel::error, composeNotSentText(scheduled));
     }
-    static_cast<void>(co_await mailbox.sendDraft(draft.messageId, delivery.scheduledAt));
-  }(self, delivery, claimed);
-  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (*claimed) self->sending_.erase(**claimed);
+    co_return;
+  }
+  if (claimed) self->sending_.erase(*claimed);
   self->changed();
   if (!failure) {
     config.reportDelivery(MailboxToastLevel::success, composeDeliveredText(delivery.input, scheduled));
@@ -79,6 +119,10 @@ Future<void> MailboxOutbox::delivering(std::shared_ptr<MailboxOutbox> self, Mail
   }
   if (platform::AsyncError{failure, {}}.isCancellation()) co_return;
   logError("Compose send failed: " + describeException(failure).text);
+  if (!stored) {
+    config.reportDelivery(MailboxToastLevel::error, composeNotDraftedText(failure));
+    co_return;
+  }
   config.reportDelivery(MailboxToastLevel::error, mailboxErrorMessage(failure, composeDeliveryFallback(scheduled)));
 }
 
@@ -105,6 +149,9 @@ Future<void> MailboxOutbox::savingDraftOf(std::shared_ptr<MailboxOutbox> self, s
   if (!failure) {
     self->saved_[composer] = saving.get();
     config.toast(MailboxToastLevel::success, "Draft saved.");
+  } else if (notConfirmed(failure)) {
+    config.toast(MailboxToastLevel::warning,
+                 "Saving the draft was not confirmed: look in Drafts before you save it again.");
   } else if (!platform::AsyncError{failure, {}}.isCancellation()) {
     config.toast(MailboxToastLevel::error, "Failed to save the draft.");
   }

@@ -6,11 +6,14 @@
 
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/providers/chat/go_agent_session_providers.h"
 #include "shared/src/providers/chat/go_agent_trigger_announcement.h"
 #include "shared/src/services/chat/go_agent_rest_service.h"
@@ -174,13 +177,21 @@ platform::Future<AgentSessionTrigger> GoAgentTriggersController::runCreate(Self 
       Triggers triggers = without(self->currentList(), trigger.id);
       if (!isOver(trigger.state)) triggers.insert(triggers.begin(), trigger);
       self->setList(std::move(triggers));
+      // An agent's trigger is one of its board's triggers too: the board lists read again.
+      platform::publishChange(self->ref().container(), {record_kinds::boardTrigger});
     }
     co_return trigger;
-  }(std::move(self), std::move(request));
+  }(self, std::move(request));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return attempt.get();
   if (!platform::isCancellation(failure)) {
     logError("Failed to create agent trigger", {{"error", failureText(failure)}});
+  }
+  if (notConfirmed(failure) && self->mounted()) {
+    // It may have landed: the list read again shows whether it did before the caller offers it again.
+    self->reloadAgain_ = true;
+    platform::Future<void> reloading = self->reload(true);
+    co_await reloading;
   }
   std::rethrow_exception(failure);
 }
@@ -210,13 +221,20 @@ platform::Future<AgentSessionTrigger> GoAgentTriggersController::runUpdate(Self 
             [&triggerId](const AgentSessionTrigger& trigger) { return trigger.id == triggerId; }, answer);
       }
       self->setList(std::move(triggers));
+      // An agent's trigger is one of its board's triggers too: the board lists read again.
+      platform::publishChange(self->ref().container(), {record_kinds::boardTrigger});
     }
     co_return answer;
-  }(std::move(self), triggerId, std::move(request));
+  }(self, triggerId, std::move(request));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return attempt.get();
   if (!platform::isCancellation(failure)) {
     logError("Failed to update agent trigger", {{"triggerId", triggerId}, {"error", failureText(failure)}});
+  }
+  if (notConfirmed(failure) && self->mounted()) {
+    self->reloadAgain_ = true;
+    platform::Future<void> reloading = self->reload(true);
+    co_await reloading;
   }
   std::rethrow_exception(failure);
 }
@@ -234,6 +252,8 @@ platform::Future<void> GoAgentTriggersController::runDelete(Self self, std::stri
     if (self->mounted()) {
       ++self->mutations_;
       self->setList(without(self->currentList(), triggerId));
+      // An agent's trigger is one of its board's triggers too: the board lists read again.
+      platform::publishChange(self->ref().container(), {record_kinds::boardTrigger});
     }
   }(self, triggerId);
   const std::exception_ptr failure = co_await platform::failureOf(attempt);

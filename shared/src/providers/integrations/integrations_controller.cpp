@@ -6,9 +6,13 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/change_hub.h"
+#include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/services/integrations/integration_registry.h"
 #include "shared/src/services/integrations/integrations_service.h"
 
@@ -151,10 +155,17 @@ platform::Future<void> integrationsChanging(Controller self, IntegrationsService
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) {
     if (!platform::isCancellation(failure)) recordIntegrationsFailure(self, log.failure, log.properties, failure);
+    if (notConfirmed(failure) && self->mounted()) {
+      // It may have landed: the list read again shows whether it did before the caller offers it again.
+      platform::Future<void> reloading = self->loadIntegrations();
+      co_await reloading;
+    }
     std::rethrow_exception(failure);
   }
   logInfo(log.success, log.properties);
   if (!self->mounted()) co_return;
+  self->publishChanged();
+  // Its failure is the list's (recorded, kept), never the change's.
   platform::Future<void> reloading = self->loadIntegrations();
   co_await reloading;
 }
@@ -181,6 +192,10 @@ platform::Future<bool> connectionTestingVia(Controller self) {
 
 platform::Future<std::shared_ptr<IntegrationsService>> IntegrationsController::readService() {
   return ref().future(integrationsServiceProvider);
+}
+
+void IntegrationsController::publishChanged() {
+  if (mounted()) platform::publishChange(ref().container(), {record_kinds::integration});
 }
 
 platform::Future<void> IntegrationsController::loadIntegrations() { return integrationsLoading(shared_from_this()); }

@@ -50,6 +50,8 @@ class IntegrationsController : public platform::Notifier<IntegrationsState>,
 
   // For the operations' coroutines.
   [[nodiscard]] platform::Future<std::shared_ptr<IntegrationsService>> readService();
+  // Publishes a change of the integrations to the change hub (record_kinds::integration).
+  void publishChanged();
 };
 
 // Created once and kept while the application runs, whether or not a screen watches it.

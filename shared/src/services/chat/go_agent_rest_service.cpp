@@ -18,6 +18,7 @@
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/recorded_api_call.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/api_error_code.h"
 #include "shared/src/errors/exception_text.h"
@@ -330,15 +331,19 @@ platform::Future<std::vector<AgentSessionTrigger>> listTriggersCall(Client clien
   throw platform::StateError("Trigger pagination exceeded 100 pages.");
 }
 
-platform::Future<AgentSessionTrigger> triggerReply(platform::Future<HttpResponse> sending, const char* failureText) {
-  const HttpResponse response = co_await sending;
-  co_return AgentSessionTrigger::fromJson(objectReply(response, failureText, true));
+platform::Future<AgentSessionTrigger> triggerReply(platform::Future<HttpResponse> sending, const char* failureText,
+                                                   std::string notConfirmed) {
+  platform::Future<HttpResponse> answered = confirmedOrNot(std::move(sending), std::move(notConfirmed));
+  const HttpResponse response = co_await answered;
+  const Json reply = objectReply(response, failureText, true);
+  co_return AgentSessionTrigger::fromJson(acceptedOrRefused(reply, "The trigger was not saved."));
 }
 
 platform::Future<void> deleteTriggerCall(Client client, std::string url) {
   platform::Future<HttpResponse> sending = client->delete_(url, std::nullopt, "deleteAgentTrigger");
   const HttpResponse response = co_await sending;
   requireSuccess(response, "Failed to cancel trigger: ");
+  acceptedOrRefused(acceptedReply(response, "deleteAgentTrigger"), "The trigger was not cancelled.");
 }
 
 platform::Future<bool> deleteQueuedCall(Client client, std::string url, Start start) {
@@ -560,13 +565,14 @@ platform::Future<AgentSessionTrigger> GoAgentRestService::createTrigger(std::str
                                                                         AgentTriggerCreateRequest request) {
   const Json body = request.toJson(newRequestId());
   return triggerReply(client_->post(sessionUrl(sessionId, "/triggers"), body, "createAgentTrigger"),
-                      "Failed to create trigger: ");
+                      "Failed to create trigger: ", "Adding the trigger was not confirmed");
 }
 
 platform::Future<AgentSessionTrigger> GoAgentRestService::updateTrigger(std::string sessionId, std::string triggerId,
                                                                         AgentTriggerUpdateRequest request) {
   const std::string url = sessionUrl(sessionId, "/triggers/" + platform::encodePathSegment(triggerId));
-  return triggerReply(client_->patch(url, request.toJson(), "updateAgentTrigger"), "Failed to update trigger: ");
+  return triggerReply(client_->patch(url, request.toJson(), "updateAgentTrigger"),
+                      "Failed to update trigger: ", "Saving the trigger was not confirmed");
 }
 
 platform::Future<void> GoAgentRestService::deleteTrigger(std::string sessionId, std::string triggerId) {

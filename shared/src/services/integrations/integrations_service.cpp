@@ -8,11 +8,13 @@
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
+#include "platform/json/format_error.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/recorded_api_call.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/logging/log_utils.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/integrations/generic_integration_settings.h"
@@ -66,10 +68,13 @@ platform::Future<HttpResponse> sendIntegrationsRequest(const IntegrationsClient&
   return client->delete_(url, std::move(body), operation);
 }
 
-// The call's answer, logged with LogUtils::logApiCall; every 2xx is the answer.
-platform::Future<HttpResponse> integrationsExchange(IntegrationsClient client, std::string method, std::string url,
-                                                    std::optional<Json> body, const char* operation, CallStart start) {
+// The call's answer, logged with LogUtils::logApiCall; every 2xx is the answer. A POST whose answer was lost is
+// not confirmed, as `notConfirmed` says.
+platform::Future<HttpResponse> integrationsExchange(
+    IntegrationsClient client, std::string method, std::string url, std::optional<Json> body, const char* operation,
+    CallStart start, std::string notConfirmed = "Saving the integration was not confirmed") {
   platform::Future<HttpResponse> sending = sendIntegrationsRequest(client, method, url, std::move(body), operation);
+  if (method == "POST") sending = confirmedOrNot(std::move(sending), std::move(notConfirmed));
   HttpResponse response = co_await sending;
   LogUtils::logApiCall(url, method, std::chrono::duration_cast<std::chrono::microseconds>(integrationsNow() - start),
                        true, response.statusCode());
@@ -118,7 +123,7 @@ platform::Future<SettingsList> instancesListing(IntegrationsClient client, std::
   co_return list;
 }
 
-// A change whose answer carries nothing the caller needs: its body is not read, since any 2xx is the answer.
+// A change whose answer carries nothing the caller needs: any 2xx is the answer unless its body refuses.
 struct IntegrationChange {
   std::string method;
   const char* operation;
@@ -134,7 +139,14 @@ platform::Future<void> integrationChanging(IntegrationsClient client, Integratio
   logInfo(change.startMessage, startProperties);
   platform::Future<HttpResponse> exchange =
       integrationsExchange(client, change.method, url, std::move(body), change.operation, start);
-  co_await exchange;
+  const HttpResponse response = co_await exchange;
+  std::optional<Json> reply;
+  try {
+    reply = response.json();
+  } catch (const FormatError&) {
+    // A body that is no JSON says nothing against the 2xx.
+  }
+  if (reply) acceptedOrRefused(*reply, "The integration was not saved.");
   LogProperties successProperties = change.properties;
   successProperties.emplace_back("duration", integrationsMillis(start));
   logInfo(change.successMessage, successProperties);
@@ -185,7 +197,8 @@ platform::Future<ExportAnswer> assessmentExporting(IntegrationsClient client, Ex
           startProperties);
   const char* operation = call.instanceId ? "exportWithInstance" : "exportAssessment";
   platform::Future<HttpResponse> exchange =
-      integrationsExchange(client, "POST", url, call.request->toJson(), operation, start);
+      integrationsExchange(client, "POST", url, call.request->toJson(), operation, start,
+                           "The export was not confirmed: look in the connected system before you export again");
   const HttpResponse response = co_await exchange;
   ExportAnswer answer = exportAnswerOf(call.integrationId, replyObject(response, operation));
   properties.emplace_back("duration", integrationsMillis(start));
@@ -238,10 +251,10 @@ platform::Future<Page> reportedLookup(const IntegrationsClient& client, FergusLo
 template <class Item>
 platform::Future<Item> fergusCreating(IntegrationsClient client, const char* operation, std::string url, Json body,
                                       std::string_view key, CallStart start) {
-  platform::Future<HttpResponse> exchange =
-      integrationsExchange(client, "POST", url, std::move(body), operation, start);
+  platform::Future<HttpResponse> exchange = integrationsExchange(client, "POST", url, std::move(body), operation, start,
+                                                                 "Creating it in Fergus was not confirmed");
   const HttpResponse response = co_await exchange;
-  const Json reply = replyObject(response, operation);
+  const Json reply = acceptedOrRefused(replyObject(response, operation), "Fergus did not create it.");
   co_return Item::fromJson(requireObject(reply, key));
 }
 

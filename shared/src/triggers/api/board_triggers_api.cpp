@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "platform/http/url_encoding.h"
+#include "platform/json/format_error.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/write_outcome.h"
 
 namespace tessarel {
 
@@ -19,7 +21,8 @@ std::string triggersUrl(const std::string& path, const platform::FormFields& que
 std::string triggerPath(const std::string& id) { return "/" + platform::encodePathSegment(id); }
 
 BoardTrigger triggerOf(const HttpResponse& response, std::string_view operation) {
-  return BoardTrigger::fromJson(requireObject(replyObject(response, operation), "trigger"));
+  const Json reply = acceptedOrRefused(replyObject(response, operation), "The trigger was not saved.");
+  return BoardTrigger::fromJson(requireObject(reply, "trigger"));
 }
 
 platform::Future<BoardTriggerPage> listing(Client client, TriggerScope scope, std::string after) {
@@ -43,7 +46,8 @@ platform::Future<BoardTrigger> creating(Client client, std::string assessmentUid
   body["cadence"] = std::string(cadence.toJson());
   body["prompt"] = prompt;
   body["delivery_mode"] = std::string(TriggerDeliveryMode(TriggerDeliveryMode::turn).toJson());
-  platform::Future<HttpResponse> posting = client->post(triggersUrl(""), body, "createBoardTrigger");
+  platform::Future<HttpResponse> posting =
+      confirmedOrNot(client->post(triggersUrl(""), body, "createBoardTrigger"), "Adding the trigger was not confirmed");
   const HttpResponse response = co_await posting;
   co_return triggerOf(response, "createBoardTrigger");
 }
@@ -56,7 +60,8 @@ platform::Future<BoardTrigger> updating(Client client, std::string id, std::stri
   if (cadence) body["cadence"] = std::string(cadence->toJson());
   if (prompt) body["prompt"] = *prompt;
   if (runAt) body["run_at"] = runAt->toIso8601Utc();
-  platform::Future<HttpResponse> patching = client->patch(triggersUrl(triggerPath(id)), body, "updateBoardTrigger");
+  platform::Future<HttpResponse> patching = confirmedOrNot(
+      client->patch(triggersUrl(triggerPath(id)), body, "updateBoardTrigger"), "Saving the trigger was not confirmed");
   const HttpResponse response = co_await patching;
   co_return triggerOf(response, "updateBoardTrigger");
 }
@@ -64,7 +69,14 @@ platform::Future<BoardTrigger> updating(Client client, std::string id, std::stri
 platform::Future<void> deleting(Client client, std::string id) {
   platform::Future<HttpResponse> sending =
       client->delete_(triggersUrl(triggerPath(id)), std::nullopt, "deleteBoardTrigger");
-  co_await sending;
+  const HttpResponse response = co_await sending;
+  std::optional<Json> reply;
+  try {
+    reply = response.json();
+  } catch (const FormatError&) {
+    // A body that is no JSON says nothing against the 2xx.
+  }
+  if (reply) acceptedOrRefused(*reply, "The trigger was not deleted.");
 }
 
 }  // namespace

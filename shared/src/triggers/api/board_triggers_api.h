@@ -16,7 +16,9 @@ class HttpClientWrapper;
 // The REST client of "/go-api/triggers", through the one authenticated client with its default retries and time-out
 // (a create or update is repeated only when it surely did not reach the server). Every reply must be a JSON object;
 // an empty body or another value is a JsonTypeError. HTTP failures are the client's ApiErrors, passed on unchanged;
-// nothing is caught here. Ids go into the path percent-encoded as one segment. Main loop only.
+// a 2xx body that refuses ("success": false, an "error") is a RefusedError, and a create or update whose answer was
+// lost a NotConfirmedError (write_outcome.h); nothing is caught here. Ids go into the path percent-encoded as one
+// segment. Main loop only.
 class BoardTriggersApi {
  public:
   explicit BoardTriggersApi(std::shared_ptr<HttpClientWrapper> client) : client_(std::move(client)) {}

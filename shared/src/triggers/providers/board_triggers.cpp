@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <optional>
 
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/state_error.h"
 #include "shared/src/api/api_over_client.h"
 #include "shared/src/api/signed_in_calls.h"
+#include "shared/src/api/write_outcome.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/triggers/api/board_triggers_api.h"
 
 namespace tessarel {
@@ -23,6 +28,17 @@ Future<BoardTriggersApi> triggersApiOf(platform::Ref ref) { return readApiOverCl
 std::shared_ptr<BoardTriggers> holding(const std::weak_ptr<BoardTriggers>& self) {
   auto notifier = self.lock();
   return notifier && notifier->mounted() && notifier->state().value() ? notifier : nullptr;
+}
+
+// The scope's first page read again after a change whose answer was lost: the trigger `wanted` finds, if any.
+Future<std::optional<BoardTrigger>> readingBack(BoardTriggersApi api, TriggerScope scope,
+                                                std::function<bool(const BoardTrigger&)> wanted) {
+  Future<BoardTriggerPage> listing = api.listTriggers(std::move(scope));
+  const BoardTriggerPage page = co_await listing;
+  for (const BoardTrigger& trigger : page.triggers) {
+    if (wanted(trigger)) co_return trigger;
+  }
+  co_return std::nullopt;
 }
 
 }  // namespace
@@ -50,7 +66,20 @@ const BoardTriggersState* BoardTriggers::current() const { return mounted() ? st
 
 Future<BoardTriggersState> BoardTriggers::build() {
   if (!scope_.isResolvable()) return Future<BoardTriggersState>::ready(BoardTriggersState{});
+  // Another list's change of a trigger this list may show too: read again. Its own changes it has applied.
+  platform::followChanges(ref(), record_kinds::boardTrigger, [self = weak_from_this()](const platform::RecordChange&) {
+    auto notifier = self.lock();
+    if (notifier && notifier->mounted() && !notifier->publishing_) notifier->ref().invalidateSelf();
+  });
   return load(ref(), scope_);
+}
+
+void BoardTriggers::publish(const Self& self, const platform::Ref& ref, std::string id, bool removed) {
+  if (!ref.mounted()) return;
+  auto notifier = self.lock();
+  if (notifier) notifier->publishing_ = true;
+  platform::publishChange(ref.container(), {record_kinds::boardTrigger, std::move(id), removed});
+  if (notifier) notifier->publishing_ = false;
 }
 
 Future<BoardTriggersState> BoardTriggers::load(platform::Ref ref, TriggerScope scope) {
@@ -118,7 +147,18 @@ Future<BoardTrigger> BoardTriggers::creating(Self self, platform::Ref ref, Trigg
   }
   Future<BoardTriggersApi> reading = triggersApiOf(ref);
   const BoardTriggersApi api = co_await reading;
-  Future<BoardTrigger> sending = api.createTrigger(scope.assessmentUid, cadence, scope.category, std::move(prompt));
+  std::vector<std::string> known;
+  if (auto notifier = holding(self)) {
+    for (const BoardTrigger& trigger : notifier->current()->triggers) known.push_back(trigger.id);
+  }
+  // A create whose answer was lost landed when the list holds a new trigger of that prompt and cadence.
+  Future<BoardTrigger> sending = foundOutIfLost<BoardTrigger>(
+      api.createTrigger(scope.assessmentUid, cadence, scope.category, prompt), [api, scope, cadence, prompt, known] {
+        return readingBack(api, scope, [cadence, prompt, known](const BoardTrigger& trigger) {
+          return trigger.prompt == prompt && trigger.cadence == cadence &&
+                 std::find(known.begin(), known.end(), trigger.id) == known.end();
+        });
+      });
   BoardTrigger created = co_await sending;
   if (auto notifier = holding(self)) {
     const BoardTriggersState& list = *notifier->current();
@@ -126,28 +166,38 @@ Future<BoardTrigger> BoardTriggers::creating(Self self, platform::Ref ref, Trigg
     triggers.insert(triggers.end(), list.triggers.begin(), list.triggers.end());
     notifier->setState(BoardTriggersValue::data(list.copyWith(std::move(triggers))));
   }
+  publish(self, ref, created.id);
   co_return created;
 }
 
 Future<BoardTrigger> BoardTriggers::pause(BoardTrigger trigger) {
-  return mutating(weak_from_this(), ref(), trigger.id, "pause", std::nullopt, std::nullopt, std::nullopt);
+  return mutating(weak_from_this(), ref(), scope_, trigger.id, "pause", std::nullopt, std::nullopt, std::nullopt);
 }
 
 Future<BoardTrigger> BoardTriggers::resume(BoardTrigger trigger) {
-  return mutating(weak_from_this(), ref(), trigger.id, "resume", std::nullopt, std::nullopt, std::nullopt);
+  return mutating(weak_from_this(), ref(), scope_, trigger.id, "resume", std::nullopt, std::nullopt, std::nullopt);
 }
 
 Future<BoardTrigger> BoardTriggers::edit(BoardTrigger trigger, std::optional<TriggerCadence> cadence,
                                          std::optional<std::string> prompt, std::optional<DateTime> runAt) {
-  return mutating(weak_from_this(), ref(), trigger.id, "update", cadence, std::move(prompt), runAt);
+  return mutating(weak_from_this(), ref(), scope_, trigger.id, "update", cadence, std::move(prompt), runAt);
 }
 
-Future<BoardTrigger> BoardTriggers::mutating(Self self, platform::Ref ref, std::string id, std::string action,
-                                             std::optional<TriggerCadence> cadence, std::optional<std::string> prompt,
-                                             std::optional<DateTime> runAt) {
+Future<BoardTrigger> BoardTriggers::mutating(Self self, platform::Ref ref, TriggerScope scope, std::string id,
+                                             std::string action, std::optional<TriggerCadence> cadence,
+                                             std::optional<std::string> prompt, std::optional<DateTime> runAt) {
   Future<BoardTriggersApi> reading = triggersApiOf(ref);
   const BoardTriggersApi api = co_await reading;
-  Future<BoardTrigger> sending = api.updateTrigger(id, std::move(action), cadence, std::move(prompt), runAt);
+  // A change whose answer was lost landed when the trigger read again holds it.
+  Future<BoardTrigger> sending = foundOutIfLost<BoardTrigger>(
+      api.updateTrigger(id, action, cadence, prompt, runAt), [api, scope, id, action, cadence, prompt] {
+        return readingBack(api, scope, [id, action, cadence, prompt](const BoardTrigger& trigger) {
+          if (trigger.id != id) return false;
+          if (action == "pause") return trigger.status == AgentTriggerState::paused;
+          if (action == "resume") return trigger.status != AgentTriggerState::paused;
+          return (!prompt || trigger.prompt == *prompt) && (!cadence || trigger.cadence == *cadence);
+        });
+      });
   BoardTrigger changed = co_await sending;
   if (auto notifier = holding(self)) {
     const BoardTriggersState& list = *notifier->current();
@@ -156,6 +206,7 @@ Future<BoardTrigger> BoardTriggers::mutating(Self self, platform::Ref ref, std::
         triggers.begin(), triggers.end(), [&id](const BoardTrigger& trigger) { return trigger.id == id; }, changed);
     notifier->setState(BoardTriggersValue::data(list.copyWith(std::move(triggers))));
   }
+  publish(self, ref, id);
   co_return changed;
 }
 
@@ -172,6 +223,7 @@ Future<void> BoardTriggers::deleting(Self self, platform::Ref ref, std::string i
     std::erase_if(triggers, [&id](const BoardTrigger& trigger) { return trigger.id == id; });
     notifier->setState(BoardTriggersValue::data(list.copyWith(std::move(triggers))));
   }
+  publish(self, ref, id, true);
 }
 
 const platform::AsyncNotifierProviderFamily<BoardTriggers, TriggerScope> boardTriggersProvider =

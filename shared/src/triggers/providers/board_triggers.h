@@ -36,8 +36,11 @@ struct BoardTriggersState {
 //
 // Operations are not serialised, except that a second loadMore while one runs does nothing (it would append the
 // same page twice). A change confirmed while a refresh loads is applied to the previous list and published; the
-// refresh's own result replaces it when it arrives. Failures of loadMore and the changes pass to the caller and leave
-// the list as it was. Main loop only; after disposal an answer changes nothing.
+// refresh's own result replaces it when it arrives. Every change is published to the change hub
+// (record_kinds::boardTrigger), and every other list of triggers reads again when one is. A change whose answer was
+// lost reads the scope's first page to find out: it answers as done when it landed, else fails with a
+// NotConfirmedError saying so. Failures of loadMore and the changes pass to the caller and leave the list as it was.
+// Main loop only; after disposal an answer changes nothing.
 class BoardTriggers : public platform::AsyncNotifier<BoardTriggersState>,
                       public std::enable_shared_from_this<BoardTriggers> {
  public:
@@ -73,11 +76,13 @@ class BoardTriggers : public platform::AsyncNotifier<BoardTriggersState>,
                                                           std::string cursor);
   [[nodiscard]] static platform::Future<BoardTrigger> creating(Self self, platform::Ref ref, TriggerScope scope,
                                                                TriggerCadence cadence, std::string prompt);
-  [[nodiscard]] static platform::Future<BoardTrigger> mutating(Self self, platform::Ref ref, std::string id,
-                                                               std::string action,
+  [[nodiscard]] static platform::Future<BoardTrigger> mutating(Self self, platform::Ref ref, TriggerScope scope,
+                                                               std::string id, std::string action,
                                                                std::optional<TriggerCadence> cadence,
                                                                std::optional<std::string> prompt,
                                                                std::optional<DateTime> runAt);
+  // Tells the other lists what a change of this one changed; this one, which applied it, does not follow it.
+  static void publish(const Self& self, const platform::Ref& ref, std::string id, bool removed = false);
   [[nodiscard]] static platform::Future<void> deleting(Self self, platform::Ref ref, std::string id);
 
   // The list the notifier holds, a previous one kept through loading or an error included; null without one.
@@ -85,6 +90,7 @@ class BoardTriggers : public platform::AsyncNotifier<BoardTriggersState>,
 
   TriggerScope scope_;
   bool loadingMore_ = false;
+  bool publishing_ = false;
 };
 
 // "boardTriggersProvider(<scope>)": one list per scope, disposed with its list when nothing watches it.

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/services/providers/line_items_notifications.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/models/record_kinds.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/run_loop.h"
 
@@ -298,7 +300,12 @@ TEST_F(QuoteRequestsProviderTest, EachCallSendsItsRequestAndInvalidatesExactlyWh
     SCOPED_TRACE(row.label);
     backend_.respond(row.method, row.path, 200, row.reply);
     watchAll();
-    const int contactsBefore = container_.read(contactListsVersionProvider);
+    int contactChanges = 0;
+    const platform::ProviderSubscription contacts = container_.listen(
+        platform::changeHubProvider, [&contactChanges](const std::optional<platform::RecordChange>*,
+                                                       const std::optional<platform::RecordChange>& change) {
+          if (change && change->kind == record_kinds::contact) ++contactChanges;
+        });
     const int versionBefore = container_.read(lineItemsVersionProvider);
     std::string outcome;
     try {
@@ -312,7 +319,7 @@ TEST_F(QuoteRequestsProviderTest, EachCallSendsItsRequestAndInvalidatesExactlyWh
     EXPECT_EQ(request.rawPath, row.path);
     EXPECT_EQ(request.body, row.body);
     EXPECT_EQ(rereads(), row.reads);
-    EXPECT_EQ(container_.read(contactListsVersionProvider) - contactsBefore, row.contactRaises);
+    EXPECT_EQ(contactChanges, row.contactRaises);
     EXPECT_EQ(container_.read(lineItemsVersionProvider) - versionBefore, row.versionRaises);
     unwatchAll();
     // The GET rows replaced the detail's reply by their own path only; restore the request's reads.

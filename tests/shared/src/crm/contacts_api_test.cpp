@@ -424,6 +424,12 @@ TEST_F(ContactWriteTest, TheStoredContactMustEchoEveryValueSent) {
            kUpdateFails,
            R"({"clearTitle":true})"},
           {"a cleared licence", {{"clearLicense", true}}, {}, "ok", R"({"clearLicense":true})"},
+          {"an e-mail sent as null, cleared", {{"email", nullptr}}, {}, "ok", R"({"email":null})"},
+          {"an e-mail sent as null, still stored",
+           {{"email", nullptr}},
+           {{"email", "a@b.example"}},
+           kUpdateFails,
+           R"({"email":null})"},
       },
       true);
 }

@@ -78,7 +78,8 @@ class ContactsProviderTest : public test::SignedInBackendTest {
     backend_.respond("GET", kDetail, 200, Json{{"contact", providerContactJson("c-1")}}.dump());
     backend_.respond("GET", kOtherDetail, 200, Json{{"contact", providerContactJson("c-2")}}.dump());
     const Json echo = Json{{"contact", providerContactJson("c-1")}};
-    backend_.respond("POST", kList, 200, echo.dump());
+    // A created contact has an id of its own, whose detail nothing watched before.
+    backend_.respond("POST", kList, 200, Json{{"contact", providerContactJson("c-3")}}.dump());
     backend_.respond("PATCH", kDetail, 200, echo.dump());
     backend_.respond("POST", std::string(kDetail) + "/log-followup", 200, echo.dump());
     backend_.respond("DELETE", kDetail, 200, R"({"contactId":"c-1","deleted":true})");

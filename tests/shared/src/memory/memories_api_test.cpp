@@ -134,7 +134,18 @@ TEST_F(MemoriesApiTest, CreatingPostsTrimmedValuesThenReadsTheAnswersIdBack) {
        R"({"ok":true})",
        R"({"scope":"company","name":"roof","content":"Tiles."})",
        "argument uid is required"},
+      {"stored, and its read back failed: still done",
+       {MemoryScope::user},
+       R"({"uid":"m-gone"})",
+       R"({"scope":"user","name":"roof","content":"Tiles."})",
+       "memory m-gone roof"},
+      {"refused in a 2xx body",
+       {MemoryScope::user},
+       R"({"success":false,"error":"Too many memories"})",
+       R"({"scope":"user","name":"roof","content":"Tiles."})",
+       "RefusedError REFUSED"},
   };
+  backend_.respond("GET", "/go-api/memories/m-gone", 500, R"({"error":"down"})");
   serveMemory("/go-api/memories/m-9", "m-9");
   serveMemory("/go-api/memories/m-8", "m-8");
   for (const auto& row : cases) {

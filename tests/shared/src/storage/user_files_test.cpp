@@ -209,6 +209,46 @@ TEST_F(UserFilesTest, DeletingDropsTheFileAndTheLastOneLeavesAnEmptyList) {
   EXPECT_TRUE(notifier.state().value()->empty());
 }
 
+TEST_F(UserFilesTest, EveryListOfTheUsersFilesFollowsADeleteAndAnUpload) {
+  backend_.respond("GET", "/go-api/user/files", 200, R"({"files":[{"id":"f1"},{"id":"f2"}]})");
+  backend_.respond("GET", "/go-api/user/assessment-files", 200, R"({"files":[{"id":"f1"},{"id":"a1"}]})");
+  backend_.respond("GET", "/go-api/user/records", 200, R"({"records":[{"id":"f1"},{"id":"r1"}]})");
+  auto files = load(userFilesProvider);
+  (void)load(userAssessmentFilesProvider);
+  (void)load(userRecordsProvider);
+  backend_.clearRequests();
+  backend_.respond("DELETE", "/go-api/user/files/f1", 204, "");
+
+  runUntilComplete(container_.notifier(userFilesProvider).deleteFile(files[0]));
+  test::runUntilIdle();
+  EXPECT_EQ(idsOf(*container_.read(userFilesProvider).value()), (std::vector<std::string>{"f2"}));
+  EXPECT_EQ(idsOf(*container_.read(userAssessmentFilesProvider).value()), (std::vector<std::string>{"a1"}))
+      << "the pickers drop it too";
+  EXPECT_EQ(idsOf(*container_.read(userRecordsProvider).value()), (std::vector<std::string>{"r1"}));
+  EXPECT_EQ(requestLines(), (std::vector<std::string>{"DELETE /go-api/user/files/f1"})) << "dropped, not read again";
+
+  // A new file is read by every list, once each.
+  backend_.respond("POST", "/go-api/user/files", 201, R"({"assessment_file_uid":"f3"})");
+  backend_.respond("POST", "/go-api/files/f3/index", 200, "{}");
+  backend_.respond("GET", "/go-api/user/files", 200, R"({"files":[{"id":"f2"},{"id":"f3"}]})");
+  backend_.respond("GET", "/go-api/user/assessment-files", 200, R"({"files":[{"id":"a1"},{"id":"f3"}]})");
+  backend_.clearRequests();
+  const auto uploaded =
+      runUntilComplete(container_.notifier(userFilesProvider).uploadFiles({fileWith("c.txt", "c")}, std::nullopt), 30s);
+  EXPECT_EQ(uploaded.uploaded, 1);
+  ASSERT_TRUE(runLoopUntil([&] {
+    return !container_.read(userFilesProvider).isLoading() &&
+           !container_.read(userAssessmentFilesProvider).isLoading() &&
+           !container_.read(userRecordsProvider).isLoading() &&
+           backend_.requestCount("GET", "/go-api/user/records") > 0;
+  }));
+  test::runUntilIdle();
+  EXPECT_EQ(idsOf(*container_.read(userFilesProvider).value()), (std::vector<std::string>{"f2", "f3"}));
+  EXPECT_EQ(idsOf(*container_.read(userAssessmentFilesProvider).value()), (std::vector<std::string>{"a1", "f3"}));
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/user/files"), 1u);
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/user/assessment-files"), 1u);
+}
+
 TEST_F(UserFilesTest, AFolderIsListedByItsPathAndItsFilesDeletedOneByOneAFailureSkippedThenTheListReloads) {
   backend_.on("GET", "/go-api/user/files", [](const FakeRequest& request) {
     if (!request.queryParams.contains("path")) return FakeResponse{.body = R"({"files":[{"id":"f9"}]})"};
@@ -225,6 +265,8 @@ TEST_F(UserFilesTest, AFolderIsListedByItsPathAndItsFilesDeletedOneByOneAFailure
   const UserFilesNotifier::FolderDeletion deletion = runUntilComplete(notifier.deleteFolder("Plans / 2024"), 30s);
   EXPECT_EQ(deletion.deleted, 2) << "any 2xx deletes";
   EXPECT_EQ(deletion.total, 3);
+  // The list follows the change the deletion published.
+  runLoopUntil([&] { return requestsTo("GET", "/go-api/user/files").size() >= 2; });
   const std::vector<RecordedRequest> listed = requestsTo("GET", "/go-api/user/files");
   ASSERT_EQ(listed.size(), 2u) << "the folder, then the whole list again";
   EXPECT_EQ(listed[0].query, "path=Plans+%2F+2024");
@@ -256,6 +298,8 @@ TEST_F(UserFilesTest, UploadingCountsTheSuccessesLogsTheFailuresAndRefreshesOnce
   EXPECT_EQ(result.lastError, std::nullopt) << "a refused registration is no raised error";
 
   EXPECT_FALSE(test::matchingLogRecords({.level = "warn", .holds = {"b.txt"}}).empty());
+  runLoopUntil([&] { return backend_.requestCount("GET", "/go-api/user/files") > 0 && !notifier.state().isLoading(); });
+  test::runUntilIdle();
   EXPECT_EQ(backend_.requestCount("GET", "/go-api/user/files"), 1u);
   EXPECT_EQ(idsOf(*notifier.state().value()), (std::vector<std::string>{"f1"}));
   EXPECT_EQ(runUntilComplete(notifier.uploadFiles({}, std::nullopt)).uploaded, 0);

@@ -6,11 +6,13 @@
 #include <utility>
 
 #include "platform/async/owned_work.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/storage/base_upload_service.h"
 #include "shared/src/storage/user_files_api.h"
 
@@ -35,8 +37,9 @@ platform::Future<std::optional<std::string>> registerCertification(std::shared_p
 }
 
 // Whether the batch ran to its end with the form still open.
-platform::Future<bool> uploadEach(std::shared_ptr<HttpClientWrapper> client, std::vector<PlatformFile> files,
-                                  platform::CancellationToken open, const CertificationUploadHooks& hooks) {
+platform::Future<bool> uploadEach(std::shared_ptr<HttpClientWrapper> client, platform::ProviderContainer* container,
+                                  std::vector<PlatformFile> files, platform::CancellationToken open,
+                                  const CertificationUploadHooks& hooks) {
   for (PlatformFile& file : files) {
     const std::string contentType =
         BaseUploadService::getContentType(PlatformFileNameParts::extension(file.name()).value_or(""));
@@ -59,6 +62,8 @@ platform::Future<bool> uploadEach(std::shared_ptr<HttpClientWrapper> client, std
                                                            .size = size,
                                                            .folder = std::string(kContactCertificationsFolder)});
     std::optional<std::string> id = co_await registering;
+    // A new file of the user's library, whether or not the form is still open.
+    if (id && !id->empty()) platform::publishChange(*container, {record_kinds::userFile, *id});
     if (open.isCancelled()) co_return false;
     if (id && !id->empty()) {
       hooks.added(ContactCertification{.id = *id, .name = file.name(), .url = std::nullopt, .contentType = storedType});
@@ -79,13 +84,13 @@ platform::Future<void> addContactCertifications(platform::Future<UploadFileFilte
   if (!picked.rejected.empty()) report(hooks, picked.rejectionMessage());
   if (picked.accepted.empty()) co_return;
   hooks.uploading(true);
-  // Whether the uploads ran to their end; the container is used only before the first suspension.
+  // Whether the uploads ran to their end. The container outlives the batch: the application's root one.
   platform::Future<bool> attempt = [](platform::ProviderContainer* container, std::vector<PlatformFile> accepted,
                                       platform::CancellationToken open,
                                       CertificationUploadHooks hooks) -> platform::Future<bool> {
     platform::Future<std::shared_ptr<HttpClientWrapper>> reading = container->future(httpClientControllerProvider);
     std::shared_ptr<HttpClientWrapper> client = co_await reading;
-    platform::Future<bool> uploading = uploadEach(std::move(client), std::move(accepted), open, hooks);
+    platform::Future<bool> uploading = uploadEach(std::move(client), container, std::move(accepted), open, hooks);
     const bool finished = co_await uploading;
     co_return finished;
   }(&container, std::move(picked.accepted), open, hooks);

@@ -27,11 +27,12 @@ struct CertificationUploadHooks {
 };
 
 // Takes the files of one pick into a section: the picker's rejection is reported, then each accepted file in turn is
-// stored under its content address and registered in the user's library under kContactCertificationsFolder. A file
+// stored under its content address and registered in the user's library under kContactCertificationsFolder (each
+// registered file is published to the change hub as a user file, record_kinds::userFile). A file
 // that gets no id is reported ("Could not register <name>") and the batch goes on; a storage or network failure ends
 // the batch ("Certification upload failed: <error>"), keeping what was added. Once `open` is cancelled (the form
 // closed) the file under way still finishes, nothing more is added or said, and a failure is only logged. The
-// client is read once from `container`. Main loop only; never fails.
+// client is read once from `container`, which outlives the batch. Main loop only; never fails.
 [[nodiscard]] platform::Future<void> addContactCertifications(
     platform::Future<UploadFileFilterResult<PlatformFile>> picking, platform::ProviderContainer& container,
     platform::CancellationToken open, CertificationUploadHooks hooks);

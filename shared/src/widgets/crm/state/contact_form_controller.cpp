@@ -86,7 +86,7 @@ void ContactFormController::removeCertification(Certifications section, const st
 
 ContactFormErrors ContactFormController::submit() {
   if (saving_) return {};
-  ContactFormErrors errors = validateContactForm(inputs, existing_.has_value());
+  ContactFormErrors errors = validateContactForm(inputs, existing_ ? &*existing_ : nullptr);
   if (errors.any()) return errors;
   saving_ = true;
   failure_.reset();

@@ -24,6 +24,16 @@ void putText(Json& map, const char* key, const std::string& text) {
   if (!formBlank(text)) map[key] = formTrimmed(text);
 }
 
+// The text, or null when an edit blanked a stored one: the backend clears a text sent as null.
+void putTextOrClear(Json& map, const char* key, const std::string& text, const Contact* existing,
+                    const std::optional<std::string>& stored) {
+  if (!formBlank(text)) {
+    map[key] = formTrimmed(text);
+  } else if (existing && !formBlank(stored)) {
+    map[key] = nullptr;
+  }
+}
+
 // The local midnight `days` days from `today`'s local day.
 DateTime localDayFrom(const DateTime& today, int days) {
   const auto fields = localDateTimeFields(today);
@@ -120,6 +130,21 @@ ContactFormErrors validateContactForm(const ContactFormInputs& inputs, bool isEd
   return errors;
 }
 
+ContactFormErrors validateContactForm(const ContactFormInputs& inputs, const Contact* existing) {
+  ContactFormErrors errors = validateContactForm(inputs, existing != nullptr);
+  if (!existing) return errors;
+  const auto kept = [&errors](const char* key, bool blanked) {
+    if (blanked) errors.uncleared[key] = kContactFieldKeptText;
+  };
+  kept("legalName", formBlank(inputs.legalName) && !formBlank(existing->legalName));
+  kept("category", !inputs.category && existing->category);
+  kept("taxNumber", formBlank(inputs.taxNumber) && !formBlank(existing->taxNumber));
+  kept("account", formBlank(inputs.account) && !formBlank(existing->account));
+  kept("paymentPeriod", formBlank(inputs.paymentPeriod) && !formBlank(existing->paymentPeriod));
+  kept("areaOfService", formBlank(inputs.areaOfService) && !formBlank(existing->areaOfService));
+  return errors;
+}
+
 std::optional<double> parseContactAmount(const std::string& text) {
   const std::string value = formTrimmed(text);
   std::size_t at = (!value.empty() && (value[0] == '-' || value[0] == '+')) ? 1 : 0;
@@ -159,13 +184,13 @@ Json contactFormResult(const ContactFormInputs& inputs, const Contact* existing,
   Json map = Json::object();
   map["displayName"] = formTrimmed(inputs.displayName);
   map["status"] = std::string(inputs.status.toJson());
-  putText(map, "email", inputs.email);
-  putText(map, "phone", inputs.phone);
-  putText(map, "companyName", inputs.companyName);
+  putTextOrClear(map, "email", inputs.email, existing, existing ? existing->email : std::nullopt);
+  putTextOrClear(map, "phone", inputs.phone, existing, existing ? existing->phone : std::nullopt);
+  putTextOrClear(map, "companyName", inputs.companyName, existing, existing ? existing->companyName : std::nullopt);
   putText(map, "title", inputs.title);
   if (isEdit && !formBlank(existing->title) && formBlank(inputs.title)) map["clearTitle"] = true;
-  putText(map, "source", inputs.source);
-  putText(map, "ownerNotes", inputs.ownerNotes);
+  putTextOrClear(map, "source", inputs.source, existing, existing ? existing->source : std::nullopt);
+  putTextOrClear(map, "ownerNotes", inputs.ownerNotes, existing, existing ? existing->ownerNotes : std::nullopt);
   putText(map, "legalName", inputs.legalName);
   if (inputs.category) map["category"] = std::string(inputs.category->toJson());
   if (taxName) map["taxName"] = *taxName;
@@ -212,7 +237,8 @@ Json contactFormResult(const ContactFormInputs& inputs, const Contact* existing,
 
   std::vector<std::string> tags = inputs.selectedTags;
   if (!formBlank(inputs.customTag)) tags.push_back(formTrimmed(inputs.customTag));
-  if (!tags.empty()) map["tags"] = tags;
+  // An edit that took every tag away sends the empty list, which clears them.
+  if (!tags.empty() || (isEdit && !existing->tags.empty())) map["tags"] = tags;
   return map;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,17 +46,26 @@ struct ContactFormInputs {
   [[nodiscard]] static ContactFormInputs from(const Contact* existing);
 };
 
+// What the form says under a field that an edit blanked but the backend keeps (it drops a blank value of it).
+inline constexpr const char* kContactFieldKeptText = "This can't be cleared once saved";
+
 // The messages under the fields that failed; all none when the form may close.
 struct ContactFormErrors {
   std::optional<std::string> name;    // "Name is required"
   std::optional<std::string> amount;  // "Enter a valid amount"
   std::optional<std::string> rank;    // "Enter a rank of 1 or higher", only while the switch is on
-  [[nodiscard]] bool any() const { return name || amount || rank; }
+  // By payload key ("legalName", "category", "taxNumber", "account", "paymentPeriod", "areaOfService"): an edit
+  // emptied a stored value that an update cannot clear, kContactFieldKeptText.
+  std::map<std::string, std::string> uncleared;
+  [[nodiscard]] bool any() const { return name || amount || rank || !uncleared.empty(); }
 };
 [[nodiscard]] ContactFormErrors validateContactForm(const ContactFormInputs& inputs, bool isEdit);
+// The same checks for the form of `existing` (none: a new contact), and the fields its edit cannot clear.
+[[nodiscard]] ContactFormErrors validateContactForm(const ContactFormInputs& inputs, const Contact* existing);
 
-// The map the form closes with, keys in their fixed order, with the clear flags of an edit. `taxName` is the
-// resolved tax name, sent when there is one. Call only once validateContactForm found nothing.
+// The map the form closes with, keys in their fixed order, with the clear flags of an edit; an edit that blanked a
+// stored e-mail, phone, company, source or notes sends it as null, and one that took every tag away sends "tags": [].
+// `taxName` is the resolved tax name, sent when there is one. Call only once validateContactForm found nothing.
 [[nodiscard]] Json contactFormResult(const ContactFormInputs& inputs, const Contact* existing,
                                      const std::optional<std::string>& taxName);
 

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <utility>
 
 #include "platform/async/owned_work.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/crm/contacts_api.h"
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/utils/number_text.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/crm/state/crm_view_rules.h"
@@ -102,7 +105,28 @@ ContactRatesController::ContactRatesController(const std::string& /*contactId*/)
 void ContactRatesController::open(Contact contact) {
   if (std::exchange(opened_, true)) return;
   contact_ = std::move(contact);
+  // The banner shows the contact as it is stored: an edit elsewhere reads it again.
+  platform::followChanges(ref(), record_kinds::contact, [this](const platform::RecordChange& change) {
+    if (!change.removed && (change.wholeKind() || change.id == contact_.uid)) {
+      spawn(scope(), readingContact(self<ContactRatesController>()));
+    }
+  });
   load();
+}
+
+platform::Future<void> ContactRatesController::readingContact(std::shared_ptr<ContactRatesController> self) {
+  platform::Future<std::shared_ptr<ContactsApi>> obtaining = self->container().future(contactsApiProvider);
+  const std::shared_ptr<ContactsApi> api = co_await obtaining;
+  platform::Future<Contact> reading = api->getContact(self->contact_.uid);
+  const std::exception_ptr failure = co_await platform::failureOf(reading);
+  if (failure) {
+    // The banner keeps what it showed.
+    logWarning("ContactSupplierRatesScreen: failed to read contact " + self->contact_.uid + ": " +
+               apiErrorMessageOr(failure));
+    co_return;
+  }
+  self->contact_ = reading.get();
+  self->changed();
 }
 
 void ContactRatesController::load() {

@@ -46,7 +46,8 @@ struct ContactRatesSort {
 
 // The screen's work: the loads of pages, searches and sorts of one supplier's rates through the contacts client.
 // Every load asks for the current page, search and sort; only the newest load's answer is kept, so a slow older
-// reply never replaces a newer one. The search applies 400 ms after its last change (through the Clock). Keyed by
+// reply never replaces a newer one. The search applies 400 ms after its last change (through the Clock). The contact
+// is read again whenever a change of it is published to the change hub. Keyed by
 // the contact's id, so a rebuilt screen finds the page, search and sort it showed; disposed with the screen.
 // Main loop only.
 class ContactRatesController final : public platform::ControllerNotifier {
@@ -77,6 +78,7 @@ class ContactRatesController final : public platform::ControllerNotifier {
  private:
   [[nodiscard]] static platform::Future<void> loading(std::shared_ptr<ContactRatesController> self,
                                                       std::uint64_t generation);
+  [[nodiscard]] static platform::Future<void> readingContact(std::shared_ptr<ContactRatesController> self);
 
   bool opened_ = false;
   Contact contact_;

@@ -148,7 +148,20 @@ TEST_F(MailboxApiTest, EachCallSendsItsRequestAndReadsItsAnswer) {
        "/go-api/email-messages/d1/send", "", R"({"scheduledAt":"2025-03-05T01:07:00.000Z"})",
        reply(200, R"({"message": "queued"})"),
        [](ClientPtr c) { return sendOutcome(MailboxApi(c).sendDraft("d1", DateTime::utc(2025, 3, 5, 1, 7, 0, 250))); },
-       "no message sent"},
+       "NotConfirmedError NOT_CONFIRMED"},
+      {"a send answered without a status but with the sent message", "POST", "/go-api/email-messages/d1/send", "", "{}",
+       reply(200, R"({"message": {"messageId": "d1", "status": "SENT"}})"),
+       [](ClientPtr c) { return sendOutcome(MailboxApi(c).sendDraft("d1")); }, "d1 sent"},
+      {"a send whose 2xx body refuses", "POST", "/go-api/email-messages/d1/send", "", "{}",
+       reply(200, R"({"success": false, "error": "Mailbox is full"})"),
+       [](ClientPtr c) { return sendOutcome(MailboxApi(c).sendDraft("d1")); }, "RefusedError REFUSED"},
+      {"a draft whose 2xx body refuses", "POST", "/go-api/email-aliases/enquiries/drafts", "", kDraftBody,
+       reply(200, R"({"success": false})"),
+       [](ClientPtr c) {
+         return described(MailboxApi(c).createDraft("enquiries", draftTo("priya@example.com")),
+                          [](const MailboxMessage& m) { return m.messageId; });
+       },
+       "RefusedError REFUSED"},
       {"a send answered with the sent message", "POST", "/go-api/email-messages/d1/send", "", "{}",
        reply(200, R"({"message": {"messageId": "s1"}, "status": "SENT"})"),
        [](ClientPtr c) { return sendOutcome(MailboxApi(c).sendDraft("d1")); }, "s1 SENT"},
@@ -175,7 +188,9 @@ TEST_F(MailboxApiTest, ASendWaitsNinetySecondsForItsOneAttempt) {
   backend_.on("POST", "/go-api/email-messages/d1/send",
               [](const FakeRequest&) { return FakeResponse{.status = 200, .body = "{}", .hold = test::FakeHold()}; });
   const platform::Clock::TimePoint start = clock_.now();
-  EXPECT_EQ(test::apiFailureOf(MailboxApi(client_).sendDraft("d1"), std::chrono::seconds(200))->code(), "TIMEOUT");
+  // Its answer lost, the send may have gone: it is not confirmed, never failed.
+  EXPECT_EQ(test::apiFailureOf(MailboxApi(client_).sendDraft("d1"), std::chrono::seconds(200))->code(),
+            "NOT_CONFIRMED");
   EXPECT_EQ(clock_.now() - start, std::chrono::seconds(90));
   EXPECT_EQ(backend_.requests().size(), 1u);
 }

@@ -101,8 +101,9 @@ TEST_F(SendingIdentitiesApiTest, ATestWaitsSixtySecondsForItsOneAttempt) {
   backend_.on("POST", "/go-api/email/sending-identities/sid-2/test",
               [](const FakeRequest&) { return FakeResponse{.status = 200, .body = "{}", .hold = test::FakeHold()}; });
   const platform::Clock::TimePoint start = clock_.now();
+  // A test mail whose answer was lost may have gone: not confirmed, never failed.
   EXPECT_EQ(test::apiFailureOf(SendingIdentitiesApi(client_).testIdentity("sid-2"), std::chrono::seconds(200))->code(),
-            "TIMEOUT");
+            "NOT_CONFIRMED");
   EXPECT_EQ(clock_.now() - start, std::chrono::seconds(60));
   EXPECT_EQ(backend_.requests().size(), 1u);
 }

@@ -320,13 +320,14 @@ TEST_F(MailboxNotifierTest, ASentMessageGoesOnTopOfTheFolderThatShowsIt) {
   answer("GET", kMessages, page({"s0"}));
   runUntilComplete(mailbox.listMessages("enquiries", false, MailboxFolder::scheduled, "", "", false));
   answer("POST", "/go-api/email-messages/d1/send", R"({"message": {"messageId": "d1", "status": "SCHEDULED"}})");
-  EXPECT_EQ(runUntilComplete(mailbox.sendDraft("d1", DateTime::utc(2030, 1, 1))), "sent");
+  // No status: the returned message's says what happened.
+  EXPECT_EQ(runUntilComplete(mailbox.sendDraft("d1", DateTime::utc(2030, 1, 1))), "scheduled");
   EXPECT_EQ(ids(state().messages), "d1 s0");
   EXPECT_FALSE(state().isSendingCompose);
 
   answer("GET", kMessages, page({"d1", "d2"}));
   runUntilComplete(mailbox.listMessages("enquiries", false, MailboxFolder::drafts, "", "", false));
-  EXPECT_EQ(runUntilComplete(mailbox.sendDraft("d1")), "sent");
+  EXPECT_EQ(runUntilComplete(mailbox.sendDraft("d1")), "scheduled");
   EXPECT_EQ(ids(state().messages), "d2") << "a send now while Drafts is shown only removes the draft";
 
   answer("POST", "/go-api/email-messages/d2/send", R"({"error": "busy"})", 503);

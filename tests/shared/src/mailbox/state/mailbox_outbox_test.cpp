@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/save_scope.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
 #include "tests/shared/src/mailbox/providers/mailbox_backend_fixture.h"
 #include "tests/support/run_loop.h"
@@ -143,6 +144,81 @@ TEST_F(MailboxOutboxTest, AFailedSaveSaysSoAndStoresNothing) {
   ASSERT_TRUE(runLoopUntil([&] { return !outbox_.savingDraft(composer); }));
   EXPECT_EQ(toasts_, std::vector<std::string>{"MailboxToastLevel.error Failed to save the draft."});
   EXPECT_FALSE(outbox_.takeSavedDraft(composer));
+}
+
+TEST_F(MailboxOutboxTest, ATwoHundredThatRefusesTheSendIsAFailureWithTheServersReason) {
+  answer("POST", "/go-api/email-aliases/enquiries/drafts", R"({"message": {"messageId": "d1", "status": "DRAFT"}})");
+  answer("POST", "/go-api/email-messages/d1/send", R"({"success": false, "error": "Daily sending limit reached"})");
+  deliver({.input = {.toAddresses = {"a@x.example"}}, .fromLocalPart = "enquiries"});
+  EXPECT_EQ(alerts_, std::vector<std::string>{"MailboxToastLevel.error Daily sending limit reached"});
+  EXPECT_FALSE(outbox_.sending("d1")) << "the draft is offered again";
+}
+
+TEST_F(MailboxOutboxTest, ADraftTheServerRefusedIsNeverSaidToWaitInDrafts) {
+  answer("POST", "/go-api/email-aliases/enquiries/drafts", R"({"success": false})");
+  deliver({.input = {.toAddresses = {"a@x.example"}}, .fromLocalPart = "enquiries"});
+  ASSERT_EQ(alerts_.size(), 1u);
+  EXPECT_EQ(alerts_[0],
+            "MailboxToastLevel.error The message was not sent, and it could not be saved in Drafts: "
+            "The draft was not saved.");
+  EXPECT_EQ(backend_.requestCount("POST", "/go-api/email-aliases/enquiries/drafts"), 1u);
+  EXPECT_EQ(backend_.requests().size(), 1u) << "nothing is sent without a draft";
+}
+
+TEST_F(MailboxOutboxTest, ASendWhoseAnswerWasLostIsReadBackBeforeItIsOfferedAgain) {
+  const struct {
+    const char* label;
+    unsigned readStatus;
+    std::string readBody;
+    std::string alert;
+  } cases[] = {
+      {"still a draft", 200, R"({"messageId": "d7", "status": "DRAFT"})",
+       "MailboxToastLevel.error " + composeNotSentText(false)},
+      {"it went", 200, R"({"messageId": "d7", "status": "SENT"})",
+       "MailboxToastLevel.success Your message was sent to a@x.example."},
+      {"the read failed too", 404, R"({"error": "gone"})", "MailboxToastLevel.warning " + composeNotFoundOutText()},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.label);
+    alerts_.clear();
+    backend_.clearRequests();
+    answer("PUT", "/go-api/email-messages/d7/draft", R"({"messageId": "d7", "status": "DRAFT"})");
+    backend_.on("POST", "/go-api/email-messages/d7/send",
+                [](const test::FakeRequest&) { return test::FakeResponse{.fault = test::FakeFault::closeBeforeHead}; });
+    test::FakeHold reading;
+    backend_.on("GET", "/go-api/email-messages/d7", [&row, reading](const test::FakeRequest&) {
+      return test::FakeResponse{.status = row.readStatus, .body = row.readBody, .hold = reading};
+    });
+    outbox_.deliver(config(), {.input = {.toAddresses = {"a@x.example"}}, .draftId = "d7"});
+    ASSERT_TRUE(runLoopUntil([&] { return reading.held() > 0; }));
+    EXPECT_TRUE(outbox_.sending("d7")) << "Send is not offered while the read runs";
+    EXPECT_TRUE(alerts_.empty()) << "nothing is said before the read found out";
+    reading.release();
+    ASSERT_TRUE(runLoopUntil([&] { return !alerts_.empty(); }));
+    EXPECT_EQ(alerts_, std::vector<std::string>{row.alert});
+    EXPECT_FALSE(outbox_.sending("d7"));
+    EXPECT_EQ(backend_.requestCount("POST", "/go-api/email-messages/d7/send"), 1u) << "a send is never repeated";
+  }
+}
+
+TEST_F(MailboxOutboxTest, QuittingWhileASendRunsWaitsForItInTheApplicationsSaves) {
+  answer("POST", "/go-api/email-aliases/enquiries/drafts", R"({"message": {"messageId": "d1", "status": "DRAFT"}})");
+  test::FakeHold hold;
+  backend_.on("POST", "/go-api/email-messages/d1/send", [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"status": "sent"})", .hold = hold};
+  });
+  outbox_.deliver(config(), {.input = {.toAddresses = {"a@x.example"}}, .fromLocalPart = "enquiries"});
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() > 0; }));
+  EXPECT_FALSE(platform::SaveScope::application().idle()) << "the delivery is among the saves quit waits for";
+  // The composer and the mailbox that asked went; quitting drains the saves.
+  subscriptions_.clear();
+  platform::Future<std::vector<std::string>> draining =
+      platform::SaveScope::application().drain(std::chrono::seconds(5));
+  hold.release();
+  const std::vector<std::string> left = test::runUntilComplete(draining);
+  EXPECT_TRUE(left.empty()) << "nothing was left behind";
+  EXPECT_EQ(backend_.requestCount("POST", "/go-api/email-messages/d1/send"), 1u);
+  EXPECT_EQ(alerts_, std::vector<std::string>{"MailboxToastLevel.success Your message was sent to a@x.example."});
 }
 
 }  // namespace

@@ -108,6 +108,40 @@ TEST_F(BoardTriggersTest, ChangesApplyToTheListInPlace) {
   EXPECT_EQ(idsOf(loaded(board_)), "t9 t2 t3") << "a failure leaves the list";
 }
 
+TEST_F(BoardTriggersTest, AChangeInOneListIsReadAgainByTheOtherListsAndNotByItself) {
+  const TriggerScope category = TriggerScope::board("asm-1", "roofing");
+  answer("GET", "/go-api/triggers", pageJson({"t1"}));
+  BoardTriggers& triggers = watched(board_);
+  watched(category);
+  (void)loaded(board_);
+  (void)loaded(category);
+  backend_.clearRequests();
+  answer("PATCH", "/go-api/triggers/t1", R"({"trigger":)" + triggerJson("t1", "CHAT_TRIGGER", "PAUSED") + "}");
+  answer("GET", "/go-api/triggers", pageJson({"t1"}));
+  (void)runUntilComplete(triggers.pause(listedTrigger("t1")));
+  ASSERT_TRUE(test::runLoopUntil([&] { return backend_.requestCount("GET", "/go-api/triggers") > 0; }));
+  test::runUntilIdle();
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/triggers"), 1u) << "the other list only";
+  EXPECT_EQ(backend_.requests().back().queryParams.at("category"), "roofing");
+}
+
+TEST_F(BoardTriggersTest, ACreateWhoseAnswerWasLostIsReadBackBeforeItIsAnswered) {
+  answer("GET", "/go-api/triggers", pageJson({"t1"}));
+  BoardTriggers& triggers = watched(board_);
+  (void)loaded(board_);
+  backend_.on("POST", "/go-api/triggers",
+              [](const FakeRequest&) { return FakeResponse{.fault = test::FakeFault::closeBeforeHead}; });
+  try {
+    (void)runUntilComplete(triggers.create(TriggerCadence::daily, "Check the roof"));
+    ADD_FAILURE() << "created";
+  } catch (const ApiError& error) {
+    EXPECT_EQ(error.code(), "NOT_CONFIRMED");
+    EXPECT_NE(error.message().find("did not reach the server"), std::string::npos) << error.message();
+  }
+  EXPECT_EQ(backend_.requestCount("POST", "/go-api/triggers"), 1u);
+  EXPECT_EQ(idsOf(loaded(board_)), "t1");
+}
+
 TEST_F(BoardTriggersTest, LoadMoreAppendsTheNextPageOnceAndNothingWithoutACursor) {
   answer("GET", "/go-api/triggers", pageJson({"t1"}, "c2", true));
   BoardTriggers& triggers = watched(board_);

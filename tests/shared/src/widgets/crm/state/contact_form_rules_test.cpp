@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ Contact existingContact() {
   contact.displayName = "Harbour Roofing Co";
   contact.title = "Owner";
   contact.email = "quotes@harbour.example";
+  contact.phone = "021 555 0100";
+  contact.companyName = "Harbour Group";
+  contact.source = "Referral";
+  contact.ownerNotes = "Prefers mornings";
   contact.supplierPreferenceRank = 2;
   contact.supplierPreferenceScope = {"timber", " "};
   contact.insurance = ContactInsurance{.category = "Public liability", .amount = 2000000};
@@ -74,6 +79,16 @@ TEST(ContactFormRulesTest, ResultMapsMatchTheGoldenFile) {
          in.insuranceCategory.clear();
          in.insuranceAmount.clear();
          in.licenseLegalName.clear();
+       },
+       std::nullopt},
+      {"edit_empties_every_clearable_text_and_every_tag", true,
+       [](ContactFormInputs& in) {
+         in.email = " ";
+         in.phone.clear();
+         in.companyName.clear();
+         in.source.clear();
+         in.ownerNotes = "\n";
+         toggleContactTag(in.selectedTags, "roofing");
        },
        std::nullopt},
       {"edit_typed_scope_sent_unless_equal_ignoring_case", true,
@@ -183,6 +198,33 @@ TEST(ContactFormRulesTest, ChecksNameAmountAndRank) {
   }
   ContactFormInputs rankOff{.displayName = "A", .preferenceRank = "0"};
   EXPECT_FALSE(validateContactForm(rankOff, true).any()) << "no rank check while the switch is off";
+}
+
+TEST(ContactFormRulesTest, AnEditThatEmptiesAValueTheBackendKeepsSaysSoAtThatField) {
+  Contact existing = existingContact();
+  existing.legalName = "Harbour Holdings Ltd";
+  existing.category = ContactCategory::supplier;
+  existing.taxNumber = "12-345";
+  existing.account = "01-0001";
+  existing.paymentPeriod = "20th";
+  existing.areaOfService = "Auckland";
+  const ContactFormInputs untouched = ContactFormInputs::from(&existing);
+  EXPECT_FALSE(validateContactForm(untouched, &existing).any());
+  ContactFormInputs emptied = untouched;
+  emptied.legalName = " ";
+  emptied.category.reset();
+  emptied.taxNumber.clear();
+  emptied.account.clear();
+  emptied.paymentPeriod.clear();
+  emptied.areaOfService.clear();
+  const ContactFormErrors errors = validateContactForm(emptied, &existing);
+  EXPECT_TRUE(errors.any()) << "the form does not close on an edit the backend would not make";
+  const std::map<std::string, std::string> kept{
+      {"legalName", kContactFieldKeptText},     {"category", kContactFieldKeptText},
+      {"taxNumber", kContactFieldKeptText},     {"account", kContactFieldKeptText},
+      {"paymentPeriod", kContactFieldKeptText}, {"areaOfService", kContactFieldKeptText}};
+  EXPECT_EQ(errors.uncleared, kept);
+  EXPECT_FALSE(validateContactForm(emptied, nullptr).any()) << "a new contact has nothing to clear";
 }
 
 TEST(ContactFormRulesTest, FieldGroupsTakeColumnsOf280AtLeast) {
