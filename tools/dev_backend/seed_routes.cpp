@@ -29,7 +29,7 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 32> kReplyKinds = {"value",
+constexpr std::array<const char*, 34> kReplyKinds = {"value",
                                                      "field",
                                                      "record",
                                                      "first",
@@ -41,6 +41,8 @@ constexpr std::array<const char*, 32> kReplyKinds = {"value",
                                                      "setRemoveUpdate",
                                                      "delete",
                                                      "deleteListed",
+                                                     "push",
+                                                     "pull",
                                                      "updateListed",
                                                      "batchUpdate",
                                                      "lineItemTree",
@@ -296,6 +298,24 @@ class Evaluation {
   }
 
   // The record of `collection` whose list under "listKey" holds an entry with the id loses that entry.
+  // "push": `item` joins the list `inField` of the record, once (a property's new document); "pull": the items of that
+  // list whose id is `itemId` leave it. The record's readers then see what the write did.
+  Outcome editList(const std::string& collection, const Json& reply, const Json* record, bool adding) {
+    Json* stored = store_.findMutable(collection, idOf(reply, record));
+    if (stored == nullptr) return {404, std::nullopt};
+    Json& list = (*stored)[readString(reply, "inField").value_or("items")];
+    if (!list.is_array()) list = Json::array();
+    const Json* itemSpec = findValue(reply, adding ? "item" : "itemId");
+    const Json resolved = itemSpec != nullptr ? resolve(*itemSpec, record) : Json();
+    const std::string itemId =
+        adding ? readString(resolved, "id").value_or("") : (resolved.is_string() ? resolved.get<std::string>() : "");
+    if (itemId.empty()) return {400, Json{{"error", "The item has no id"}}};
+    std::erase_if(list.get_ref<Json::array_t&>(),
+                  [&itemId](const Json& each) { return readString(each, "id").value_or("") == itemId; });
+    if (adding) list.push_back(resolved);
+    return {200, Json::object()};
+  }
+
   Outcome deleteListed(const std::string& collection, const Json& reply, const Json* record) {
     const std::string listKey = readString(reply, "listKey").value_or("items");
     std::optional<Listed> found = findListed(collection, listKey, idOf(reply, record));
@@ -538,6 +558,8 @@ class Evaluation {
       return {204, Json()};
     }
     if (const auto collection = readString(reply, "deleteListed")) return deleteListed(*collection, reply, record);
+    if (const auto collection = readString(reply, "push")) return editList(*collection, reply, record, true);
+    if (const auto collection = readString(reply, "pull")) return editList(*collection, reply, record, false);
     if (const auto collection = readString(reply, "updateListed")) return updateListed(*collection, reply, record);
     if (const auto collection = readString(reply, "annotationLink")) return annotationLink(*collection, reply, record);
     if (const auto collection = readString(reply, "batchUpdate")) return batchUpdate(*collection, reply);

@@ -212,16 +212,17 @@ PropertyDetailScreen::PropertyDetailScreen(platform::ProviderContainer& containe
   });
   show_all();
   // The record as stored: it follows every change of the property, and a delete leaves it.
-  auto& record = platform::bindController(
-      *body_, container_, propertyRecordProvider(property_->id.value_or("")),
-      [this](PropertyRecordController& shown) {
-        property_ = shown.property() ? shown.property() : property_;
-        if (shown.removed()) {
-          platform::runLater(scope_, [this] { leaveRemoved(); });
-          return;
-        }
-        rebuildLater_.request();
-      });
+  auto& record = platform::bindController(*body_, container_, propertyRecordProvider(property_->id.value_or("")),
+                                          [this](PropertyRecordController& shown) {
+                                            property_ = shown.property() ? shown.property() : property_;
+                                            for (const ScreenNotice& notice : shown.takeNotices())
+                                              showNoticeToast(*this, notice);
+                                            if (shown.removed()) {
+                                              platform::runLater(scope_, [this] { leaveRemoved(); });
+                                              return;
+                                            }
+                                            rebuildLater_.request();
+                                          });
   record.show(property_);
   property_ = record.property();
   loadCost();
@@ -349,8 +350,9 @@ void PropertyDetailScreen::loadCost() {
 Gtk::Widget& PropertyDetailScreen::creationButton() {
   if (!creation_) {
     // The new assessment reaches the history through the change hub: the create publishes its property's change.
-    creation_ = std::make_unique<AssessmentCreationButton>(container_, AssessmentCreationContext::forProperty(property_),
-                                                           AssessmentCreationButton::Options{.iconSize = 16});
+    creation_ =
+        std::make_unique<AssessmentCreationButton>(container_, AssessmentCreationContext::forProperty(property_),
+                                                   AssessmentCreationButton::Options{.iconSize = 16});
     creation_->show_all();
   }
   return *creation_;

@@ -38,6 +38,7 @@ platform::Future<void> PropertyRecordController::reread(std::shared_ptr<Property
     // In place: whoever holds the record sees it as stored now.
     if (fresh && self->property_) *self->property_ = std::move(*fresh);
     if (fresh && !self->property_) self->property_ = fresh;
+    if (!fresh) self->notices_.post(UserNotificationSeverity::error, kPropertyRefreshFailedMessage);
   } while (self->readAgain_);
   self->reading_ = false;
   self->changed();

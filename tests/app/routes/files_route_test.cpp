@@ -422,8 +422,9 @@ TEST_F(FilesRouteTest, AFileAndThenAWholeFolderAreDeletedAfterAskingAndTheOpenFo
   EXPECT_EQ(chatFolder(), std::nullopt);
   EXPECT_EQ(storedFilesUnder(backend_.store(), "Invoices"), 0u);
   EXPECT_GT(storedFilesUnder(backend_.store(), "Plans/2024"), 0u) << "only that folder's files";
-  ASSERT_TRUE(runLoopUntil([this] { return directoryRows().count("Plans/2024") == 1; }, kBound));
-  EXPECT_EQ(directoryRows().count("Invoices"), 0u);
+  // The folders follow the deletes as the library is read again.
+  EXPECT_TRUE(runLoopUntil([this] { return directoryRows().count("Invoices") == 0; }, kBound));
+  EXPECT_EQ(directoryRows().count("Plans/2024"), 1u);
 }
 
 // On a window too narrow for the directory panel the folders are tiles: the assessments' container has no delete,

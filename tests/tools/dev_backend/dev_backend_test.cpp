@@ -393,6 +393,24 @@ TEST_F(DevBackendTest, TheDemoPropertiesComeInPagesTheTeamHasItsOwnAndADeleteTak
   EXPECT_EQ(runUntilComplete(properties.listCurrentUserPropertyRoles(), kBound).size(), 23u);
 }
 
+TEST_F(DevBackendTest, APropertysDocumentsAndPhotosAreWhatItsWritesLeft) {
+  PropertiesApi properties(signedInClient());
+  runUntilComplete(properties.deleteDocument("prop-kurrajong", "s3-prop-kurrajong-report"), kBound);
+  runUntilComplete(properties.deleteImage("prop-kurrajong", "s3-prop-kurrajong-front"), kBound);
+  Property house = runUntilComplete(properties.get("prop-kurrajong"), kBound);
+  ASSERT_EQ(house.documents.size(), 1u);
+  EXPECT_EQ(house.documents[0]->id, "s3-prop-kurrajong-plan");
+  EXPECT_EQ(house.images.size(), 2u);
+  // Added back, once however often it is added.
+  for (int times = 0; times < 2; ++times) {
+    runUntilComplete(properties.addDocument("prop-kurrajong", "s3-prop-kurrajong-report"), kBound);
+  }
+  house = runUntilComplete(properties.get("prop-kurrajong"), kBound);
+  ASSERT_EQ(house.documents.size(), 2u);
+  EXPECT_EQ(house.documents[1]->id, "s3-prop-kurrajong-report");
+  EXPECT_EQ(house.documents[1]->contentType, "application/pdf");
+}
+
 TEST_F(DevBackendTest, APropertyComesWithItsPhotosDocumentsTeamAndCostAndAViewersWritesAreRefused) {
   const auto client = signedInClient();
   PropertiesApi properties(client);

@@ -606,18 +606,25 @@ TEST_F(DemoWorkspaceTest, TheSeedHasAnAssessmentWithoutImagesAndTheTodosOfTheFir
 
 TEST_F(DemoWorkspaceTest, TheKitchenPhotoListsTheItemsOfAllThreeKitchenPhotosButNotTheOneOnAFile) {
   show("/assessments/asm-1003");
-  ASSERT_TRUE(runLoopUntil([&] { return find("line_item_row_li-1003-04") != nullptr; }, kBound));
-  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
-  auto* title = test::findWidgetAs<Gtk::Label>(*window_, "main_content_title");
-  ASSERT_TRUE(title);
-  EXPECT_EQ(title->get_text(), " Kitchen  (All items in this location)");
-  // The rows below the viewport are not bound: what is listed is the column's visible items.
-  auto* column = test::findWidgetAs<MainContent>(*window_, "main_content");
-  ASSERT_TRUE(column);
+  // The rows below the viewport are not bound (the photo above them fills it once an earlier test cached it): what
+  // is listed is the column's visible items.
+  MainContent* column = nullptr;
   const auto listed = [&](const std::string& id) {
     const auto& items = column->visibleItems();
     return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item->id == id; });
   };
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        column = test::findWidgetAs<MainContent>(*window_, "main_content");
+        return column && listed("li-1003-04");
+      },
+      kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return !sliding(*window_); }, kBound));
+  column = test::findWidgetAs<MainContent>(*window_, "main_content");
+  ASSERT_TRUE(column);
+  auto* title = test::findWidgetAs<Gtk::Label>(*window_, "main_content_title");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->get_text(), " Kitchen  (All items in this location)");
   for (const char* id : {"li-1003-01", "li-1003-04", "li-1003-08"}) EXPECT_TRUE(listed(id)) << id;
   EXPECT_FALSE(listed("li-1003-09")) << "the item on a file";
   EXPECT_TRUE(test::saveScreenshot(*window_, "demo_details_asm-1003"));

@@ -31,10 +31,11 @@ class MailboxDeliveryAlertTest : public testing::Test, protected test::GtkFirst 
   Gtk::Label caller_{"caller"};
 };
 
-TEST_F(MailboxDeliveryAlertTest, AnErrorReadsNotSentEveryOtherLevelSentAndOkCloses) {
+TEST_F(MailboxDeliveryAlertTest, AnErrorReadsNotSentAWarningNotConfirmedEveryOtherLevelSentAndOkCloses) {
   for (const auto& [level, title] :
        {std::pair{MailboxToastLevel::error, "Message not sent"}, std::pair{MailboxToastLevel::success, "Message sent"},
-        std::pair{MailboxToastLevel::warning, "Message sent"}, std::pair{MailboxToastLevel::info, "Message sent"}}) {
+        std::pair{MailboxToastLevel::warning, "Message not confirmed"},
+        std::pair{MailboxToastLevel::info, "Message sent"}}) {
     auto closed = showTessarelMailboxDeliveryAlert(caller_, level, "Your message is scheduled to send.");
     test::pumpEvents();
     ASSERT_NE(find<Gtk::Label>("mailbox_delivery_alert_title"), nullptr);

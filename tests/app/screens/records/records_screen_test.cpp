@@ -21,8 +21,10 @@
 #include "engine/codec/json_method_codec.h"
 #include "platform/channels/channel_transport.h"
 #include "platform/channels/file_selector_client.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/files/installed_file_selector.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -272,13 +274,15 @@ TEST_F(RecordsScreenTest, WhileAnUploadRunsItsButtonIsDisabledAndItsOutcomesShow
   settle();
   EXPECT_TRUE(find("records_upload_button")->get_sensitive()) << "a cancel goes back to idle";
 
+  // The upload publishes the record it made before it says it is done, as its flow does.
+  platform::publishChange(container_, {record_kinds::recording, "rec-new"});
   AudioUploadNotifier& upload = container_.notifier(audioUploadProvider);
   upload.setState({.status = AudioUploadStatus::done});
   settle();
   const auto* toast = dynamic_cast<Gtk::Label*>(test::findWidgetByName(*window_, "records_upload_toast_text"));
   ASSERT_NE(toast, nullptr);
   EXPECT_EQ(toast->get_text(), "Recording uploaded\nProcessing will begin shortly.");
-  EXPECT_EQ(backend_.requestCount("GET", kRecordsListPath), 2u) << "the finished upload reloads the list";
+  EXPECT_EQ(backend_.requestCount("GET", kRecordsListPath), 2u) << "the recording the upload made reloads the list";
   EXPECT_EQ(container_.read(audioUploadProvider).status, AudioUploadStatus::idle);
 
   upload.setState({.status = AudioUploadStatus::error, .errorMessage = "Summarize API returned 500"});
