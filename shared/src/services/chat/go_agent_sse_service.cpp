@@ -174,7 +174,7 @@ platform::Future<void> GoAgentSseService::establishConnection(Self self, std::ui
     throw std::runtime_error("SSE connection failed with status " + std::to_string(status));
   }
   self->streamOpen_ = true;
-  self->reconnect_.reset();
+  self->reconnect_.opened();
   self->lastDisconnectWasAuthError_ = false;
   self->emit(SseConnectionStatus::connected);
   logInfo("SSE connected", {{"sessionId", self->logSessionId()}});
@@ -272,6 +272,7 @@ void GoAgentSseService::processEvent(const SseEvent& event) {
     handleProtocolViolation("malformed event payload: " + error, event.type, dataLength);
     return;
   }
+  reconnect_.reset();
   if (event.sequence > 0 && decoded->type != GoAgentEventType::heartbeat && event.id && !event.id->starts_with("v2:")) {
     lastEventId_ = event.sequence;
     durableCursor_ = *event.id;
@@ -297,6 +298,7 @@ void GoAgentSseService::handleDisconnect(bool authFailure) {
   streamOpen_ = false;
   closeConnection();
   if (!shouldReconnect_) {
+    reconnect_.cancel();
     emit(SseConnectionStatus::disconnected);
     return;
   }

@@ -53,7 +53,9 @@ class AgentTransportUnavailableException : public std::runtime_error {
 // on `status`. It keeps the stream alive by itself: a stream silent for 60 s is dropped, a lost stream is reopened
 // after 2 s doubling to 30 s plus up to a quarter more (through the Clock), an authentication failure gets one
 // immediate retry, and every reopening resumes with "Last-Event-ID" (the durable cursor, else the last numeric
-// event id). disconnect() stops all of it until the next connect.
+// event id). The waits start over once an opened stream delivers an event that decodes or stays open for 30 s, so a
+// stream that opens and then breaks its protocol waits longer each time. disconnect() stops all of it until the next
+// connect.
 //
 // Each owner creates its own instance (shared, so that callbacks can tell when it is gone). Main loop only. An
 // attempt under way when disconnect() runs completes into nothing: its connection is closed at once, nothing is
