@@ -1,6 +1,7 @@
 #include "shared/src/services/chat/go_agent_sse_service.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -219,15 +220,23 @@ void GoAgentSseService::subscribe(std::shared_ptr<HttpStreamingConnection> conne
         if (!self) return;
         logWarning("SSE stream error; reconnecting",
                    {{"error", failureText(error)}, {"sessionId", self->logSessionId()}});
-        self->handleDisconnect();
+        self->handleEnd();
       },
       [weak] {
         const Self self = weak.lock();
         if (!self) return;
         logInfo("SSE stream closed",
                 {{"sessionId", self->logSessionId()}, {"shouldReconnect", self->shouldReconnect_ ? "true" : "false"}});
-        self->handleDisconnect();
+        self->handleEnd();
       });
+}
+
+void GoAgentSseService::handleEnd() {
+  if (pending_.empty()) {
+    handleDisconnect();
+  } else {
+    endAfterPending_ = true;
+  }
 }
 
 void GoAgentSseService::handleChunk(const std::string& chunk) {
@@ -257,7 +266,23 @@ void GoAgentSseService::handleLine(std::string_view line) {
     handleProtocolViolation(violation.what(), builder_.pendingType(), builder_.pendingDataUnits());
     return;
   }
-  if (event) processEvent(*event);
+  if (!event) return;
+  pending_.push_back(std::move(*event));
+  workOff_.request();
+}
+
+void GoAgentSseService::workOffEvents() {
+  for (std::size_t handled = 0; handled < kEventsPerTurn && !pending_.empty(); ++handled) {
+    const SseEvent event = std::move(pending_.front());
+    pending_.pop_front();
+    // A malformed event drops the stream, and the events after it with it.
+    processEvent(event);
+  }
+  if (!pending_.empty()) {
+    workOff_.request();
+  } else if (std::exchange(endAfterPending_, false)) {
+    handleEnd();
+  }
 }
 
 void GoAgentSseService::processEvent(const SseEvent& event) {
@@ -372,6 +397,8 @@ void GoAgentSseService::closeConnection() {
   heartbeat_.stop();
   builder_.clear();
   reader_.clear();
+  pending_.clear();
+  endAfterPending_ = false;
 }
 
 void GoAgentSseService::emit(SseConnectionStatus status) { status_.add(status); }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -389,6 +390,47 @@ TEST_F(GoAgentSseServiceTest, AStreamThatOpensAndThenBreaksItsProtocolWaitsLonge
     EXPECT_LT(gapMillis(8), 2500);
     service->dispose();
   }
+}
+
+// Before, every event of what was read was decoded and published ahead of anything of lower priority, so a flood
+// of events kept the window from being laid out and drawn until the whole backlog was worked off.
+TEST_F(GoAgentSseServiceTest, AFloodOfEventsLetsTheWindowDrawBetweenBatchesAndEveryEventArrivesInOrder) {
+  connect();
+  constexpr int kEvents = 10000;
+  std::string flood;
+  for (int event = 0; event < kEvents; ++event) {
+    flood += "event: token\ndata: {\"content\":\"" + std::to_string(event) + "\"}\n\n";
+  }
+  struct Frame {
+    const std::vector<GoAgentEvent>* events;
+    std::optional<std::size_t> publishedWhenDrawn;
+  } frame{&events_, std::nullopt};
+  streams_.back().write(flood);
+  // What the toolkit does to lay out and draw a window after a resize: an idle call at its redraw priority.
+  g_idle_add_full(
+      G_PRIORITY_HIGH_IDLE + 20,
+      +[](gpointer data) -> gboolean {
+        auto* frame = static_cast<Frame*>(data);
+        frame->publishedWhenDrawn = frame->events->size();
+        return G_SOURCE_REMOVE;
+      },
+      &frame, nullptr);
+  ASSERT_TRUE(test::runLoopUntil([&] { return frame.publishedWhenDrawn.has_value(); }));
+  EXPECT_LT(*frame.publishedWhenDrawn, std::size_t{kEvents / 10}) << "the frame waited for the flood";
+  waitForEvents(kEvents);
+  EXPECT_EQ(events_.front().content, "0");
+  EXPECT_EQ(events_.back().content, std::to_string(kEvents - 1));
+  EXPECT_TRUE(service_->isStreamOpen());
+
+  // The end of the stream comes after the events read before it.
+  events_.clear();
+  streams_.back().write(flood.substr(0, flood.find("event: token", flood.size() / 100)));
+  streams_.back().write("event: close\ndata: {}\n\n");
+  streams_.back().close();
+  waitForStatus("disconnected");
+  ASSERT_FALSE(events_.empty());
+  waitForEvents(std::size_t{kEvents / 100} + 1);
+  EXPECT_EQ(events_.back().type, GoAgentEventType::close);
 }
 
 // The data of an event is the user's conversation; a broken one is reported by its length.
