@@ -47,6 +47,9 @@ struct RetryPolicy {
 class Backoff {
  public:
   explicit Backoff(RetryPolicy policy) : policy_(std::move(policy)) {}
+  // Its timers call back into it where it is.
+  Backoff(const Backoff&) = delete;
+  Backoff& operator=(const Backoff&) = delete;
 
   // Runs `reopen` after the wait for one more failure in a row; nothing while a reopening is pending. A loss before
   // the opening held counts on from the failures before it.
