@@ -15,6 +15,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -220,13 +221,18 @@ struct ShellNotifications {
 };
 
 // Waits until the backend has seen no new refresh for a while after the controller went idle: a pending refresh
-// starts in a later turn than the one that ended the refresh before it.
+// starts in a later turn than the one that ended the refresh before it, and a change event that came within the
+// refresh spacing of the refresh before it is read when the spacing has passed.
 void settleRefreshes(StreamBackend& streams, const ShellNotifications& shell) {
+  const gint64 quietFor =
+      (std::chrono::microseconds(SystemNotificationStreamController::kRefreshSpacing) + std::chrono::milliseconds(100))
+          .count();
   std::size_t seen = 0;
-  for (int quietTurns = 0; quietTurns < 50;) {
+  gint64 quietSince = g_get_monotonic_time();
+  while (g_get_monotonic_time() - quietSince < quietFor) {
     g_main_context_iteration(nullptr, FALSE);
     const std::size_t now = streams.backend.requestCount("GET", kActive);
-    quietTurns = now == seen && shell.idle() ? quietTurns + 1 : 0;
+    if (now != seen || !shell.idle()) quietSince = g_get_monotonic_time();
     seen = now;
     if (!g_main_context_pending(nullptr)) g_usleep(200);
   }

@@ -33,9 +33,24 @@ Clock::Duration retryWait(const RetryPolicy& policy, int attempt) {
 
 void Backoff::schedule(std::function<void()> reopen) {
   if (pending_.isActive()) return;
+  holding_.cancel();
   Clock& clock = Clock::current();
   ++failures_;
   pending_ = clock.timer(retryWait(policy_, failures_, clock.wallMillis()), std::move(reopen));
+}
+
+void Backoff::cancel() {
+  pending_.cancel();
+  holding_.cancel();
+}
+
+void Backoff::opened() {
+  holding_ = Clock::current().timer(policy_.maxDelay, [this] { failures_ = 0; });
+}
+
+void Backoff::reset() {
+  holding_.cancel();
+  failures_ = 0;
 }
 
 }  // namespace tessarel::platform

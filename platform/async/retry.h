@@ -40,19 +40,26 @@ struct RetryPolicy {
 [[nodiscard]] Clock::Duration retryWait(const RetryPolicy& policy, int attempt);
 
 // The reopening of something meant to stay open (an event stream) after each loss: failures in a row wait the
-// policy's growing delays, and a success starts them over. `maxAttempts` and `shouldRetry` do not apply; the owner
-// decides whether to schedule at all. Timers run on the Clock; destroying the backoff cancels a pending reopening.
-// Main loop only.
+// policy's growing delays, and a success starts them over. An opening alone is no success: a stream that connects
+// and then breaks its protocol must wait longer each time, as one that fails to connect does. `maxAttempts` and
+// `shouldRetry` do not apply; the owner decides whether to schedule at all. Timers run on the Clock; destroying the
+// backoff cancels a pending reopening. Main loop only.
 class Backoff {
  public:
   explicit Backoff(RetryPolicy policy) : policy_(std::move(policy)) {}
+  // Its timers call back into it where it is.
+  Backoff(const Backoff&) = delete;
+  Backoff& operator=(const Backoff&) = delete;
 
-  // Runs `reopen` after the wait for one more failure in a row; nothing while a reopening is pending.
+  // Runs `reopen` after the wait for one more failure in a row; nothing while a reopening is pending. A loss before
+  // the opening held counts on from the failures before it.
   void schedule(std::function<void()> reopen);
-  // Drops the pending reopening; the count of failures stays.
-  void cancel() { pending_.cancel(); }
-  // After a success: the next failure waits the first delay again.
-  void reset() { failures_ = 0; }
+  // Drops the pending reopening and the watch of an opening; the count of failures stays.
+  void cancel();
+  // After an opening: a success once it has stayed open for the policy's longest delay, unless a loss comes first.
+  void opened();
+  // After a success (what was opened delivered something well formed): the next failure waits the first delay.
+  void reset();
 
   [[nodiscard]] bool isPending() const { return pending_.isActive(); }
   [[nodiscard]] int failures() const { return failures_; }
@@ -62,6 +69,7 @@ class Backoff {
   RetryPolicy policy_;
   int failures_ = 0;
   Timer pending_;
+  Timer holding_;
 };
 
 // Runs `operation` until it succeeds or the policy gives up, then completes as its last attempt did. Cancelling

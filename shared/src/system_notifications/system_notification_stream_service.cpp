@@ -21,7 +21,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const platform::RetryPolicy kReconnectPolicy{.firstDelay = 2s, .factor = 2.0, .maxDelay = 30s};
+// Jittered, so that clients dropped together by a backend restart do not all come back in the same instant.
+const platform::RetryPolicy kReconnectPolicy{.firstDelay = 2s, .factor = 2.0, .maxDelay = 30s, .jitter = true};
 
 std::string_view trimmedField(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -124,7 +125,7 @@ platform::Future<void> SystemNotificationStreamService::establish(Self self, std
     co_return;
   }
   self->connected_ = true;
-  self->reconnect_.reset();
+  self->reconnect_.opened();
   self->emit(SystemNotificationStreamConnectionStatus::connected);
   logInfo("System notification stream connected");
   self->watchHeartbeat();
@@ -183,8 +184,10 @@ void SystemNotificationStreamService::handleLine(Line& line, std::string_view te
     line.data += data;
   } else if (text.empty()) {
     const std::string event = std::move(line.event);
+    const bool dispatched = !event.empty() || !line.data.empty();
     line.event.clear();
     line.data.clear();
+    if (dispatched) reconnect_.reset();
     if (event == "system_notifications_changed" || event == "user_notifications_changed") onChange_();
   }
 }
@@ -243,13 +246,30 @@ SystemNotificationStreamConnectionStatus SystemNotificationStreamController::bui
   if (!service_) {
     platform::Ref ref = this->ref();
     service_ = std::make_shared<SystemNotificationStreamService>(
-        ref,
-        [this, ref] {
-          platform::spawn(scope_, ref.container().notifier(systemNotificationControllerProvider).refresh());
-        },
+        ref, [this] { refreshForChange(); },
         [this](SystemNotificationStreamConnectionStatus status) { setState(status); });
   }
   return SystemNotificationStreamConnectionStatus::disconnected;
+}
+
+void SystemNotificationStreamController::refreshForChange() {
+  // A refresh already due starts after this event and so covers it.
+  if (refreshDue_.isActive()) return;
+  platform::Clock& clock = platform::Clock::current();
+  const platform::Clock::Duration since =
+      lastRefresh_ ? std::chrono::duration_cast<platform::Clock::Duration>(clock.now() - *lastRefresh_)
+                   : kRefreshSpacing;
+  if (since >= kRefreshSpacing) {
+    startRefresh();
+    return;
+  }
+  refreshDue_ = clock.timer(kRefreshSpacing - since, [this] { startRefresh(); });
+}
+
+// The controller's refresh runs one read at a time and queues at most one more.
+void SystemNotificationStreamController::startRefresh() {
+  lastRefresh_ = platform::Clock::current().now();
+  platform::spawn(scope_, ref().container().notifier(systemNotificationControllerProvider).refresh());
 }
 
 void SystemNotificationStreamController::connect() { service_->connect(); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ enum class SystemNotificationStreamConnectionStatus { disconnected, connecting, 
 
 // Keeps the two notification event streams open while wanted ("/go-api/notifications/stream", then
 // "/go-api/notifications/me/stream"), watches both with one 60 s heartbeat and reopens both after any failure,
-// after 2, 4, 8, 16, then 30 s on the Clock, back to 2 s once both opened. Each change event calls `onChange`;
-// the events carry nothing else the client uses. Shared so that callbacks can tell when it is gone; main loop
+// after 2, 4, 8, 16, then 30 s on the Clock, each drawn at random from its upper half. The waits start over at 2 s
+// once an opened stream delivers an event or both stay open for 30 s: a stream that opens and then breaks its
+// protocol waits longer each time. Each change event calls `onChange`; the events carry nothing else the client
+// uses. Shared so that callbacks can tell when it is gone; main loop
 // only. After dispose() nothing is opened or reported again.
 class SystemNotificationStreamService : public std::enable_shared_from_this<SystemNotificationStreamService> {
  public:
@@ -43,7 +46,7 @@ class SystemNotificationStreamService : public std::enable_shared_from_this<Syst
   void disconnect();
   void dispose();
 
-  // 2 s times 2 to the attempt (0 to 4), at most 30 s.
+  // 2 s times 2 to the attempt (0 to 4), at most 30 s, before its jitter.
   [[nodiscard]] static platform::Clock::Duration reconnectDelay(int attempt);
 
  private:
@@ -78,9 +81,13 @@ class SystemNotificationStreamService : public std::enable_shared_from_this<Syst
 };
 
 // The connection status of the notification streams, which the shell connects after its first frame and
-// disconnects when it goes. Each change event refreshes systemNotificationControllerProvider.
+// disconnects when it goes. Change events refresh systemNotificationControllerProvider: the first at once, and those
+// that follow within kRefreshSpacing of the refresh before share one refresh at its end, so that a flood of events
+// reads the notices about once a second and the last event of a flood is always followed by a read.
 class SystemNotificationStreamController : public platform::Notifier<SystemNotificationStreamConnectionStatus> {
  public:
+  static constexpr std::chrono::milliseconds kRefreshSpacing = std::chrono::seconds(1);
+
   ~SystemNotificationStreamController() override;
 
   [[nodiscard]] SystemNotificationStreamConnectionStatus build() override;
@@ -88,8 +95,13 @@ class SystemNotificationStreamController : public platform::Notifier<SystemNotif
   void disconnect();
 
  private:
+  void refreshForChange();
+  void startRefresh();
+
   std::shared_ptr<SystemNotificationStreamService> service_;
   platform::CancellationScope scope_;
+  platform::Timer refreshDue_;
+  std::optional<platform::Clock::TimePoint> lastRefresh_;
 };
 
 extern const platform::NotifierProvider<SystemNotificationStreamController> systemNotificationStreamControllerProvider;

@@ -140,5 +140,46 @@ TEST(Retry, ABackoffWaitsLongerForEachFailureInARowAndASuccessStartsItOver) {
   EXPECT_EQ(reopenedAt.back(), 150000 + 2000) << "back to the first delay after a success";
 }
 
+TEST(Retry, AnOpeningIsASuccessOnlyOnceItHeldForTheLongestDelayOrDeliveredSomething) {
+  VirtualClock clock(1'000'000);
+  ScopedClock installed(clock);
+  clock.setAutoAdvance(false);
+  Backoff backoff(RetryPolicy{.firstDelay = 2000ms, .factor = 2.0, .maxDelay = 30000ms});
+  std::vector<std::int64_t> waits;
+  std::int64_t lostAt = 0;
+  const auto lose = [&] {
+    lostAt = clock.wallMillis();
+    backoff.schedule([&] { waits.push_back(clock.wallMillis() - lostAt); });
+    ASSERT_TRUE(clock.advanceToNextTimer());
+  };
+  // Opened and broken at once, three times: each wait is longer.
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    backoff.opened();
+    clock.advance(29s);
+    lose();
+  }
+  EXPECT_EQ(waits, (std::vector<std::int64_t>{2000, 4000, 8000}));
+  EXPECT_FALSE(clock.hasPendingTimers()) << "a loss ends the watch of its opening";
+
+  backoff.opened();
+  clock.advance(30s);
+  lose();
+  EXPECT_EQ(waits.back(), 2000) << "an opening that held for the longest delay was a success";
+
+  backoff.opened();
+  lose();
+  EXPECT_EQ(waits.back(), 4000);
+  backoff.opened();
+  backoff.reset();
+  EXPECT_FALSE(clock.hasPendingTimers());
+  lose();
+  EXPECT_EQ(waits.back(), 2000) << "something delivered is a success at once";
+
+  backoff.opened();
+  backoff.cancel();
+  EXPECT_FALSE(clock.hasPendingTimers()) << "cancel ends the watch too";
+  EXPECT_EQ(backoff.failures(), 1);
+}
+
 }  // namespace
 }  // namespace tessarel::platform::retry_test

@@ -1,6 +1,7 @@
 #include "shared/src/services/chat/go_agent_sse_service.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -174,7 +175,7 @@ platform::Future<void> GoAgentSseService::establishConnection(Self self, std::ui
     throw std::runtime_error("SSE connection failed with status " + std::to_string(status));
   }
   self->streamOpen_ = true;
-  self->reconnect_.reset();
+  self->reconnect_.opened();
   self->lastDisconnectWasAuthError_ = false;
   self->emit(SseConnectionStatus::connected);
   logInfo("SSE connected", {{"sessionId", self->logSessionId()}});
@@ -219,15 +220,23 @@ void GoAgentSseService::subscribe(std::shared_ptr<HttpStreamingConnection> conne
         if (!self) return;
         logWarning("SSE stream error; reconnecting",
                    {{"error", failureText(error)}, {"sessionId", self->logSessionId()}});
-        self->handleDisconnect();
+        self->handleEnd();
       },
       [weak] {
         const Self self = weak.lock();
         if (!self) return;
         logInfo("SSE stream closed",
                 {{"sessionId", self->logSessionId()}, {"shouldReconnect", self->shouldReconnect_ ? "true" : "false"}});
-        self->handleDisconnect();
+        self->handleEnd();
       });
+}
+
+void GoAgentSseService::handleEnd() {
+  if (pending_.empty()) {
+    handleDisconnect();
+  } else {
+    endAfterPending_ = true;
+  }
 }
 
 void GoAgentSseService::handleChunk(const std::string& chunk) {
@@ -257,7 +266,23 @@ void GoAgentSseService::handleLine(std::string_view line) {
     handleProtocolViolation(violation.what(), builder_.pendingType(), builder_.pendingDataUnits());
     return;
   }
-  if (event) processEvent(*event);
+  if (!event) return;
+  pending_.push_back(std::move(*event));
+  workOff_.request();
+}
+
+void GoAgentSseService::workOffEvents() {
+  for (std::size_t handled = 0; handled < kEventsPerTurn && !pending_.empty(); ++handled) {
+    const SseEvent event = std::move(pending_.front());
+    pending_.pop_front();
+    // A malformed event drops the stream, and the events after it with it.
+    processEvent(event);
+  }
+  if (!pending_.empty()) {
+    workOff_.request();
+  } else if (std::exchange(endAfterPending_, false)) {
+    handleEnd();
+  }
 }
 
 void GoAgentSseService::processEvent(const SseEvent& event) {
@@ -272,6 +297,7 @@ void GoAgentSseService::processEvent(const SseEvent& event) {
     handleProtocolViolation("malformed event payload: " + error, event.type, dataLength);
     return;
   }
+  reconnect_.reset();
   if (event.sequence > 0 && decoded->type != GoAgentEventType::heartbeat && event.id && !event.id->starts_with("v2:")) {
     lastEventId_ = event.sequence;
     durableCursor_ = *event.id;
@@ -297,6 +323,7 @@ void GoAgentSseService::handleDisconnect(bool authFailure) {
   streamOpen_ = false;
   closeConnection();
   if (!shouldReconnect_) {
+    reconnect_.cancel();
     emit(SseConnectionStatus::disconnected);
     return;
   }
@@ -370,6 +397,8 @@ void GoAgentSseService::closeConnection() {
   heartbeat_.stop();
   builder_.clear();
   reader_.clear();
+  pending_.clear();
+  endAfterPending_ = false;
 }
 
 void GoAgentSseService::emit(SseConnectionStatus status) { status_.add(status); }

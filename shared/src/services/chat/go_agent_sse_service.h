@@ -2,14 +2,17 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/async/owned_work.h"
 #include "platform/async/retry.h"
 #include "platform/async/silence_watch.h"
 #include "platform/async/stream.h"
@@ -53,7 +56,11 @@ class AgentTransportUnavailableException : public std::runtime_error {
 // on `status`. It keeps the stream alive by itself: a stream silent for 60 s is dropped, a lost stream is reopened
 // after 2 s doubling to 30 s plus up to a quarter more (through the Clock), an authentication failure gets one
 // immediate retry, and every reopening resumes with "Last-Event-ID" (the durable cursor, else the last numeric
-// event id). disconnect() stops all of it until the next connect.
+// event id). Lines are read as they come, but the events are decoded and published a few at a time at idle turns of
+// the main loop, below its drawing, so that a flood of events never keeps the window from being drawn; the end of
+// the body is handled once the events before it are. The waits start over once an opened stream delivers an event that
+// decodes or stays open for 30 s, so a stream that opens and then breaks its protocol waits longer each time.
+// disconnect() stops all of it until the next connect.
 //
 // Each owner creates its own instance (shared, so that callbacks can tell when it is gone). Main loop only. An
 // attempt under way when disconnect() runs completes into nothing: its connection is closed at once, nothing is
@@ -63,6 +70,8 @@ class GoAgentSseService : public std::enable_shared_from_this<GoAgentSseService>
   static constexpr std::chrono::milliseconds kHeartbeatTimeout = std::chrono::seconds(60);
   static constexpr std::chrono::milliseconds kFirstReconnectDelay = std::chrono::seconds(2);
   static constexpr std::chrono::milliseconds kMaxReconnectDelay = std::chrono::seconds(30);
+  // The most events decoded and published in one turn of the main loop.
+  static constexpr std::size_t kEventsPerTurn = 32;
 
   [[nodiscard]] static std::shared_ptr<GoAgentSseService> create(std::shared_ptr<HttpClientWrapper> client);
   ~GoAgentSseService();
@@ -116,6 +125,9 @@ class GoAgentSseService : public std::enable_shared_from_this<GoAgentSseService>
   void subscribe(std::shared_ptr<HttpStreamingConnection> connection);
   void handleChunk(const std::string& chunk);
   void handleLine(std::string_view line);
+  // The end of the body, or its failure: a loss once the events read before it are handled.
+  void handleEnd();
+  void workOffEvents();
   void processEvent(const SseEvent& event);
   void handleProtocolViolation(const std::string& reason, const std::string& eventType, std::size_t dataLength);
   void handleDisconnect(bool authFailure = false);
@@ -134,6 +146,11 @@ class GoAgentSseService : public std::enable_shared_from_this<GoAgentSseService>
   platform::Subscription lines_;
   SseLineReader reader_;
   SseEventBuilder builder_;
+  // Events read and not yet decoded and published; the body ended after them when `endAfterPending_`.
+  std::deque<SseEvent> pending_;
+  bool endAfterPending_ = false;
+  platform::CancellationScope work_;
+  platform::CoalescedLater workOff_{work_, [this] { workOffEvents(); }};
 
   platform::Backoff reconnect_;
   platform::SilenceWatch heartbeat_{kHeartbeatTimeout};

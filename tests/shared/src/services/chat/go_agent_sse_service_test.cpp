@@ -7,6 +7,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,119 @@ TEST_F(GoAgentSseServiceTest, ALineThatNeverEndsIsDroppedOnceItPassesItsLimitAnd
     EXPECT_TRUE(clock_.hasPendingTimers()) << "a reconnect is scheduled";
   }
   EXPECT_TRUE(events_.empty());
+}
+
+// Before, every opening started the waits over: a backend that opened the stream and then broke it had it reopened
+// every 2 s for ever, reading up to the line bound each time.
+TEST_F(GoAgentSseServiceTest, AStreamThatOpensAndThenBreaksItsProtocolWaitsLongerEachTimeUntilAnEventDecodes) {
+  constexpr std::uint64_t kTwentyMegabytes = std::uint64_t{20} * 1024 * 1024;
+  const struct {
+    const char* label;
+    bool longLine;
+  } cases[] = {{"a 20 MB line", true}, {"a NUL in an event's data", false}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.label);
+    const std::shared_ptr<GoAgentSseService> service = GoAgentSseService::create(client_);
+    std::vector<std::string> statuses;
+    std::vector<GoAgentEvent> events;
+    const platform::Subscription listening =
+        service->status().listen([&](SseConnectionStatus status) { statuses.push_back(toString(status).substr(20)); });
+    const platform::Subscription eventsListening =
+        service->events().listen([&](const GoAgentEvent& event) { events.push_back(event); });
+    const auto times = [&](const char* status) {
+      return std::size_t(std::count(statuses.begin(), statuses.end(), status));
+    };
+    requestTimes_.clear();
+    // Each row starts at millisecond 400 of a second, so that its spreads are known.
+    clock_.advance(std::chrono::milliseconds(1400 - clock_.wallMillis() % 1000));
+    const std::size_t requestsBefore = backend_.requests().size();
+    std::vector<test::FakeLargeBody> lines;
+    for (int opening = 0; opening < 7; ++opening) {
+      if (!row.longLine) continue;
+      lines.emplace_back(kTwentyMegabytes, 'x', "event: token\ndata: ", false);
+      answers_.push_back(FakeResponse{.contentType = "text/event-stream", .largeBody = lines.back()});
+    }
+    test::runUntilComplete(service->connect(url()));
+    for (std::size_t opening = 1; opening <= 7; ++opening) {
+      ASSERT_TRUE(test::runLoopUntil([&] { return times("connected") == opening; })) << opening;
+      if (!row.longLine) {
+        const char kNul[] = "event: token\ndata: {\"content\":\"a\0b\"}\n\n";
+        streams_.back().write(std::string(kNul, sizeof kNul - 1));
+      }
+      ASSERT_TRUE(test::runLoopUntil([&] { return times("reconnecting") == opening; })) << opening;
+      if (opening == 7) break;
+      ASSERT_TRUE(clock_.advanceToNextTimer());
+      waitForRequests(requestsBefore + opening + 1);
+    }
+    EXPECT_TRUE(events.empty());
+    // 2 s doubling to 30 s, each plus up to a quarter: they grow, and they are not all the same part of their delay.
+    const std::int64_t bases[] = {2000, 4000, 8000, 16000, 30000, 30000};
+    std::vector<std::int64_t> extras;
+    for (std::size_t wait = 1; wait <= 6; ++wait) {
+      EXPECT_GE(gapMillis(wait), bases[wait - 1]) << wait;
+      EXPECT_LT(gapMillis(wait), bases[wait - 1] * 5 / 4) << wait;
+      extras.push_back((gapMillis(wait) - bases[wait - 1]) * 1000 / bases[wait - 1]);
+    }
+    EXPECT_NE(*std::min_element(extras.begin(), extras.end()), *std::max_element(extras.begin(), extras.end()));
+    for (const test::FakeLargeBody& line : lines) {
+      EXPECT_TRUE(test::runLoopUntil([&] { return line.ended(); }));
+      EXPECT_LT(line.sent(), SseEventBuilder::kMaxDataUnits + std::uint64_t{16} * 1024 * 1024);
+    }
+
+    // An event that decodes starts the waits over.
+    ASSERT_TRUE(clock_.advanceToNextTimer());
+    waitForRequests(requestsBefore + 8);
+    ASSERT_TRUE(test::runLoopUntil([&] { return times("connected") == 8; }));
+    streams_.back().write("event: heartbeat\ndata: {}\n\n");
+    ASSERT_TRUE(test::runLoopUntil([&] { return events.size() == 1; }));
+    streams_.back().close();
+    ASSERT_TRUE(test::runLoopUntil([&] { return times("reconnecting") == 8; }));
+    ASSERT_TRUE(clock_.advanceToNextTimer());
+    waitForRequests(requestsBefore + 9);
+    EXPECT_LT(gapMillis(8), 2500);
+    service->dispose();
+  }
+}
+
+// Before, every event of what was read was decoded and published ahead of anything of lower priority, so a flood
+// of events kept the window from being laid out and drawn until the whole backlog was worked off.
+TEST_F(GoAgentSseServiceTest, AFloodOfEventsLetsTheWindowDrawBetweenBatchesAndEveryEventArrivesInOrder) {
+  connect();
+  constexpr int kEvents = 10000;
+  std::string flood;
+  for (int event = 0; event < kEvents; ++event) {
+    flood += "event: token\ndata: {\"content\":\"" + std::to_string(event) + "\"}\n\n";
+  }
+  struct Frame {
+    const std::vector<GoAgentEvent>* events;
+    std::optional<std::size_t> publishedWhenDrawn;
+  } frame{&events_, std::nullopt};
+  streams_.back().write(flood);
+  // What the toolkit does to lay out and draw a window after a resize: an idle call at its redraw priority.
+  g_idle_add_full(
+      G_PRIORITY_HIGH_IDLE + 20,
+      +[](gpointer data) -> gboolean {
+        auto* frame = static_cast<Frame*>(data);
+        frame->publishedWhenDrawn = frame->events->size();
+        return G_SOURCE_REMOVE;
+      },
+      &frame, nullptr);
+  ASSERT_TRUE(test::runLoopUntil([&] { return frame.publishedWhenDrawn.has_value(); }));
+  EXPECT_LT(*frame.publishedWhenDrawn, std::size_t{kEvents / 10}) << "the frame waited for the flood";
+  waitForEvents(kEvents);
+  EXPECT_EQ(events_.front().content, "0");
+  EXPECT_EQ(events_.back().content, std::to_string(kEvents - 1));
+  EXPECT_TRUE(service_->isStreamOpen());
+
+  // The end of the stream comes after the events read before it.
+  events_.clear();
+  streams_.back().write(flood.substr(0, flood.find("event: token", flood.size() / 100)));
+  streams_.back().write("event: close\ndata: {}\n\n");
+  streams_.back().close();
+  waitForStatus("disconnected");
+  ASSERT_FALSE(events_.empty());
+  waitForEvents(std::size_t{kEvents / 100} + 1);
+  EXPECT_EQ(events_.back().type, GoAgentEventType::close);
 }
 
 // The data of an event is the user's conversation; a broken one is reported by its length.
