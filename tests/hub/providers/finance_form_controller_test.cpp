@@ -72,7 +72,9 @@ TEST_F(FinanceFormControllerTest, EachWriteSendsItsBodyAndMarksTheProjectStale) 
             "POST /go-api/finance/projects/p1/payments "
             R"({"invoiceId":"inv-1","amount":1,"method":"BANK_TRANSFER","status":"SUCCEEDED",)"
             R"("paidAt":"2026-03-05T01:00:00.000Z"})");
-  EXPECT_EQ(reloads, (std::vector<std::string>{"orders", "orders", "orders", "orders"}));
+  // The purchase orders read again after the two writes of an order; an invoice raised against none and a payment
+  // change other lists.
+  EXPECT_EQ(reloads, (std::vector<std::string>{"orders", "orders"}));
 }
 
 TEST_F(FinanceFormControllerTest, AFailedWriteIsLoggedAndReachesTheSheet) {
