@@ -154,8 +154,8 @@ Future<void> ApMatchController::running(std::shared_ptr<ApMatchController> self,
                      sent.get().value_or(number));
     }
     tessarel::logInfo("AP inbox action " + action + " succeeded for invoice " + invoiceId);
-  } else if (unconfirmed(failure)) {
-    const std::string told = tessarel::describeException(failure).text;
+  } else if (const std::optional<std::string> lost = unconfirmedText(failure)) {
+    const std::string& told = *lost;
     tessarel::logWarning("AP inbox action " + action + " for invoice " + invoiceId + ": " + told);
     showCadixToast(self->container(), told);
   } else {

@@ -78,8 +78,8 @@ Future<bool> routeCreated(platform::ProviderContainer* container, std::string pr
 // the error's text.
 void toastFailure(platform::ProviderContainer& container, const std::exception_ptr& failure, std::string title) {
   const std::string text = tessarel::describeException(failure).text;
-  if (unconfirmed(failure)) {
-    showCadixToast(container, text);
+  if (const std::optional<std::string> told = unconfirmedText(failure)) {
+    showCadixToast(container, *told);
   } else {
     showCadixToast(container, std::move(title), text);
   }

@@ -126,8 +126,8 @@ Future<MoneyWriteDone> sendMoneyWrite(ProviderContainer& container, Send send, s
   Future<std::optional<std::string>> sent = sendOnce(std::move(attempt), std::move(landing));
   const std::exception_ptr failure = co_await platform::failureOf(sent, platform::Cancellation::returned);
   if (!failure) co_return MoneyWriteDone(sent.get());
-  if (unconfirmed(failure)) {
-    const std::string told = tessarel::describeException(failure).text;
+  if (const std::optional<std::string> lost = unconfirmedText(failure)) {
+    const std::string& told = *lost;
     tessarel::logWarning(logLine + told);
     if (!container.isDisposed()) showCadixToast(container, told);
   } else {

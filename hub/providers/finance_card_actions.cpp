@@ -57,7 +57,8 @@ Future<void> FinanceCardAction::flow(std::shared_ptr<FinanceCardAction> self) {
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError(self->failureLog(text));
     // A lost answer's text says what the read after it found.
-    CadixToastEvent toast = unconfirmed(failure) ? CadixToastEvent{text, ""} : self->failureToast(text);
+    const std::optional<std::string> lost = unconfirmedText(failure);
+    CadixToastEvent toast = lost ? CadixToastEvent{*lost, ""} : self->failureToast(text);
     if (self->bound()) showCadixToast(self->container(), std::move(toast.title), std::move(toast.subtitle));
   }
   self->changed();

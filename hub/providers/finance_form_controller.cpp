@@ -304,8 +304,7 @@ Future<void> FinanceSheetController::saving(std::shared_ptr<FinanceSheetControll
   self->saving_ = false;
   if (error) {
     // A lost answer's text says what the read after it found, and whether Save may be pressed again.
-    const std::string text = tessarel::describeException(error).text;
-    self->failure_ = unconfirmed(error) ? text : failurePrefix + text;
+    self->failure_ = unconfirmedText(error).value_or(failurePrefix + tessarel::describeException(error).text);
   } else {
     ++self->saves_;
   }

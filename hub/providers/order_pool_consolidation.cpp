@@ -97,8 +97,8 @@ Future<void> OrderPoolConsolidation::consolidating(std::shared_ptr<OrderPoolCons
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError("Order pool consolidation failed group=" + groupKey + ": " + text);
-    if (unconfirmed(failure)) {
-      showCadixToast(self->container(), text);
+    if (const std::optional<std::string> told = unconfirmedText(failure)) {
+      showCadixToast(self->container(), *told);
     } else {
       showCadixToast(self->container(), "Consolidation failed", text);
     }

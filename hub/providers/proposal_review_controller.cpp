@@ -281,7 +281,7 @@ Future<void> ProposalReviewController::deciding(std::shared_ptr<ProposalReviewCo
     tessarel::logError("Proposal " + std::string(wireValue(gesture)) + " failed for " + self->request_.proposalId +
                        ": " + text);
     self->gestureInFlight_.reset();
-    self->refuse(unconfirmed(failure) ? text : failurePrefix(gesture) + text);
+    self->refuse(unconfirmedText(failure).value_or(failurePrefix(gesture) + text));
     co_return;
   }
   publishProposalDecision(self->container(), self->request_.projectId, self->request_.proposalId, gesture);
@@ -322,8 +322,8 @@ Future<void> ProposalReviewController::undoing(std::shared_ptr<ProposalReviewCon
     tessarel::logError("Proposal undo failed for " + self->request_.proposalId + ": " +
                        tessarel::describeException(failure).text);
     self->undoInFlight_ = false;
-    self->refuse(unconfirmed(failure) ? tessarel::describeException(failure).text
-                                      : "Could not reverse the decision — the undo window may have passed.");
+    self->refuse(
+        unconfirmedText(failure).value_or("Could not reverse the decision — the undo window may have passed."));
     co_return;
   }
   publishProposalUndo(self->container(), self->request_.projectId, self->request_.proposalId);

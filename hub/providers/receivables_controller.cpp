@@ -221,8 +221,8 @@ Future<void> QuoteIntakeController::deciding(std::shared_ptr<QuoteIntakeControll
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError("Proposal " + std::string(wireValue(gesture)) + " failed for " + item.proposal.id + ": " + text);
     if (self->bound()) {
-      if (unconfirmed(failure)) {
-        showCadixToast(self->container(), text);
+      if (const std::optional<std::string> told = unconfirmedText(failure)) {
+        showCadixToast(self->container(), *told);
       } else {
         showCadixToast(self->container(), "Decision not recorded", text);
       }
@@ -283,8 +283,8 @@ Future<void> QuoteIntakeController::undoing(std::shared_ptr<QuoteIntakeControlle
     tessarel::logError("Proposal undo failed for " + proposalId + ": " + text);
     self->undoing_.erase(proposalId);
     if (self->bound()) {
-      if (unconfirmed(failure)) {
-        showCadixToast(self->container(), text);
+      if (const std::optional<std::string> told = unconfirmedText(failure)) {
+        showCadixToast(self->container(), *told);
       } else {
         showCadixToast(self->container(), "Not undone", text);
       }

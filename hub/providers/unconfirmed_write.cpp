@@ -12,15 +12,15 @@ namespace cadix {
 
 namespace platform = tessarel::platform;
 
-bool unconfirmed(const std::exception_ptr& failure) {
-  if (!failure) return false;
+std::optional<std::string> unconfirmedText(const std::exception_ptr& failure) {
+  if (!failure) return std::nullopt;
   try {
     std::rethrow_exception(failure);
-  } catch (const tessarel::NotConfirmedError&) {
-    return true;
+  } catch (const tessarel::NotConfirmedError& lost) {
+    return lost.message();
   } catch (...) {
   }
-  return false;
+  return std::nullopt;
 }
 
 platform::Future<WriteFound> findOutWhetherLanded(std::function<platform::Future<bool>()> landed) {
@@ -37,7 +37,7 @@ platform::Future<std::optional<std::string>> sendOnce(platform::Future<void> wri
   platform::Future<void> sending = tessarel::confirmedOrNot(std::move(write), landing.notConfirmed);
   const std::exception_ptr failure = co_await platform::failureOf(sending);
   if (!failure) co_return std::nullopt;
-  if (!unconfirmed(failure)) std::rethrow_exception(failure);
+  if (!unconfirmedText(failure)) std::rethrow_exception(failure);
   platform::Future<WriteFound> finding = findOutWhetherLanded(landing.landed);
   const WriteFound found = co_await finding;
   std::string told = unconfirmedWriteText(landing.notConfirmed, landing.where, found);

@@ -19,8 +19,9 @@ namespace cadix {
 // What that read found.
 enum class WriteFound { landed, missing, unknown };
 
-// Whether `failure` is a write's lost answer (NotConfirmedError).
-[[nodiscard]] bool unconfirmed(const std::exception_ptr& failure);
+// When `failure` is a write's lost answer (NotConfirmedError), what the user is told of it: its message alone, which
+// says what the read after it found; none for any other failure.
+[[nodiscard]] std::optional<std::string> unconfirmedText(const std::exception_ptr& failure);
 
 // Runs `landed`, which reads afresh what the write changes (through the providers that show it, so every view of
 // it follows) and says whether the write is there: landed or missing; unknown when the read fails (after the

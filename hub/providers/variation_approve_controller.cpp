@@ -72,8 +72,8 @@ Future<void> VariationApproveController::approving(std::shared_ptr<VariationAppr
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError("Variation approve failed variation=" + self->variationId_ + ": " + text);
-    if (unconfirmed(failure)) {
-      showCadixToast(self->container(), text);
+    if (const std::optional<std::string> told = unconfirmedText(failure)) {
+      showCadixToast(self->container(), *told);
     } else {
       showCadixToast(self->container(), "Approval failed", text);
     }

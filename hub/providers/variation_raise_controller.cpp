@@ -99,8 +99,8 @@ Future<void> VariationRaiseController::raising(std::shared_ptr<VariationRaiseCon
   if (platform::isCancellation(failure)) std::rethrow_exception(failure);
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Variation create failed project=" + self->projectId_ + ": " + text);
-  if (unconfirmed(failure)) {
-    showCadixToast(self->container(), text);
+  if (const std::optional<std::string> told = unconfirmedText(failure)) {
+    showCadixToast(self->container(), *told);
   } else {
     showCadixToast(self->container(), "Variation failed", text);
   }
