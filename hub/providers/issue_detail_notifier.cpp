@@ -34,8 +34,10 @@ std::shared_ptr<IssueDetailNotifier> mountedOf(const std::weak_ptr<IssueDetailNo
 }  // namespace
 
 Future<Issue> IssueDetailNotifier::build() {
+  // A removed issue is not read again: the read could only answer that it is gone, and its views close.
   platform::followChanges(ref(), record_kind::issue, [this](const platform::RecordChange& change) {
-    if (!publishing_ && mounted() && (change.wholeKind() || change.id == issueId_)) ref().invalidateSelf();
+    if (publishing_ || !mounted()) return;
+    if (change.wholeKind() || (change.id == issueId_ && !change.removed)) ref().invalidateSelf();
   });
   return load(ref(), issueId_);
 }
