@@ -4,7 +4,9 @@
 #include <optional>
 #include <utility>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "platform/http/url_encoding.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
@@ -38,21 +40,19 @@ Future<std::vector<ApInboxMatch>> loadInvoices(Ref ref, std::string path, std::s
 }  // namespace
 
 const platform::FutureProvider<std::vector<ApInboxMatch>> cadixApInboxMatchProvider(
-    "cadixApInboxMatchProvider",
-    [](Ref& ref) { return loadInvoices(ref, "/go-api/pm/ap-inbox", "cadixApInboxMatchQueue", Envelope::accepted); });
+    "cadixApInboxMatchProvider", [](Ref& ref) {
+      platform::rebuildOnChange(ref, record_kind::invoice);
+      return loadInvoices(ref, "/go-api/pm/ap-inbox", "cadixApInboxMatchQueue", Envelope::accepted);
+    });
 
 const platform::FutureProviderFamily<std::vector<ApInboxMatch>, std::string> cadixProjectInvoicesRichProvider =
     platform::FutureProviderFamily<std::vector<ApInboxMatch>, std::string>(
         "cadixProjectInvoicesRichProvider",
         [](Ref& ref, const std::string& projectId) {
+          platform::rebuildOnChange(ref, record_kind::invoice);
           return loadInvoices(ref, "/go-api/pm/projects/" + platform::encodePathSegment(projectId) + "/invoices",
                               "cadixProjectInvoicesRich", Envelope::refused);
         })
         .autoDispose(false);
-
-void invalidateInvoicesIn(platform::ProviderContainer& container, const std::string& projectId) {
-  container.invalidate(cadixApInboxMatchProvider);
-  if (!projectId.empty()) container.invalidate(cadixProjectInvoicesRichProvider(projectId));
-}
 
 }  // namespace cadix

@@ -1,17 +1,23 @@
 #include "hub/providers/ap_match_controller.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/ap_inbox_providers.h"
 #include "hub/providers/cadix_counters.h"
 #include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/cadix_finance_project_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
@@ -25,6 +31,14 @@ using platform::Future;
 
 std::string numberOrFallback(const ApInboxMatch& invoice) {
   return invoice.invoiceNumber.empty() ? std::string("Supplier invoice") : invoice.invoiceNumber;
+}
+
+// Whether the inbox read afresh shows the invoice as `call` leaves it: posted or rejected, or out of the queue.
+Future<bool> inboxShowsDone(platform::ProviderContainer* container, std::string invoiceId, std::string status) {
+  Future<std::vector<ApInboxMatch>> reading = container->refresh(cadixApInboxMatchProvider);
+  const std::vector<ApInboxMatch> queue = co_await reading;
+  const auto found = std::ranges::find(queue, invoiceId, &ApInboxMatch::id);
+  co_return found == queue.end() || found->status == status;
 }
 
 }  // namespace
@@ -82,19 +96,6 @@ Future<void> ApMatchController::start(Call call, ApInboxMatch invoice, std::stri
   return flow;
 }
 
-void ApMatchController::invalidateAfterMutation(const ApInboxMatch& invoice, const std::string& filedTo) {
-  const std::string projectId = filedTo.empty() ? invoice.projectId : filedTo;
-  platform::ProviderContainer& container = this->container();
-  invalidateInvoicesIn(container, projectId);
-  container.invalidate(cadixFinanceCommandCenterProvider);
-  container.invalidate(cadixFinanceCompanyCashflowProvider);
-  container.invalidate(cadixFinanceApInboxProvider);
-  container.invalidate(cadixAwaitingProvider);
-  if (projectId.empty()) return;
-  invalidateCadixFinanceProject(container, projectId);
-  invalidateCadixFinanceAdvanced(container, projectId);
-}
-
 Future<void> ApMatchController::running(std::shared_ptr<ApMatchController> self, Call call, ApInboxMatch invoice,
                                         std::string projectId) {
   const std::string action = *self->action_;
@@ -115,12 +116,28 @@ Future<void> ApMatchController::running(std::shared_ptr<ApMatchController> self,
       (void)co_await updating;
     }
   }(self, call, projectId, invoiceId);
-  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
+  // Posting moves money to the ledger's books: when its answer is lost the queue is read again first, and the card
+  // is offered again only once that read has told.
+  Future<std::optional<std::string>> sent =
+      call == Call::post || call == Call::reject
+          ? sendOnce(
+                std::move(attempt),
+                WriteLanding{call == Call::post ? "The posting was not confirmed" : "The rejection was not confirmed",
+                             "the payables inbox",
+                             [container = &self->container(), invoiceId,
+                              status = std::string(call == Call::post ? "POSTED" : "REJECTED")] {
+                               return inboxShowsDone(container, invoiceId, status);
+                             }})
+          : [](Future<void> attempt) -> Future<std::optional<std::string>> {
+    co_await attempt;
+    co_return std::nullopt;
+  }(std::move(attempt));
+  const std::exception_ptr failure = co_await platform::failureOf(sent, platform::Cancellation::returned);
   self->action_.reset();
   if (failure && platform::isCancellation(failure)) std::rethrow_exception(failure);
+  if (!failure) platform::publishChange(self->container(), {record_kind::invoice, invoiceId});
   if (call == Call::assign) {
     if (!failure) {
-      self->invalidateAfterMutation(invoice, projectId);
       tessarel::logInfo("Invoice " + invoiceId + " filed to project " + projectId);
       if (self->bound()) showCadixToast(self->container(), "Invoice filed to project");
     } else {
@@ -129,14 +146,18 @@ Future<void> ApMatchController::running(std::shared_ptr<ApMatchController> self,
       if (self->bound()) showCadixToast(self->container(), "Invoice filing failed", text);
     }
   } else if (!failure) {
-    self->invalidateAfterMutation(invoice, {});
     const std::string number = numberOrFallback(invoice);
     if (call == Call::recapture) {
       showCadixToast(self->container(), "OCR capture re-run", number + " was re-read from its PDF");
     } else {
-      showCadixToast(self->container(), call == Call::post ? "Invoice posted" : "Invoice rejected", number);
+      showCadixToast(self->container(), call == Call::post ? "Invoice posted" : "Invoice rejected",
+                     sent.get().value_or(number));
     }
     tessarel::logInfo("AP inbox action " + action + " succeeded for invoice " + invoiceId);
+  } else if (const std::optional<std::string> lost = unconfirmedText(failure)) {
+    const std::string& told = *lost;
+    tessarel::logWarning("AP inbox action " + action + " for invoice " + invoiceId + ": " + told);
+    showCadixToast(self->container(), told);
   } else {
     showCadixToast(self->container(), "Action failed", apMatchFailureText(action, failure));
     const std::string prefix = "AP inbox action " + action + " failed for invoice " + invoiceId + ": ";

@@ -15,10 +15,12 @@ namespace cadix {
 // A payables inbox card's actions on its invoice: file it to a project, post or reject it, re-run its OCR capture.
 // Keyed by the invoice's id, so the card the inbox makes again (the list fetched again, a new project list, currency
 // or theme) binds the same one and finds an action still running. One runs at a time. Each sends its one request
-// through the finance client (the backend decides whether a post is allowed), then marks stale every finance holder
-// that shows the invoice, toasts the outcome and logs it; a failure toasts "Action failed" (filing: "Invoice filing
-// failed") and invalidates nothing; the filing toast, which speaks of the card, is left out once no card binds the
-// controller. The work runs in the application's saves scope and holds the controller. Holds no view. Main loop only.
+// through the finance client (the backend decides whether a post is allowed), then publishes the invoice's change (so
+// every finance holder that shows it follows), toasts the outcome and logs it; a failure toasts "Action failed"
+// (filing: "Invoice filing failed") and publishes nothing. A post or reject whose answer was lost reads the inbox
+// again before the card is free, and toasts what it found (unconfirmedWriteText); the filing toast, which speaks of the
+// card, is left out once no card binds the controller. The work runs in the application's saves scope and holds the
+// controller. Holds no view. Main loop only.
 class ApMatchController final : public tessarel::platform::ControllerNotifier {
  public:
   explicit ApMatchController(std::string invoiceId);
@@ -40,7 +42,6 @@ class ApMatchController final : public tessarel::platform::ControllerNotifier {
   tessarel::platform::Future<void> start(Call call, ApInboxMatch invoice, std::string projectId);
   static tessarel::platform::Future<void> running(std::shared_ptr<ApMatchController> self, Call call,
                                                   ApInboxMatch invoice, std::string projectId);
-  void invalidateAfterMutation(const ApInboxMatch& invoice, const std::string& filedTo);
 
   std::string invoiceId_;
   std::optional<std::string> action_;

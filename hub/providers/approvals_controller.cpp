@@ -1,19 +1,26 @@
 #include "hub/providers/approvals_controller.h"
 
+#include <algorithm>
 #include <exception>
+#include <optional>
+#include <set>
 #include <utility>
+#include <vector>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/models/panel_request.h"
 #include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/cadix_membership.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/panel_controller.h"
 #include "hub/providers/project_notifier.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
 #include "shared/src/api/auth_controller_seam.h"
@@ -36,6 +43,46 @@ bool invoiceShown(platform::ProviderContainer& container, const std::string& inv
       return true;
   }
   return false;
+}
+
+// The reads after a lost answer, of the invoice's approval status or the project's routes, afresh.
+Future<bool> stepDecided(platform::ProviderContainer* container, std::string projectId, std::string invoiceId,
+                         std::string stepId) {
+  Future<CadixFinanceApprovalStatus> reading =
+      container->refresh(cadixFinanceApprovalStatusProvider(CadixFinanceApprovalStatusKey{invoiceId, projectId}));
+  const CadixFinanceApprovalStatus status = co_await reading;
+  if (status.currentStepId != stepId) co_return true;
+  if (!status.route) co_return false;
+  const auto step = std::ranges::find(status.route->steps, stepId, &CadixFinanceApprovalStep::id);
+  co_return step != status.route->steps.end() && step->status != "PENDING";
+}
+
+Future<bool> invoiceSubmitted(platform::ProviderContainer* container, std::string projectId, std::string invoiceId,
+                              std::string routeId) {
+  Future<CadixFinanceApprovalStatus> reading =
+      container->refresh(cadixFinanceApprovalStatusProvider(CadixFinanceApprovalStatusKey{invoiceId, projectId}));
+  const CadixFinanceApprovalStatus status = co_await reading;
+  co_return status.route&& status.route->id == routeId;
+}
+
+Future<bool> routeCreated(platform::ProviderContainer* container, std::string projectId,
+                          std::optional<std::set<std::string>> before, std::string name) {
+  Future<std::vector<CadixFinanceApprovalRoute>> reading =
+      container->refresh(cadixFinanceApprovalRoutesProvider(projectId));
+  const std::vector<CadixFinanceApprovalRoute> routes = co_await reading;
+  co_return holdsNew(routes, before,
+                     [&](const CadixFinanceApprovalRoute& route) { return tessarel::trimText(route.name) == name; });
+}
+
+// A write's failure as a toast: a lost answer's text alone (it says what the read after it found), else `title` with
+// the error's text.
+void toastFailure(platform::ProviderContainer& container, const std::exception_ptr& failure, std::string title) {
+  const std::string text = tessarel::describeException(failure).text;
+  if (const std::optional<std::string> told = unconfirmedText(failure)) {
+    showCadixToast(container, *told);
+  } else {
+    showCadixToast(container, std::move(title), text);
+  }
 }
 
 const char* decisionToast(const std::string& decision) {
@@ -130,12 +177,6 @@ void ApprovalsController::finish(bool succeeded) {
   changed();
 }
 
-void ApprovalsController::refreshInvoice(const std::string& invoiceId) {
-  container().invalidate(cadixFinanceApprovalStatusProvider(CadixFinanceApprovalStatusKey{invoiceId, projectId_}));
-  container().invalidate(cadixFinanceAuditEventsProvider(CadixFinanceAuditEventsKey{invoiceId, projectId_}));
-  invalidateCadixFinanceAdvanced(container(), projectId_);
-}
-
 Future<void> ApprovalsController::renameRoute(std::string routeId, std::string name) {
   if (busy_) return Future<void>::ready();
   const std::string trimmed(tessarel::trimText(name));
@@ -159,7 +200,7 @@ Future<void> ApprovalsController::renaming(std::shared_ptr<ApprovalsController> 
   }(reading, self->projectId_, routeId, name);
   const std::exception_ptr failure = co_await platform::failureOf(renamed);
   if (!failure) {
-    invalidateCadixFinanceApprovalRoutes(self->container(), self->projectId_);
+    platform::publishChange(self->container(), {record_kind::approvalRoute, routeId});
     self->renames_.erase(routeId);
     self->finish(true);
     if (self->bound()) showCadixToast(self->container(), "Route renamed");
@@ -182,7 +223,7 @@ Future<void> ApprovalsController::deleting(std::shared_ptr<ApprovalsController> 
   const std::shared_ptr<CadixFinanceApi> finance = co_await reading;
   Future<void> deleted = finance->deleteApprovalRoute(self->projectId_, routeId);
   co_await deleted;
-  invalidateCadixFinanceApprovalRoutes(self->container(), self->projectId_);
+  platform::publishChange(self->container(), {record_kind::approvalRoute, routeId, true});
 }
 
 Future<void> ApprovalsController::saveRoute(CadixFinanceApprovalRouteInput input,
@@ -202,7 +243,20 @@ Future<void> ApprovalsController::saving(std::shared_ptr<ApprovalsController> se
     Future<std::shared_ptr<CadixFinanceApi>> reading = self->container().future(cadixFinanceApiProvider);
     const std::shared_ptr<CadixFinanceApi> finance = co_await reading;
     if (!retryingDelete) {
-      Future<CadixFinanceApprovalRoute> creating = finance->createApprovalRoute(self->projectId_, input);
+      // A POST, sent once: its lost answer is looked for among the routes new since.
+      WriteLanding landing{"The route was not confirmed", "the project's approval routes",
+                           [container = &self->container(), projectId = self->projectId_,
+                            before = cachedIds(self->container(), cadixFinanceApprovalRoutesProvider(self->projectId_)),
+                            name = std::string(tessarel::trimText(input.name))] {
+                             return routeCreated(container, projectId, before, name);
+                           }};
+      Future<std::optional<std::string>> creating = sendOnce(
+          [](std::shared_ptr<CadixFinanceApi> finance, std::string projectId,
+             CadixFinanceApprovalRouteInput input) -> Future<void> {
+            Future<CadixFinanceApprovalRoute> created = finance->createApprovalRoute(projectId, input);
+            (void)co_await created;
+          }(finance, self->projectId_, input),
+          std::move(landing));
       (void)co_await creating;
       self->deletePending_ = replacing;
     }
@@ -214,7 +268,7 @@ Future<void> ApprovalsController::saving(std::shared_ptr<ApprovalsController> se
   const std::exception_ptr failure = co_await platform::failureOf(saved);
   if (!failure) {
     tessarel::logInfo("Approval route saved for project " + self->projectId_);
-    invalidateCadixFinanceApprovalRoutes(self->container(), self->projectId_);
+    platform::publishChange(self->container(), {record_kind::approvalRoute, ""});
     self->formOpen_ = false;
     self->replacing_.reset();
     self->routeName.clear();
@@ -227,7 +281,7 @@ Future<void> ApprovalsController::saving(std::shared_ptr<ApprovalsController> se
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Approval route save failed for " + self->projectId_ + ": " + text);
   self->finish(false);
-  if (self->bound()) showCadixToast(self->container(), "Could not save the route", text);
+  if (self->bound()) toastFailure(self->container(), failure, "Could not save the route");
 }
 
 Future<void> ApprovalsController::saveForm() {
@@ -258,29 +312,37 @@ Future<void> ApprovalsController::decide(std::string invoiceId, std::string step
 Future<void> ApprovalsController::deciding(std::shared_ptr<ApprovalsController> self, std::string invoiceId,
                                            std::string stepId, std::string decision, std::string note) {
   Future<std::shared_ptr<CadixFinanceApi>> reading = self->container().future(cadixFinanceApiProvider);
-  Future<void> decided = [](Future<std::shared_ptr<CadixFinanceApi>> api, std::string projectId, std::string stepId,
-                            std::string decision, std::string note) -> Future<void> {
-    const std::shared_ptr<CadixFinanceApi> finance = co_await api;
-    std::optional<std::string> sent;
-    if (!note.empty()) sent = note;
-    Future<tessarel::Json> deciding = finance->decideApprovalStep(projectId, stepId, decision, sent);
-    (void)co_await deciding;
-  }(reading, self->projectId_, stepId, decision, note);
+  // A POST, sent once: its lost answer is looked for in the invoice's approval status.
+  Future<std::optional<std::string>> decided = sendOnce(
+      [](Future<std::shared_ptr<CadixFinanceApi>> api, std::string projectId, std::string stepId, std::string decision,
+         std::string note) -> Future<void> {
+        const std::shared_ptr<CadixFinanceApi> finance = co_await api;
+        std::optional<std::string> sent;
+        if (!note.empty()) sent = note;
+        Future<tessarel::Json> deciding = finance->decideApprovalStep(projectId, stepId, decision, sent);
+        (void)co_await deciding;
+      }(reading, self->projectId_, stepId, decision, note),
+      WriteLanding{"The decision was not confirmed", "the invoice's approval steps",
+                   [container = &self->container(), projectId = self->projectId_, invoiceId, stepId] {
+                     return stepDecided(container, projectId, invoiceId, stepId);
+                   }});
   const std::exception_ptr failure = co_await platform::failureOf(decided);
   if (!failure) {
     tessarel::logInfo("Approval step " + stepId + " decided " + decision);
-    self->refreshInvoice(invoiceId);
+    platform::publishChange(self->container(), {record_kind::invoice, invoiceId});
     self->noteFor_.reset();
     self->note.clear();
     self->finish(true);
-    if (invoiceShown(self->container(), invoiceId)) showCadixToast(self->container(), decisionToast(decision));
+    if (invoiceShown(self->container(), invoiceId)) {
+      showCadixToast(self->container(), decisionToast(decision), decided.get().value_or(""));
+    }
     co_return;
   }
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Approval decision " + decision + " failed for step " + stepId + ": " + text);
   self->finish(false);
   if (invoiceShown(self->container(), invoiceId))
-    showCadixToast(self->container(), "Could not record the decision", text);
+    toastFailure(self->container(), failure, "Could not record the decision");
 }
 
 Future<void> ApprovalsController::submit(std::string invoiceId, std::string routeId) {
@@ -294,26 +356,33 @@ Future<void> ApprovalsController::submit(std::string invoiceId, std::string rout
 Future<void> ApprovalsController::submitting(std::shared_ptr<ApprovalsController> self, std::string invoiceId,
                                              std::string routeId) {
   Future<std::shared_ptr<CadixFinanceApi>> reading = self->container().future(cadixFinanceApiProvider);
-  Future<void> submitted = [](Future<std::shared_ptr<CadixFinanceApi>> api, std::string projectId,
-                              std::string invoiceId, std::string routeId) -> Future<void> {
-    const std::shared_ptr<CadixFinanceApi> finance = co_await api;
-    Future<tessarel::Json> submitting = finance->submitInvoiceForApproval(projectId, invoiceId, routeId);
-    (void)co_await submitting;
-  }(reading, self->projectId_, invoiceId, routeId);
+  // A POST, sent once: its lost answer is looked for in the invoice's approval status.
+  Future<std::optional<std::string>> submitted = sendOnce(
+      [](Future<std::shared_ptr<CadixFinanceApi>> api, std::string projectId, std::string invoiceId,
+         std::string routeId) -> Future<void> {
+        const std::shared_ptr<CadixFinanceApi> finance = co_await api;
+        Future<tessarel::Json> submitting = finance->submitInvoiceForApproval(projectId, invoiceId, routeId);
+        (void)co_await submitting;
+      }(reading, self->projectId_, invoiceId, routeId),
+      WriteLanding{"The submission was not confirmed", "the invoice's approval route",
+                   [container = &self->container(), projectId = self->projectId_, invoiceId, routeId] {
+                     return invoiceSubmitted(container, projectId, invoiceId, routeId);
+                   }});
   const std::exception_ptr failure = co_await platform::failureOf(submitted);
   if (!failure) {
     tessarel::logInfo("Invoice " + invoiceId + " submitted for approval");
-    self->refreshInvoice(invoiceId);
+    platform::publishChange(self->container(), {record_kind::invoice, invoiceId});
     self->finish(true);
-    if (invoiceShown(self->container(), invoiceId)) showCadixToast(self->container(), "Sent for approval");
+    if (invoiceShown(self->container(), invoiceId)) {
+      showCadixToast(self->container(), "Sent for approval", submitted.get().value_or(""));
+    }
     co_return;
   }
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Submit for approval failed for " + invoiceId + ": " + text);
   self->finish(false);
-  if (invoiceShown(self->container(), invoiceId)) {
-    showCadixToast(self->container(), "Could not submit for approval", text);
-  }
+  if (invoiceShown(self->container(), invoiceId))
+    toastFailure(self->container(), failure, "Could not submit for approval");
 }
 
 }  // namespace cadix

@@ -120,7 +120,6 @@ class ApprovalsController final : public tessarel::platform::ControllerNotifier 
                                                      std::string routeId);
   // Ends a write: clears busy, records the outcome and tells the views.
   void finish(bool succeeded);
-  void refreshInvoice(const std::string& invoiceId);
 
   std::string projectId_;
   bool busy_ = false;

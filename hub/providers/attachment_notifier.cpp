@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_daily_logs_provider.h"
 #include "hub/providers/held_list.h"
 #include "hub/providers/issue_detail_notifier.h"
 #include "hub/providers/project_files_notifier.h"
 #include "hub/src/cadix_attachment_api.h"
 #include "platform/state/async_notifier_provider.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -54,6 +56,11 @@ void addToHeldDetail(platform::ProviderContainer& container, const std::string& 
 
 std::optional<std::string> fileIdOf(const File& file) { return file ? file->id : std::nullopt; }
 
+// An issue's attachments changed: the project's files follow (its held detail takes the change in place).
+void publishIssueAttachments(platform::ProviderContainer& container, const std::string& issueId) {
+  platform::publishChange(container, {record_kind::attachment, issueId});
+}
+
 // The list of one owner by the client's call for its kind.
 Future<AttachmentList> listed(platform::Ref ref, std::string ownerId,
                               Future<AttachmentList> (CadixAttachmentApi::*list)(std::string) const) {
@@ -84,7 +91,9 @@ Future<void> AttachmentNotifier::adding(Self self, platform::Ref ref, std::strin
   };
   Future<bool> uploading = uploadAndRegister(client, std::move(file), std::move(registerFile), "AttachmentNotifier");
   const bool registered = co_await uploading;
-  if (registered && ref.mounted()) ref.container().invalidate(tessarel::userFilesProvider);
+  if (!registered || !ref.mounted()) co_return;
+  ref.container().invalidate(tessarel::userFilesProvider);
+  publishIssueAttachments(ref.container(), issueId);
 }
 
 Future<std::optional<std::string>> AttachmentNotifier::registering(Self self, platform::Ref ref, Client client,
@@ -106,8 +115,9 @@ Future<void> AttachmentNotifier::attaching(Self self, platform::Ref ref, std::st
   for (const File& file : files) ids.push_back(fileIdOf(file).value_or(""));
   Future<Client> reading = clientOf(ref);
   Client client = co_await reading;
-  Future<void> posting = CadixAttachmentApi(std::move(client)).attachExisting(std::move(issueId), std::move(ids));
+  Future<void> posting = CadixAttachmentApi(std::move(client)).attachExisting(issueId, std::move(ids));
   co_await posting;
+  if (ref.mounted()) publishIssueAttachments(ref.container(), issueId);
   publishAccepted(self.lock(), ref, [&files](AttachmentList& list) {
     const AttachmentList held = list;
     for (const File& file : files) {
@@ -125,9 +135,10 @@ Future<void> AttachmentNotifier::removeAttachment(File file) {
 Future<void> AttachmentNotifier::removing(Self self, platform::Ref ref, std::string issueId, std::string fileId) {
   Future<Client> reading = clientOf(ref);
   Client client = co_await reading;
-  Future<void> deleting = CadixAttachmentApi(std::move(client)).removeFromIssue(std::move(issueId), fileId);
+  Future<void> deleting = CadixAttachmentApi(std::move(client)).removeFromIssue(issueId, fileId);
   co_await deleting;
   publishAccepted(self.lock(), ref, [&fileId](AttachmentList& list) { dropEveryWithId(list, fileId); });
+  if (ref.mounted()) publishIssueAttachments(ref.container(), issueId);
 }
 
 Future<AttachmentList> DailyLogAttachmentNotifier::build() { return load(ref(), dailyLogId_); }
@@ -151,10 +162,10 @@ Future<void> DailyLogAttachmentNotifier::adding(Self self, platform::Ref ref, st
       uploadAndRegister(client, std::move(file), std::move(registerFile), "DailyLogAttachmentNotifier");
   const bool registered = co_await uploading;
   if (!registered || !ref.mounted()) co_return;
-  platform::ProviderContainer& container = ref.container();
-  container.invalidate(tessarel::userFilesProvider);
-  container.invalidate(cadixDailyLogsProvider(projectId));
-  container.invalidate(projectFilesProvider(projectId));
+  ref.container().invalidate(tessarel::userFilesProvider);
+  // The log's attachments: the diary's entries and the project's files follow.
+  platform::publishChange(ref.container(), {record_kind::dailyLog, dailyLogId});
+  platform::publishChange(ref.container(), {record_kind::attachment, dailyLogId});
 }
 
 Future<std::optional<std::string>> DailyLogAttachmentNotifier::registering(Self self, platform::Ref ref, Client client,
@@ -174,12 +185,12 @@ Future<void> DailyLogAttachmentNotifier::removing(Self self, platform::Ref ref, 
                                                   std::string fileId, std::string projectId) {
   Future<Client> reading = clientOf(ref);
   Client client = co_await reading;
-  Future<void> deleting = CadixAttachmentApi(std::move(client)).removeFromDailyLog(std::move(dailyLogId), fileId);
+  Future<void> deleting = CadixAttachmentApi(std::move(client)).removeFromDailyLog(dailyLogId, fileId);
   co_await deleting;
   publishAccepted(self.lock(), ref, [&fileId](AttachmentList& list) { dropEveryWithId(list, fileId); });
   if (!ref.mounted()) co_return;
-  ref.container().invalidate(cadixDailyLogsProvider(projectId));
-  ref.container().invalidate(projectFilesProvider(projectId));
+  platform::publishChange(ref.container(), {record_kind::dailyLog, dailyLogId});
+  platform::publishChange(ref.container(), {record_kind::attachment, dailyLogId});
 }
 
 const platform::AsyncNotifierProviderFamily<AttachmentNotifier, std::string> attachmentProvider =

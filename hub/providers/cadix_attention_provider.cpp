@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/src/cadix_attention_api.h"
+#include "platform/state/change_hub.h"
 #include "shared/src/api/http_client_controller.h"
 
 namespace cadix {
@@ -27,7 +29,12 @@ std::string toString(const CadixAttentionKey& key) {
 const platform::FutureProviderFamily<CadixAttentionResponse, CadixAttentionKey> cadixAttentionProvider =
     platform::FutureProviderFamily<CadixAttentionResponse, CadixAttentionKey>(
         "cadixAttentionProvider",
-        [](platform::Ref& ref, const CadixAttentionKey& key) { return loadAttention(ref, key); })
+        [](platform::Ref& ref, const CadixAttentionKey& key) {
+          for (const char* kind : {record_kind::issue, record_kind::project, record_kind::proposal}) {
+            platform::rebuildOnChange(ref, kind);
+          }
+          return loadAttention(ref, key);
+        })
         .autoDispose(false);
 
 }  // namespace cadix

@@ -34,9 +34,9 @@ struct std::hash<cadix::CadixAttentionKey> {
 
 namespace cadix {
 
-// The attention feed per key, fetched when first watched and kept (never auto-disposed) until the whole family is
-// invalidated: every write that can change what needs attention calls
-// container.invalidateFamily(cadixAttentionProvider). Failures of the client or of the reply are the error state.
+// The attention feed per key, fetched when first watched and kept (never auto-disposed), and read again after every
+// change of what it tells of (the change hub: issues, projects and proposals). Failures of the client or of
+// the reply are the error state.
 extern const tessarel::platform::FutureProviderFamily<CadixAttentionResponse, CadixAttentionKey> cadixAttentionProvider;
 
 }  // namespace cadix

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/src/cadix_cascade_api.h"
+#include "platform/state/change_hub.h"
 #include "shared/src/api/api_over_client.h"
 
 namespace cadix {
@@ -29,7 +31,10 @@ const platform::FutureProvider<std::shared_ptr<CadixCascadeApi>> cadixCascadeApi
 const platform::FutureProviderFamily<std::vector<CadixCascadeEffectDto>, std::string> cadixCascadePreviewProvider =
     platform::FutureProviderFamily<std::vector<CadixCascadeEffectDto>, std::string>(
         "cadixCascadePreviewProvider",
-        [](Ref& ref, const std::string& proposalId) { return loadPreview(ref, proposalId); })
+        [](Ref& ref, const std::string& proposalId) {
+          platform::rebuildOnChange(ref, record_kind::proposal, proposalId);
+          return loadPreview(ref, proposalId);
+        })
         .autoDispose(false)
         .noRetry();
 

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/src/cadix_counts_api.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/change_hub.h"
 #include "shared/src/api/api_over_client.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
@@ -38,11 +40,17 @@ platform::Future<std::int64_t> loadOverrideCount(platform::Ref ref) {
 }  // namespace
 
 const platform::FutureProvider<AwaitingCounts> cadixAwaitingProvider("cadixAwaitingProvider", [](platform::Ref& ref) {
+  // What awaits the user: proposals to decide (a release requeues those it held) and inbox invoices to post.
+  for (const char* kind : {record_kind::proposal, record_kind::invoice}) {
+    platform::rebuildOnChange(ref, kind);
+  }
   return loadAwaiting(ref);
 });
 
 const platform::FutureProvider<std::int64_t> cadixOverrideCountProvider("cadixOverrideCountProvider",
                                                                         [](platform::Ref& ref) {
+                                                                          platform::rebuildOnChange(
+                                                                              ref, record_kind::standingOverride);
                                                                           return loadOverrideCount(ref);
                                                                         });
 

@@ -7,8 +7,9 @@
 
 namespace cadix {
 
-// The chrome's two counters, kept for the container's life, fetched again when invalidated or when the signed-in
-// user changes. Main loop only.
+// The chrome's two counters, kept for the container's life, fetched again after a change of what they count (the
+// change hub: proposals and invoices; overrides for the second) or when the signed-in user changes. Main
+// loop only.
 
 // What awaits the user; the fallback while signed out and for every failure, which nothing shows or logs.
 extern const tessarel::platform::FutureProvider<AwaitingCounts> cadixAwaitingProvider;

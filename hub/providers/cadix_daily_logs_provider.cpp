@@ -3,8 +3,10 @@
 #include <memory>
 #include <utility>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/src/cadix_daily_log_api.h"
 #include "platform/async/save_scope.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -29,15 +31,17 @@ platform::Future<void> deleting(platform::Future<Client> reading, platform::Prov
   platform::Future<void> removing = CadixDailyLogApi(client).remove(entryId);
   co_await removing;
   tessarel::logInfo("Deleted daily log " + entryId + " on project " + projectId);
-  container.invalidate(cadixDailyLogsProvider(projectId));
+  platform::publishChange(container, {record_kind::dailyLog, entryId, true});
 }
 
 }  // namespace
 
 const platform::FutureProviderFamily<Logs, std::string> cadixDailyLogsProvider =
-    platform::FutureProviderFamily<Logs, std::string>(
-        "cadixDailyLogsProvider",
-        [](platform::Ref& ref, const std::string& projectId) { return loadDailyLogs(ref, projectId); })
+    platform::FutureProviderFamily<Logs, std::string>("cadixDailyLogsProvider",
+                                                      [](platform::Ref& ref, const std::string& projectId) {
+                                                        platform::rebuildOnChange(ref, record_kind::dailyLog);
+                                                        return loadDailyLogs(ref, projectId);
+                                                      })
         .autoDispose(false)
         .noRetry();
 

@@ -3,7 +3,9 @@
 #include <memory>
 #include <utility>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/src/cadix_comment_api.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 
@@ -34,6 +36,8 @@ platform::Future<CadixDiaryComment> posting(platform::Future<Client> reading, st
 const platform::FutureProviderFamily<Thread, std::string> cadixDiaryThreadProvider =
     platform::FutureProviderFamily<Thread, std::string>("cadixDiaryThreadProvider", [](platform::Ref& ref,
                                                                                        const std::string& dailyLogId) {
+      // A log's thread: the comments posted on that log.
+      platform::rebuildOnChange(ref, record_kind::comment, dailyLogId);
       return loadThread(ref, dailyLogId);
     }).autoDispose(false);
 

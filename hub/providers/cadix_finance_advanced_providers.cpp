@@ -1,13 +1,17 @@
 #include "hub/providers/cadix_finance_advanced_providers.h"
 
+#include <initializer_list>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "hub/models/cadix_finance_json.h"
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_finance_project_providers.h"
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
 #include "platform/http/url_encoding.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
@@ -34,20 +38,36 @@ Future<T> viaFinanceApi(Ref ref, Call call) {
   co_return co_await fetching;
 }
 
-// A family member bound to `call(api, key)`.
-template <class T, class Key, class Call>
-FutureProviderFamily<T, Key> boundFamily(std::string name, Call call) {
+// A family member bound to `call(api, key)`, following the changes `follow(ref, key)` names.
+template <class T, class Key, class Follow, class Call>
+FutureProviderFamily<T, Key> boundFamily(std::string name, Follow follow, Call call) {
   return FutureProviderFamily<T, Key>(std::move(name),
-                                      [call](Ref& ref, const Key& key) {
+                                      [follow, call](Ref& ref, const Key& key) {
+                                        follow(ref, key);
                                         return viaFinanceApi<T>(
                                             ref, [call, key](const CadixFinanceApi& api) { return call(api, key); });
                                       })
       .autoDispose(false);
 }
 
+// A project's list bound to `call(api, projectId)`, following every change of `kinds`.
 template <class T, class Call>
-FutureProvider<T> boundProvider(std::string name, Call call) {
-  return FutureProvider<T>(std::move(name), [call](Ref& ref) { return viaFinanceApi<T>(ref, call); });
+FutureProviderFamily<T, std::string> boundProjectFamily(std::string name, std::initializer_list<const char*> kinds,
+                                                        Call call) {
+  return boundFamily<T, std::string>(
+      std::move(name),
+      [kinds = std::vector<const char*>(kinds)](Ref& ref, const std::string&) {
+        for (const char* kind : kinds) platform::rebuildOnChange(ref, kind);
+      },
+      call);
+}
+
+template <class T, class Call>
+FutureProvider<T> boundProvider(std::string name, std::initializer_list<const char*> kinds, Call call) {
+  return FutureProvider<T>(std::move(name), [kinds = std::vector<const char*>(kinds), call](Ref& ref) {
+    for (const char* kind : kinds) platform::rebuildOnChange(ref, kind);
+    return viaFinanceApi<T>(ref, call);
+  });
 }
 
 // The decoded reply of a GET sent on the shared client once it is there; none for an empty body. A body that is no
@@ -108,90 +128,111 @@ std::string toString(const CadixFinanceAuditEventsKey& key) { return key.entityI
 std::string toString(const CadixOrderPoolKey& key) { return key.projectId.value_or("company"); }
 
 const CadixFinanceByText<std::vector<CadixFinanceApprovalRoute>> cadixFinanceApprovalRoutesProvider =
-    boundFamily<std::vector<CadixFinanceApprovalRoute>, std::string>(
-        "cadixFinanceApprovalRoutesProvider",
+    boundProjectFamily<std::vector<CadixFinanceApprovalRoute>>(
+        "cadixFinanceApprovalRoutesProvider", {record_kind::approvalRoute},
         [](const CadixFinanceApi& api, const std::string& projectId) { return api.listApprovalRoutes(projectId); });
 
 const FutureProviderFamily<CadixFinanceApprovalStatus, CadixFinanceApprovalStatusKey>
     cadixFinanceApprovalStatusProvider = boundFamily<CadixFinanceApprovalStatus, CadixFinanceApprovalStatusKey>(
-        "cadixFinanceApprovalStatusProvider", [](const CadixFinanceApi& api, const CadixFinanceApprovalStatusKey& key) {
+        "cadixFinanceApprovalStatusProvider",
+        [](const Ref& ref, const CadixFinanceApprovalStatusKey& key) {
+          platform::rebuildOnChange(ref, record_kind::invoice, key.invoiceId);
+          platform::rebuildOnChange(ref, record_kind::approvalRoute);
+        },
+        [](const CadixFinanceApi& api, const CadixFinanceApprovalStatusKey& key) {
           return api.approvalStatus(key.projectId, key.invoiceId);
         });
 
 const FutureProviderFamily<std::vector<CadixFinanceAuditEvent>, CadixFinanceAuditEventsKey>
     cadixFinanceAuditEventsProvider = boundFamily<std::vector<CadixFinanceAuditEvent>, CadixFinanceAuditEventsKey>(
-        "cadixFinanceAuditEventsProvider", [](const CadixFinanceApi& api, const CadixFinanceAuditEventsKey& key) {
+        "cadixFinanceAuditEventsProvider",
+        // The trail of one record follows that record, whichever kind it is; the project's whole trail every record
+        // it tells of.
+        [](const Ref& ref, const CadixFinanceAuditEventsKey& key) {
+          for (const char* kind : {record_kind::invoice, record_kind::variation, record_kind::purchaseOrder}) {
+            platform::rebuildOnChange(ref, kind, key.entityId.value_or(""));
+          }
+        },
+        [](const CadixFinanceApi& api, const CadixFinanceAuditEventsKey& key) {
           return api.listAuditEvents(key.projectId, key.entityId.value_or(""));
         });
 
 const CadixFinanceByText<std::vector<CadixFinanceCashflowBucket>> cadixFinanceProjectCashflowProvider =
-    boundFamily<std::vector<CadixFinanceCashflowBucket>, std::string>(
-        "cadixFinanceProjectCashflowProvider",
+    boundProjectFamily<std::vector<CadixFinanceCashflowBucket>>(
+        "cadixFinanceProjectCashflowProvider", {record_kind::invoice, record_kind::payment},
         [](const CadixFinanceApi& api, const std::string& projectId) { return api.cashflow(projectId); });
 
 const FutureProvider<std::vector<CadixFinanceCashflowBucket>> cadixFinanceCompanyCashflowProvider =
     boundProvider<std::vector<CadixFinanceCashflowBucket>>("cadixFinanceCompanyCashflowProvider",
+                                                           {record_kind::invoice, record_kind::payment},
                                                            [](const CadixFinanceApi& api) { return api.cashflow(); });
 
 const CadixFinanceByText<std::vector<CadixFinanceClaim>> cadixFinanceClaimsProvider =
-    boundFamily<std::vector<CadixFinanceClaim>, std::string>(
-        "cadixFinanceClaimsProvider",
+    boundProjectFamily<std::vector<CadixFinanceClaim>>(
+        "cadixFinanceClaimsProvider", {record_kind::claim},
         [](const CadixFinanceApi& api, const std::string& projectId) { return api.listClaims(projectId); });
 
 const CadixFinanceByText<std::vector<CadixFinanceRetention>> cadixFinanceRetentionsProvider =
-    boundFamily<std::vector<CadixFinanceRetention>, std::string>(
-        "cadixFinanceRetentionsProvider",
+    boundProjectFamily<std::vector<CadixFinanceRetention>>(
+        "cadixFinanceRetentionsProvider", {record_kind::retention},
         [](const CadixFinanceApi& api, const std::string& projectId) { return api.listRetentions(projectId); });
 
 const CadixFinanceByText<std::vector<CadixFinanceVariation>> cadixFinanceVariationsProvider =
-    boundFamily<std::vector<CadixFinanceVariation>, std::string>(
-        "cadixFinanceVariationsProvider",
+    boundProjectFamily<std::vector<CadixFinanceVariation>>(
+        "cadixFinanceVariationsProvider", {record_kind::variation},
         [](const CadixFinanceApi& api, const std::string& projectId) { return api.listVariations(projectId); });
 
-const CadixFinanceByText<CadixFinanceBackCost> cadixFinanceBackCostProvider =
-    boundFamily<CadixFinanceBackCost, std::string>(
-        "cadixFinanceBackCostProvider",
-        [](const CadixFinanceApi& api, const std::string& projectId) { return api.backCost(projectId); });
+const CadixFinanceByText<CadixFinanceBackCost> cadixFinanceBackCostProvider = boundProjectFamily<CadixFinanceBackCost>(
+    "cadixFinanceBackCostProvider", {record_kind::invoice, record_kind::purchaseOrder},
+    [](const CadixFinanceApi& api, const std::string& projectId) { return api.backCost(projectId); });
 
-const CadixFinanceByText<CadixFinanceForecast> cadixFinanceForecastProvider =
-    boundFamily<CadixFinanceForecast, std::string>(
-        "cadixFinanceForecastProvider",
-        [](const CadixFinanceApi& api, const std::string& projectId) { return api.forecast(projectId); });
+const CadixFinanceByText<CadixFinanceForecast> cadixFinanceForecastProvider = boundProjectFamily<CadixFinanceForecast>(
+    "cadixFinanceForecastProvider",
+    {record_kind::forecast, record_kind::invoice, record_kind::purchaseOrder, record_kind::variation},
+    [](const CadixFinanceApi& api, const std::string& projectId) { return api.forecast(projectId); });
 
 const CadixFinanceByText<std::vector<CadixFinanceLedgerConnection>> cadixFinanceLedgerConnectionsProvider =
-    boundFamily<std::vector<CadixFinanceLedgerConnection>, std::string>(
-        "cadixFinanceLedgerConnectionsProvider",
+    boundProjectFamily<std::vector<CadixFinanceLedgerConnection>>(
+        "cadixFinanceLedgerConnectionsProvider", {record_kind::ledgerConnection},
         [](const CadixFinanceApi& api, const std::string& projectId) { return api.listLedgerConnections(projectId); });
 
 const FutureProvider<std::vector<CadixFinanceCompanyLedgerConnection>> cadixFinanceCompanyLedgerConnectionsProvider =
     boundProvider<std::vector<CadixFinanceCompanyLedgerConnection>>(
-        "cadixFinanceCompanyLedgerConnectionsProvider",
+        "cadixFinanceCompanyLedgerConnectionsProvider", {record_kind::ledgerConnection},
         [](const CadixFinanceApi& api) { return api.companyLedgerConnections(); });
 
 const CadixFinanceByText<std::vector<CadixFinanceLedgerSyncRecord>> cadixFinanceLedgerSyncStatusProvider =
     boundFamily<std::vector<CadixFinanceLedgerSyncRecord>, std::string>(
         "cadixFinanceLedgerSyncStatusProvider",
+        [](const Ref& ref, const std::string& invoiceId) {
+          platform::rebuildOnChange(ref, record_kind::invoice, invoiceId);
+        },
         [](const CadixFinanceApi& api, const std::string& invoiceId) { return api.ledgerSyncStatus(invoiceId); });
 
 const FutureProvider<std::vector<CadixFinanceProjectInvoice>> cadixFinanceApInboxProvider =
-    boundProvider<std::vector<CadixFinanceProjectInvoice>>("cadixFinanceApInboxProvider",
+    boundProvider<std::vector<CadixFinanceProjectInvoice>>("cadixFinanceApInboxProvider", {record_kind::invoice},
                                                            [](const CadixFinanceApi& api) { return api.apInbox(); });
 
 const FutureProvider<CadixFinanceCommandCenter> cadixFinanceCommandCenterProvider =
     boundProvider<CadixFinanceCommandCenter>("cadixFinanceCommandCenterProvider",
+                                             {record_kind::invoice, record_kind::payment, record_kind::purchaseOrder},
                                              [](const CadixFinanceApi& api) { return api.commandCenter(); });
 
 const FutureProvider<CadixFinanceArRegister> cadixFinanceArRegisterProvider = boundProvider<CadixFinanceArRegister>(
-    "cadixFinanceArRegisterProvider", [](const CadixFinanceApi& api) { return api.arRegister(); });
+    "cadixFinanceArRegisterProvider", {record_kind::invoice, record_kind::payment, record_kind::claim},
+    [](const CadixFinanceApi& api) { return api.arRegister(); });
 
 const FutureProviderFamily<CadixOrderPool, CadixOrderPoolKey> cadixOrderPoolProvider =
     FutureProviderFamily<CadixOrderPool, CadixOrderPoolKey>("cadixOrderPoolProvider", [](Ref& ref,
                                                                                          const CadixOrderPoolKey& key) {
+      // A consolidation raises a purchase order of the pool's lines, and an order deleted returns them.
+      platform::rebuildOnChange(ref, record_kind::purchaseOrder);
       return loadOrderPool(ref, key);
     }).autoDispose(false);
 
 const FutureProvider<std::vector<CadixFinanceReport>> cadixFinanceReportsProvider =
     FutureProvider<std::vector<CadixFinanceReport>>("cadixFinanceReportsProvider", [](Ref& ref) {
+      platform::rebuildOnChange(ref, record_kind::financeReport);
       return loadListUnder<CadixFinanceReport>(ref, "/go-api/finance/reports", "reports", "listCadixFinanceReports");
     });
 
@@ -209,22 +250,9 @@ const CadixFinanceByText<std::vector<CadixFinanceBackCostChartEntry>> cadixFinan
 
 const CadixFinanceByText<BackCostDetail> backCostDetailProvider =
     CadixFinanceByText<BackCostDetail>("backCostDetailProvider", [](Ref& ref, const std::string& projectId) {
+      platform::rebuildOnChange(ref, record_kind::invoice);
+      platform::rebuildOnChange(ref, record_kind::purchaseOrder);
       return loadBackCostDetail(ref, projectId);
     }).autoDispose(false);
-
-void invalidateCadixFinanceAdvanced(platform::ProviderContainer& container, const std::string& projectId) {
-  container.invalidate(cadixFinanceApprovalRoutesProvider(projectId));
-  container.invalidate(cadixFinanceForecastProvider(projectId));
-  container.invalidate(cadixFinanceBackCostProvider(projectId));
-  container.invalidate(cadixFinanceVariationsProvider(projectId));
-  container.invalidate(cadixFinanceRetentionsProvider(projectId));
-  container.invalidate(cadixFinanceClaimsProvider(projectId));
-  container.invalidate(cadixFinanceLedgerConnectionsProvider(projectId));
-  container.invalidate(cadixFinanceProjectCashflowProvider(projectId));
-}
-
-void invalidateCadixFinanceApprovalRoutes(platform::ProviderContainer& container, const std::string& projectId) {
-  container.invalidate(cadixFinanceApprovalRoutesProvider(projectId));
-}
 
 }  // namespace cadix

@@ -70,7 +70,8 @@ struct std::hash<cadix::CadixOrderPoolKey> {
 namespace cadix {
 
 // The finance centre's and the project money views' reads beyond a project's basic lists. Every family member is
-// kept for the life of the container and fetched again only after an invalidation; a failure stays as its error
+// kept for the life of the container and fetched again after a change of what it shows (the change hub: a list its
+// kind, a sum or summary the kinds it sums, a record's status or trail that record); a failure stays as its error
 // state. Each waits for the shared HTTP client (through cadixFinanceApiProvider or directly) and is rebuilt with a
 // new one.
 
@@ -112,13 +113,5 @@ extern const CadixFinanceByText<std::vector<CadixFinanceBackCostChartEntry>> cad
 // The back-cost section's own read of the same path, "getCadixFinanceBackCostDetail": an empty body or a reply that
 // is no object is the empty detail.
 extern const CadixFinanceByText<BackCostDetail> backCostDetailProvider;
-
-// After the approval panel refreshes or an inbox invoice changes: marks the project's approval routes, forecast,
-// back cost, variations, retentions, claims, ledger connections and cash flow stale, in this order. Company-wide
-// reads, approval status, audit events and sync records stay cached.
-void invalidateCadixFinanceAdvanced(tessarel::platform::ProviderContainer& container, const std::string& projectId);
-// After an approval route is created, renamed, replaced or deleted.
-void invalidateCadixFinanceApprovalRoutes(tessarel::platform::ProviderContainer& container,
-                                          const std::string& projectId);
 
 }  // namespace cadix

@@ -6,8 +6,10 @@
 #include <memory>
 #include <utility>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "platform/http/argument_error.h"
 #include "platform/http/url_encoding.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
@@ -117,13 +119,25 @@ const platform::FutureProviderFamily<std::vector<CadixFinanceLineItemOption>, st
     cadixFinanceLineItemsProvider =
         platform::FutureProviderFamily<std::vector<CadixFinanceLineItemOption>, std::string>(
             "cadixFinanceLineItemsProvider",
-            [](Ref& ref, const std::string& projectId) { return loadLineItems(ref, projectId); })
+            [](Ref& ref, const std::string& projectId) {
+              platform::rebuildOnChange(ref, record_kind::issue);
+              return loadLineItems(ref, projectId);
+            })
             .autoDispose(false);
 
 const platform::FutureProviderFamily<CadixFinanceMoneyState, std::string> cadixFinanceMoneyStateProvider =
     platform::FutureProviderFamily<CadixFinanceMoneyState, std::string>(
         "cadixFinanceMoneyStateProvider",
-        [](Ref& ref, const std::string& projectId) { return loadMoneyState(ref, projectId); })
+        [](Ref& ref, const std::string& projectId) {
+          // The money state sums the project's budget lines, commitments, costs and takings: it follows each record
+          // it sums.
+          for (const char* kind :
+               {record_kind::issue, record_kind::invoice, record_kind::purchaseOrder, record_kind::payment,
+                record_kind::variation, record_kind::claim, record_kind::retention}) {
+            platform::rebuildOnChange(ref, kind);
+          }
+          return loadMoneyState(ref, projectId);
+        })
         .autoDispose(false);
 
 const platform::FutureProviderFamily<std::vector<CadixFinancePurchaseOrder>, std::string>
@@ -131,6 +145,7 @@ const platform::FutureProviderFamily<std::vector<CadixFinancePurchaseOrder>, std
         platform::FutureProviderFamily<std::vector<CadixFinancePurchaseOrder>, std::string>(
             "cadixFinancePurchaseOrdersProvider",
             [](Ref& ref, const std::string& projectId) {
+              platform::rebuildOnChange(ref, record_kind::purchaseOrder);
               return loadProjectList<CadixFinancePurchaseOrder>(ref, projectId, "/purchase-orders",
                                                                 "listCadixFinancePurchaseOrders");
             })
@@ -141,6 +156,7 @@ const platform::FutureProviderFamily<std::vector<CadixFinanceInvoice>, std::stri
         platform::FutureProviderFamily<std::vector<CadixFinanceInvoice>, std::string>(
             "cadixFinanceSupplierInvoicesProvider",
             [](Ref& ref, const std::string& projectId) {
+              platform::rebuildOnChange(ref, record_kind::invoice);
               return loadProjectList<CadixFinanceInvoice>(ref, projectId, "/supplier-invoices",
                                                           "listCadixFinanceSupplierInvoices");
             })
@@ -150,6 +166,7 @@ const platform::FutureProviderFamily<std::vector<CadixFinancePayment>, std::stri
     platform::FutureProviderFamily<std::vector<CadixFinancePayment>, std::string>(
         "cadixFinancePaymentsProvider",
         [](Ref& ref, const std::string& projectId) {
+          platform::rebuildOnChange(ref, record_kind::payment);
           return loadProjectList<CadixFinancePayment>(ref, projectId, "/payments", "listCadixFinancePayments");
         })
         .autoDispose(false);
@@ -158,6 +175,7 @@ const platform::FutureProviderFamily<std::vector<CadixFinanceDailyLog>, std::str
     platform::FutureProviderFamily<std::vector<CadixFinanceDailyLog>, std::string>(
         "cadixFinanceDailyLogsProvider",
         [](Ref& ref, const std::string& projectId) {
+          platform::rebuildOnChange(ref, record_kind::dailyLog);
           return loadProjectList<CadixFinanceDailyLog>(ref, projectId, "/daily-logs", "listCadixFinanceDailyLogs");
         })
         .autoDispose(false);
@@ -178,15 +196,6 @@ std::string financeContactLabel(const tessarel::Contact& contact) {
     if (!label.empty()) return label;
   }
   return "Unnamed contact";
-}
-
-void invalidateCadixFinanceProject(platform::ProviderContainer& container, const std::string& projectId) {
-  container.invalidate(cadixFinanceMoneyStateProvider(projectId));
-  container.invalidate(cadixFinancePurchaseOrdersProvider(projectId));
-  container.invalidate(cadixFinanceSupplierInvoicesProvider(projectId));
-  container.invalidate(cadixFinancePaymentsProvider(projectId));
-  container.invalidate(cadixFinanceDailyLogsProvider(projectId));
-  container.invalidate(cadixFinanceProjectBundleProvider(projectId));
 }
 
 }  // namespace cadix

@@ -15,10 +15,11 @@ class ProviderContainer;
 namespace cadix {
 
 // A project's basic finance lists, keyed by project id and kept for the life of the container: each fetches its
-// path once when first read, waits for the shared HTTP client (a new client refetches), and is read again only
-// after an invalidation. A list reply must be a bare JSON array and the money state an object: an empty body or
-// another shape is the provider's error state, as are the client's failures. The id goes into the path as one
-// encoded segment, so an empty id fails before anything is sent.
+// path once when first read, waits for the shared HTTP client (a new client refetches), and is read again after a
+// change of the records it shows (the change hub: a list its kind, the money state each kind it sums). A list reply
+// must be a bare JSON array and the money state an object: an empty body or another shape is the provider's error
+// state, as are the client's failures. The id goes into the path as one encoded segment, so an empty id fails before
+// anything is sent.
 
 // The project's issues as the budget lines a purchase-order or invoice line can be booked to; issues without an id
 // are left out.
@@ -47,9 +48,5 @@ extern const tessarel::platform::FutureProvider<std::vector<tessarel::Contact>> 
 // What the finance pickers show and search a contact by: the trimmed display name, else the trimmed company name,
 // else the trimmed e-mail, else "Unnamed contact".
 [[nodiscard]] std::string financeContactLabel(const tessarel::Contact& contact);
-
-// After a write to a project's purchase orders, invoices or payments: marks the money state, purchase orders,
-// supplier invoices, payments, daily logs and bundle of the project stale, in this order (not the line items).
-void invalidateCadixFinanceProject(tessarel::platform::ProviderContainer& container, const std::string& projectId);
 
 }  // namespace cadix

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "hub/providers/cadix_attention_provider.h"
-#include "hub/providers/cadix_counters.h"
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/src/cadix_intercept_api.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_over_client.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -30,12 +30,16 @@ Future<std::vector<Record>> loadList(Ref ref, std::string projectId,
 
 Future<Api> interceptApi(ProviderContainer& container) { return container.future(cadixInterceptApiProvider); }
 
+// A release puts the drafts it held back in the decision queue.
+void publishRequeued(ProviderContainer& container) { platform::publishChange(container, {record_kind::proposal, ""}); }
+
 }  // namespace
 
 const platform::FutureProviderFamily<std::vector<CadixAutomationDial>, std::string> cadixAutomationDialsProvider =
     platform::FutureProviderFamily<std::vector<CadixAutomationDial>, std::string>(
         "cadixAutomationDialsProvider",
         [](Ref& ref, const std::string& projectId) {
+          platform::rebuildOnChange(ref, record_kind::automationDial);
           return loadList<CadixAutomationDial>(ref, projectId, &CadixInterceptApi::automationDials);
         })
         .autoDispose(false);
@@ -43,12 +47,14 @@ const platform::FutureProviderFamily<std::vector<CadixAutomationDial>, std::stri
 const platform::FutureProviderFamily<std::vector<CadixHoldPoint>, std::string> cadixHoldPointsProvider =
     platform::FutureProviderFamily<std::vector<CadixHoldPoint>,
                                    std::string>("cadixHoldPointsProvider", [](Ref& ref, const std::string& projectId) {
+      platform::rebuildOnChange(ref, record_kind::holdPoint);
       return loadList<CadixHoldPoint>(ref, projectId, &CadixInterceptApi::holdPoints);
     }).autoDispose(false);
 
 const platform::FutureProviderFamily<std::vector<CadixOverride>, std::string> cadixOverridesProvider =
     platform::FutureProviderFamily<std::vector<CadixOverride>,
                                    std::string>("cadixOverridesProvider", [](Ref& ref, const std::string& projectId) {
+      platform::rebuildOnChange(ref, record_kind::standingOverride);
       return loadList<CadixOverride>(ref, projectId, &CadixInterceptApi::overrides);
     }).autoDispose(false);
 
@@ -61,14 +67,14 @@ Future<void> putAutomationDial(ProviderContainer& container, std::string project
   co_await api->putAutomationDial(projectId, jobKey, level, limitCents);
   tessarel::logInfo("Automation dial " + jobKey + " set to " + std::string(wireValue(level)) + " with a limit of " +
                     std::to_string(limitCents) + " cents (project " + projectId + ")");
-  container.invalidate(cadixAutomationDialsProvider(projectId));
+  platform::publishChange(container, {record_kind::automationDial, jobKey});
 }
 
 Future<std::string> createHoldPoint(ProviderContainer& container, std::string projectId, std::string subjectType,
                                     std::string subjectKey, std::string reason) {
   const Api api = co_await interceptApi(container);
   std::string id = co_await api->createHoldPoint(projectId, subjectType, subjectKey, std::move(reason));
-  container.invalidate(cadixHoldPointsProvider(projectId));
+  platform::publishChange(container, {record_kind::holdPoint, id});
   tessarel::logInfo("Hold point set on " + subjectType + ":" + subjectKey + " (project " + projectId + ")");
   co_return id;
 }
@@ -78,36 +84,26 @@ Future<std::string> createProjectOverride(ProviderContainer& container, std::str
   const Api api = co_await interceptApi(container);
   std::string id = co_await api->createProjectOverride(projectId, std::move(premiseText), std::move(structuredPremise),
                                                        std::move(scope));
-  container.invalidate(cadixOverridesProvider(projectId));
-  container.invalidate(cadixOverrideCountProvider);
+  platform::publishChange(container, {record_kind::standingOverride, id});
   tessarel::logInfo("Override added to the register for project " + projectId);
   co_return id;
 }
 
 Future<std::int64_t> releaseHoldPoint(ProviderContainer& container, std::string projectId, std::string holdPointId) {
   const Api api = co_await interceptApi(container);
-  const std::int64_t requeued = co_await api->releaseHoldPoint(projectId, std::move(holdPointId));
-  container.invalidate(cadixHoldPointsProvider(projectId));
-  refreshDecisionQueue(container, projectId);
+  const std::int64_t requeued = co_await api->releaseHoldPoint(projectId, holdPointId);
+  platform::publishChange(container, {record_kind::holdPoint, holdPointId, true});
+  publishRequeued(container);
   co_return requeued;
 }
 
 Future<std::int64_t> releaseProjectOverride(ProviderContainer& container, std::string projectId,
                                             std::string overrideId) {
   const Api api = co_await interceptApi(container);
-  const std::int64_t requeued = co_await api->releaseProjectOverride(projectId, std::move(overrideId));
-  container.invalidate(cadixOverridesProvider(projectId));
-  container.invalidate(cadixOverrideCountProvider);
-  refreshDecisionQueue(container, projectId);
+  const std::int64_t requeued = co_await api->releaseProjectOverride(projectId, overrideId);
+  platform::publishChange(container, {record_kind::standingOverride, overrideId, true});
+  publishRequeued(container);
   co_return requeued;
-}
-
-void refreshDecisionQueue(ProviderContainer& container, const std::optional<std::string>& projectId) {
-  for (const DayRailScope audience : {DayRailScope::mine, DayRailScope::team}) {
-    container.invalidate(cadixAttentionProvider(CadixAttentionKey{.projectId = projectId, .scope = audience}));
-    container.invalidate(cadixAttentionProvider(CadixAttentionKey{.projectId = std::nullopt, .scope = audience}));
-  }
-  container.invalidate(cadixAwaitingProvider);
 }
 
 }  // namespace cadix

@@ -2,17 +2,24 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <exception>
+#include <optional>
+#include <set>
 #include <utility>
+#include <vector>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/cadix_finance_project_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
@@ -102,18 +109,31 @@ void reportMoneyFailure(ProviderContainer& container, const std::exception_ptr& 
   if (!container.isDisposed()) showCadixToast(container, std::move(toast), *text);
 }
 
-// `send` on the finance client; a failure is logged after `logLine` and toasted as `failureToast` with its text. True
-// on success. Never throws.
+// What a money write that went through tells: none, or how the read after its lost answer found it.
+using MoneyWriteDone = std::optional<std::optional<std::string>>;
+
+// `send` on the finance client, sent once (a POST): a lost answer is read after through `landing`. A failure is
+// logged after `logLine` and toasted as `failureToast` with its text; a lost answer that the read did not find is
+// toasted with what the read found. Done (MoneyWriteDone) on success. Never throws.
 template <class Send>
-Future<bool> sendMoneyWrite(ProviderContainer& container, Send send, std::string logLine, std::string failureToast) {
+Future<MoneyWriteDone> sendMoneyWrite(ProviderContainer& container, Send send, std::string logLine,
+                                      std::string failureToast, WriteLanding landing) {
   Future<void> attempt = [](ProviderContainer& container, Send send) -> Future<void> {
     const FinanceClient api = co_await moneyClient(container);
     Future<Json> sending = send(*api);
     (void)co_await sending;
   }(container, std::move(send));
-  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (failure) reportMoneyFailure(container, failure, logLine, std::move(failureToast));
-  co_return !failure;
+  Future<std::optional<std::string>> sent = sendOnce(std::move(attempt), std::move(landing));
+  const std::exception_ptr failure = co_await platform::failureOf(sent, platform::Cancellation::returned);
+  if (!failure) co_return MoneyWriteDone(sent.get());
+  if (const std::optional<std::string> lost = unconfirmedText(failure)) {
+    const std::string& told = *lost;
+    tessarel::logWarning(logLine + told);
+    if (!container.isDisposed()) showCadixToast(container, told);
+  } else {
+    reportMoneyFailure(container, failure, logLine, std::move(failureToast));
+  }
+  co_return std::nullopt;
 }
 
 struct AmountWrite {
@@ -124,15 +144,66 @@ struct AmountWrite {
   std::string failureToast;
 };
 
-// One POST of an amount under its running key, then (on success) the invalidation and the toast.
-template <class Send, class Invalidate>
-Future<void> runAmountWrite(ProviderContainer& container, AmountWrite write, Send send, Invalidate invalidate) {
+// One POST of an amount under its running key, then (on success) the change published and the toast.
+template <class Send>
+Future<void> runAmountWrite(ProviderContainer& container, AmountWrite write, Send send, WriteLanding landing,
+                            platform::RecordChange change) {
   const RunningMoneyWrite running(container, moneyWriteKey(write.write, write.keyId));
   if (!running.started()) co_return;
-  Future<bool> sending = sendMoneyWrite(container, send, write.logLine, write.failureToast);
-  if (!co_await sending) co_return;
-  invalidate();
-  showCadixToast(container, write.successToast);
+  Future<MoneyWriteDone> sending =
+      sendMoneyWrite(container, send, write.logLine, write.failureToast, std::move(landing));
+  const MoneyWriteDone done = co_await sending;
+  if (!done) co_return;
+  platform::publishChange(container, std::move(change));
+  showCadixToast(container, write.successToast, done->value_or(""));
+}
+
+// The reads after a lost answer, each of the list the write changes, afresh.
+Future<bool> retentionHeld(ProviderContainer* container, std::string projectId,
+                           std::optional<std::set<std::string>> before, std::int64_t cents) {
+  Future<std::vector<CadixFinanceRetention>> reading = container->refresh(cadixProjectRetentionsProvider(projectId));
+  const std::vector<CadixFinanceRetention> retentions = co_await reading;
+  co_return holdsNew(retentions, before, [&](const CadixFinanceRetention& held) { return held.heldAmount == cents; });
+}
+
+Future<bool> claimMade(ProviderContainer* container, std::string projectId, std::optional<std::set<std::string>> before,
+                       std::int64_t cents) {
+  Future<std::vector<CadixFinanceClaim>> reading = container->refresh(cadixProjectClaimsProvider(projectId));
+  const std::vector<CadixFinanceClaim> claims = co_await reading;
+  co_return holdsNew(claims, before, [&](const CadixFinanceClaim& claim) { return claim.claimedAmount == cents; });
+}
+
+Future<bool> retentionReleased(ProviderContainer* container, std::string projectId, std::string retentionId,
+                               std::int64_t outstandingAfter) {
+  Future<std::vector<CadixFinanceRetention>> reading = container->refresh(cadixProjectRetentionsProvider(projectId));
+  const std::vector<CadixFinanceRetention> retentions = co_await reading;
+  const auto found = std::ranges::find(retentions, retentionId, &CadixFinanceRetention::id);
+  co_return found != retentions.end() && found->outstanding <= outstandingAfter;
+}
+
+Future<bool> claimCertified(ProviderContainer* container, std::string projectId, std::string claimId,
+                            std::int64_t cents) {
+  Future<std::vector<CadixFinanceClaim>> reading = container->refresh(cadixProjectClaimsProvider(projectId));
+  const std::vector<CadixFinanceClaim> claims = co_await reading;
+  const auto found = std::ranges::find(claims, claimId, &CadixFinanceClaim::id);
+  co_return found != claims.end() && found->certifiedAmount == cents;
+}
+
+Future<bool> ledgerPushed(ProviderContainer* container, std::string invoiceId,
+                          std::optional<std::set<std::string>> before) {
+  Future<std::vector<CadixFinanceLedgerSyncRecord>> reading =
+      container->refresh(cadixFinanceLedgerSyncStatusProvider(invoiceId));
+  const std::vector<CadixFinanceLedgerSyncRecord> records = co_await reading;
+  co_return holdsNew(records, before, [](const CadixFinanceLedgerSyncRecord&) { return true; });
+}
+
+Future<bool> ledgerConnected(ProviderContainer* container, std::string projectId,
+                             std::optional<std::set<std::string>> before, std::string provider) {
+  Future<std::vector<CadixFinanceLedgerConnection>> reading =
+      container->refresh(cadixFinanceLedgerConnectionsProvider(projectId));
+  const std::vector<CadixFinanceLedgerConnection> connections = co_await reading;
+  co_return holdsNew(connections, before,
+                     [&](const CadixFinanceLedgerConnection& connection) { return connection.provider == provider; });
 }
 
 constexpr std::array<std::string_view, 6> kWriteNames{"ledgerPush",       "holdRetention", "createClaim",
@@ -143,13 +214,18 @@ constexpr std::array<std::string_view, 6> kWriteNames{"ledgerPush",       "holdR
 std::string toString(const ProjectInvoicesKey& key) { return key.invoiceType + "/" + key.projectId; }
 
 const FutureProviderFamily<std::vector<ProjectInvoice>, ProjectInvoicesKey> cadixProjectInvoicesProvider =
-    FutureProviderFamily<std::vector<ProjectInvoice>, ProjectInvoicesKey>(
-        "cadixProjectInvoicesProvider", [](Ref& ref, const ProjectInvoicesKey& key) { return loadInvoices(ref, key); })
+    FutureProviderFamily<std::vector<ProjectInvoice>, ProjectInvoicesKey>("cadixProjectInvoicesProvider",
+                                                                          [](Ref& ref, const ProjectInvoicesKey& key) {
+                                                                            platform::rebuildOnChange(
+                                                                                ref, record_kind::invoice);
+                                                                            return loadInvoices(ref, key);
+                                                                          })
         .autoDispose(false);
 
 const FutureProviderFamily<std::vector<ProjectPurchaseOrder>, std::string> cadixProjectPurchaseOrdersProvider =
     FutureProviderFamily<std::vector<ProjectPurchaseOrder>,
                          std::string>("cadixProjectPurchaseOrdersProvider", [](Ref& ref, const std::string& projectId) {
+      platform::rebuildOnChange(ref, record_kind::purchaseOrder);
       return loadPmList<ProjectPurchaseOrder>(ref, moneyProjectPath(projectId, "/purchase-orders"),
                                               "listPMProjectPurchaseOrders");
     }).autoDispose(false);
@@ -157,6 +233,7 @@ const FutureProviderFamily<std::vector<ProjectPurchaseOrder>, std::string> cadix
 const FutureProviderFamily<std::vector<CadixFinanceClaim>, std::string> cadixProjectClaimsProvider =
     FutureProviderFamily<std::vector<CadixFinanceClaim>,
                          std::string>("cadixProjectClaimsProvider", [](Ref& ref, const std::string& projectId) {
+      platform::rebuildOnChange(ref, record_kind::claim);
       return moneyListVia<CadixFinanceClaim>(
           ref, projectId, [](const CadixFinanceApi& api, std::string id) { return api.listClaims(std::move(id)); });
     }).autoDispose(false);
@@ -164,6 +241,7 @@ const FutureProviderFamily<std::vector<CadixFinanceClaim>, std::string> cadixPro
 const FutureProviderFamily<std::vector<CadixFinanceRetention>, std::string> cadixProjectRetentionsProvider =
     FutureProviderFamily<std::vector<CadixFinanceRetention>,
                          std::string>("cadixProjectRetentionsProvider", [](Ref& ref, const std::string& projectId) {
+      platform::rebuildOnChange(ref, record_kind::retention);
       return moneyListVia<CadixFinanceRetention>(
           ref, projectId, [](const CadixFinanceApi& api, std::string id) { return api.listRetentions(std::move(id)); });
     }).autoDispose(false);
@@ -193,13 +271,19 @@ std::string moneyWriteKey(MoneyWrite write, const std::string& id) {
 Future<void> pushInvoiceToLedger(ProviderContainer& container, ProjectInvoice invoice) {
   const RunningMoneyWrite running(container, moneyWriteKey(MoneyWrite::ledgerPush, invoice.id));
   if (!running.started()) co_return;
-  Future<bool> sending = sendMoneyWrite(
+  Future<MoneyWriteDone> sending = sendMoneyWrite(
       container, [id = invoice.id](const CadixFinanceApi& api) { return api.syncInvoiceToLedger(id); },
-      "Ledger push failed invoice=" + invoice.id + ": ", "Could not push to the ledger");
-  if (!co_await sending) co_return;
+      "Ledger push failed invoice=" + invoice.id + ": ", "Could not push to the ledger",
+      WriteLanding{"The ledger push was not confirmed", "the invoice's ledger records",
+                   [container = &container, id = invoice.id,
+                    before = cachedIds(container, cadixFinanceLedgerSyncStatusProvider(invoice.id))] {
+                     return ledgerPushed(container, id, before);
+                   }});
+  const MoneyWriteDone done = co_await sending;
+  if (!done) co_return;
   tessarel::logInfo("Pushed invoice " + invoice.id + " to the ledger");
-  container.invalidate(cadixFinanceLedgerSyncStatusProvider(invoice.id));
-  showCadixToast(container, "Pushed to the ledger", invoice.displayNumber());
+  platform::publishChange(container, {record_kind::invoice, invoice.id});
+  showCadixToast(container, "Pushed to the ledger", done->value_or(invoice.displayNumber()));
 }
 
 Future<void> holdProjectRetention(ProviderContainer& container, std::string projectId, std::int64_t cents) {
@@ -208,7 +292,11 @@ Future<void> holdProjectRetention(ProviderContainer& container, std::string proj
       AmountWrite{MoneyWrite::holdRetention, projectId, "Retention create failed project=" + projectId + ": ",
                   "Retention recorded", "Retention not recorded"},
       [projectId, cents](const CadixFinanceApi& api) { return api.createRetention(projectId, cents); },
-      [&container, projectId] { container.invalidate(cadixProjectRetentionsProvider(projectId)); });
+      WriteLanding{
+          "The retention was not confirmed", "the project's retentions",
+          [container = &container, projectId, before = cachedIds(container, cadixProjectRetentionsProvider(projectId)),
+           cents] { return retentionHeld(container, projectId, before, cents); }},
+      {record_kind::retention, ""});
 }
 
 Future<void> createProjectClaim(ProviderContainer& container, std::string projectId, std::int64_t cents) {
@@ -217,7 +305,11 @@ Future<void> createProjectClaim(ProviderContainer& container, std::string projec
       AmountWrite{MoneyWrite::createClaim, projectId, "Claim create failed project=" + projectId + ": ",
                   "Claim created", "Claim not created"},
       [projectId, cents](const CadixFinanceApi& api) { return api.createClaim(projectId, cents); },
-      [&container, projectId] { container.invalidate(cadixProjectClaimsProvider(projectId)); });
+      WriteLanding{
+          "The claim was not confirmed", "the project's claims",
+          [container = &container, projectId, before = cachedIds(container, cadixProjectClaimsProvider(projectId)),
+           cents] { return claimMade(container, projectId, before, cents); }},
+      {record_kind::claim, ""});
 }
 
 Future<void> releaseProjectRetention(ProviderContainer& container, std::string projectId, std::string retentionId,
@@ -244,12 +336,17 @@ Future<void> releaseProjectRetention(ProviderContainer& container, std::string p
     showCadixToast(container, "Release exceeds outstanding retention");
     co_return;
   }
-  Future<bool> sending = sendMoneyWrite(
+  Future<MoneyWriteDone> sending = sendMoneyWrite(
       container, [retentionId, cents](const CadixFinanceApi& api) { return api.releaseRetention(retentionId, cents); },
-      logLine, "Retention not released");
-  if (!co_await sending) co_return;
-  container.invalidate(cadixProjectRetentionsProvider(projectId));
-  showCadixToast(container, "Retention released");
+      logLine, "Retention not released",
+      WriteLanding{"The release was not confirmed", "the project's retentions",
+                   [container = &container, projectId, retentionId, after = *outstanding - cents] {
+                     return retentionReleased(container, projectId, retentionId, after);
+                   }});
+  const MoneyWriteDone done = co_await sending;
+  if (!done) co_return;
+  platform::publishChange(container, {record_kind::retention, retentionId});
+  showCadixToast(container, "Retention released", done->value_or(""));
 }
 
 Future<void> certifyProjectClaim(ProviderContainer& container, std::string projectId, std::string claimId,
@@ -259,23 +356,31 @@ Future<void> certifyProjectClaim(ProviderContainer& container, std::string proje
       AmountWrite{MoneyWrite::certifyClaim, claimId, "Claim certification failed claim=" + claimId + ": ",
                   "Claim certified", "Claim not certified"},
       [claimId, cents](const CadixFinanceApi& api) { return api.certifyClaim(claimId, cents); },
-      [&container, projectId] { container.invalidate(cadixProjectClaimsProvider(projectId)); });
+      WriteLanding{"The certification was not confirmed", "the project's claims",
+                   [container = &container, projectId, claimId, cents] {
+                     return claimCertified(container, projectId, claimId, cents);
+                   }},
+      {record_kind::claim, claimId});
 }
 
 Future<bool> connectProjectLedger(ProviderContainer& container, std::string projectId, std::string provider,
                                   std::string tenant) {
   const RunningMoneyWrite running(container, moneyWriteKey(MoneyWrite::connectLedger, projectId));
   if (!running.started()) co_return false;
-  Future<bool> sending = sendMoneyWrite(
+  Future<MoneyWriteDone> sending = sendMoneyWrite(
       container,
       [projectId, provider, tenant](const CadixFinanceApi& api) {
         return api.createLedgerConnection(projectId, provider, tenant);
       },
-      "Ledger connect failed project=" + projectId + ": ", "Could not connect the ledger");
-  if (!co_await sending) co_return false;
-  container.invalidate(cadixFinanceLedgerConnectionsProvider(projectId));
-  container.invalidate(cadixFinanceCompanyLedgerConnectionsProvider);
-  showCadixToast(container, "Ledger connected");
+      "Ledger connect failed project=" + projectId + ": ", "Could not connect the ledger",
+      WriteLanding{"The ledger connection was not confirmed", "the project's ledger connections",
+                   [container = &container, projectId,
+                    before = cachedIds(container, cadixFinanceLedgerConnectionsProvider(projectId)),
+                    provider] { return ledgerConnected(container, projectId, before, provider); }});
+  const MoneyWriteDone done = co_await sending;
+  if (!done) co_return false;
+  platform::publishChange(container, {record_kind::ledgerConnection, ""});
+  showCadixToast(container, "Ledger connected", done->value_or(""));
   co_return true;
 }
 
@@ -283,8 +388,7 @@ Future<void> deleteProjectInvoice(ProviderContainer& container, std::string proj
   const FinanceClient api = co_await moneyClient(container);
   co_await api->deleteInvoice(invoiceId);
   tessarel::logInfo("Deleted invoice " + invoiceId + " from project " + projectId);
-  container.invalidate(cadixProjectInvoicesProvider(ProjectInvoicesKey{"SUPPLIER", projectId}));
-  container.invalidate(cadixFinanceMoneyStateProvider(projectId));
+  platform::publishChange(container, {record_kind::invoice, invoiceId, true});
 }
 
 Future<void> deleteProjectPurchaseOrder(ProviderContainer& container, std::string projectId,
@@ -292,16 +396,14 @@ Future<void> deleteProjectPurchaseOrder(ProviderContainer& container, std::strin
   const FinanceClient api = co_await moneyClient(container);
   co_await api->deletePurchaseOrder(purchaseOrderId);
   tessarel::logInfo("Deleted purchase order " + purchaseOrderId + " from project " + projectId);
-  container.invalidate(cadixProjectPurchaseOrdersProvider(projectId));
-  container.invalidate(cadixFinanceMoneyStateProvider(projectId));
+  platform::publishChange(container, {record_kind::purchaseOrder, purchaseOrderId, true});
 }
 
 Future<void> disconnectProjectLedger(ProviderContainer& container, std::string projectId, std::string connectionId) {
   const FinanceClient api = co_await moneyClient(container);
   co_await api->disconnectLedgerConnection(connectionId);
   tessarel::logInfo("Disconnected ledger " + connectionId + " from project " + projectId);
-  container.invalidate(cadixFinanceLedgerConnectionsProvider(projectId));
-  container.invalidate(cadixFinanceCompanyLedgerConnectionsProvider);
+  platform::publishChange(container, {record_kind::ledgerConnection, connectionId, true});
 }
 
 Future<std::vector<CadixFinanceInvoice>> paymentInvoiceChoices(ProviderContainer& container, std::string projectId) {
@@ -316,16 +418,6 @@ Future<std::optional<CadixFinancePurchaseOrder>> purchaseOrderToEdit(ProviderCon
   const std::vector<CadixFinancePurchaseOrder> orders = co_await reading;
   const auto found = std::ranges::find(orders, purchaseOrderId, &CadixFinancePurchaseOrder::id);
   co_return found == orders.end() ? std::nullopt : std::optional<CadixFinancePurchaseOrder>(*found);
-}
-
-void paymentSheetClosed(ProviderContainer& container, const std::string& projectId) {
-  container.invalidate(cadixFinancePaymentsProvider(projectId));
-  container.invalidate(cadixFinanceMoneyStateProvider(projectId));
-}
-
-void purchaseOrderSheetClosed(ProviderContainer& container, const std::string& projectId) {
-  container.invalidate(cadixProjectPurchaseOrdersProvider(projectId));
-  container.invalidate(cadixFinanceMoneyStateProvider(projectId));
 }
 
 }  // namespace cadix

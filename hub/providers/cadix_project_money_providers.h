@@ -44,8 +44,9 @@ struct std::hash<cadix::ProjectInvoicesKey> {
 namespace cadix {
 
 // A project's money lists for the invoices section and the money inspectors. Each member is fetched when first
-// read and kept for the life of the container (never auto-disposed); it is fetched again only after one of the
-// writes below invalidates it or when the shared HTTP client (or the finance client over it) is replaced. The
+// read and kept for the life of the container (never auto-disposed); it is fetched again after a change of its kind
+// (the change hub: invoices, purchase orders, claims, retentions) or when the shared HTTP client (or the finance
+// client over it) is replaced. The
 // container's default retries apply to a failed load. The claims and retentions are a cache of their own, apart
 // from the finance centre's lists of the same records. The project id goes into the path as one encoded segment.
 
@@ -80,44 +81,46 @@ enum class MoneyWrite { ledgerPush, holdRetention, createClaim, releaseRetention
 [[nodiscard]] std::string moneyWriteKey(MoneyWrite write, const std::string& id);
 
 // The flows of the invoices section and its cards. Each logs its outcome and shows the module toast (showCadixToast)
-// itself, never throws, and invalidates what it changed only on success, so the lists reload from the server. A
-// write already running under the same key does nothing. POSTs are not retried after a time-out (the HTTP client's
-// rule). The container must outlive them.
+// itself, never throws, and publishes what it changed only on success, so every list of it reloads from the server.
+// A write already running under the same key does nothing. Each is a POST, sent once: when its answer is lost the
+// list it changes is read afresh before its key is free again, and the toast says whether the read found the write
+// ("… was not confirmed, but … show it: it went through." after the success toast's title, else the text alone;
+// unconfirmedWriteText). The container must outlive them.
 
 // POST ".../invoices/{id}/ledger-sync" {}; "Pushed to the ledger" with the display number.
 [[nodiscard]] tessarel::platform::Future<void> pushInvoiceToLedger(tessarel::platform::ProviderContainer& container,
                                                                    ProjectInvoice invoice);
-// {"heldAmount"}: "Retention recorded"; invalidates the project's retentions.
+// {"heldAmount"}: "Retention recorded"; a retention changed.
 [[nodiscard]] tessarel::platform::Future<void> holdProjectRetention(tessarel::platform::ProviderContainer& container,
                                                                     std::string projectId, std::int64_t cents);
-// {"claimedAmount"}: "Claim created"; invalidates the project's claims.
+// {"claimedAmount"}: "Claim created"; a claim changed.
 [[nodiscard]] tessarel::platform::Future<void> createProjectClaim(tessarel::platform::ProviderContainer& container,
                                                                   std::string projectId, std::int64_t cents);
 // Reads the project's retentions again first and refuses, with "Release exceeds outstanding retention" and no
 // request, more than the fresh outstanding amount (all of it passes); a retention gone from the list is refused
-// the same way. {"releasedAmount"}: "Retention released"; invalidates the retentions.
+// the same way. {"releasedAmount"}: "Retention released"; that retention changed.
 [[nodiscard]] tessarel::platform::Future<void> releaseProjectRetention(tessarel::platform::ProviderContainer& container,
                                                                        std::string projectId, std::string retentionId,
                                                                        std::int64_t cents);
-// {"certifiedAmount"}: "Claim certified"; invalidates the claims.
+// {"certifiedAmount"}: "Claim certified"; that claim changed.
 [[nodiscard]] tessarel::platform::Future<void> certifyProjectClaim(tessarel::platform::ProviderContainer& container,
                                                                    std::string projectId, std::string claimId,
                                                                    std::int64_t cents);
-// {"provider"} and the trimmed tenant when not blank: "Ledger connected", invalidating the project's and the
-// company's connection lists. True on success, so the form can empty its tenant field.
+// {"provider"} and the trimmed tenant when not blank: "Ledger connected"; the ledger connections changed. True on
+// success, so the form can empty its tenant field.
 [[nodiscard]] tessarel::platform::Future<bool> connectProjectLedger(tessarel::platform::ProviderContainer& container,
                                                                     std::string projectId, std::string provider,
                                                                     std::string tenant);
 
-// The confirmed deletes, whose failure the confirm action reports: they throw the client's error and then
-// invalidate nothing.
-// The invoice, then the project's supplier invoices and money state.
+// The confirmed deletes, whose failure the confirm action reports: they throw the client's error and then publish
+// nothing. Each publishes its record as removed, so every list, picker and sum of it drops it.
+// The invoice.
 [[nodiscard]] tessarel::platform::Future<void> deleteProjectInvoice(tessarel::platform::ProviderContainer& container,
                                                                     std::string projectId, std::string invoiceId);
-// The order, then the project's purchase orders and money state.
+// The purchase order.
 [[nodiscard]] tessarel::platform::Future<void> deleteProjectPurchaseOrder(
     tessarel::platform::ProviderContainer& container, std::string projectId, std::string purchaseOrderId);
-// The connection, then the project's and the company's connection lists.
+// The ledger connection.
 [[nodiscard]] tessarel::platform::Future<void> disconnectProjectLedger(tessarel::platform::ProviderContainer& container,
                                                                        std::string projectId, std::string connectionId);
 
@@ -128,9 +131,5 @@ enum class MoneyWrite { ledgerPush, holdRetention, createClaim, releaseRetention
 // The finance record of the order to edit; none when the list no longer holds it.
 [[nodiscard]] tessarel::platform::Future<std::optional<CadixFinancePurchaseOrder>> purchaseOrderToEdit(
     tessarel::platform::ProviderContainer& container, std::string projectId, std::string purchaseOrderId);
-// After the payment sheet closed, saved or not: the project's payments and money state.
-void paymentSheetClosed(tessarel::platform::ProviderContainer& container, const std::string& projectId);
-// After the purchase-order sheet closed, saved or not: the project's purchase orders and money state.
-void purchaseOrderSheetClosed(tessarel::platform::ProviderContainer& container, const std::string& projectId);
 
 }  // namespace cadix

@@ -1,11 +1,17 @@
 #include "hub/providers/cadix_project_variations_provider.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
+#include <vector>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_finance_advanced_providers.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "platform/http/url_encoding.h"
+#include "platform/state/change_hub.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
@@ -29,10 +35,27 @@ Future<std::vector<ProjectVariation>> loadVariations(platform::Ref ref, std::str
 
 }  // namespace
 
+Future<bool> variationRaised(platform::ProviderContainer* container, std::string projectId,
+                             std::optional<std::set<std::string>> before, std::string title) {
+  Future<std::vector<ProjectVariation>> reading = container->refresh(cadixProjectVariationsProvider(projectId));
+  const std::vector<ProjectVariation> variations = co_await reading;
+  co_return holdsNew(variations, before, [&](const ProjectVariation& variation) { return variation.title == title; });
+}
+
+Future<bool> variationApproved(platform::ProviderContainer* container, std::string projectId, std::string variationId) {
+  Future<std::vector<ProjectVariation>> reading = container->refresh(cadixProjectVariationsProvider(projectId));
+  const std::vector<ProjectVariation> variations = co_await reading;
+  const auto found = std::ranges::find(variations, variationId, &ProjectVariation::id);
+  co_return found != variations.end() && found->status == "APPROVED";
+}
+
 const platform::FutureProviderFamily<std::vector<ProjectVariation>, std::string> cadixProjectVariationsProvider =
     platform::FutureProviderFamily<std::vector<ProjectVariation>, std::string>(
         "cadixProjectVariationsProvider",
-        [](platform::Ref& ref, const std::string& projectId) { return loadVariations(ref, projectId); })
+        [](platform::Ref& ref, const std::string& projectId) {
+          platform::rebuildOnChange(ref, record_kind::variation);
+          return loadVariations(ref, projectId);
+        })
         .autoDispose(false);
 
 platform::FutureProvider<std::vector<CadixFinanceAuditEvent>> variationAuditProvider(const std::string& projectId,

@@ -2,12 +2,9 @@
 
 #include <utility>
 
-#include "hub/providers/cadix_counters.h"
-#include "hub/providers/cadix_finance_project_providers.h"
-#include "hub/providers/cadix_task_providers.h"
-#include "hub/providers/issue_notifier.h"
-#include "hub/providers/project_notifier.h"
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/src/cadix_proposals_api.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_over_client.h"
 
@@ -28,28 +25,15 @@ Future<std::vector<Proposal>> loadProposals(Ref ref, std::string projectId) {
 }  // namespace
 
 const platform::FutureProviderFamily<std::vector<Proposal>, std::string> proposalProvider =
-    platform::FutureProviderFamily<std::vector<Proposal>, std::string>(
-        "proposalProvider", [](Ref& ref, const std::string& projectId) { return loadProposals(ref, projectId); })
-        .autoDispose(false);
+    platform::FutureProviderFamily<std::vector<Proposal>,
+                                   std::string>("proposalProvider", [](Ref& ref, const std::string& projectId) {
+      platform::rebuildOnChange(ref, record_kind::proposal);
+      return loadProposals(ref, projectId);
+    }).autoDispose(false);
 
 const platform::FutureProvider<std::shared_ptr<CadixProposalsApi>> cadixProposalsApiProvider =
     platform::FutureProvider<std::shared_ptr<CadixProposalsApi>>("cadixProposalsApiProvider", [](Ref& ref) {
       return tessarel::loadApiOverClient<std::shared_ptr<CadixProposalsApi>>(ref);
     });
-
-void invalidateProjectProposals(platform::ProviderContainer& container, const std::string& projectId) {
-  container.invalidate(proposalProvider(projectId));
-}
-
-void invalidateCommittedProjectData(platform::ProviderContainer& container, const std::string& projectId) {
-  container.invalidate(cadixAwaitingProvider);
-  container.invalidate(issueProvider(projectId));
-  container.invalidate(cadixScheduleProjectionProvider(projectId));
-  container.invalidate(cadixFinanceLineItemsProvider(projectId));
-  invalidateCadixFinanceProject(container, projectId);
-  container.invalidate(projectProvider);
-  container.invalidate(myTasksProvider);
-  container.invalidate(todaysTasksProvider);
-}
 
 }  // namespace cadix

@@ -5,9 +5,11 @@
 #include <set>
 #include <utility>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/project_notifier.h"
 #include "hub/src/cadix_task_api.h"
 #include "platform/async/clock.h"
+#include "platform/state/change_hub.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/assessment.h"
@@ -110,18 +112,23 @@ int calendarDateAsRead(const tessarel::DateTime& moment) {
 
 const platform::FutureProvider<Tasks> myTasksProvider =
     platform::FutureProvider<Tasks>("myTasksProvider", [](platform::Ref& ref) {
+      platform::rebuildOnChange(ref, record_kind::issue);
       return loadMyTasks(ref);
     }).autoDispose(false);
 
 const platform::FutureProvider<Tasks> todaysTasksProvider =
     platform::FutureProvider<Tasks>("todaysTasksProvider", [](platform::Ref& ref) {
+      platform::rebuildOnChange(ref, record_kind::issue);
       return loadTodaysTasks(ref);
     }).autoDispose(false);
 
 const platform::FutureProviderFamily<CadixScheduleProjection, std::string> cadixScheduleProjectionProvider =
     platform::FutureProviderFamily<CadixScheduleProjection, std::string>(
         "cadixScheduleProjectionProvider",
-        [](platform::Ref& ref, const std::string& projectId) { return loadSchedule(ref, projectId); })
+        [](platform::Ref& ref, const std::string& projectId) {
+          platform::rebuildOnChange(ref, record_kind::issue);
+          return loadSchedule(ref, projectId);
+        })
         .autoDispose(false);
 
 }  // namespace cadix

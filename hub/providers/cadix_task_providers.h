@@ -19,16 +19,16 @@ namespace cadix {
 [[nodiscard]] int calendarDateAsRead(const tessarel::DateTime& moment);
 
 // Every issue assigned to the signed-in user in the module's projects, by timeEnd (undated last). Empty while
-// signed out or without projects; recomputed when the user, the project list or the client changes, and when an
-// issue write invalidates it. One project's failure fails the whole list. Kept for the life of the program.
+// signed out or without projects; recomputed when the user, the project list or the client changes, and after every
+// change of an issue (the change hub). One project's failure fails the whole list. Kept for the life of the program.
 extern const tessarel::platform::FutureProvider<std::vector<MyTask>> myTasksProvider;
 
 // The signed-in user's TODAY_ACTIVE issues, then the IN_PROGRESS ones whose dated span covers today's local date
 // (each date as the issue carries it), each issue once. Both sweeps run together. Watches as myTasksProvider.
 extern const tessarel::platform::FutureProvider<std::vector<MyTask>> todaysTasksProvider;
 
-// The server's schedule summary per project id, kept for the life of the program; a reply that is no object is the
-// error "Schedule projection returned no data".
+// The server's schedule summary per project id, kept for the life of the program and read again after every change
+// of an issue; a reply that is no object is the error "Schedule projection returned no data".
 extern const tessarel::platform::FutureProviderFamily<CadixScheduleProjection, std::string>
     cadixScheduleProjectionProvider;
 

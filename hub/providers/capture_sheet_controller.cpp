@@ -7,7 +7,6 @@
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/panel_controller.h"
 #include "hub/providers/project_notifier.h"
-#include "hub/providers/team_todays_notifier.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
@@ -157,7 +156,6 @@ Future<void> CaptureSheetController::creating(std::shared_ptr<CaptureSheetContro
             .notifier(issueProvider(projectId))
             .createIssue(title, parent, project, end, start, IssueCreateOptions{.status = status});
     co_await adding;
-    self->container().invalidate(teamTodaysTasksProvider);
     // A sheet closed meanwhile (and any other sheet opened since) is left alone.
     if (!panelIsOpen(self->container(), self->request_)) co_return;
     self->container().notifier(panelControllerProvider).closeSheet();

@@ -5,11 +5,13 @@
 #include <optional>
 #include <utility>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/cadix_finance_project_providers.h"
 #include "hub/providers/project_notifier.h"
 #include "platform/async/bounded_fan_out.h"
 #include "platform/http/url_encoding.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
@@ -129,12 +131,15 @@ const platform::FutureProviderFamily<std::vector<CompanyPayment>, std::string> c
     platform::FutureProviderFamily<std::vector<CompanyPayment>, std::string>(
         "cadixProjectPaymentsRichProvider",
         [](Ref& ref, const std::string& projectId) {
+          platform::rebuildOnChange(ref, record_kind::payment);
           return loadPayments(ref, projectId, "", "cadixProjectPaymentsRich");
         })
         .autoDispose(false);
 
 const platform::FutureProvider<CompanyPayments> cadixCompanyPaymentsProvider("cadixCompanyPaymentsProvider",
                                                                              [](Ref& ref) {
+                                                                               platform::rebuildOnChange(
+                                                                                   ref, record_kind::payment);
                                                                                return loadCompanyPayments(ref);
                                                                              });
 
@@ -142,16 +147,5 @@ const platform::FutureProvider<CompanyPayables> cadixCompanyPayablesProvider("ca
                                                                              [](Ref& ref) {
                                                                                return loadCompanyPayables(ref);
                                                                              });
-
-void invalidateAfterPaymentWrite(platform::ProviderContainer& container, const std::string& projectId) {
-  invalidateCadixFinanceProject(container, projectId);
-  container.invalidate(cadixFinanceArRegisterProvider);
-  container.invalidate(cadixCompanyPayablesProvider);
-  container.invalidate(cadixCompanyPaymentsProvider);
-  container.invalidate(cadixProjectPaymentsRichProvider(projectId));
-  container.invalidate(cadixFinanceCommandCenterProvider);
-  container.invalidate(cadixFinanceCompanyCashflowProvider);
-  container.invalidate(cadixFinanceProjectCashflowProvider(projectId));
-}
 
 }  // namespace cadix

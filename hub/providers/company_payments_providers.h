@@ -16,8 +16,8 @@ namespace cadix {
 // The company's payments and payables, gathered from each project of the module's project list, since the backend
 // serves them only per project. A project that fails is logged as a warning naming it and skipped, and marks the
 // result partial; only a failing project list fails a holder. Up to six projects are read at once and merged in
-// list order, so the result is the one a project-by-project walk gives. Both follow the project list; the payables
-// also follow each project's money state. Main loop only.
+// list order, so the result is the one a project-by-project walk gives. Both follow the project list; the payments
+// also every change of a payment (the change hub), the payables each project's money state. Main loop only.
 
 struct CompanyPayments {
   // Newest paidAt first, undated last, at most 12.
@@ -37,10 +37,5 @@ extern const tessarel::platform::FutureProviderFamily<std::vector<CompanyPayment
     cadixProjectPaymentsRichProvider;
 extern const tessarel::platform::FutureProvider<CompanyPayments> cadixCompanyPaymentsProvider;
 extern const tessarel::platform::FutureProvider<CompanyPayables> cadixCompanyPayablesProvider;
-
-// After a payment on the project is written or deleted: marks stale, in this order, the project's finance values,
-// the receivables register, the company payables and payments, the project's payments, the command centre, the
-// company cash flow and the project's cash flow. Fetches nothing.
-void invalidateAfterPaymentWrite(tessarel::platform::ProviderContainer& container, const std::string& projectId);
 
 }  // namespace cadix

@@ -5,12 +5,14 @@
 #include <exception>
 #include <utility>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_daily_logs_provider.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "hub/src/cadix_daily_log_api.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -115,7 +117,7 @@ Future<void> DailyLogFormController::saving(std::shared_ptr<DailyLogFormControll
       Future<std::optional<CadixDailyLog>> creating = api.create(self->projectId_, std::move(write));
       co_await creating;
     }
-    self->container().invalidate(cadixDailyLogsProvider(self->projectId_));
+    platform::publishChange(self->container(), {record_kind::dailyLog, self->entry_ ? self->entry_->id : ""});
     showCadixToast(self->container(), self->entry_ ? "Log entry updated" : "Log entry added", self->dayLabel());
     self->saving_ = false;
     ++self->saves_;

@@ -3,11 +3,13 @@
 #include <exception>
 #include <utility>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_diary_thread.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -65,7 +67,7 @@ Future<void> DiaryComposerController::posting(std::shared_ptr<DiaryComposerContr
     Future<CadixDiaryComment> sending = postDiaryComment(self->container(), self->dailyLogId_, body, audience);
     co_await sending;
     self->text = diaryTextAfterPost(self->text, sent);
-    self->container().invalidate(cadixDiaryThreadProvider(self->dailyLogId_));
+    platform::publishChange(self->container(), {record_kind::comment, self->dailyLogId_});
     showCadixToast(self->container(), "Comment posted");
   }(self, std::move(body), std::move(audience), std::move(sent));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);

@@ -1,20 +1,29 @@
 #include "hub/providers/finance_form_controller.h"
 
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
+#include <vector>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_finance_project_providers.h"
-#include "hub/providers/company_payments_providers.h"
+#include "hub/providers/cadix_project_money_providers.h"
+#include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace cadix {
 namespace {
@@ -49,51 +58,152 @@ const char* failureLine(Write write) {
   return "Failed to record payment: ";
 }
 
+// What a form's write changed, published once its answer came: every list, detail and sum of those records follows.
+void publishWritten(platform::ProviderContainer& container, const Request& request) {
+  switch (request.write) {
+    case Write::createOrder:
+      platform::publishChange(container, {record_kind::purchaseOrder, ""});
+      return;
+    case Write::updateOrder:
+      platform::publishChange(container, {record_kind::purchaseOrder, request.id});
+      return;
+    case Write::createInvoice:
+      platform::publishChange(container, {record_kind::invoice, ""});
+      if (request.invoice->purchaseOrderId) {
+        platform::publishChange(container, {record_kind::purchaseOrder, *request.invoice->purchaseOrderId});
+      }
+      return;
+    case Write::createPayment:
+      platform::publishChange(container, {record_kind::payment, ""});
+      platform::publishChange(container, {record_kind::invoice, request.payment->invoiceId});
+      return;
+  }
+}
+
+std::string doneLine(const Request& request) {
+  switch (request.write) {
+    case Write::createOrder:
+      return "Created purchase order " + request.order->reference;
+    case Write::updateOrder:
+      return "Updated purchase order " + request.id;
+    case Write::createInvoice:
+      return "Created invoice " + request.invoice->invoiceNumber;
+    case Write::createPayment:
+      break;
+  }
+  return "Recorded payment on invoice " + request.payment->invoiceId;
+}
+
 Future<void> financeFormWriteSteps(platform::ProviderContainer* container, Request request) {
   Future<std::shared_ptr<CadixFinanceApi>> reading = container->future(cadixFinanceApiProvider);
   const std::shared_ptr<CadixFinanceApi> api = co_await reading;
-  std::string done;
   switch (request.write) {
     case Write::createOrder: {
-      done = "Created purchase order " + request.order->reference;
       Future<Json> sending = api->createPurchaseOrder(request.projectId, *request.order);
       (void)co_await sending;
       break;
     }
     case Write::updateOrder: {
-      done = "Updated purchase order " + request.id;
       Future<Json> sending = api->updatePurchaseOrder(request.id, request.fields);
       (void)co_await sending;
       break;
     }
     case Write::createInvoice: {
-      done = "Created invoice " + request.invoice->invoiceNumber;
       Future<Json> sending = api->createInvoice(request.projectId, *request.invoice);
       (void)co_await sending;
       break;
     }
     case Write::createPayment: {
-      done = "Recorded payment on invoice " + request.payment->invoiceId;
       Future<Json> sending = api->createPayment(request.projectId, *request.payment);
       (void)co_await sending;
       break;
     }
   }
-  if (request.write == Write::createPayment) {
-    invalidateAfterPaymentWrite(*container, request.projectId);
-  } else {
-    invalidateCadixFinanceProject(*container, request.projectId);
+}
+
+// The reads after a lost answer: whether the records read afresh hold the one the create would have made.
+Future<bool> orderLanded(platform::ProviderContainer* container, std::string projectId,
+                         std::optional<std::set<std::string>> before, std::string reference) {
+  Future<std::vector<CadixFinancePurchaseOrder>> reading =
+      container->refresh(cadixFinancePurchaseOrdersProvider(projectId));
+  const std::vector<CadixFinancePurchaseOrder> orders = co_await reading;
+  co_return holdsNew(orders, before, [&](const CadixFinancePurchaseOrder& order) {
+    return tessarel::trimText(order.reference) == reference;
+  });
+}
+
+Future<bool> invoiceLanded(platform::ProviderContainer* container, std::string projectId,
+                           std::optional<std::set<std::string>> before, std::string number) {
+  Future<std::vector<ProjectInvoice>> reading =
+      container->refresh(cadixProjectInvoicesProvider(ProjectInvoicesKey{"", projectId}));
+  const std::vector<ProjectInvoice> invoices = co_await reading;
+  co_return holdsNew(invoices, before, [&](const ProjectInvoice& invoice) {
+    return tessarel::trimText(invoice.invoiceNumber) == number;
+  });
+}
+
+// The payment's own time stamp tells it apart when there is no list from before to compare with.
+Future<bool> paymentLanded(platform::ProviderContainer* container, std::string projectId,
+                           std::optional<std::set<std::string>> before, std::int64_t amount,
+                           std::int64_t paidAtMillis) {
+  Future<std::vector<CadixFinancePayment>> reading = container->refresh(cadixFinancePaymentsProvider(projectId));
+  const std::vector<CadixFinancePayment> payments = co_await reading;
+  co_return holdsNew(payments, before, [&](const CadixFinancePayment& payment) {
+    return payment.amount == amount &&
+           (before || (payment.paidAt && payment.paidAt->microsecondsSinceEpoch() / 1000 == paidAtMillis));
+  });
+}
+
+// Every create is a POST, never repeated once sent: where the read after its lost answer looks, made before it is
+// sent; none for the update, which is safe to repeat.
+std::optional<WriteLanding> landingOf(platform::ProviderContainer* container, const Request& request) {
+  const std::string& projectId = request.projectId;
+  switch (request.write) {
+    case Write::createOrder:
+      return WriteLanding{
+          "The purchase order was not confirmed", "the project's purchase orders",
+          [container, projectId, before = cachedIds(*container, cadixFinancePurchaseOrdersProvider(projectId)),
+           reference = std::string(tessarel::trimText(request.order->reference))] {
+            return orderLanded(container, projectId, before, reference);
+          }};
+    case Write::createInvoice:
+      return WriteLanding{
+          "The invoice was not confirmed", "the project's invoices",
+          [container, projectId,
+           before = cachedIds(*container, cadixProjectInvoicesProvider(ProjectInvoicesKey{"", projectId})),
+           number = std::string(tessarel::trimText(request.invoice->invoiceNumber))] {
+            return invoiceLanded(container, projectId, before, number);
+          }};
+    case Write::createPayment:
+      return WriteLanding{
+          "The payment was not confirmed", "the project's payments",
+          [container, projectId, before = cachedIds(*container, cadixFinancePaymentsProvider(projectId)),
+           amount = request.payment->amount, paidAtMillis = request.payment->paidAt.microsecondsSinceEpoch() / 1000] {
+            return paymentLanded(container, projectId, before, amount, paidAtMillis);
+          }};
+    case Write::updateOrder:
+      break;
   }
-  tessarel::logInfo(done);
+  return std::nullopt;
 }
 
 Future<void> writing(platform::ProviderContainer* container, Request request) {
   const std::string failed = failureLine(request.write);
-  Future<void> steps = financeFormWriteSteps(container, std::move(request));
-  if (const std::exception_ptr failure = co_await platform::failureOf(steps)) {
+  std::optional<WriteLanding> landing = landingOf(container, request);
+  Future<void> steps = financeFormWriteSteps(container, request);
+  Future<std::optional<std::string>> sent = landing ? sendOnce(std::move(steps), std::move(*landing))
+                                                    : [](Future<void> steps) -> Future<std::optional<std::string>> {
+    co_await steps;
+    co_return std::nullopt;
+  }(std::move(steps));
+  if (const std::exception_ptr failure = co_await platform::failureOf(sent)) {
     tessarel::logError(failed + tessarel::describeException(failure).text);
     std::rethrow_exception(failure);
   }
+  publishWritten(*container, request);
+  tessarel::logInfo(doneLine(request));
+  // Found by the read after its answer was lost: the sheet closes, and the toast says how it was found.
+  if (const std::optional<std::string>& found = sent.get()) showCadixToast(*container, *found);
 }
 
 Future<void> run(platform::ProviderContainer& container, Request request) {
@@ -193,7 +303,8 @@ Future<void> FinanceSheetController::saving(std::shared_ptr<FinanceSheetControll
   const std::exception_ptr error = co_await platform::failureOf(write);
   self->saving_ = false;
   if (error) {
-    self->failure_ = failurePrefix + tessarel::describeException(error).text;
+    // A lost answer's text says what the read after it found, and whether Save may be pressed again.
+    self->failure_ = unconfirmedText(error).value_or(failurePrefix + tessarel::describeException(error).text);
   } else {
     ++self->saves_;
   }

@@ -20,24 +20,26 @@ class ProviderContainer;
 namespace cadix {
 
 // The finance form sheets' writes. Each sends its one request through the finance client (or the contacts
-// controller), then marks stale what the write changed and logs it; a failure is logged with its line and reaches
-// the caller unchanged, so the sheet can say "Could not …" and keep what was typed. Each runs in the application's
-// saves scope: a sheet closed mid-request still leaves the project's finance views refreshed. Main loop only; the
-// container outlives the work.
+// controller), then publishes what the write changed (the change hub) and logs it; a failure is logged with its line
+// and reaches the caller unchanged, so the sheet can say "Could not …" and keep what was typed. A create whose answer
+// was lost is never sent again: the list it would be in is read afresh, and when the record is there the write is
+// done (with the toast saying so), else it fails with the NotConfirmedError whose text says what the read found.
+// Each runs in the application's saves scope: a sheet closed mid-request still leaves the project's finance views
+// following it. Main loop only; the container outlives the work.
 class FinanceFormController {
  public:
-  // Then the project's finance values.
+  // Then the purchase orders changed.
   [[nodiscard]] static tessarel::platform::Future<void> createPurchaseOrder(
       tessarel::platform::ProviderContainer& container, std::string projectId, CadixFinancePurchaseOrderInput input);
-  // {"reference", "supplierName", "supplierId"?} as the edit sheet builds it; then the project's finance values.
+  // {"reference", "supplierName", "supplierId"?} as the edit sheet builds it; then that order changed.
   [[nodiscard]] static tessarel::platform::Future<void> updatePurchaseOrder(
       tessarel::platform::ProviderContainer& container, std::string projectId, std::string purchaseOrderId,
       tessarel::Json fields);
-  // Then the project's finance values.
+  // Then the invoices changed, and the purchase order it is raised against.
   [[nodiscard]] static tessarel::platform::Future<void> createInvoice(tessarel::platform::ProviderContainer& container,
                                                                       std::string projectId,
                                                                       CadixFinanceInvoiceInput input);
-  // Then everything a payment touches (invalidateAfterPaymentWrite).
+  // Then the payments changed, and the invoice paid.
   [[nodiscard]] static tessarel::platform::Future<void> createPayment(tessarel::platform::ProviderContainer& container,
                                                                       std::string projectId,
                                                                       CadixFinancePaymentInput input);
@@ -61,7 +63,8 @@ struct FinanceSheetKey {
 // "purchaseOrder/p1", "purchaseOrder/p1/po-7", "invoice/p1", "payment/p1".
 [[nodiscard]] std::string toString(const FinanceSheetKey& key);
 
-// One finance form sheet's save: the write in flight (the sheet's only guard against a second), the failure to show,
+// One finance form sheet's save: the write in flight (the sheet's only guard against a second, held through the read
+// after a lost answer), the failure to show (a lost answer's text as it stands, without the "Could not …" prefix),
 // and the saves that went through, which close the sheet. Keyed by the sheet, so a sheet made again binds the same
 // save. The write is one of FinanceFormController's, which runs in the saves scope; the controller holds itself
 // until it ends. Main loop only.

@@ -4,7 +4,6 @@
 #include <exception>
 #include <utility>
 
-#include "hub/providers/cadix_task_providers.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/utils/gantt_edits.h"
 #include "platform/state/provider_container.h"
@@ -26,9 +25,10 @@ std::string ganttNameOf(const tessarel::LineItem* issue) {
   return issue && issue->name && !issue->name->empty() ? *issue->name : "task";
 }
 
+// A date or a link moves the task's dependants on the server: the chart's own list reads them (the projection and
+// the other views follow the change the write published).
 void ganttReloadProject(platform::ProviderContainer& container, const std::string& projectId) {
   container.invalidate(issueProvider(projectId));
-  container.invalidate(cadixScheduleProjectionProvider(projectId));
 }
 
 Json ganttIdList(const std::vector<std::string>& ids) {

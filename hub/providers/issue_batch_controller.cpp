@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/issue_write_queue.h"
 #include "hub/src/cadix_issue_api.h"
@@ -11,6 +12,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -89,17 +91,9 @@ Future<void> IssueBatchController::batching(std::shared_ptr<IssueBatchController
   Future<void> sending =
       runBatch(ref, items, kind == Kind::remove ? BatchKind::remove : BatchKind::status, std::move(status));
   const std::exception_ptr failure = co_await platform::failureOf(sending, platform::Cancellation::returned);
-  for (const std::string& projectId : projectIds) {
-    Future<void> reloading = [](platform::Ref ref, std::string projectId) -> Future<void> {
-      Future<void> reloaded = ref.container().notifier(issueProvider(projectId)).reload();
-      co_await reloaded;
-    }(ref, projectId);
-    const std::exception_ptr reloadFailure = co_await platform::failureOf(reloading, platform::Cancellation::returned);
-    // The list keeps what it held; the batch's own outcome is what the user is told.
-    if (reloadFailure && !platform::isCancellation(reloadFailure)) {
-      tessarel::logError("Reloading issues after a batch failed: " + tessarel::describeException(reloadFailure).text);
-    }
-  }
+  // Done or not, some of the batch may have gone through: every list and detail of the issues reads again (a list
+  // that fails to keeps what it held; the batch's own outcome is what the user is told).
+  if (ref.mounted()) platform::publishChange(ref.container(), {record_kind::issue, ""});
   self->running_ = false;
   const bool removing = kind == Kind::remove;
   if (!failure) {

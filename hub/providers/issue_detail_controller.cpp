@@ -186,8 +186,8 @@ Future<void> IssueDetailController::linking(std::shared_ptr<IssueDetailControlle
       list.push_back(dependency);
     }
   }
+  // The detail reads the nested list again; the project's lists follow the change the write published.
   container.invalidate(issueDetailProvider(self->issueId_));
-  container.invalidateFamily(issueProvider);
 }
 
 // Behind the issue's earlier writes, so the body carries what they stored.

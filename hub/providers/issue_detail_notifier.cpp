@@ -1,18 +1,17 @@
 #include "hub/providers/issue_detail_notifier.h"
 
 #include <algorithm>
-#include <array>
 #include <exception>
-#include <string_view>
 #include <utility>
 
-#include "hub/providers/cadix_task_providers.h"
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/issue_write_queue.h"
 #include "hub/src/cadix_issue_api.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_notifier_provider.h"
 #include "platform/state/async_value.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/models/line_item.h"
@@ -27,9 +26,6 @@ using Issue = IssueDetailNotifier::Issue;
 using IssueValue = platform::AsyncValue<Issue>;
 using Client = std::shared_ptr<tessarel::HttpClientWrapper>;
 
-constexpr std::array<std::string_view, 3> kDetailTaskListSetKeys = {"status", "priority", "assignedUser"};
-constexpr std::array<std::string_view, 2> kDetailTaskListRemoveKeys = {"priority", "assignedUser"};
-
 std::shared_ptr<IssueDetailNotifier> mountedOf(const std::weak_ptr<IssueDetailNotifier>& self) {
   auto notifier = self.lock();
   return notifier && notifier->mounted() ? notifier : nullptr;
@@ -37,7 +33,14 @@ std::shared_ptr<IssueDetailNotifier> mountedOf(const std::weak_ptr<IssueDetailNo
 
 }  // namespace
 
-Future<Issue> IssueDetailNotifier::build() { return load(ref(), issueId_); }
+Future<Issue> IssueDetailNotifier::build() {
+  // A removed issue is not read again: the read could only answer that it is gone, and its views close.
+  platform::followChanges(ref(), record_kind::issue, [this](const platform::RecordChange& change) {
+    if (publishing_ || !mounted()) return;
+    if (change.wholeKind() || (change.id == issueId_ && !change.removed)) ref().invalidateSelf();
+  });
+  return load(ref(), issueId_);
+}
 
 Future<Issue> IssueDetailNotifier::load(platform::Ref ref, std::string issueId) {
   Future<Client> reading = ref.future(tessarel::httpClientProvider);
@@ -75,8 +78,6 @@ Future<void> IssueDetailNotifier::updateField(Json fields, std::optional<Json> r
 
 Future<void> IssueDetailNotifier::updating(Self self, platform::Ref ref, Issue held, Json set,
                                            std::optional<Json> remove) {
-  const bool taskLists = updateNamesAnyOf(std::optional<Json>(set), kDetailTaskListSetKeys) ||
-                         updateNamesAnyOf(remove, kDetailTaskListRemoveKeys);
   const std::optional<std::string> parentId = held->parentLineItem ? held->parentLineItem->id : std::nullopt;
   Future<Client> reading = ref.future(tessarel::httpClientProvider);
   Client client = co_await reading;
@@ -86,13 +87,12 @@ Future<void> IssueDetailNotifier::updating(Self self, platform::Ref ref, Issue h
   auto notifier = mountedOf(self);
   if (!notifier) co_return;
   notifier->setState(IssueValue::data(std::move(updated.issue)));
-  platform::ProviderContainer& container = ref.container();
-  container.invalidateFamily(issueProvider);
-  if (taskLists) {
-    container.invalidate(myTasksProvider);
-    container.invalidate(todaysTasksProvider);
+  // This detail holds the reply already; every other view of the issue and of its parent follows the change.
+  notifier->publishing_ = true;
+  for (const platform::RecordChange& change : issueChanges(held->id.value_or(""), parentId)) {
+    platform::publishChange(ref.container(), change);
   }
-  if (parentId) container.invalidate(issueDetailProvider(*parentId));
+  notifier->publishing_ = false;
 }
 
 const platform::AsyncNotifierProviderFamily<IssueDetailNotifier, std::string> issueDetailProvider =

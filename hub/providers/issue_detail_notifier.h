@@ -16,8 +16,9 @@ class LineItem;
 namespace cadix {
 
 // One issue for the detail views, by id, on the project-independent path. A write holds the reply (notifying even
-// when it compares equal), makes every project's issue list refetch, and the parent's detail too; a change of
-// status, priority or assignees also the task lists (dates do not count here). Failures reach the caller with the
+// when it compares equal) and publishes the issue's change and its parent's (issueChanges), which the project's list,
+// the parent's detail and the task lists follow. The detail follows the issues too: it reads again after a change
+// published elsewhere of its issue (not of its removal) or of the whole collection. Failures reach the caller with the
 // held issue unchanged. Writes wait behind the issue's earlier ones (IssueWriteQueue). Main loop only; each call takes
 // the current HTTP client; after disposal an answer changes nothing.
 class IssueDetailNotifier : public tessarel::platform::AsyncNotifier<std::shared_ptr<tessarel::LineItem>>,
@@ -46,6 +47,7 @@ class IssueDetailNotifier : public tessarel::platform::AsyncNotifier<std::shared
                                                                  std::optional<tessarel::Json> remove);
 
   std::string issueId_;
+  bool publishing_ = false;
 };
 
 // One member per issue id, kept for the life of the program.

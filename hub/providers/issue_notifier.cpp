@@ -1,18 +1,16 @@
 #include "hub/providers/issue_notifier.h"
 
 #include <algorithm>
-#include <array>
 #include <exception>
-#include <string_view>
 #include <utility>
 
-#include "hub/providers/cadix_attention_provider.h"
-#include "hub/providers/cadix_task_providers.h"
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/issue_write_queue.h"
 #include "hub/src/cadix_issue_api.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_notifier_provider.h"
 #include "platform/state/async_value.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_over_client.h"
 #include "shared/src/api/auth_controller_seam.h"
@@ -30,10 +28,6 @@ using tessarel::Json;
 using Issue = IssueNotifier::Issue;
 using Issues = IssueNotifier::Issues;
 using IssuesValue = platform::AsyncValue<Issues>;
-
-constexpr std::array<std::string_view, 5> kTaskListSetKeys = {"status", "priority", "assignedUser", "timeStart",
-                                                              "timeEnd"};
-constexpr std::array<std::string_view, 4> kTaskListRemoveKeys = {"priority", "assignedUser", "timeStart", "timeEnd"};
 
 // The notifier when it is still there.
 std::shared_ptr<IssueNotifier> mountedOf(const std::weak_ptr<IssueNotifier>& self) {
@@ -53,18 +47,40 @@ Issues replacing(Issues issues, const Issue& updated) {
   return issues;
 }
 
-void invalidateTaskLists(platform::ProviderContainer& container) {
-  container.invalidate(myTasksProvider);
-  container.invalidate(todaysTasksProvider);
-}
-
 Json parentReference(const std::string& id) { return Json{{"parentLineItem", {{"id", id}}}}; }
 
 IssueWriteQueue& writeQueueOf(const platform::Ref& ref) { return *ref.container().read(issueWriteQueueProvider); }
 
+bool holdsIssue(const Issues& issues, const std::string& id) {
+  return std::ranges::any_of(issues, [&id](const Issue& entry) { return entry && entry->id == id; });
+}
+
 }  // namespace
 
-Future<Issues> IssueNotifier::build() { return load(ref(), projectId_); }
+std::vector<platform::RecordChange> issueChanges(const std::string& issueId, const std::optional<std::string>& parentId,
+                                                 bool removed) {
+  std::vector<platform::RecordChange> changes{{record_kind::issue, issueId, removed}};
+  if (parentId && !parentId->empty()) changes.push_back({record_kind::issue, *parentId});
+  return changes;
+}
+
+void IssueNotifier::publishOwn(const Self& self, const platform::Ref& ref,
+                               const std::vector<platform::RecordChange>& changes) {
+  if (!ref.mounted()) return;
+  const std::shared_ptr<IssueNotifier> notifier = self.lock();
+  if (notifier) notifier->publishing_ = true;
+  for (const platform::RecordChange& change : changes) platform::publishChange(ref.container(), change);
+  if (notifier) notifier->publishing_ = false;
+}
+
+Future<Issues> IssueNotifier::build() {
+  platform::followChanges(ref(), record_kind::issue, [this](const platform::RecordChange& change) {
+    if (publishing_ || !mounted()) return;
+    const Issues* held = state().value();
+    if (change.wholeKind() || (held && holdsIssue(*held, change.id))) ref().invalidateSelf();
+  });
+  return load(ref(), projectId_);
+}
 
 Future<Issues> IssueNotifier::load(platform::Ref ref, std::string projectId) {
   Future<CadixIssueApi> reading = tessarel::readApiOverClient<CadixIssueApi>(ref, std::move(projectId));
@@ -127,8 +143,8 @@ Future<Issue> IssueNotifier::creating(Self self, platform::Ref ref, std::string 
     Issues issues = heldOf(*notifier);
     issues.push_back(created.issue);
     notifier->setState(IssuesValue::data(std::move(issues)));
-    ref.container().invalidateFamily(cadixAttentionProvider);
   }
+  publishOwn(self, ref, issueChanges("", parentIdOf(*created.issue)));
   co_return created.issue;
 }
 
@@ -150,37 +166,45 @@ Future<void> IssueNotifier::updating(Self self, platform::Ref ref, std::string p
                                      std::optional<Json> set, std::optional<Json> remove, std::string operationName) {
   Future<CadixIssueApi> reading = tessarel::readApiOverClient<CadixIssueApi>(ref, std::move(projectId));
   const CadixIssueApi api = co_await reading;
-  const bool taskLists = updateNamesAnyOf(set, kTaskListSetKeys) || updateNamesAnyOf(remove, kTaskListRemoveKeys);
-  const bool parentChange = operationName == "reorderPMIssueParent";
+  const std::optional<std::string> parentBefore = parentIdOf(*issue);
   Future<IssueReply> sending = api.update(issue->id.value_or(""), issueUpdateBody(set, remove), operationName);
   const IssueReply updated = co_await sending;
   issue->updateFromJson(updated.json);
-  auto notifier = mountedOf(self);
-  if (!notifier) co_return;
-  notifier->setState(IssuesValue::data(replacing(heldOf(*notifier), updated.issue)));
-  if (taskLists || parentChange) invalidateTaskLists(ref.container());
-  if (taskLists) ref.container().invalidateFamily(cadixAttentionProvider);
+  if (auto notifier = mountedOf(self)) {
+    notifier->setState(IssuesValue::data(replacing(heldOf(*notifier), updated.issue)));
+  }
+  // An order key places the issue in this list alone, which holds it already.
+  if (!remove && set && set->is_object() && set->size() == 1 && set->contains("orderKey")) co_return;
+  std::vector<platform::RecordChange> changes = issueChanges(issue->id.value_or(""), parentIdOf(*updated.issue));
+  if (parentBefore != parentIdOf(*updated.issue)) {
+    for (platform::RecordChange& change : issueChanges("", parentBefore)) {
+      if (!change.wholeKind()) changes.push_back(std::move(change));
+    }
+  }
+  publishOwn(self, ref, changes);
 }
 
 Future<void> IssueNotifier::deleteIssue(Issue issue) {
   // Behind the issue's pending writes: a delete that overtook one would leave that write to fail on a gone issue.
   std::string issueId = issue->id.value_or("");
-  return writeQueueOf(ref()).run(issueId, [self = weak_from_this(), ref = ref(), projectId = projectId_, issueId] {
-    return deleting(self, ref, projectId, issueId);
-  });
+  return writeQueueOf(ref()).run(
+      issueId, [self = weak_from_this(), ref = ref(), projectId = projectId_, issueId, parentId = parentIdOf(*issue)] {
+        return deleting(self, ref, projectId, issueId, parentId);
+      });
 }
 
-Future<void> IssueNotifier::deleting(Self self, platform::Ref ref, std::string projectId, std::string issueId) {
+Future<void> IssueNotifier::deleting(Self self, platform::Ref ref, std::string projectId, std::string issueId,
+                                     std::optional<std::string> parentId) {
   Future<CadixIssueApi> reading = tessarel::readApiOverClient<CadixIssueApi>(ref, std::move(projectId));
   const CadixIssueApi api = co_await reading;
   Future<void> sending = api.remove(issueId);
   co_await sending;
-  auto notifier = mountedOf(self);
-  if (!notifier) co_return;
-  Issues issues = heldOf(*notifier);
-  std::erase_if(issues, [&issueId](const Issue& entry) { return entry->id == issueId; });
-  notifier->setState(IssuesValue::data(std::move(issues)));
-  ref.container().invalidateFamily(cadixAttentionProvider);
+  if (auto notifier = mountedOf(self)) {
+    Issues issues = heldOf(*notifier);
+    std::erase_if(issues, [&issueId](const Issue& entry) { return entry->id == issueId; });
+    notifier->setState(IssuesValue::data(std::move(issues)));
+  }
+  publishOwn(self, ref, issueChanges(issueId, parentId, true));
 }
 
 Future<void> IssueNotifier::reorderIssue(Issue moved, Issue target, IssueDropPosition position) {
@@ -226,8 +250,13 @@ Future<void> IssueNotifier::reparenting(Self self, platform::Ref ref, std::strin
       api.update(issue->id.value_or(""), issueUpdateBody(parentReference(newParentId), remove), "reparentPMIssue");
   const IssueReply updated = co_await sending;
   issue->updateFromJson(updated.json);
+  std::vector<platform::RecordChange> changes = issueChanges(issue->id.value_or(""), newParentId);
+  if (oldParent) changes.push_back({record_kind::issue, *oldParent});
   auto notifier = mountedOf(self);
-  if (!notifier) co_return;
+  if (!notifier) {
+    publishOwn(self, ref, changes);
+    co_return;
+  }
   Issues issues = heldOf(*notifier);
   for (Issue& entry : issues) {
     if (entry->id == issue->id) {
@@ -241,7 +270,7 @@ Future<void> IssueNotifier::reparenting(Self self, platform::Ref ref, std::strin
     }
   }
   notifier->setState(IssuesValue::data(std::move(issues)));
-  invalidateTaskLists(ref.container());
+  publishOwn(self, ref, changes);
 }
 
 const platform::AsyncNotifierProviderFamily<IssueNotifier, std::string> issueProvider =

@@ -9,6 +9,7 @@
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/async_notifier.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_family.h"
 #include "shared/src/models/processing_status.h"
 #include "shared/src/utils/date_time.h"
@@ -53,28 +54,35 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
   // reaches the caller.
   [[nodiscard]] tessarel::platform::Future<void> reload();
 
-  // POSTs to the given project's path (callers pass that project's notifier); appends the issue and invalidates
-  // the attention feed.
+  // Every write below publishes what it changed (the change hub: the issue, or for a create the collection, and the
+  // parent whose children changed), so the task lists, the attention feeds, the details and the other projects'
+  // lists follow. The list follows the issues too, and reads again quietly after a change published elsewhere of
+  // the whole collection or of an issue it holds; its own writes it has applied already.
+
+  // POSTs to the given project's path (callers pass that project's notifier); appends the issue.
   [[nodiscard]] tessarel::platform::Future<Issue> createIssue(std::string name, Issue parent,
                                                               std::shared_ptr<tessarel::Assessment> project,
                                                               std::optional<tessarel::DateTime> timeEnd,
                                                               std::optional<tessarel::DateTime> timeStart,
                                                               IssueCreateOptions options = {});
-  // PUTs {"set": fields, "remove": removeInput}. A change of status, priority, assignees or dates (a removal of
-  // status excepted) invalidates my tasks, today's tasks and the attention feed; any other change nothing.
+  // PUTs {"set": fields, "remove": removeInput}. A new order key alone publishes nothing: no other view shows it.
   [[nodiscard]] tessarel::platform::Future<void> updateIssue(Issue issue, tessarel::Json fields,
                                                              std::optional<tessarel::Json> removeInput = std::nullopt);
-  // Drops the issue from the list and invalidates the attention feed.
+  // Drops the issue from the list.
   [[nodiscard]] tessarel::platform::Future<void> deleteIssue(Issue issue);
   // The key writes of planIssueReorder one at a time through updateIssue, then, when the target has another
-  // parent, the parent change ("reorderPMIssueParent"), which invalidates the task lists.
+  // parent, the parent change ("reorderPMIssueParent").
   [[nodiscard]] tessarel::platform::Future<void> reorderIssue(Issue moved, Issue target, IssueDropPosition position);
   // Moves the issue under `newParent` ("reparentPMIssue"), keeping the held parents' child lists in step without
-  // repeats; invalidates the task lists.
+  // repeats.
   [[nodiscard]] tessarel::platform::Future<void> reparentIssue(Issue issue, Issue newParent);
 
  private:
   using Self = std::weak_ptr<IssueNotifier>;
+
+  // Publishes what a write of this list changed, which the list has applied already.
+  static void publishOwn(const Self& self, const tessarel::platform::Ref& ref,
+                         const std::vector<tessarel::platform::RecordChange>& changes);
 
   [[nodiscard]] static tessarel::platform::Future<Issues> load(tessarel::platform::Ref ref, std::string projectId);
   [[nodiscard]] static tessarel::platform::Future<void> reloading(Self self, tessarel::platform::Ref ref,
@@ -95,7 +103,8 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
                                                                      std::optional<tessarel::Json> remove,
                                                                      std::string operationName);
   [[nodiscard]] static tessarel::platform::Future<void> deleting(Self self, tessarel::platform::Ref ref,
-                                                                 std::string projectId, std::string issueId);
+                                                                 std::string projectId, std::string issueId,
+                                                                 std::optional<std::string> parentId);
   [[nodiscard]] static tessarel::platform::Future<void> reordering(Self self, tessarel::platform::Ref ref,
                                                                    std::string projectId, Issue moved,
                                                                    IssueReorderPlan plan);
@@ -104,7 +113,13 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
                                                                     Issue newParent);
 
   std::string projectId_;
+  bool publishing_ = false;
 };
+
+// What a write of one issue changed: the issue (as removed for a delete), and its parent, whose children changed.
+[[nodiscard]] std::vector<tessarel::platform::RecordChange> issueChanges(const std::string& issueId,
+                                                                         const std::optional<std::string>& parentId,
+                                                                         bool removed = false);
 
 // One member per project id, kept for the life of the program.
 extern const tessarel::platform::AsyncNotifierProviderFamily<IssueNotifier, std::string> issueProvider;

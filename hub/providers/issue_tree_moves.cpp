@@ -3,7 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include "hub/providers/issue_detail_notifier.h"
 #include "hub/providers/issue_notifier.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
@@ -18,16 +17,10 @@ namespace platform = tessarel::platform;
 using platform::Future;
 using Issue = std::shared_ptr<tessarel::LineItem>;
 
-void refetchDetail(platform::ProviderContainer& container, const std::optional<std::string>& id) {
-  if (id) container.invalidate(issueDetailProvider(*id));
-}
-
 }  // namespace
 
 Future<std::optional<std::string>> moveIssueBeside(platform::Ref ref, std::string projectId, Issue dragged,
                                                    Issue target, IssueDropPosition position) {
-  const std::optional<std::string> oldParent = parentIdOf(*dragged);
-  const std::optional<std::string> targetParent = parentIdOf(*target);
   Future<void> saving = [](platform::Ref ref, std::string projectId, Issue dragged, Issue target,
                            IssueDropPosition position) -> Future<void> {
     Future<void> reordering =
@@ -39,16 +32,12 @@ Future<std::optional<std::string>> moveIssueBeside(platform::Ref ref, std::strin
     tessarel::logError(message);
     co_return message;
   }
-  platform::ProviderContainer& container = ref.container();
-  refetchDetail(container, target->id);
-  refetchDetail(container, oldParent);
-  if (targetParent != oldParent) refetchDetail(container, targetParent);
+  // The issues' details and their parents' follow the changes the list's writes published.
   co_return std::nullopt;
 }
 
 Future<std::optional<std::string>> moveIssueUnder(platform::Ref ref, std::string projectId, Issue dragged,
                                                   Issue newParent) {
-  const std::optional<std::string> oldParent = parentIdOf(*dragged);
   Future<void> saving = [](platform::Ref ref, std::string projectId, Issue dragged, Issue newParent) -> Future<void> {
     Future<void> reparenting = ref.container().notifier(issueProvider(projectId)).reparentIssue(dragged, newParent);
     co_await reparenting;
@@ -58,9 +47,6 @@ Future<std::optional<std::string>> moveIssueUnder(platform::Ref ref, std::string
     tessarel::logError("Failed to reparent task: " + error);
     co_return "Failed to move task: " + error;
   }
-  platform::ProviderContainer& container = ref.container();
-  refetchDetail(container, newParent->id);
-  refetchDetail(container, oldParent);
   co_return std::nullopt;
 }
 

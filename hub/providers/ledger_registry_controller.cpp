@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/cadix_project_money_providers.h"
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/save_scope.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -111,7 +113,12 @@ Future<std::int64_t> pullLedgerPayments(ProviderContainer& container, std::strin
   const tessarel::Json reply = co_await pulling;
   const std::int64_t applied = ledgerPaymentsApplied(reply);
   tessarel::logInfo("Pulled " + std::to_string(applied) + " ledger payments");
-  container.invalidate(cadixFinanceCompanyLedgerConnectionsProvider);
+  tessarel::platform::publishChange(container, {record_kind::ledgerConnection, connectionId});
+  // The payments it applied, and the invoices they paid.
+  if (applied > 0) {
+    tessarel::platform::publishChange(container, {record_kind::payment, ""});
+    tessarel::platform::publishChange(container, {record_kind::invoice, ""});
+  }
   co_return applied;
 }
 
@@ -122,7 +129,7 @@ Future<void> saveLedgerFieldMapping(ProviderContainer& container, std::string co
   Future<tessarel::Json> saving = api->updateLedgerFieldMapping(connectionId, std::move(mapping));
   (void)co_await saving;
   tessarel::logInfo("Saved ledger field mapping " + connectionId);
-  container.invalidate(cadixFinanceCompanyLedgerConnectionsProvider);
+  tessarel::platform::publishChange(container, {record_kind::ledgerConnection, connectionId});
 }
 
 const tessarel::platform::NotifierProviderFamily<LedgerConnectionController, std::string>

@@ -4,8 +4,10 @@
 #include <optional>
 #include <utility>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/issue_notifier.h"
 #include "platform/http/url_encoding.h"
+#include "platform/state/change_hub.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
@@ -75,6 +77,7 @@ Future<MaterialExtras> loadExtras(platform::Ref ref, std::string projectId) {
 const platform::FutureProviderFamily<IssueIds, std::string> materialOrderedProvider =
     platform::FutureProviderFamily<IssueIds, std::string>("materialOrderedProvider", [](platform::Ref& ref,
                                                                                         const std::string& projectId) {
+      platform::rebuildOnChange(ref, record_kind::purchaseOrder);
       return loadOrdered(ref, projectId);
     }).autoDispose(false);
 

@@ -12,8 +12,8 @@ namespace cadix {
 // The ids of a project's issues that stand on any of its purchase orders, whatever the order's state: GET
 // "/go-api/pm/projects/{id}/purchase-orders" on the shared HTTP client, the id one encoded segment. Each order's
 // "lines" and "lineItems" elements count by their "lineItem"."id", or by their own "id" when they carry a
-// "lineItemType"; a reply that is no array is the empty set. Kept for the life of the container; the order pool's
-// consolidation invalidates it, since it raises a purchase order.
+// "lineItemType"; a reply that is no array is the empty set. Kept for the life of the container and read again after
+// every change of a purchase order (the change hub): a consolidation raises one, a delete drops one.
 extern const tessarel::platform::FutureProviderFamily<std::unordered_set<std::string>, std::string>
     materialOrderedProvider;
 

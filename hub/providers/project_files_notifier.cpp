@@ -4,10 +4,12 @@
 #include <optional>
 #include <utility>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/src/cadix_project_files_api.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_notifier_provider.h"
 #include "platform/state/async_value.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/files/supported_upload_types.h"
@@ -45,7 +47,12 @@ Future<std::optional<std::string>> registerOnProject(Client client, std::string 
 
 }  // namespace
 
-Future<Rows> ProjectFilesNotifier::build() { return load(ref(), projectId_); }
+Future<Rows> ProjectFilesNotifier::build() {
+  // The project's files hold the attachments of its issues and daily logs.
+  platform::rebuildOnChange(ref(), record_kind::projectFile);
+  platform::rebuildOnChange(ref(), record_kind::attachment);
+  return load(ref(), projectId_);
+}
 
 Future<Rows> ProjectFilesNotifier::load(platform::Ref ref, std::string projectId) {
   Future<Client> reading = ref.future(tessarel::httpClientProvider);

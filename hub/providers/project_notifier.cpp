@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "hub/providers/cadix_attention_provider.h"
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/src/cadix_project_api.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
@@ -42,7 +42,20 @@ void ProjectNotifier::sortByUpdatedAt(Projects& projects) {
   });
 }
 
-Future<Projects> ProjectNotifier::build() { return load(ref()); }
+void ProjectNotifier::publishOwn(const Self& self, const platform::Ref& ref, platform::RecordChange change) {
+  if (!ref.mounted()) return;
+  const std::shared_ptr<ProjectNotifier> notifier = self.lock();
+  if (notifier) notifier->publishing_ = true;
+  platform::publishChange(ref.container(), std::move(change));
+  if (notifier) notifier->publishing_ = false;
+}
+
+Future<Projects> ProjectNotifier::build() {
+  platform::followChanges(ref(), record_kind::project, [this](const platform::RecordChange&) {
+    if (!publishing_ && mounted()) ref().invalidateSelf();
+  });
+  return load(ref());
+}
 
 Future<Projects> ProjectNotifier::load(platform::Ref ref) {
   if (!signedIn(ref)) co_return Projects{};
@@ -89,8 +102,8 @@ Future<ProjectNotifier::Project> ProjectNotifier::creating(Self self, platform::
     Projects projects{created};
     if (const Projects* current = held(notifier)) projects.insert(projects.end(), current->begin(), current->end());
     notifier->setState(ProjectsValue::data(std::move(projects)));
-    ref.container().invalidateFamily(cadixAttentionProvider);
   }
+  publishOwn(self, ref, {record_kind::project, ""});
   co_return created;
 }
 
@@ -132,21 +145,21 @@ Future<ProjectNotifier::Project> ProjectNotifier::updateProgrammeBaseline(Projec
       true);
 }
 
-Future<ProjectNotifier::Project> ProjectNotifier::replacing(Self self, platform::Ref ref, Send send,
-                                                            bool invalidatesAttention) {
+Future<ProjectNotifier::Project> ProjectNotifier::replacing(Self self, platform::Ref ref, Send send, bool publishes) {
   Future<CadixProjectApi> reading = tessarel::readApiOverClient<CadixProjectApi>(ref);
   const CadixProjectApi api = co_await reading;
   Future<Project> sending = send(api);
   Project updated = co_await sending;
   auto notifier = self.lock();
-  if (!notifier || !notifier->mounted()) co_return updated;
-  if (const Projects* current = held(notifier)) {
-    Projects projects = *current;
-    std::ranges::replace_if(
-        projects, [&updated](const Project& entry) { return entry->id == updated->id; }, updated);
-    notifier->setState(ProjectsValue::data(std::move(projects)));
+  if (notifier && notifier->mounted()) {
+    if (const Projects* current = held(notifier)) {
+      Projects projects = *current;
+      std::ranges::replace_if(
+          projects, [&updated](const Project& entry) { return entry->id == updated->id; }, updated);
+      notifier->setState(ProjectsValue::data(std::move(projects)));
+    }
   }
-  if (invalidatesAttention) ref.container().invalidateFamily(cadixAttentionProvider);
+  if (publishes) publishOwn(self, ref, {record_kind::project, updated ? updated->id.value_or("") : std::string()});
   co_return updated;
 }
 
@@ -160,14 +173,15 @@ Future<void> ProjectNotifier::deleting(Self self, platform::Ref ref, std::string
   Future<void> sending = api.remove(id);
   co_await sending;
   auto notifier = self.lock();
-  if (!notifier || !notifier->mounted()) co_return;
-  if (const Projects* current = held(notifier)) {
-    Projects projects;
-    std::ranges::copy_if(*current, std::back_inserter(projects),
-                         [&id](const Project& entry) { return entry->id != id; });
-    notifier->setState(ProjectsValue::data(std::move(projects)));
+  if (notifier && notifier->mounted()) {
+    if (const Projects* current = held(notifier)) {
+      Projects projects;
+      std::ranges::copy_if(*current, std::back_inserter(projects),
+                           [&id](const Project& entry) { return entry->id != id; });
+      notifier->setState(ProjectsValue::data(std::move(projects)));
+    }
   }
-  ref.container().invalidateFamily(cadixAttentionProvider);
+  publishOwn(self, ref, {record_kind::project, id, true});
 }
 
 const platform::AsyncNotifierProvider<ProjectNotifier> projectProvider =

@@ -10,6 +10,7 @@
 #include "platform/json/json_reader.h"
 #include "platform/state/async_notifier.h"
 #include "platform/state/async_notifier_provider.h"
+#include "platform/state/change_hub.h"
 #include "shared/src/models/processing_status.h"
 #include "shared/src/utils/date_time.h"
 
@@ -23,9 +24,10 @@ class CadixProjectApi;
 
 // The module's projects, newest updatedAt first, undated last. Signed out (read, not watched, at each build) the
 // list is empty and nothing is asked. Writes change the list only after the server answered, and raise the
-// client's errors unchanged with the list as it was; project writes that can change what needs attention
-// invalidate the whole attention family. Each call takes the current HTTP client. Main loop only; after disposal
-// an answer changes nothing.
+// client's errors unchanged with the list as it was; a create, an update, a new programme and a delete publish the
+// project's change (the change hub), which the attention feeds follow (every provider that watches the list follows
+// the list itself). The list follows the projects too: it reads again after a change published elsewhere. Each call
+// takes the current HTTP client. Main loop only; after disposal an answer changes nothing.
 class ProjectNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::shared_ptr<tessarel::Assessment>>>,
                         public std::enable_shared_from_this<ProjectNotifier> {
  public:
@@ -68,9 +70,13 @@ class ProjectNotifier : public tessarel::platform::AsyncNotifier<std::vector<std
                                                                     std::optional<std::string> description,
                                                                     tessarel::ProcessingStatus status);
   [[nodiscard]] static tessarel::platform::Future<Project> replacing(Self self, tessarel::platform::Ref ref, Send send,
-                                                                     bool invalidatesAttention);
+                                                                     bool publishes);
+  // Publishes what a write of this list changed, which the list has applied already.
+  static void publishOwn(const Self& self, const tessarel::platform::Ref& ref, tessarel::platform::RecordChange change);
   [[nodiscard]] static tessarel::platform::Future<void> deleting(Self self, tessarel::platform::Ref ref,
                                                                  std::string id);
+
+  bool publishing_ = false;
 };
 
 // Kept for the life of the program.

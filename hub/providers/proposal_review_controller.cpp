@@ -1,24 +1,28 @@
 #include "hub/providers/proposal_review_controller.h"
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
+#include <vector>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/models/proposal_money.h"
 #include "hub/models/proposals/cadix_intercept_format.h"
 #include "hub/models/proposals/proposal_review_rules.h"
-#include "hub/providers/cadix_attention_provider.h"
 #include "hub/providers/cadix_cascade_providers.h"
-#include "hub/providers/cadix_counters.h"
 #include "hub/providers/cadix_intercept_providers.h"
 #include "hub/providers/cadix_proposal_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/panel_controller.h"
 #include "hub/providers/project_notifier.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "hub/src/cadix_proposals_api.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
 #include "platform/state/async_value.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -70,32 +74,38 @@ CadixToastEvent successToast(ProposalGesture gesture) {
   return {"Rejected — the model tries again from the same information", ""};
 }
 
-void invalidateDecisionFeeds(platform::ProviderContainer& container, const std::string& projectId,
-                             const std::string& proposalId) {
-  invalidateProjectProposals(container, projectId);
-  invalidateCommittedProjectData(container, projectId);
-  container.invalidateFamily(cadixAttentionProvider);
-  container.invalidate(cadixAwaitingProvider);
-  container.invalidate(cadixCascadePreviewProvider(proposalId));
-}
-
-void invalidateOverrides(platform::ProviderContainer& container, const std::string& projectId) {
-  container.invalidate(cadixOverrideCountProvider);
-  container.invalidate(cadixOverridesProvider(projectId));
+// Whether the project's proposals, read afresh, show the proposal decided (or, for an undo, open again).
+Future<bool> proposalShows(platform::ProviderContainer* container, std::string projectId, std::string proposalId,
+                           bool decided) {
+  Future<std::vector<Proposal>> reading = container->refresh(proposalProvider(projectId));
+  const std::vector<Proposal> proposals = co_await reading;
+  const auto found = std::ranges::find(proposals, proposalId, &Proposal::id);
+  if (found == proposals.end()) co_return decided;
+  co_return (found->state != ProposalState::proposed) == decided;
 }
 
 }  // namespace
 
-void invalidateAfterProposalDecision(platform::ProviderContainer& container, const std::string& projectId,
-                                     const std::string& proposalId, ProposalGesture gesture) {
-  invalidateDecisionFeeds(container, projectId, proposalId);
-  if (gesture == ProposalGesture::intercept) invalidateOverrides(container, projectId);
+void publishProposalDecision(platform::ProviderContainer& container, const std::string& projectId,
+                             const std::string& proposalId, ProposalGesture gesture) {
+  platform::publishChange(container, {record_kind::proposal, proposalId});
+  // A value committed (or rejected) changes the project's plan, and through it its dates, budget lines and money.
+  platform::publishChange(container, {record_kind::issue, ""});
+  platform::publishChange(container, {record_kind::project, projectId});
+  if (gesture == ProposalGesture::intercept) platform::publishChange(container, {record_kind::standingOverride, ""});
 }
 
-void invalidateAfterProposalUndo(platform::ProviderContainer& container, const std::string& projectId,
-                                 const std::string& proposalId) {
-  invalidateDecisionFeeds(container, projectId, proposalId);
-  invalidateOverrides(container, projectId);
+void publishProposalUndo(platform::ProviderContainer& container, const std::string& projectId,
+                         const std::string& proposalId) {
+  publishProposalDecision(container, projectId, proposalId, ProposalGesture::intercept);
+}
+
+WriteLanding proposalDecisionLanding(platform::ProviderContainer& container, std::string projectId,
+                                     std::string proposalId, bool decided) {
+  return {decided ? "The decision was not confirmed" : "The undo was not confirmed", "the project's proposals",
+          [container = &container, projectId = std::move(projectId), proposalId = std::move(proposalId), decided] {
+            return proposalShows(container, projectId, proposalId, decided);
+          }};
 }
 
 const platform::NotifierProviderFamily<ProposalReviewController, PanelKey> proposalReviewControllerProvider(
@@ -262,16 +272,19 @@ Future<void> ProposalReviewController::deciding(std::shared_ptr<ProposalReviewCo
     Future<tessarel::Json> sending = api->decide(self->request_.proposalId, gesture, std::move(input));
     (void)co_await sending;
   }(self, gesture, std::move(input));
-  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  Future<std::optional<std::string>> sent =
+      sendOnce(std::move(attempt),
+               proposalDecisionLanding(self->container(), self->request_.projectId, self->request_.proposalId, true));
+  const std::exception_ptr failure = co_await platform::failureOf(sent);
   if (failure) {
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError("Proposal " + std::string(wireValue(gesture)) + " failed for " + self->request_.proposalId +
                        ": " + text);
     self->gestureInFlight_.reset();
-    self->refuse(failurePrefix(gesture) + text);
+    self->refuse(unconfirmedText(failure).value_or(failurePrefix(gesture) + text));
     co_return;
   }
-  invalidateAfterProposalDecision(self->container(), self->request_.projectId, self->request_.proposalId, gesture);
+  publishProposalDecision(self->container(), self->request_.projectId, self->request_.proposalId, gesture);
   self->gestureInFlight_.reset();
   self->decidedHere_ = gesture;
   self->decidedAt_ = nowUtc();
@@ -280,7 +293,7 @@ Future<void> ProposalReviewController::deciding(std::shared_ptr<ProposalReviewCo
   self->update();
   if (!panelIsOpen(self->container(), self->request_)) co_return;
   CadixToastEvent toast = successToast(gesture);
-  showCadixToast(self->container(), std::move(toast.title), std::move(toast.subtitle));
+  showCadixToast(self->container(), std::move(toast.title), sent.get().value_or(std::move(toast.subtitle)));
 }
 
 Future<void> ProposalReviewController::undo() {
@@ -301,15 +314,19 @@ Future<void> ProposalReviewController::undoing(std::shared_ptr<ProposalReviewCon
     Future<void> sending = api->undo(self->request_.proposalId);
     co_await sending;
   }(self);
-  const std::exception_ptr failure = co_await platform::failureOf(attempt);
+  Future<std::optional<std::string>> sent =
+      sendOnce(std::move(attempt),
+               proposalDecisionLanding(self->container(), self->request_.projectId, self->request_.proposalId, false));
+  const std::exception_ptr failure = co_await platform::failureOf(sent);
   if (failure) {
     tessarel::logError("Proposal undo failed for " + self->request_.proposalId + ": " +
                        tessarel::describeException(failure).text);
     self->undoInFlight_ = false;
-    self->refuse("Could not reverse the decision — the undo window may have passed.");
+    self->refuse(
+        unconfirmedText(failure).value_or("Could not reverse the decision — the undo window may have passed."));
     co_return;
   }
-  invalidateAfterProposalUndo(self->container(), self->request_.projectId, self->request_.proposalId);
+  publishProposalUndo(self->container(), self->request_.projectId, self->request_.proposalId);
   self->undoInFlight_ = false;
   self->decidedHere_.reset();
   self->decidedAt_.reset();

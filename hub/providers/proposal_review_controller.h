@@ -8,6 +8,7 @@
 #include "hub/models/proposal.h"
 #include "hub/models/proposals/cadix_intercept_records.h"
 #include "hub/providers/panel_key.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
@@ -23,14 +24,17 @@ namespace cadix {
 
 struct ProposalDecisionInput;
 
-// What a decision or an undo on a proposal can change, reloaded from the server: the project's proposals, its
-// committed data, every attention feed, the awaiting counts and the proposal's cascade preview (which a decision
-// makes stale); after an intercept also the active-override count and the project's override register. An undo
-// reloads all of them, whatever was decided. Main loop only.
-void invalidateAfterProposalDecision(tessarel::platform::ProviderContainer& container, const std::string& projectId,
-                                     const std::string& proposalId, ProposalGesture gesture);
-void invalidateAfterProposalUndo(tessarel::platform::ProviderContainer& container, const std::string& projectId,
-                                 const std::string& proposalId);
+// What a decision or an undo on a proposal changed, published (the change hub): the proposal, the project's plan
+// (its issues, through which its dates, budget lines and money follow) and the project; after an intercept, and after
+// every undo, also the standing overrides (the one it made). The proposal's feeds, cascade preview and counts follow.
+void publishProposalDecision(tessarel::platform::ProviderContainer& container, const std::string& projectId,
+                             const std::string& proposalId, ProposalGesture gesture);
+void publishProposalUndo(tessarel::platform::ProviderContainer& container, const std::string& projectId,
+                         const std::string& proposalId);
+// Where the read after a decision's (or, `decided` false, an undo's) lost answer looks: the project's proposals,
+// read afresh, showing the proposal decided (open again). Made before the write is sent.
+[[nodiscard]] WriteLanding proposalDecisionLanding(tessarel::platform::ProviderContainer& container,
+                                                   std::string projectId, std::string proposalId, bool decided);
 
 // The state and the requests of the proposal review sheet: which proposal it shows and in what state, the two
 // forms and their typed texts, the gesture or undo in flight, the call made here and the error under the blocks.

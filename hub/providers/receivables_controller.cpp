@@ -1,21 +1,21 @@
 #include "hub/providers/receivables_controller.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/models/proposals/quote_intake_rules.h"
-#include "hub/providers/cadix_finance_advanced_providers.h"
-#include "hub/providers/cadix_finance_project_providers.h"
 #include "hub/providers/cadix_proposal_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
-#include "hub/providers/company_payments_providers.h"
 #include "hub/providers/proposal_review_controller.h"
-#include "hub/providers/quote_intake_queue_provider.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
 #include "hub/src/cadix_proposals_api.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -43,7 +43,9 @@ Future<void> deletingCompanyPayment(platform::ProviderContainer& container, std:
   Future<void> deleting = api->deletePayment(paymentId);
   co_await deleting;
   tessarel::logInfo("Deleted payment " + paymentId + " on project " + projectId);
-  invalidateAfterPaymentWrite(container, projectId);
+  platform::publishChange(container, {record_kind::payment, paymentId, true});
+  // The invoice it paid is owed again.
+  platform::publishChange(container, {record_kind::invoice, ""});
 }
 
 Future<void> putForecastMethod(platform::ProviderContainer& container, std::string projectId,
@@ -138,8 +140,7 @@ Future<void> ForecastMethodController::saving(std::shared_ptr<ForecastMethodCont
     if (self->bound()) showCadixToast(self->container(), "Forecast method not saved", text);
   } else {
     self->pending_.reset();
-    self->container().invalidate(cadixFinanceForecastProvider(self->projectId_));
-    invalidateCadixFinanceProject(self->container(), self->projectId_);
+    platform::publishChange(self->container(), {record_kind::forecast, self->projectId_});
     if (self->bound()) showCadixToast(self->container(), "Forecast method set", std::string(label(method)));
   }
   self->saving_ = false;
@@ -211,24 +212,30 @@ Future<void> QuoteIntakeController::decide(QuoteIntakeItem item, ProposalGesture
 Future<void> QuoteIntakeController::deciding(std::shared_ptr<QuoteIntakeController> self, QuoteIntakeItem item,
                                              ProposalGesture gesture, std::string label, std::string toastTitle,
                                              std::optional<std::string> adjustedValue) {
-  Future<void> posting =
-      postIntakeDecision(self->container(), item.proposal.id, gesture, std::move(adjustedValue).value_or(""));
+  Future<std::optional<std::string>> posting =
+      sendOnce(postIntakeDecision(self->container(), item.proposal.id, gesture, std::move(adjustedValue).value_or("")),
+               proposalDecisionLanding(self->container(), item.projectId, item.proposal.id, true));
   const std::exception_ptr failure = co_await platform::failureOf(posting);
   self->busy_.erase(item.proposal.id);
   if (failure) {
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError("Proposal " + std::string(wireValue(gesture)) + " failed for " + item.proposal.id + ": " + text);
-    if (self->bound()) showCadixToast(self->container(), "Decision not recorded", text);
+    if (self->bound()) {
+      if (const std::optional<std::string> told = unconfirmedText(failure)) {
+        showCadixToast(self->container(), *told);
+      } else {
+        showCadixToast(self->container(), "Decision not recorded", text);
+      }
+    }
     self->changed();
     co_return;
   }
-  invalidateAfterProposalDecision(self->container(), item.projectId, item.proposal.id, gesture);
-  self->container().invalidate(quoteIntakeQueueProvider);
+  publishProposalDecision(self->container(), item.projectId, item.proposal.id, gesture);
   // A view that went for good is told nothing; its decided cards go with the controller.
   if (!self->bound()) co_return;
   const std::string projectName = item.projectName;
   self->record({std::move(item), std::move(label), intakeWallMillis()});
-  showCadixToast(self->container(), std::move(toastTitle), projectName);
+  showCadixToast(self->container(), std::move(toastTitle), posting.get().value_or(projectName));
 }
 
 void QuoteIntakeController::record(QuoteIntakeDecision decision) {
@@ -267,18 +274,25 @@ Future<void> QuoteIntakeController::undo(std::string proposalId) {
 
 Future<void> QuoteIntakeController::undoing(std::shared_ptr<QuoteIntakeController> self, QuoteIntakeDecision decision) {
   const std::string proposalId = decision.item.proposal.id;
-  Future<void> posting = postIntakeUndo(self->container(), proposalId);
+  Future<std::optional<std::string>> posting =
+      sendOnce(postIntakeUndo(self->container(), proposalId),
+               proposalDecisionLanding(self->container(), decision.item.projectId, proposalId, false));
   const std::exception_ptr failure = co_await platform::failureOf(posting);
   if (failure) {
     const std::string text = tessarel::describeException(failure).text;
     tessarel::logError("Proposal undo failed for " + proposalId + ": " + text);
     self->undoing_.erase(proposalId);
-    if (self->bound()) showCadixToast(self->container(), "Not undone", text);
+    if (self->bound()) {
+      if (const std::optional<std::string> told = unconfirmedText(failure)) {
+        showCadixToast(self->container(), *told);
+      } else {
+        showCadixToast(self->container(), "Not undone", text);
+      }
+    }
     self->changed();
     co_return;
   }
-  invalidateAfterProposalUndo(self->container(), decision.item.projectId, proposalId);
-  self->container().invalidate(quoteIntakeQueueProvider);
+  publishProposalUndo(self->container(), decision.item.projectId, proposalId);
   if (self->bound())
     showCadixToast(self->container(), "Undone \u2014 the draft is back in the queue", decision.item.projectName);
   self->undoing_.erase(proposalId);

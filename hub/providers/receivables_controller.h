@@ -24,13 +24,14 @@ namespace cadix {
 
 // The writes of the finance centre's receivables, project margin and quote intake sections: a payment's deletion,
 // a project's forecast method, and the intake decisions with their undo. Every write is sent once and runs in the
-// application's saves scope, so the server's answer is still followed by its invalidations when the screen has
-// gone; only toasts and state changes need the screen, which detach() lets go. The decide and undo requests and
-// their invalidations are the proposal review sheet's own (proposal_review_controller.h). Main loop only; the
-// container outlives every controller.
+// application's saves scope, so the server's answer is still followed by its published change when the screen has
+// gone; only toasts and state changes need the screen, which detach() lets go. The decide and undo requests, what
+// they publish and the read after their lost answer are the proposal review sheet's own
+// (proposal_review_controller.h). Main loop only; the container outlives every controller.
 
-// DELETE "/go-api/pm/payments/<id>", then the info log and invalidateAfterPaymentWrite for the project, whether or not
-// the row that asked is still shown. Throws what the request throws; nothing is invalidated then.
+// DELETE "/go-api/pm/payments/<id>", then the info log and the payment published as removed (and the invoices, one
+// of which is owed again), whether or not the row that asked is still shown. Throws what the request throws; nothing
+// is published then.
 [[nodiscard]] tessarel::platform::Future<void> deleteCompanyPayment(tessarel::platform::ProviderContainer& container,
                                                                     std::string paymentId, std::string projectId);
 

@@ -80,7 +80,6 @@ Future<void> ScheduleController::moving(std::shared_ptr<ScheduleController> self
     const std::string name = taskNameOrUntitled(*task);
     Future<void> update = self->container().notifier(issueProvider(self->projectId_)).updateIssue(task, set);
     co_await update;
-    self->container().invalidate(cadixScheduleProjectionProvider(self->projectId_));
     tessarel::logInfo("Resequence applied: \"" + name + "\" moved " + std::to_string(shiftDays) + " day(s)");
     self->applying_.erase(key);
     self->dismissed_.insert(key);

@@ -8,12 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/project_notifier.h"
 #include "hub/src/cadix_issue_api.h"
 #include "platform/async/bounded_fan_out.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/change_hub.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"
@@ -81,7 +83,10 @@ Future<TodayTasks> loadTeamToday(platform::Ref ref) {
 
 }  // namespace
 
-Future<TodayTasks> TeamTodaysNotifier::build() { return loadTeamToday(ref()); }
+Future<TodayTasks> TeamTodaysNotifier::build() {
+  platform::rebuildOnChange(ref(), record_kind::issue);
+  return loadTeamToday(ref());
+}
 
 const platform::AsyncNotifierProvider<TeamTodaysNotifier> teamTodaysTasksProvider =
     platform::AsyncNotifierProvider<TeamTodaysNotifier>("teamTodaysTasksProvider").autoDispose(false);

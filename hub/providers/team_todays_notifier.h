@@ -13,7 +13,7 @@ namespace cadix {
 // paired with its project, in rail order. Empty while signed out or without projects. A project whose request or
 // reply fails is logged as a warning and skipped; the list itself never fails for one. At most kInFlight requests
 // run at once and the answers are merged in project order, so the list is that of one-after-another requests.
-// The capture sheet invalidates it after a create. Main loop only.
+// Read again after every change of an issue (the change hub). Main loop only.
 class TeamTodaysNotifier : public tessarel::platform::AsyncNotifier<std::vector<DayRailTask>> {
  public:
   static constexpr int kInFlight = 6;

@@ -1,15 +1,19 @@
 #include "hub/providers/variation_raise_controller.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_project_variations_provider.h"
 #include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -68,11 +72,20 @@ Future<void> VariationRaiseController::raising(std::shared_ptr<VariationRaiseCon
   Future<void> attempt = [](std::shared_ptr<VariationRaiseController> self, VariationDraft draft) -> Future<void> {
     Future<std::shared_ptr<CadixFinanceApi>> reading = self->container().future(cadixFinanceApiProvider);
     const std::shared_ptr<CadixFinanceApi> api = co_await reading;
-    Future<tessarel::Json> posting =
-        api->createVariation(self->projectId_, draft.costDelta, draft.revenueDelta, draft.title);
-    (void)co_await posting;
-    self->container().invalidate(cadixProjectVariationsProvider(self->projectId_));
-    showCadixToast(self->container(), "Variation raised", draft.title);
+    // A POST of money, sent once: when its answer is lost the register is read again before Raise is offered.
+    Future<std::optional<std::string>> posting = sendOnce(
+        [](std::shared_ptr<CadixFinanceApi> api, std::string projectId, VariationDraft draft) -> Future<void> {
+          Future<tessarel::Json> creating =
+              api->createVariation(projectId, draft.costDelta, draft.revenueDelta, draft.title);
+          (void)co_await creating;
+        }(api, self->projectId_, draft),
+        WriteLanding{"The variation was not confirmed", "the project's variations",
+                     [container = &self->container(), projectId = self->projectId_,
+                      before = cachedIds(self->container(), cadixProjectVariationsProvider(self->projectId_)),
+                      title = draft.title] { return variationRaised(container, projectId, before, title); }});
+    const std::optional<std::string> found = co_await posting;
+    platform::publishChange(self->container(), {record_kind::variation, ""});
+    showCadixToast(self->container(), "Variation raised", found.value_or(draft.title));
     self->saving_ = false;
     self->title.clear();
     self->cost.clear();
@@ -86,7 +99,11 @@ Future<void> VariationRaiseController::raising(std::shared_ptr<VariationRaiseCon
   if (platform::isCancellation(failure)) std::rethrow_exception(failure);
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Variation create failed project=" + self->projectId_ + ": " + text);
-  showCadixToast(self->container(), "Variation failed", text);
+  if (const std::optional<std::string> told = unconfirmedText(failure)) {
+    showCadixToast(self->container(), *told);
+  } else {
+    showCadixToast(self->container(), "Variation failed", text);
+  }
   self->changed();
 }
 

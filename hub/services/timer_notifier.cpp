@@ -4,13 +4,14 @@
 #include <exception>
 #include <utility>
 
-#include "hub/providers/issue_detail_notifier.h"
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/issue_write_queue.h"
 #include "hub/services/timer_service.h"
 #include "hub/src/cadix_issue_api.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_over_client.h"
 #include "shared/src/api/http_client_controller.h"
@@ -139,8 +140,8 @@ Future<void> TimerNotifier::stoppingCurrent(Self self, platform::Ref ref) {
   if (!notifier) co_return;
   notifier->issue_.reset();
   notifier->setState({});
-  ref.container().invalidateFamily(issueProvider);
-  ref.container().invalidateFamily(issueDetailProvider);
+  // The time spent went on the issue: its lists and details follow.
+  platform::publishChange(ref.container(), {record_kind::issue, issue->id.value_or("")});
 }
 
 Future<void> TimerNotifier::reset(Issue issue) {

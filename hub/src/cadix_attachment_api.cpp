@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/services/api/api_reply.h"
+#include "hub/src/cadix_write_answer.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/assessment_file.h"
@@ -42,20 +43,21 @@ platform::Future<std::vector<File>> CadixAttachmentApi::listForIssue(std::string
 
 platform::Future<File> CadixAttachmentApi::createForIssue(std::string issueId, Json body,
                                                           std::string operationName) const {
-  return fileOf(client_->post(attachmentsUrl("issues", issueId), std::move(body), std::move(operationName)));
+  return fileOf(
+      acceptedWrite(client_->post(attachmentsUrl("issues", issueId), std::move(body), std::move(operationName))));
 }
 
 platform::Future<void> CadixAttachmentApi::attachExisting(std::string issueId, std::vector<std::string> fileIds) const {
   Json body = Json::object();
   body["assessmentFileIds"] = std::move(fileIds);
-  return tessarel::emptyReply(
-      client_->post(attachmentsUrl("issues", issueId) + "/attach", std::move(body), "attachExistingPMIssueFiles"));
+  return tessarel::emptyReply(acceptedWrite(
+      client_->post(attachmentsUrl("issues", issueId) + "/attach", std::move(body), "attachExistingPMIssueFiles")));
 }
 
 platform::Future<void> CadixAttachmentApi::removeFromIssue(std::string issueId, std::string fileId) const {
   return tessarel::emptyReply(
-      client_->delete_(attachmentsUrl("issues", issueId) + "/" + platform::encodePathSegment(fileId), std::nullopt,
-                       "deletePMIssueAttachment"));
+      acceptedWrite(client_->delete_(attachmentsUrl("issues", issueId) + "/" + platform::encodePathSegment(fileId),
+                                     std::nullopt, "deletePMIssueAttachment")));
 }
 
 platform::Future<std::vector<File>> CadixAttachmentApi::listForDailyLog(std::string dailyLogId) const {
@@ -63,13 +65,14 @@ platform::Future<std::vector<File>> CadixAttachmentApi::listForDailyLog(std::str
 }
 
 platform::Future<File> CadixAttachmentApi::createForDailyLog(std::string dailyLogId, Json body) const {
-  return fileOf(client_->post(attachmentsUrl("daily-logs", dailyLogId), std::move(body), "createPMDailyLogAttachment"));
+  return fileOf(acceptedWrite(
+      client_->post(attachmentsUrl("daily-logs", dailyLogId), std::move(body), "createPMDailyLogAttachment")));
 }
 
 platform::Future<void> CadixAttachmentApi::removeFromDailyLog(std::string dailyLogId, std::string fileId) const {
-  return tessarel::emptyReply(
+  return tessarel::emptyReply(acceptedWrite(
       client_->delete_(attachmentsUrl("daily-logs", dailyLogId) + "/" + platform::encodePathSegment(fileId),
-                       std::nullopt, "deletePMDailyLogAttachment"));
+                       std::nullopt, "deletePMDailyLogAttachment")));
 }
 
 }  // namespace cadix

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/services/api/api_reply.h"
+#include "hub/src/cadix_write_answer.h"
 #include "platform/http/url_encoding.h"
 #include "platform/json/format_error.h"
 #include "platform/state/state_error.h"
@@ -74,12 +75,12 @@ platform::Future<Comment> CadixCommentApi::create(std::string issueId, std::stri
   Json body = Json::object();
   body["content"] = std::move(content);
   body["sender"] = std::move(sender);
-  return commentOf(client_->post(issueCommentsUrl(issueId), std::move(body), std::move(operationName)));
+  return commentOf(acceptedWrite(client_->post(issueCommentsUrl(issueId), std::move(body), std::move(operationName))));
 }
 
 platform::Future<void> CadixCommentApi::remove(std::string issueId, std::string commentId) const {
-  return tessarel::emptyReply(client_->delete_(issueCommentsUrl(issueId) + "/" + platform::encodePathSegment(commentId),
-                                               std::nullopt, "deletePMIssueComment"));
+  return tessarel::emptyReply(acceptedWrite(client_->delete_(
+      issueCommentsUrl(issueId) + "/" + platform::encodePathSegment(commentId), std::nullopt, "deletePMIssueComment")));
 }
 
 platform::Future<std::vector<CadixDiaryComment>> CadixCommentApi::diaryThread(std::string dailyLogId) const {
@@ -91,7 +92,8 @@ platform::Future<CadixDiaryComment> CadixCommentApi::postDiaryComment(std::strin
   Json request = Json::object();
   request["body"] = std::move(body);
   request["audience"] = std::string(wireValue(audience));
-  return diaryCommentOf(client_->post(diaryUrl(dailyLogId), std::move(request), "createCadixDiaryComment"));
+  return diaryCommentOf(
+      acceptedWrite(client_->post(diaryUrl(dailyLogId), std::move(request), "createCadixDiaryComment")));
 }
 
 }  // namespace cadix

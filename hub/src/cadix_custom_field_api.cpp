@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/services/api/api_reply.h"
+#include "hub/src/cadix_write_answer.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/custom_field_definition.h"
@@ -42,12 +43,12 @@ platform::Future<Fields> CadixCustomFieldApi::list() const {
 }
 
 platform::Future<CustomFieldReply> CadixCustomFieldApi::create(Json body) const {
-  return fieldOf(client_->post(fieldsUrl(""), std::move(body), "createPMCustomField"));
+  return fieldOf(acceptedWrite(client_->post(fieldsUrl(""), std::move(body), "createPMCustomField")));
 }
 
 platform::Future<CustomFieldReply> CadixCustomFieldApi::update(std::string fieldId, Json fields) const {
-  return fieldOf(
-      client_->put(fieldsUrl("/" + platform::encodePathSegment(fieldId)), "updatePMCustomField", std::move(fields)));
+  return fieldOf(acceptedWrite(
+      client_->put(fieldsUrl("/" + platform::encodePathSegment(fieldId)), "updatePMCustomField", std::move(fields))));
 }
 
 }  // namespace cadix

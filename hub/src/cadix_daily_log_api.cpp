@@ -6,6 +6,7 @@
 
 #include "app/services/api/api_reply.h"
 #include "app/services/api/go_api_service.h"
+#include "hub/src/cadix_write_answer.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/address.h"
@@ -77,16 +78,16 @@ platform::Future<std::vector<CadixDailyLog>> CadixDailyLogApi::list(std::string 
 
 platform::Future<std::optional<CadixDailyLog>> CadixDailyLogApi::create(std::string projectId,
                                                                         DailyLogWrite write) const {
-  return storedOf(client_->post(projectLogsUrl(projectId), createBody(write), "createPMDailyLog"));
+  return storedOf(acceptedWrite(client_->post(projectLogsUrl(projectId), createBody(write), "createPMDailyLog")));
 }
 
 platform::Future<std::optional<CadixDailyLog>> CadixDailyLogApi::update(const CadixDailyLog& entry,
                                                                         DailyLogWrite write) const {
-  return storedOf(client_->put(logUrl(entry.id), "updatePMDailyLog", updateBody(write, entry)));
+  return storedOf(acceptedWrite(client_->put(logUrl(entry.id), "updatePMDailyLog", updateBody(write, entry))));
 }
 
 platform::Future<void> CadixDailyLogApi::remove(std::string id) const {
-  return tessarel::emptyReply(client_->delete_(logUrl(id), std::nullopt, "deletePMDailyLog"));
+  return tessarel::emptyReply(acceptedWrite(client_->delete_(logUrl(id), std::nullopt, "deletePMDailyLog")));
 }
 
 platform::Future<std::vector<tessarel::Address>> CadixDailyLogApi::searchSiteAddresses(std::string query) const {

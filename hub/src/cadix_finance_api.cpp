@@ -4,6 +4,7 @@
 
 #include "app/services/api/api_reply.h"
 #include "hub/models/cadix_finance_json.h"
+#include "hub/src/cadix_write_answer.h"
 #include "platform/http/url_encoding.h"
 #include "platform/json/format_error.h"
 #include "shared/src/api/http_client_wrapper.h"
@@ -82,22 +83,22 @@ Future<std::vector<CadixFinanceApprovalRoute>> CadixFinanceApi::listApprovalRout
 
 Future<CadixFinanceApprovalRoute> CadixFinanceApi::createApprovalRoute(std::string projectId,
                                                                        CadixFinanceApprovalRouteInput input) const {
-  return financeRecordReply<CadixFinanceApprovalRoute>(client_->post(
-      financeProjectUrl(projectId, "/approval-routes"), input.toJson(), "createCadixFinanceApprovalRoute"));
+  return financeRecordReply<CadixFinanceApprovalRoute>(acceptedWrite(client_->post(
+      financeProjectUrl(projectId, "/approval-routes"), input.toJson(), "createCadixFinanceApprovalRoute")));
 }
 
 Future<CadixFinanceApprovalRoute> CadixFinanceApi::updateApprovalRoute(std::string projectId, std::string routeId,
                                                                        std::string name) const {
   Json body = {{"name", financeTrimmed(name)}};
-  return financeRecordReply<CadixFinanceApprovalRoute>(
+  return financeRecordReply<CadixFinanceApprovalRoute>(acceptedWrite(
       client_->put(financeProjectUrl(projectId, "/approval-routes/" + platform::encodePathSegment(routeId)),
-                   "updateCadixFinanceApprovalRoute", std::move(body)));
+                   "updateCadixFinanceApprovalRoute", std::move(body))));
 }
 
 Future<void> CadixFinanceApi::deleteApprovalRoute(std::string projectId, std::string routeId) const {
-  return tessarel::emptyReply(
+  return tessarel::emptyReply(acceptedWrite(
       client_->delete_(financeProjectUrl(projectId, "/approval-routes/" + platform::encodePathSegment(routeId)),
-                       std::nullopt, "deleteCadixFinanceApprovalRoute"));
+                       std::nullopt, "deleteCadixFinanceApprovalRoute")));
 }
 
 Future<CadixFinanceApprovalStatus> CadixFinanceApi::approvalStatus(std::string projectId, std::string invoiceId) const {
@@ -109,18 +110,18 @@ Future<CadixFinanceApprovalStatus> CadixFinanceApi::approvalStatus(std::string p
 Future<Json> CadixFinanceApi::submitInvoiceForApproval(std::string projectId, std::string invoiceId,
                                                        std::string routeId) const {
   Json body = {{"routeId", std::move(routeId)}};
-  return financeRawReply(client_->post(
+  return financeRawReply(acceptedWrite(client_->post(
       financeProjectUrl(projectId, "/invoices/" + platform::encodePathSegment(invoiceId) + "/submit-approval"),
-      std::move(body), "cadixFinanceSubmitInvoiceForApproval"));
+      std::move(body), "cadixFinanceSubmitInvoiceForApproval")));
 }
 
 Future<Json> CadixFinanceApi::decideApprovalStep(std::string projectId, std::string stepId, std::string decision,
                                                  std::optional<std::string> note) const {
   Json body = {{"decision", std::move(decision)}};
   if (std::string text = note ? financeTrimmed(*note) : std::string(); !text.empty()) body["note"] = std::move(text);
-  return financeRawReply(
+  return financeRawReply(acceptedWrite(
       client_->post(financeProjectUrl(projectId, "/approval-steps/" + platform::encodePathSegment(stepId) + "/decide"),
-                    std::move(body), "cadixFinanceDecideApprovalStep"));
+                    std::move(body), "cadixFinanceDecideApprovalStep")));
 }
 
 Future<std::vector<CadixFinanceAuditEvent>> CadixFinanceApi::listAuditEvents(std::string projectId,
@@ -145,8 +146,8 @@ Future<CadixFinanceForecast> CadixFinanceApi::setForecastMethod(std::string proj
                                                                 std::optional<std::int64_t> manualForecastCents) const {
   Json body = {{"eacMethod", std::string(eacMethod(method))}};
   if (manualForecastCents) body["manualForecastCents"] = *manualForecastCents;
-  return financeRecordReply<CadixFinanceForecast>(
-      client_->put(financeProjectUrl(projectId, "/forecast-method"), "cadixFinanceSetForecastMethod", std::move(body)));
+  return financeRecordReply<CadixFinanceForecast>(acceptedWrite(client_->put(
+      financeProjectUrl(projectId, "/forecast-method"), "cadixFinanceSetForecastMethod", std::move(body))));
 }
 
 Future<std::vector<CadixFinanceCashflowBucket>> CadixFinanceApi::cashflow(std::optional<std::string> projectId) const {
@@ -180,13 +181,13 @@ Future<std::vector<CadixFinanceVariation>> CadixFinanceApi::listVariations(std::
 Future<Json> CadixFinanceApi::createVariation(std::string projectId, std::int64_t costDelta, std::int64_t revenueDelta,
                                               std::string title) const {
   Json body = {{"title", financeTrimmed(title)}, {"costDelta", costDelta}, {"revenueDelta", revenueDelta}};
-  return financeRawReply(
-      client_->post(pmUrl("projects", projectId, "/variations"), std::move(body), "cadixFinanceCreateVariation"));
+  return financeRawReply(acceptedWrite(
+      client_->post(pmUrl("projects", projectId, "/variations"), std::move(body), "cadixFinanceCreateVariation")));
 }
 
 Future<Json> CadixFinanceApi::approveVariation(std::string variationId) const {
-  return financeRawReply(
-      client_->post(pmUrl("variations", variationId, "/approve"), Json::object(), "cadixFinanceApproveVariation"));
+  return financeRawReply(acceptedWrite(
+      client_->post(pmUrl("variations", variationId, "/approve"), Json::object(), "cadixFinanceApproveVariation")));
 }
 
 Future<std::vector<CadixFinanceClaim>> CadixFinanceApi::listClaims(std::string projectId) const {
@@ -196,14 +197,14 @@ Future<std::vector<CadixFinanceClaim>> CadixFinanceApi::listClaims(std::string p
 
 Future<Json> CadixFinanceApi::createClaim(std::string projectId, std::int64_t claimedAmount) const {
   Json body = {{"claimedAmount", claimedAmount}};
-  return financeRawReply(
-      client_->post(pmUrl("projects", projectId, "/claims"), std::move(body), "cadixFinanceCreateClaim"));
+  return financeRawReply(acceptedWrite(
+      client_->post(pmUrl("projects", projectId, "/claims"), std::move(body), "cadixFinanceCreateClaim")));
 }
 
 Future<Json> CadixFinanceApi::certifyClaim(std::string claimId, std::int64_t certifiedAmount) const {
   Json body = {{"certifiedAmount", certifiedAmount}};
   return financeRawReply(
-      client_->post(pmUrl("claims", claimId, "/certify"), std::move(body), "cadixFinanceCertifyClaim"));
+      acceptedWrite(client_->post(pmUrl("claims", claimId, "/certify"), std::move(body), "cadixFinanceCertifyClaim")));
 }
 
 Future<std::vector<CadixFinanceRetention>> CadixFinanceApi::listRetentions(std::string projectId) const {
@@ -213,46 +214,47 @@ Future<std::vector<CadixFinanceRetention>> CadixFinanceApi::listRetentions(std::
 
 Future<Json> CadixFinanceApi::createRetention(std::string projectId, std::int64_t heldAmount) const {
   Json body = {{"heldAmount", heldAmount}};
-  return financeRawReply(
-      client_->post(pmUrl("projects", projectId, "/retentions"), std::move(body), "cadixFinanceCreateRetention"));
+  return financeRawReply(acceptedWrite(
+      client_->post(pmUrl("projects", projectId, "/retentions"), std::move(body), "cadixFinanceCreateRetention")));
 }
 
 Future<Json> CadixFinanceApi::releaseRetention(std::string retentionId, std::int64_t releasedAmount) const {
   Json body = {{"releasedAmount", releasedAmount}};
-  return financeRawReply(
-      client_->post(pmUrl("retentions", retentionId, "/release"), std::move(body), "cadixFinanceReleaseRetention"));
+  return financeRawReply(acceptedWrite(
+      client_->post(pmUrl("retentions", retentionId, "/release"), std::move(body), "cadixFinanceReleaseRetention")));
 }
 
 // ---- Invoices, the payables inbox and ledger sync of an invoice.
 
 Future<Json> CadixFinanceApi::createInvoice(std::string projectId, CadixFinanceInvoiceInput input) const {
-  return financeRawReply(
-      client_->post(financeProjectUrl(projectId, "/supplier-invoices"), input.toJson(), "createCadixFinanceInvoice"));
+  return financeRawReply(acceptedWrite(
+      client_->post(financeProjectUrl(projectId, "/supplier-invoices"), input.toJson(), "createCadixFinanceInvoice")));
 }
 
 Future<Json> CadixFinanceApi::updateInvoice(std::string invoiceId, Json fields) const {
-  return financeRawReply(client_->put(pmUrl("invoices", invoiceId), "updateCadixFinanceInvoice", std::move(fields)));
+  return financeRawReply(
+      acceptedWrite(client_->put(pmUrl("invoices", invoiceId), "updateCadixFinanceInvoice", std::move(fields))));
 }
 
 Future<void> CadixFinanceApi::deleteInvoice(std::string invoiceId) const {
   return tessarel::emptyReply(
-      client_->delete_(pmUrl("invoices", invoiceId), std::nullopt, "deleteCadixFinanceInvoice"));
+      acceptedWrite(client_->delete_(pmUrl("invoices", invoiceId), std::nullopt, "deleteCadixFinanceInvoice")));
 }
 
 Future<void> CadixFinanceApi::assignInvoiceProject(std::string invoiceId, std::string projectId) const {
   Json body = {{"projectId", std::move(projectId)}};
-  return droppedReply(
-      client_->put(pmUrl("invoices", invoiceId, "/project"), "assignCadixFinanceInvoiceProject", std::move(body)));
+  return droppedReply(acceptedWrite(
+      client_->put(pmUrl("invoices", invoiceId, "/project"), "assignCadixFinanceInvoiceProject", std::move(body))));
 }
 
 Future<Json> CadixFinanceApi::recaptureInvoiceOcr(std::string invoiceId) const {
-  return financeRawReply(
-      client_->post(pmUrl("invoices", invoiceId, "/recapture-ocr"), Json::object(), "cadixFinanceRecaptureInvoiceOcr"));
+  return financeRawReply(acceptedWrite(client_->post(pmUrl("invoices", invoiceId, "/recapture-ocr"), Json::object(),
+                                                     "cadixFinanceRecaptureInvoiceOcr")));
 }
 
 Future<Json> CadixFinanceApi::syncInvoiceToLedger(std::string invoiceId) const {
-  return financeRawReply(
-      client_->post(pmUrl("invoices", invoiceId, "/ledger-sync"), Json::object(), "cadixFinanceSyncInvoiceToLedger"));
+  return financeRawReply(acceptedWrite(
+      client_->post(pmUrl("invoices", invoiceId, "/ledger-sync"), Json::object(), "cadixFinanceSyncInvoiceToLedger")));
 }
 
 Future<std::vector<CadixFinanceLedgerSyncRecord>> CadixFinanceApi::ledgerSyncStatus(std::string invoiceId) const {
@@ -269,43 +271,45 @@ Future<std::vector<CadixFinanceProjectInvoice>> CadixFinanceApi::apInbox() const
 
 Future<CadixOrderPoolGroup> CadixFinanceApi::consolidateOrderPool(std::string groupKey) const {
   Json body = {{"groupKey", std::move(groupKey)}};
-  return financeCommandReply<CadixOrderPoolGroup>(client_->post(tessarel::goApiUrl("/go-api/pm/order-pool/consolidate"),
-                                                                std::move(body), "consolidateCadixOrderPool"),
-                                                  "Consolidation returned no group");
+  return financeCommandReply<CadixOrderPoolGroup>(
+      acceptedWrite(client_->post(tessarel::goApiUrl("/go-api/pm/order-pool/consolidate"), std::move(body),
+                                  "consolidateCadixOrderPool")),
+      "Consolidation returned no group");
 }
 
 Future<CadixFinanceReport> CadixFinanceApi::issueReport(std::string reportId) const {
   return financeCommandReply<CadixFinanceReport>(
-      client_->post(tessarel::goApiUrl("/go-api/finance/reports/" + platform::encodePathSegment(reportId) + "/issue"),
-                    std::nullopt, "issueCadixFinanceReport"),
+      acceptedWrite(client_->post(
+          tessarel::goApiUrl("/go-api/finance/reports/" + platform::encodePathSegment(reportId) + "/issue"),
+          std::nullopt, "issueCadixFinanceReport")),
       "Report issue returned no body");
 }
 
 // ---- Purchase orders and payments.
 
 Future<Json> CadixFinanceApi::createPurchaseOrder(std::string projectId, CadixFinancePurchaseOrderInput input) const {
-  return financeRawReply(client_->post(financeProjectUrl(projectId, "/purchase-orders"), input.toJson(),
-                                       "createCadixFinancePurchaseOrder"));
+  return financeRawReply(acceptedWrite(client_->post(financeProjectUrl(projectId, "/purchase-orders"), input.toJson(),
+                                                     "createCadixFinancePurchaseOrder")));
 }
 
 Future<Json> CadixFinanceApi::updatePurchaseOrder(std::string purchaseOrderId, Json fields) const {
-  return financeRawReply(
-      client_->put(pmUrl("purchase-orders", purchaseOrderId), "updateCadixFinancePurchaseOrder", std::move(fields)));
+  return financeRawReply(acceptedWrite(
+      client_->put(pmUrl("purchase-orders", purchaseOrderId), "updateCadixFinancePurchaseOrder", std::move(fields))));
 }
 
 Future<void> CadixFinanceApi::deletePurchaseOrder(std::string purchaseOrderId) const {
-  return tessarel::emptyReply(
-      client_->delete_(pmUrl("purchase-orders", purchaseOrderId), std::nullopt, "deleteCadixFinancePurchaseOrder"));
+  return tessarel::emptyReply(acceptedWrite(
+      client_->delete_(pmUrl("purchase-orders", purchaseOrderId), std::nullopt, "deleteCadixFinancePurchaseOrder")));
 }
 
 Future<Json> CadixFinanceApi::createPayment(std::string projectId, CadixFinancePaymentInput input) const {
-  return financeRawReply(
-      client_->post(financeProjectUrl(projectId, "/payments"), input.toJson(), "createCadixFinancePayment"));
+  return financeRawReply(acceptedWrite(
+      client_->post(financeProjectUrl(projectId, "/payments"), input.toJson(), "createCadixFinancePayment")));
 }
 
 Future<void> CadixFinanceApi::deletePayment(std::string paymentId) const {
   return tessarel::emptyReply(
-      client_->delete_(pmUrl("payments", paymentId), std::nullopt, "deleteCadixFinancePayment"));
+      acceptedWrite(client_->delete_(pmUrl("payments", paymentId), std::nullopt, "deleteCadixFinancePayment")));
 }
 
 // ---- Accounting-ledger connections.
@@ -326,25 +330,25 @@ Future<Json> CadixFinanceApi::createLedgerConnection(std::string projectId, std:
                                                      std::string tenantRef) const {
   Json body = {{"provider", std::move(provider)}};
   if (const std::string tenant = financeTrimmed(tenantRef); !tenant.empty()) body["tenantRef"] = tenant;
-  return financeRawReply(client_->post(pmUrl("projects", projectId, "/ledger-connections"), std::move(body),
-                                       "cadixFinanceCreateLedgerConnection"));
+  return financeRawReply(acceptedWrite(client_->post(pmUrl("projects", projectId, "/ledger-connections"),
+                                                     std::move(body), "cadixFinanceCreateLedgerConnection")));
 }
 
 Future<void> CadixFinanceApi::disconnectLedgerConnection(std::string connectionId) const {
-  return tessarel::emptyReply(client_->delete_(pmUrl("ledger-connections", connectionId), std::nullopt,
-                                               "cadixFinanceDisconnectLedgerConnection"));
+  return tessarel::emptyReply(acceptedWrite(client_->delete_(pmUrl("ledger-connections", connectionId), std::nullopt,
+                                                             "cadixFinanceDisconnectLedgerConnection")));
 }
 
 Future<Json> CadixFinanceApi::updateLedgerFieldMapping(std::string connectionId,
                                                        CadixFinanceLedgerFieldMapping mapping) const {
   Json body = {{"settings", mapping.encode()}};
-  return financeRawReply(
-      client_->put(pmUrl("ledger-connections", connectionId), "cadixFinanceUpdateLedgerFieldMapping", std::move(body)));
+  return financeRawReply(acceptedWrite(client_->put(pmUrl("ledger-connections", connectionId),
+                                                    "cadixFinanceUpdateLedgerFieldMapping", std::move(body))));
 }
 
 Future<Json> CadixFinanceApi::pullLedgerPayments(std::string connectionId) const {
-  return financeRawReply(client_->post(pmUrl("ledger-connections", connectionId, "/pull-payments"), Json::object(),
-                                       "cadixFinancePullLedgerPayments"));
+  return financeRawReply(acceptedWrite(client_->post(pmUrl("ledger-connections", connectionId, "/pull-payments"),
+                                                     Json::object(), "cadixFinancePullLedgerPayments")));
 }
 
 }  // namespace cadix

@@ -4,6 +4,7 @@
 
 #include "app/services/api/api_reply.h"
 #include "hub/models/proposals/cadix_intercept_format.h"
+#include "hub/src/cadix_write_answer.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
 
@@ -63,8 +64,8 @@ Future<void> CadixInterceptApi::putAutomationDial(std::string projectId, std::st
   body["jobKey"] = std::move(jobKey);
   body["level"] = std::string(wireValue(level));
   body["limitCents"] = limitCents;
-  return tessarel::emptyReply(
-      client_->put(interceptUrl(projectId, "/automation"), "updateCadixAutomationDial", std::move(body)));
+  return tessarel::emptyReply(acceptedWrite(
+      client_->put(interceptUrl(projectId, "/automation"), "updateCadixAutomationDial", std::move(body))));
 }
 
 Future<std::string> CadixInterceptApi::createHoldPoint(std::string projectId, std::string subjectType,
@@ -73,13 +74,13 @@ Future<std::string> CadixInterceptApi::createHoldPoint(std::string projectId, st
   body["subjectType"] = std::move(subjectType);
   body["subjectKey"] = std::move(subjectKey);
   body["reason"] = std::move(reason);
-  return interceptCreatedId(
-      client_->post(interceptUrl(projectId, "/hold-points"), std::move(body), "createCadixProjectHoldPoint"));
+  return interceptCreatedId(acceptedWrite(
+      client_->post(interceptUrl(projectId, "/hold-points"), std::move(body), "createCadixProjectHoldPoint")));
 }
 
 Future<std::int64_t> CadixInterceptApi::releaseHoldPoint(std::string projectId, std::string holdPointId) const {
-  return requeuedReply(client_->post(interceptReleaseUrl(projectId, "/hold-points", holdPointId), Json::object(),
-                                     "releaseCadixProjectHoldPoint"));
+  return requeuedReply(acceptedWrite(client_->post(interceptReleaseUrl(projectId, "/hold-points", holdPointId),
+                                                   Json::object(), "releaseCadixProjectHoldPoint")));
 }
 
 Future<std::string> CadixInterceptApi::createProjectOverride(std::string projectId, std::string premiseText,
@@ -88,13 +89,13 @@ Future<std::string> CadixInterceptApi::createProjectOverride(std::string project
   body["premiseText"] = std::move(premiseText);
   body["structuredPremise"] = std::move(structuredPremise);
   body["scope"] = std::move(scope);
-  return interceptCreatedId(
-      client_->post(interceptUrl(projectId, "/overrides"), std::move(body), "createCadixProjectOverride"));
+  return interceptCreatedId(acceptedWrite(
+      client_->post(interceptUrl(projectId, "/overrides"), std::move(body), "createCadixProjectOverride")));
 }
 
 Future<std::int64_t> CadixInterceptApi::releaseProjectOverride(std::string projectId, std::string overrideId) const {
-  return requeuedReply(client_->post(interceptReleaseUrl(projectId, "/overrides", overrideId), Json::object(),
-                                     "releaseCadixProjectOverride"));
+  return requeuedReply(acceptedWrite(client_->post(interceptReleaseUrl(projectId, "/overrides", overrideId),
+                                                   Json::object(), "releaseCadixProjectOverride")));
 }
 
 }  // namespace cadix

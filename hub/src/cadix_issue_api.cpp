@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/services/api/api_reply.h"
+#include "hub/src/cadix_write_answer.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/line_item.h"
@@ -66,17 +67,17 @@ platform::Future<std::vector<std::shared_ptr<LineItem>>> CadixIssueApi::listForD
 }
 
 platform::Future<IssueReply> CadixIssueApi::create(Json body) const {
-  return issueOf(client_->post(issuesUrl(""), std::move(body), "createPMIssue"));
+  return issueOf(acceptedWrite(client_->post(issuesUrl(""), std::move(body), "createPMIssue")));
 }
 
 platform::Future<IssueReply> CadixIssueApi::update(std::string issueId, Json body, std::string operationName) const {
-  return issueOf(
-      client_->put(issuesUrl("/" + platform::encodePathSegment(issueId)), std::move(operationName), std::move(body)));
+  return issueOf(acceptedWrite(
+      client_->put(issuesUrl("/" + platform::encodePathSegment(issueId)), std::move(operationName), std::move(body))));
 }
 
 platform::Future<void> CadixIssueApi::remove(std::string issueId) const {
-  return tessarel::emptyReply(
-      client_->delete_(issuesUrl("/" + platform::encodePathSegment(issueId)), std::nullopt, "deletePMIssue"));
+  return tessarel::emptyReply(acceptedWrite(
+      client_->delete_(issuesUrl("/" + platform::encodePathSegment(issueId)), std::nullopt, "deletePMIssue")));
 }
 
 platform::Future<IssueReply> fetchIssueDetail(std::shared_ptr<tessarel::HttpClientWrapper> client,
@@ -87,21 +88,22 @@ platform::Future<IssueReply> fetchIssueDetail(std::shared_ptr<tessarel::HttpClie
 
 platform::Future<IssueReply> updateIssueDetail(std::shared_ptr<tessarel::HttpClientWrapper> client, std::string issueId,
                                                Json body, std::string operationName) {
-  return issueOf(client->put(tessarel::goApiUrl("/go-api/pm/issues/" + platform::encodePathSegment(issueId)),
-                             std::move(operationName), std::move(body)));
+  return issueOf(
+      acceptedWrite(client->put(tessarel::goApiUrl("/go-api/pm/issues/" + platform::encodePathSegment(issueId)),
+                                std::move(operationName), std::move(body))));
 }
 
 platform::Future<void> batchDeleteIssue(std::shared_ptr<tessarel::HttpClientWrapper> client, std::string issueId) {
   return tessarel::emptyReply(
-      client->delete_(tessarel::goApiUrl("/go-api/pm/issues/" + platform::encodePathSegment(issueId)), std::nullopt,
-                      "batchDeletePMIssue"));
+      acceptedWrite(client->delete_(tessarel::goApiUrl("/go-api/pm/issues/" + platform::encodePathSegment(issueId)),
+                                    std::nullopt, "batchDeletePMIssue")));
 }
 
 platform::Future<void> batchUpdateIssueStatus(std::shared_ptr<tessarel::HttpClientWrapper> client, std::string issueId,
                                               std::string statusWireValue) {
-  return tessarel::emptyReply(
+  return tessarel::emptyReply(acceptedWrite(
       client->put(tessarel::goApiUrl("/go-api/pm/issues/" + platform::encodePathSegment(issueId)),
-                  "batchUpdatePMIssueStatus", issueUpdateBody(Json{{"status", statusWireValue}}, std::nullopt)));
+                  "batchUpdatePMIssueStatus", issueUpdateBody(Json{{"status", statusWireValue}}, std::nullopt))));
 }
 
 }  // namespace cadix

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/services/api/api_reply.h"
+#include "hub/src/cadix_write_answer.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/assessment.h"
@@ -60,26 +61,26 @@ platform::Future<CadixProjectApi::Project> CadixProjectApi::create(std::string n
   Json body = {{"name", std::move(name)}};
   if (description && !description->empty()) body["description"] = std::move(*description);
   body["status"] = std::string(status.toJson());
-  return projectOf(client_->post(tessarel::goApiUrl(kProjectsPath), std::move(body), "createPMProject"));
+  return projectOf(acceptedWrite(client_->post(tessarel::goApiUrl(kProjectsPath), std::move(body), "createPMProject")));
 }
 
 platform::Future<CadixProjectApi::Project> CadixProjectApi::update(std::string id, Json fields) const {
-  return projectOf(client_->put(projectUrl(id), "updatePMProject", std::move(fields)));
+  return projectOf(acceptedWrite(client_->put(projectUrl(id), "updatePMProject", std::move(fields))));
 }
 
 platform::Future<void> CadixProjectApi::remove(std::string id) const {
-  return tessarel::emptyReply(client_->delete_(projectUrl(id), std::nullopt, "deletePMProject"));
+  return tessarel::emptyReply(acceptedWrite(client_->delete_(projectUrl(id), std::nullopt, "deletePMProject")));
 }
 
 platform::Future<CadixProjectApi::Project> CadixProjectApi::setStarred(std::string id, bool starred) const {
-  if (starred) return projectOf(client_->put(projectUrl(id, "/star"), "starPMProject"));
-  return projectOf(client_->delete_(projectUrl(id, "/star"), std::nullopt, "unstarPMProject"));
+  if (starred) return projectOf(acceptedWrite(client_->put(projectUrl(id, "/star"), "starPMProject")));
+  return projectOf(acceptedWrite(client_->delete_(projectUrl(id, "/star"), std::nullopt, "unstarPMProject")));
 }
 
 platform::Future<CadixProjectApi::Project> CadixProjectApi::setLocation(std::string id, std::string address,
                                                                         double latitude, double longitude) const {
   Json body = {{"address", std::move(address)}, {"latitude", latitude}, {"longitude", longitude}};
-  return projectOf(client_->put(projectUrl(id, "/location"), "setPMProjectLocation", std::move(body)));
+  return projectOf(acceptedWrite(client_->put(projectUrl(id, "/location"), "setPMProjectLocation", std::move(body))));
 }
 
 platform::Future<CadixProjectApi::Project> CadixProjectApi::updateProgrammeBaseline(
@@ -88,15 +89,16 @@ platform::Future<CadixProjectApi::Project> CadixProjectApi::updateProgrammeBasel
   Json body = {{"commencementDate", localDateOnly(commencement)},
                {"contractCompletionDate", localDateOnly(contractCompletion)}};
   if (expectedUpdatedAt) body["expectedUpdatedAt"] = expectedUpdatedAt->toIso8601Utc();
-  return projectOf(
-      client_->put(projectUrl(id, "/programme-baseline"), "updatePMProjectProgrammeBaseline", std::move(body)));
+  return projectOf(acceptedWrite(
+      client_->put(projectUrl(id, "/programme-baseline"), "updatePMProjectProgrammeBaseline", std::move(body))));
 }
 
 platform::Future<std::optional<std::string>> CadixProjectApi::createProjectFile(std::string projectId, std::string name,
                                                                                 std::string objectId) const {
   Json body = {{"name", std::move(name)}, {"file", {{"id", std::move(objectId)}}}};
   const std::string path = "/go-api/assessments/" + platform::encodePathSegment(projectId) + "/files";
-  return registeredIdOf(client_->post(tessarel::goApiUrl(path), std::move(body), "createProjectFile"), "project file");
+  return registeredIdOf(acceptedWrite(client_->post(tessarel::goApiUrl(path), std::move(body), "createProjectFile")),
+                        "project file");
 }
 
 platform::Future<std::optional<std::string>> CadixProjectApi::createProjectImage(std::string projectId,
@@ -105,9 +107,9 @@ platform::Future<std::optional<std::string>> CadixProjectApi::createProjectImage
   Json body = {{"assessment", {{"id", std::move(projectId)}}},
                {"name", std::move(name)},
                {"image", {{"id", std::move(objectId)}}}};
-  return registeredIdOf(
-      client_->post(tessarel::goApiUrl("/go-api/assessment-images"), std::move(body), "createProjectImage"),
-      "project image");
+  return registeredIdOf(acceptedWrite(client_->post(tessarel::goApiUrl("/go-api/assessment-images"), std::move(body),
+                                                    "createProjectImage")),
+                        "project image");
 }
 
 }  // namespace cadix

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/services/api/api_reply.h"
+#include "hub/src/cadix_write_answer.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/assessment_file.h"
@@ -96,13 +97,14 @@ platform::Future<std::vector<ProjectFileEntry>> CadixProjectFilesApi::list() con
 
 platform::Future<std::optional<std::string>> CadixProjectFilesApi::registerFile(Json body) const {
   return registeredIdOf(
-      tessarel::objectReplyOrEmpty(client_->post(filesUrl(), std::move(body), "createPMProjectFile")));
+      tessarel::objectReplyOrEmpty(acceptedWrite(client_->post(filesUrl(), std::move(body), "createPMProjectFile"))));
 }
 
 platform::Future<void> CadixProjectFilesApi::attachExisting(std::vector<std::string> fileIds) const {
   Json body = Json::object();
   body["assessmentFileIds"] = std::move(fileIds);
-  return tessarel::emptyReply(client_->post(filesUrl() + "/attach", std::move(body), "attachExistingPMProjectFiles"));
+  return tessarel::emptyReply(
+      acceptedWrite(client_->post(filesUrl() + "/attach", std::move(body), "attachExistingPMProjectFiles")));
 }
 
 }  // namespace cadix

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/services/api/api_reply.h"
+#include "hub/src/cadix_write_answer.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
 
@@ -55,13 +56,13 @@ Future<std::vector<Proposal>> CadixProposalsApi::listProposals(std::string proje
 
 Future<Json> CadixProposalsApi::decide(std::string proposalId, ProposalGesture gesture,
                                        ProposalDecisionInput input) const {
-  return decisionReply(
-      client_->post(proposalUrl(proposalId, "/decision"), input.toJson(gesture), "createCadixProposalDecision"));
+  return decisionReply(acceptedWrite(
+      client_->post(proposalUrl(proposalId, "/decision"), input.toJson(gesture), "createCadixProposalDecision")));
 }
 
 Future<void> CadixProposalsApi::undo(std::string proposalId) const {
   return tessarel::emptyReply(
-      client_->post(proposalUrl(proposalId, "/undo"), std::nullopt, "undoCadixProposalDecision"));
+      acceptedWrite(client_->post(proposalUrl(proposalId, "/undo"), std::nullopt, "undoCadixProposalDecision")));
 }
 
 }  // namespace cadix

@@ -176,6 +176,8 @@ TEST_F(ProjectInvoicesWindowTest, EveryActionOfTheSectionSendsItsRequest) {
   ASSERT_EQ(sentTo("POST", "/go-api/pm/invoices/i3/ledger-sync").size(), 1u);
   EXPECT_EQ(sentTo("POST", "/go-api/pm/invoices/i3/ledger-sync")[0].body, "{}");
 
+  ASSERT_TRUE(test::runLoopUntil([&] { return sentTo("GET", "/go-api/pm/projects/p1/invoices").size() == 2u; }))
+      << "the push changed the invoice: the list reads again";
   ASSERT_TRUE(tap("invoice_delete_i2"));
   ASSERT_TRUE(waitFor("cadix_confirm_action_card"));
   EXPECT_TRUE(shows("cadix_confirm_action_card", "Delete WE-1187?"));
@@ -183,7 +185,8 @@ TEST_F(ProjectInvoicesWindowTest, EveryActionOfTheSectionSendsItsRequest) {
   ASSERT_TRUE(press("cadix_confirm_action_confirm"));
   ASSERT_TRUE(test::runLoopUntil([&] { return toastTitle() == "Invoice deleted"; }));
   EXPECT_EQ(sentTo("DELETE", "/go-api/pm/invoices/i2").size(), 1u);
-  ASSERT_TRUE(test::runLoopUntil([&] { return sentTo("GET", "/go-api/pm/projects/p1/invoices").size() == 2u; }));
+  ASSERT_TRUE(test::runLoopUntil([&] { return sentTo("GET", "/go-api/pm/projects/p1/invoices").size() == 3u; }))
+      << "the list reads again once the invoice is deleted";
 
   ASSERT_TRUE(tap("po_delete_po2"));
   ASSERT_TRUE(waitFor("cadix_confirm_action_card"));
@@ -198,8 +201,9 @@ TEST_F(ProjectInvoicesWindowTest, EveryActionOfTheSectionSendsItsRequest) {
   ASSERT_NE(find("overlay_dialog_barrier"), nullptr);
   test::clickAt(*find("overlay_dialog_barrier"), 5, 5);
   ASSERT_TRUE(waitGone("cadix_finance_form_sheet"));
-  ASSERT_TRUE(
-      test::runLoopUntil([&] { return sentTo("GET", "/go-api/finance/projects/p1/money-state").size() > moneyReads; }));
+  settle();
+  EXPECT_EQ(sentTo("GET", "/go-api/finance/projects/p1/money-state").size(), moneyReads)
+      << "a sheet closed unsaved changed nothing, so nothing is read again";
 
   ASSERT_TRUE(tap("po_edit_po1"));
   ASSERT_TRUE(waitFor("cadix_finance_form_sheet"));

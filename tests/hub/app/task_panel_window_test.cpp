@@ -298,7 +298,9 @@ TEST_F(TaskInspectorWindowTest, DeleteAsksFirstThenRemovesTheTaskAndClosesEveryI
   deleteHold.release();
   ASSERT_TRUE(test::runLoopUntil([this] { return container_.read(panelControllerProvider).inspector.empty(); }));
   settle();
-  ASSERT_EQ(backend_.requests().size(), 1u);
+  std::string sentNow;
+  for (const auto& request : backend_.requests()) sentNow += request.method + " " + request.path + "; ";
+  ASSERT_EQ(backend_.requests().size(), 1u) << sentNow;
   EXPECT_EQ(backend_.requests().front().method, "DELETE");
   EXPECT_EQ(backend_.requests().front().path, std::string(kIssuesPath) + "/x");
   EXPECT_TRUE(logged("Task \"Scaffold\" deleted"));

@@ -1,11 +1,14 @@
 #include "hub/providers/ap_inbox_providers.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <string>
 #include <vector>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "platform/json/format_error.h"
+#include "platform/state/change_hub.h"
 #include "tests/hub/providers/finance_provider_test_support.h"
 
 namespace cadix::ap_inbox_providers_test {
@@ -51,7 +54,7 @@ TEST_F(ApInboxProvidersTest, AnInvoiceWithAnUnknownCostTypeFailsTheWholeQueue) {
             "Unsupported cost type: BOGUS");
 }
 
-TEST_F(ApInboxProvidersTest, InvalidatingInvoicesInRefetchesTheQueueAndTheProjectWhenOneIsNamed) {
+TEST_F(ApInboxProvidersTest, AnInvoiceChangeRereadsTheQueueAndEveryProjectsInvoicesAndNothingElseDoes) {
   answer("/go-api/pm/ap-inbox", "[]");
   answer("/go-api/pm/projects/p1/invoices", "[]");
   watchReloads("queue", cadixApInboxMatchProvider);
@@ -59,13 +62,13 @@ TEST_F(ApInboxProvidersTest, InvalidatingInvoicesInRefetchesTheQueueAndTheProjec
   (void)loaded(cadixApInboxMatchProvider);
   (void)loaded(cadixProjectInvoicesRichProvider("p1"));
   reloads.clear();
-  invalidateInvoicesIn(container_, "");
+  tessarel::platform::publishChange(container_, {record_kind::payment, "pay-1"});
   tessarel::test::pumpEvents();
-  EXPECT_EQ(reloads, (std::vector<std::string>{"queue"}));
-  reloads.clear();
-  invalidateInvoicesIn(container_, "p1");
+  EXPECT_EQ(reloads, (std::vector<std::string>{}));
+  tessarel::platform::publishChange(container_, {record_kind::invoice, "v1"});
   tessarel::test::pumpEvents();
-  EXPECT_EQ(reloads, (std::vector<std::string>{"queue", "project"}));
+  std::ranges::sort(reloads);
+  EXPECT_EQ(reloads, (std::vector<std::string>{"project", "queue"}));
 }
 
 }  // namespace

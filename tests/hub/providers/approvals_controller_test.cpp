@@ -159,7 +159,8 @@ TEST_F(ApprovalsControllerTest, DecisionsSendTheirNoteOnlyWhenThereIsOneAndRefre
         writes,
         (std::vector<std::string>{std::string("POST /go-api/finance/projects/p1/approval-steps/s2/decide ") + c.body}));
     EXPECT_EQ(toast(), (CadixToastEvent{c.toast, ""}));
-    EXPECT_EQ(reloads, (std::vector<std::string>{"status", "trail", "routes"}));
+    // The invoice's status and trail; its route is as it was.
+    EXPECT_EQ(reloads, (std::vector<std::string>{"status", "trail"}));
   }
 }
 

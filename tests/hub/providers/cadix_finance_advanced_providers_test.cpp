@@ -1,12 +1,16 @@
 #include "hub/providers/cadix_finance_advanced_providers.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <string>
 #include <vector>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_finance_project_providers.h"
+#include "platform/state/change_hub.h"
 #include "tests/hub/providers/finance_provider_test_support.h"
+#include "tests/support/run_loop.h"
 
 namespace cadix::finance_advanced_providers_test {
 namespace {
@@ -144,7 +148,23 @@ TEST_F(CadixFinanceAdvancedProvidersTest, InvalidatingSupplierInvoicesRefetchesA
                                                         {std::string(kFinance) + "/supplier-invoices", 1}}));
 }
 
-TEST_F(CadixFinanceAdvancedProvidersTest, InvalidatingTheAdvancedGroupMarksItsEightAndLeavesCompanyReadsCached) {
+TEST_F(CadixFinanceAdvancedProvidersTest, AChangeRereadsTheReadsThatShowOrSumItsKindAndNoOther) {
+  struct Case {
+    const char* kind;
+    std::vector<std::string> reloads;
+  };
+  const Case cases[] = {
+      {record_kind::approvalRoute, {"routes"}},
+      {record_kind::forecast, {"forecast"}},
+      {record_kind::invoice, {"backCost", "cashflow", "commandCenter", "companyCashflow", "forecast"}},
+      {record_kind::purchaseOrder, {"backCost", "commandCenter", "forecast"}},
+      {record_kind::payment, {"cashflow", "commandCenter", "companyCashflow"}},
+      {record_kind::variation, {"forecast", "variations"}},
+      {record_kind::retention, {"retentions"}},
+      {record_kind::claim, {"claims"}},
+      {record_kind::ledgerConnection, {"ledger"}},
+      {record_kind::issue, {}},
+  };
   for (const char* tail : {"/approval-routes", "/cashflow"}) answer(std::string(kFinance) + tail, "[]");
   answer(std::string(kFinance) + "/forecast", "{}");
   answer(std::string(kFinance) + "/back-cost", "{}");
@@ -163,33 +183,17 @@ TEST_F(CadixFinanceAdvancedProvidersTest, InvalidatingTheAdvancedGroupMarksItsEi
   watchReloads("cashflow", cadixFinanceProjectCashflowProvider("p1"));
   watchReloads("companyCashflow", cadixFinanceCompanyCashflowProvider);
   watchReloads("commandCenter", cadixFinanceCommandCenterProvider);
-  (void)loaded(cadixFinanceProjectCashflowProvider("p1"));
-  (void)loaded(cadixFinanceCompanyCashflowProvider);
-  (void)loaded(cadixFinanceCommandCenterProvider);
-  (void)loaded(cadixFinanceApprovalRoutesProvider("p1"));
-  (void)loaded(cadixFinanceForecastProvider("p1"));
-  (void)loaded(cadixFinanceBackCostProvider("p1"));
-  (void)loaded(cadixFinanceVariationsProvider("p1"));
-  (void)loaded(cadixFinanceRetentionsProvider("p1"));
-  (void)loaded(cadixFinanceClaimsProvider("p1"));
-  (void)loaded(cadixFinanceLedgerConnectionsProvider("p1"));
-  reloads.clear();
-  backend_.clearRequests();
-
-  invalidateCadixFinanceAdvanced(container_, "p1");
-  tessarel::test::pumpEvents();
-  (void)loaded(cadixFinanceProjectCashflowProvider("p1"));
-  (void)loaded(cadixFinanceLedgerConnectionsProvider("p1"));
-  (void)loaded(cadixFinanceApprovalRoutesProvider("p1"));
-  EXPECT_EQ(reloads, (std::vector<std::string>{"routes", "forecast", "backCost", "variations", "retentions", "claims",
-                                               "ledger", "cashflow"}));
-  tessarel::test::runLoopUntil([this] { return backend_.requests().size() >= 8; });
-  EXPECT_EQ(backend_.requests().size(), 8u);
-
-  reloads.clear();
-  invalidateCadixFinanceApprovalRoutes(container_, "p1");
-  tessarel::test::pumpEvents();
-  EXPECT_EQ(reloads, std::vector<std::string>{"routes"});
+  tessarel::test::runLoopUntil([this] { return backend_.requests().size() >= 10; });
+  for (const Case& c : cases) {
+    tessarel::test::runUntilIdle();
+    reloads.clear();
+    backend_.clearRequests();
+    tessarel::platform::publishChange(container_, {c.kind, "x1"});
+    tessarel::test::runUntilIdle();
+    std::ranges::sort(reloads);
+    EXPECT_EQ(reloads, c.reloads) << c.kind;
+    EXPECT_EQ(backend_.requests().size(), c.reloads.size()) << c.kind;
+  }
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 #include "hub/providers/cadix_finance_project_providers.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "platform/http/argument_error.h"
+#include "platform/state/change_hub.h"
 #include "tests/hub/providers/finance_provider_test_support.h"
 #include "tests/shared/src/crm/persisted_contacts.h"
+#include "tests/support/run_loop.h"
 
 namespace cadix::finance_project_providers_test {
 namespace {
@@ -143,7 +147,20 @@ TEST_F(CadixFinanceProjectProvidersTest, TheBundleRebuildsWhenAnyOfItsFiveIsInva
   }
 }
 
-TEST_F(CadixFinanceProjectProvidersTest, InvalidatingTheProjectRefetchesItsSixInOrderEachOnce) {
+TEST_F(CadixFinanceProjectProvidersTest, AChangeRereadsTheListsOfItsKindAndTheMoneyStateThatSumsIt) {
+  struct Case {
+    const char* kind;
+    std::vector<std::string> reloads;
+  };
+  const Case cases[] = {
+      {record_kind::payment, {"bundle", "money", "payments"}},
+      {record_kind::invoice, {"bundle", "invoices", "money"}},
+      {record_kind::purchaseOrder, {"bundle", "money", "orders"}},
+      {record_kind::dailyLog, {"bundle", "logs"}},
+      {record_kind::issue, {"bundle", "lineItems", "money"}},
+      {record_kind::variation, {"bundle", "money"}},
+      {record_kind::project, {}},
+  };
   answerProjectP1();
   answer("/go-api/pm/projects/p1/issues", "[]");
   watchReloads("lineItems", cadixFinanceLineItemsProvider("p1"));
@@ -155,16 +172,18 @@ TEST_F(CadixFinanceProjectProvidersTest, InvalidatingTheProjectRefetchesItsSixIn
   watchReloads("bundle", cadixFinanceProjectBundleProvider("p1"));
   (void)loaded(cadixFinanceProjectBundleProvider("p1"));
   (void)loaded(cadixFinanceLineItemsProvider("p1"));
-  reloads.clear();
-  backend_.clearRequests();
-
-  invalidateCadixFinanceProject(container_, "p1");
-  (void)loaded(cadixFinanceProjectBundleProvider("p1"));
-  // The container rebuilds the bundle before what it watches; each reloads once.
-  std::ranges::sort(reloads);
-  EXPECT_EQ(reloads, (std::vector<std::string>{"bundle", "invoices", "logs", "money", "orders", "payments"}));
-  for (const auto& [path, count] : countsByPath()) EXPECT_EQ(count, 1) << path;
-  EXPECT_EQ(backend_.requests().size(), 5u);
+  for (const Case& c : cases) {
+    tessarel::test::runUntilIdle();
+    reloads.clear();
+    backend_.clearRequests();
+    tessarel::platform::publishChange(container_, {c.kind, "x1"});
+    (void)loaded(cadixFinanceProjectBundleProvider("p1"));
+    (void)loaded(cadixFinanceLineItemsProvider("p1"));
+    tessarel::test::runUntilIdle();
+    std::ranges::sort(reloads);
+    EXPECT_EQ(reloads, c.reloads) << c.kind;
+    for (const auto& [path, count] : countsByPath()) EXPECT_EQ(count, 1) << c.kind << " " << path;
+  }
 }
 
 TEST_F(CadixFinanceProjectProvidersTest, ContactsAreTheFirstPageSortedByTheirLabelIgnoringCase) {

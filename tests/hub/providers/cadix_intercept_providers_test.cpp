@@ -1,6 +1,7 @@
 #include "hub/providers/cadix_intercept_providers.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -90,17 +91,20 @@ TEST_F(CadixInterceptProvidersTest, EachWriteReloadsWhatItChangedAndNothingElse)
   EXPECT_EQ(runUntilComplete(createProjectOverride(container_, kProject, "On site 7am", "DELIVERY:d1", "PROJECT")),
             "o3");
   tessarel::test::pumpEvents();
-  EXPECT_EQ(reloads, (std::vector<std::string>{"overrides", "overrideCount"}));
+  std::ranges::sort(reloads);
+  EXPECT_EQ(reloads, (std::vector<std::string>{"overrideCount", "overrides"}));
   reloads.clear();
   EXPECT_EQ(runUntilComplete(releaseHoldPoint(container_, kProject, "h 1")), 2);
   tessarel::test::pumpEvents();
-  EXPECT_EQ(reloads, (std::vector<std::string>{"holdPoints", "project/mine", "portfolio/mine", "project/team",
-                                               "portfolio/team", "awaiting"}));
+  std::ranges::sort(reloads);
+  EXPECT_EQ(reloads, (std::vector<std::string>{"awaiting", "holdPoints", "portfolio/mine", "portfolio/team",
+                                               "project/mine", "project/team"}));
   reloads.clear();
   EXPECT_EQ(runUntilComplete(releaseProjectOverride(container_, kProject, "o1")), 0);
   tessarel::test::pumpEvents();
-  EXPECT_EQ(reloads, (std::vector<std::string>{"overrides", "overrideCount", "project/mine", "portfolio/mine",
-                                               "project/team", "portfolio/team", "awaiting"}));
+  std::ranges::sort(reloads);
+  EXPECT_EQ(reloads, (std::vector<std::string>{"awaiting", "overrideCount", "overrides", "portfolio/mine",
+                                               "portfolio/team", "project/mine", "project/team"}));
 }
 
 TEST_F(CadixInterceptProvidersTest, ARefusedWriteReloadsNothing) {

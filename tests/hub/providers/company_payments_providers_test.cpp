@@ -1,15 +1,19 @@
 #include "hub/providers/company_payments_providers.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <string>
 #include <vector>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/cadix_finance_project_providers.h"
 #include "hub/providers/project_notifier.h"
+#include "platform/state/change_hub.h"
 #include "tests/hub/providers/finance_provider_test_support.h"
 #include "tests/shared/src/files/log_records.h"
+#include "tests/support/run_loop.h"
 
 namespace cadix::company_payments_providers_test {
 namespace {
@@ -96,8 +100,8 @@ TEST_F(CompanyPaymentsProvidersTest, AProjectsPaymentsCarryTheKeyAsTheirProjectA
   EXPECT_EQ(sent().back(), "GET /go-api/pm/projects/p%2F1/payments");
 }
 
-TEST_F(CompanyPaymentsProvidersTest, APaymentWriteMarksItsEightHoldersStaleInOrder) {
-  answer("/go-api/pm/projects", "[]");
+TEST_F(CompanyPaymentsProvidersTest, APaymentChangeRereadsEveryHolderThatShowsOrSumsPayments) {
+  answer("/go-api/pm/projects", R"([{"id": "p1"}])");
   for (const char* path : {"/go-api/finance/projects/p1/money-state", "/go-api/finance/ar-register",
                            "/go-api/finance/command-center", "/go-api/finance/cashflow"}) {
     answer(path, "{}");
@@ -122,11 +126,13 @@ TEST_F(CompanyPaymentsProvidersTest, APaymentWriteMarksItsEightHoldersStaleInOrd
   (void)loaded(cadixCompanyPaymentsProvider);
   (void)loaded(cadixCompanyPayablesProvider);
   (void)loaded(cadixFinanceProjectCashflowProvider("p1"));
+  tessarel::test::runUntilIdle();
   reloads.clear();
-  invalidateAfterPaymentWrite(container_, "p1");
+  tessarel::platform::publishChange(container_, {record_kind::payment, ""});
   tessarel::test::pumpEvents();
-  EXPECT_EQ(reloads, (std::vector<std::string>{"money", "bundle", "ar", "payables", "payments", "project payments",
-                                               "command", "company cash", "project cash"}));
+  std::ranges::sort(reloads);
+  EXPECT_EQ(reloads, (std::vector<std::string>{"ar", "bundle", "command", "company cash", "money", "payables",
+                                               "payments", "project cash", "project payments"}));
 }
 
 }  // namespace

@@ -144,7 +144,9 @@ TEST_F(FinanceCardActionsTest, ACardGoneBeforeTheAnswerShowsNothingWhileThePoolS
   runUntilComplete(running);
   tessarel::test::pumpEvents();
   EXPECT_FALSE(toast());
-  EXPECT_EQ(reloads, (std::vector<std::string>{"pool", "orders p1", "money p1"}));
+  // The purchase orders raised: the pool and every project's orders and money state shown follow.
+  std::ranges::sort(reloads);
+  EXPECT_EQ(reloads, (std::vector<std::string>{"money p1", "money p2", "orders p1", "orders p2", "pool"}));
   EXPECT_FALSE(container_.exists(orderPoolConsolidateActionProvider("g1"))) << "nothing holds the action any more";
 }
 

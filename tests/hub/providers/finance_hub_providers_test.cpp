@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_proposal_providers.h"
 #include "hub/providers/project_notifier.h"
+#include "platform/state/change_hub.h"
 #include "tests/hub/providers/finance_provider_test_support.h"
 #include "tests/shared/src/files/log_records.h"
 
@@ -93,7 +95,7 @@ TEST_F(FinanceHubProvidersTest, TheCountFollowsAProjectsProposalList) {
   watchReloads("open", financeOpenProposalsProvider);
   EXPECT_EQ(loaded(financeOpenProposalsProvider).count, 1);
   answer("/go-api/pm/projects/p1/proposals", R"([{"id": "a"}, {"id": "b"}])");
-  invalidateProjectProposals(container_, "p1");
+  tessarel::platform::publishChange(container_, {record_kind::proposal, "b"});
   tessarel::test::pumpEvents();
   EXPECT_EQ(loaded(financeOpenProposalsProvider).count, 2);
 }

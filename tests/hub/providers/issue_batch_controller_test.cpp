@@ -11,6 +11,7 @@
 #include "tests/hub/providers/bound_controller.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
 
 namespace cadix::issue_batch_controller_test {
 namespace {
@@ -62,7 +63,12 @@ class IssueBatchControllerTest : public tessarel::test::SignedInBackendTest {
       listed.push_back({{"id", "i" + std::to_string(i)}, {"name", "Issue"}, {"status", "BACKLOG"}});
     }
   }
-  IssueNotifier::Issues loaded() { return tessarel::test::runUntilComplete(container_.future(issueProvider("p1"))); }
+  // The list as the screen that runs the batch shows it: watched.
+  IssueNotifier::Issues loaded() {
+    using Shown = tessarel::platform::AsyncValue<IssueNotifier::Issues>;
+    shown_ = container_.listen(issueProvider("p1"), [](const Shown*, const Shown&) {});
+    return tessarel::test::runUntilComplete(container_.future(issueProvider("p1")));
+  }
   std::vector<std::string> sent(const std::string& method) const {
     std::vector<std::string> lines;
     for (const FakeRequest& request : backend_.requests()) {
@@ -102,6 +108,9 @@ class IssueBatchControllerTest : public tessarel::test::SignedInBackendTest {
   Json listed = Json::array();
   std::string failing;
   std::optional<FakeHold> hold;
+
+ private:
+  tessarel::platform::ProviderSubscription shown_;
 };
 
 TEST_F(IssueBatchControllerTest, ThreeStatusChangesSendThreePutsOnTheIssuePathAndReloadTheList) {
@@ -109,6 +118,7 @@ TEST_F(IssueBatchControllerTest, ThreeStatusChangesSendThreePutsOnTheIssuePathAn
   select(loaded());
   backend_.clearRequests();
   tessarel::test::runUntilComplete(setStatus(ProcessingStatus::succeeded));
+  tessarel::test::runUntilIdle();
   EXPECT_EQ(outcome(),
             (ControllerNotice{.severity = tessarel::UserNotificationSeverity::success, .text = "Updated 3 tasks"}));
   EXPECT_FALSE(controller->state().selectionMode()) << "selection mode ends";
@@ -125,6 +135,7 @@ TEST_F(IssueBatchControllerTest, OneIssueFailingEveryTryFailsTheBatchYetTheOther
   failing = "i2";
   backend_.clearRequests();
   tessarel::test::runUntilComplete(setStatus(ProcessingStatus::succeeded));
+  tessarel::test::runUntilIdle();
   const std::optional<ControllerNotice> said = outcome();
   ASSERT_TRUE(said);
   EXPECT_EQ(said->severity, tessarel::UserNotificationSeverity::error);
@@ -153,6 +164,7 @@ TEST_F(IssueBatchControllerTest, AtMostEightRequestsAreInFlightAndASecondPressDu
 
   hold->release();
   tessarel::test::runUntilComplete(std::move(running));
+  tessarel::test::runUntilIdle();
   EXPECT_EQ(outcome(),
             (ControllerNotice{.severity = tessarel::UserNotificationSeverity::success, .text = "Deleted 20 tasks"}));
   EXPECT_EQ(sent("DELETE").size(), 20u);

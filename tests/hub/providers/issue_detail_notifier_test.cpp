@@ -98,15 +98,16 @@ TEST_F(IssueDetailNotifierTest, AWriteDuringAReloadStillGoesOut) {
   }));
 }
 
-TEST_F(IssueDetailNotifierTest, AWriteRefetchesTheIssueListsTheParentAndOnlyForAssigneesTheTaskLists) {
+TEST_F(IssueDetailNotifierTest, AWriteRefetchesTheListThatHoldsTheIssueTheParentAndTheTaskLists) {
   const std::string lists = "/go-api/pm/projects/p1/issues";
+  answer(lists, Json::array({{{"id", "c/1"}, {"parentLineItem", {{"id", "P"}}}}}));
+  // The project's list, which holds the issue, and my tasks, which sweeps the project's issues: the list path twice.
   EXPECT_EQ(refetchedAfter([this] {
               tessarel::test::runUntilComplete(detail().updateField(Json{{"timeEnd", "2025-03-01T00:00:00.000Z"}}));
             }),
-            (std::vector<std::string>{"/go-api/pm/issues/P", lists}));
+            (std::vector<std::string>{"/go-api/pm/issues/P", lists, lists}));
   EXPECT_EQ(container_.read(issueDetailProvider("c/1")).value()->get()->timeEnd,
             tessarel::DateTime::parse("2025-03-01T00:00:00.000Z"));
-  // My tasks sweeps the project's issues too: the list path a second time.
   EXPECT_EQ(refetchedAfter([this] {
               tessarel::test::runUntilComplete(
                   detail().updateField(Json::object(), Json{{"assignedUser", {{{"id", "u1"}}}}}));

@@ -146,7 +146,7 @@ TEST_F(IssueNotifierTest, CreateSendsItsKeysInOrderWithTheSignedInUserByDefault)
   EXPECT_EQ(container_.read(issueProvider("p/1")).value()->size(), 2u);
 }
 
-TEST_F(IssueNotifierTest, OnlyChangesTheTaskListsShowInvalidateThemAndTheAttentionFeed) {
+TEST_F(IssueNotifierTest, EveryChangeButAnOrderKeyIsFollowedByTheTaskListsAndTheAttentionFeed) {
   listed = Json::array({issueJson("i1", 1000)});
   (void)loaded();
   using Write = std::function<void()>;
@@ -161,10 +161,10 @@ TEST_F(IssueNotifierTest, OnlyChangesTheTaskListsShowInvalidateThemAndTheAttenti
     std::vector<std::string> refetched;
   } cases[] = {
       {"an order key", update({{"orderKey", 5000}}, std::nullopt), {}},
-      {"a name", update({{"name", "Renamed"}}, std::nullopt), {}},
+      {"a name, which the task lists show", update({{"name", "Renamed"}}, std::nullopt), {"attention", "tasks"}},
       {"a due date", update({{"timeEnd", "2025-03-01T00:00:00.000Z"}}, std::nullopt), {"attention", "tasks"}},
       {"a removed priority", update(Json::object(), Json{{"priority", "HIGH"}}), {"attention", "tasks"}},
-      {"a removed status alone", update(Json::object(), Json{{"status", true}}), {}},
+      {"a removed status alone", update(Json::object(), Json{{"status", true}}), {"attention", "tasks"}},
   };
   for (const auto& c : cases) EXPECT_EQ(refetchedAfter(c.write), c.refetched) << c.label;
 }

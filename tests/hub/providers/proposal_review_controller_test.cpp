@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_attention_provider.h"
 #include "hub/providers/cadix_cascade_providers.h"
 #include "hub/providers/cadix_counters.h"
@@ -18,6 +19,7 @@
 #include "hub/providers/panel_controller.h"
 #include "hub/providers/project_notifier.h"
 #include "platform/json/json_reader.h"
+#include "platform/state/change_hub.h"
 #include "tests/hub/providers/bound_controller.h"
 #include "tests/hub/providers/finance_provider_test_support.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
@@ -414,7 +416,7 @@ TEST_F(ProposalReviewControllerTest, RecordedDecisionsOpenDecided) {
   proposal["decision"] = {
       {"gesture", "approve"},
       {"decidedAt", tessarel::DateTime::fromMicrosecondsSinceEpoch(nowMicros() - 10 * kSecond, true).toIso8601Utc()}};
-  invalidateProjectProposals(container_, kProject);
+  tessarel::platform::publishChange(container_, {record_kind::proposal, "prop-1"});
   tessarel::test::runLoopUntil([&] { return overridden->decidedGesture() == ProposalGesture::approve; });
   EXPECT_TRUE(overridden->undoPossible());
 }

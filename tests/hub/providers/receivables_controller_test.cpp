@@ -1,6 +1,7 @@
 #include "hub/providers/receivables_controller.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <ctime>
@@ -73,6 +74,7 @@ TEST_F(ReceivablesControllerTest, DeletingAPaymentSendsOneDeleteAndRefreshesWhat
   runUntilComplete(deleteCompanyPayment(container_, "pay-1", "prj-1"));
   tessarel::test::pumpEvents();
   EXPECT_EQ(sentCount("DELETE /go-api/pm/payments/pay-1"), 1);
+  std::ranges::sort(reloads);
   EXPECT_EQ(reloads, (std::vector<std::string>{"company payments", "project payments"}));
   EXPECT_TRUE(loggedStartingWith("Deleted payment pay-1 on project prj-1"));
 }

@@ -129,8 +129,13 @@ TEST_F(TimerNotifierTest, AFailedSaveIsLoggedAndTheTimerRunsOn) {
 
 TEST_F(TimerNotifierTest, StopRefetchesIssueDetailsAndResetZeroesWithoutSaving) {
   using Detail = tessarel::platform::AsyncValue<std::shared_ptr<LineItem>>;
-  auto watching = container_.listen(issueDetailProvider("x"), [](const Detail*, const Detail&) {});
-  tessarel::test::runLoopUntil([this] { return !container_.read(issueDetailProvider("x")).isLoading(); });
+  // The running issue's detail is on screen, and another issue's beside it.
+  auto watching = container_.listen(issueDetailProvider("a"), [](const Detail*, const Detail&) {});
+  auto other = container_.listen(issueDetailProvider("x"), [](const Detail*, const Detail&) {});
+  tessarel::test::runLoopUntil([this] {
+    return !container_.read(issueDetailProvider("a")).isLoading() &&
+           !container_.read(issueDetailProvider("x")).isLoading();
+  });
   const auto a = issueOf("a", "IN_PROGRESS", 5.0);
   tessarel::test::runUntilComplete(timer().start(a));
   advance(3);
@@ -138,9 +143,11 @@ TEST_F(TimerNotifierTest, StopRefetchesIssueDetailsAndResetZeroesWithoutSaving) 
   tessarel::test::runUntilComplete(timer().stop(issueOf("other", "IN_PROGRESS", std::nullopt)));
   EXPECT_TRUE(backend_.requests().empty()) << "stopping an issue that is not running does nothing";
   tessarel::test::runUntilComplete(timer().stop(a));
-  tessarel::test::runLoopUntil([this] { return !container_.read(issueDetailProvider("x")).isLoading(); });
+  tessarel::test::runLoopUntil([this] { return !container_.read(issueDetailProvider("a")).isLoading(); });
+  tessarel::test::runUntilIdle();
   EXPECT_EQ(puts(), std::vector<std::string>{R"(a {"set":{"isTimerRunning":false,"timeSpent":8.0}})"});
-  EXPECT_EQ(backend_.requests().back().path, "/go-api/pm/issues/x");
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/pm/issues/a"), 1u) << "the stopped issue's detail is read again";
+  EXPECT_EQ(backend_.requestCount("GET", "/go-api/pm/issues/x"), 0u) << "another issue's detail is not";
 
   tessarel::test::runUntilComplete(timer().start(a));
   advance(30);

@@ -318,6 +318,45 @@ TEST_F(CadixFinanceApiTest, ClientErrorsAndDecodingFailuresReachTheCallerUnchang
   });
 }
 
+Future<std::string> done(Future<void> running) {
+  co_await running;
+  co_return "done";
+}
+
+TEST_F(CadixFinanceApiTest, AWriteWhoseTwoHundredBodyRefusesItFailsAsTheRefusalAndNoReadDoes) {
+  const std::string payments = std::string(kFinance) + "/payments";
+  const CadixFinancePaymentInput payment{.invoiceId = "inv-1",
+                                         .amount = 2500,
+                                         .method = "BANK_TRANSFER",
+                                         .reference = "",
+                                         .paidAt = tessarel::DateTime::utc(2026, 3, 5, 1)};
+  const std::string paymentBody = R"({"invoiceId":"inv-1","amount":2500,"method":"BANK_TRANSFER","status":"SUCCEEDED",)"
+                                  R"("paidAt":"2026-03-05T01:00:00.000Z"})";
+  runCases({
+      {"a payment answered success false", "POST", payments, "", paymentBody,
+       reply(200, R"({"success": false, "error": "The invoice is closed"})"),
+       [payment](ClientPtr c) { return raw(CadixFinanceApi(c).createPayment("p1", payment)); }, "ApiError REFUSED"},
+      {"an approval answered with an error beside no success", "POST", "/go-api/pm/variations/v1/approve", "", "{}",
+       reply(200, R"({"error": "Already approved"})"),
+       [](ClientPtr c) { return raw(CadixFinanceApi(c).approveVariation("v1")); }, "ApiError REFUSED"},
+      {"a delete refused without a text", "DELETE", "/go-api/pm/invoices/i1", "", "",
+       reply(200, R"({"success": false})"), [](ClientPtr c) { return done(CadixFinanceApi(c).deleteInvoice("i1")); },
+       "ApiError REFUSED"},
+      {"a write that says it succeeded", "POST", payments, "", paymentBody,
+       reply(201, R"({"success": true, "id": "pay-9"})"),
+       [payment](ClientPtr c) { return raw(CadixFinanceApi(c).createPayment("p1", payment)); },
+       R"({"success":true,"id":"pay-9"})"},
+      {"a read whose record carries an error text", "GET", std::string(kFinance) + "/approval-routes", "", "",
+       reply(200, R"([{"id": "r1", "error": "stale"}])"),
+       [](ClientPtr c) { return listed(CadixFinanceApi(c).listApprovalRoutes("p1"), "routes:"); }, "routes: r1"},
+  });
+  // The refusal's own text is what the user reads, under the refusal's code.
+  backend_.on("POST", payments,
+              [](const FakeRequest&) { return reply(200, R"({"success": false, "error": "The invoice is closed"})"); });
+  EXPECT_EQ(tessarel::test::failureMessageOf<tessarel::ApiError>(CadixFinanceApi(client_).createPayment("p1", payment)),
+            "ApiError: The invoice is closed (code: REFUSED)");
+}
+
 TEST_F(CadixFinanceApiTest, EveryIdGoesIntoThePathAsOneEncodedSegment) {
   backend_.on("GET", "/go-api/finance/projects/p 1/x/invoices/i/2?/approval-status",
               [](const FakeRequest&) { return reply(200, "{}"); });

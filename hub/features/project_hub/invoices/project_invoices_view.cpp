@@ -211,7 +211,6 @@ class SupplierInvoicesCard final : public SectionCard {
     if (alive.isCancelled()) co_return;
     Future<void> sheet = CadixFinanceForms::createPayment(*self, projectId, std::move(currencyCode), reading.get());
     co_await sheet;
-    paymentSheetClosed(*container, projectId);
   }
 };
 
@@ -330,7 +329,6 @@ class PurchaseOrderRegisterCard final : public SectionCard {
     Future<void> sheet =
         CadixFinanceForms::createOrEditPurchaseOrder(*self, projectId, std::move(currencyCode), std::move(existing));
     co_await sheet;
-    purchaseOrderSheetClosed(*container, projectId);
   }
 };
 

@@ -209,13 +209,11 @@ void LedgerConnectionCard::show(LedgerConnectionController& controller) {
   }
 }
 
-platform::Future<void> LedgerConnectionCard::editMapping(LedgerConnectionCard* self,
-                                                         platform::CancellationToken alive) {
+platform::Future<void> LedgerConnectionCard::editMapping(LedgerConnectionCard* self, platform::CancellationToken) {
   platform::Future<std::optional<bool>> editing =
       CadixFinanceLedgerMappingDialog::show(*self, self->container_, self->row_.connection);
-  const std::optional<bool> saved = co_await editing;
-  if (alive.isCancelled() || saved != true) co_return;
-  self->container_.invalidate(cadixFinanceCompanyLedgerConnectionsProvider);
+  // A mapping saved publishes its connection's change, which the registry follows.
+  (void)co_await editing;
 }
 
 platform::Future<void> LedgerConnectionCard::disconnect(LedgerConnectionCard* self, platform::CancellationToken alive) {

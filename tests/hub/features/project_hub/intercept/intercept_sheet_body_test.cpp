@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_proposal_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/panel_controller.h"
@@ -20,6 +21,7 @@
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "hub/shared/cadix/cadix_proposal_card.h"
 #include "platform/json/json_reader.h"
+#include "platform/state/change_hub.h"
 #include "shared/src/theme/app_theme_inputs.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
@@ -237,7 +239,7 @@ TEST_F(InterceptSheetBodyTest, TheSheetReadsItsProposalFailsOrFindsItGone) {
 
   clock_.setAutoAdvance(true);
   listStatus = 500;
-  invalidateProjectProposals(container_, "prj-1");
+  tessarel::platform::publishChange(container_, {record_kind::proposal, "p1"});
   auto failed = std::make_unique<InterceptSheetBody>(container_, std::make_shared<const InterceptSheet>("p1", "prj-1"));
   overlay_.add(*failed);
   failed->show_all();
@@ -329,7 +331,7 @@ TEST_F(InterceptSheetBodyTest, HeldSuppressedLapsedAndDeadLetteredProposalsCanOn
     proposals[0]["policyOutcome"] = row.outcome;
     proposals[0]["policyReason"] = "HP-2";
     proposals[0]["expiresAt"] = isoFromNow(row.expiresIn);
-    invalidateProjectProposals(container_, "prj-1");
+    tessarel::platform::publishChange(container_, {record_kind::proposal, "p1"});
     ASSERT_TRUE(settle([this, &row] {
       return texts("cadix_gesture_blocked_reason") == std::vector<std::string>{row.reason};
     })) << row.label
