@@ -123,8 +123,8 @@ Future<bool> QuickAddSubtaskController::creating(std::shared_ptr<QuickAddSubtask
     self->start_.reset();
     self->due_.reset();
     self->created_ = true;
-    Future<void> refreshing = self->container().notifier(issueDetailProvider(self->parent_->id.value_or(""))).refresh();
-    co_await refreshing;
+    self->readyForNext_ = true;
+    // The create publishes the parent's change, and its detail follows: a failure of that read is not the create's.
     co_return true;
   }(self, std::move(title), std::move(project));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);

@@ -35,6 +35,8 @@ class QuickAddSubtaskController final : public tessarel::platform::ControllerNot
   [[nodiscard]] std::vector<ControllerNotice> takeNotices() { return notices_.take(); }
   // A create went through, once: the row gives its field the focus.
   [[nodiscard]] bool takeCreated() { return std::exchange(created_, false); }
+  // From a create until the next title is typed: a row built again meanwhile gives its field the focus too.
+  [[nodiscard]] bool readyForNext() const { return readyForNext_; }
 
   // Empty for a parent that holds no children (a milestone, an unknown type): the row is not shown.
   [[nodiscard]] const std::vector<tessarel::LineItemType>& allowedTypes() const { return allowed_; }
@@ -44,7 +46,10 @@ class QuickAddSubtaskController final : public tessarel::platform::ControllerNot
   [[nodiscard]] const std::optional<tessarel::DateTime>& dueDate() const { return due_; }
   // What is typed into the title; the row is not shown again for it.
   [[nodiscard]] const std::string& title() const { return title_; }
-  void typeTitle(std::string text) { title_ = std::move(text); }
+  void typeTitle(std::string text) {
+    title_ = std::move(text);
+    if (!title_.empty()) readyForNext_ = false;
+  }
   // "Add a story…", "Add a feature…", "Add a bug…", "Add an epic…", else "Add a task…".
   [[nodiscard]] std::string hint() const;
 
@@ -74,6 +79,7 @@ class QuickAddSubtaskController final : public tessarel::platform::ControllerNot
   std::optional<tessarel::DateTime> due_;
   bool submitting_ = false;
   bool created_ = false;
+  bool readyForNext_ = false;
   ControllerNotices<> notices_;
 };
 

@@ -190,6 +190,7 @@ QuickAddSubtaskRow::QuickAddSubtaskRow(tessarel::platform::ProviderContainer& co
   set_no_show_all(false);
   show();
   showState();
+  if (controller_->readyForNext()) tessarel::platform::runLater(scope_, [this] { field_.grab_focus(); });
 }
 
 QuickAddSubtaskRow::~QuickAddSubtaskRow() = default;
