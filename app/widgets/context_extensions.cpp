@@ -6,7 +6,7 @@
 #include <chrono>
 #include <memory>
 
-#include "app/services/providers/screen_notice.h"
+#include "shared/src/logging/screen_notice.h"
 #include "shared/src/widgets/toast.h"
 
 namespace tessarel {
