@@ -17,6 +17,7 @@
 #include "app/screens/memory/memory_tab_rules.h"
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/memories_provider.h"
+#include "app/services/providers/memory_tab_controller.h"
 #include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -546,7 +547,7 @@ TEST_F(MemoryTabTest, AHoverPreviewShowsOncePerCardAndGoesOnLeaveOrWithTheCard) 
   ASSERT_TRUE(waitFor([this] { return sent("GET", kMemoryTabList) >= 2 && find("memory_hover_preview") == nullptr; }));
 }
 
-TEST_F(MemoryTabTest, ASaveThatEndsAfterTheTabWentStillClosesItsPageAndSaysSo) {
+TEST_F(MemoryTabTest, ASaveThatEndsAfterTheTabWentIsStoredOnceAndTellsNobody) {
   show(MemoryScope::user, std::nullopt);
   ASSERT_TRUE(waitFor([this] { return cardNames().size() == 3; }));
   test::FakeHold hold;
@@ -561,8 +562,9 @@ TEST_F(MemoryTabTest, ASaveThatEndsAfterTheTabWentStillClosesItsPageAndSaysSo) {
   static_cast<Gtk::Container&>(*overlay_).remove(*tab_);
   settle();
   hold.release();
-  ASSERT_TRUE(waitFor([this] { return toasted("Memory updated."); }));
-  EXPECT_EQ(editor(), nullptr);
+  // The save holds the tab's controller until its answer came; with no tab bound then, its outcome goes with it.
+  ASSERT_TRUE(waitFor([this] { return !container_.exists(memoryTabControllerProvider("")); }));
+  EXPECT_FALSE(toasted("Memory updated."));
   EXPECT_EQ(sent("PUT", std::string(kMemoryTabItem) + "mem-roof-materials"), 1U);
 }
 
