@@ -154,8 +154,8 @@ TEST_F(FilesTabControllerTest, InIssueScopeAnUploadAttachesToTheScopeIssueAndAtt
   EXPECT_EQ(runUntilComplete(project->attachExisting({document("a1"), document("a2")})), std::optional<bool>(false));
   EXPECT_FALSE(project->busy());
   EXPECT_EQ(project->takeNotices(),
-            std::vector<ControllerNotice>{{.severity = tessarel::UserNotificationSeverity::error,
-                                           .text = "Could not attach the selected files."}});
+            (std::vector<ControllerNotice>{{.severity = tessarel::UserNotificationSeverity::error,
+                                            .text = "Could not attach the selected files."}}));
 }
 
 }  // namespace

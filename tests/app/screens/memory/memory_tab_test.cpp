@@ -17,7 +17,6 @@
 #include "app/screens/memory/memory_tab_rules.h"
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/memories_provider.h"
-#include "app/services/providers/memory_tab_controller.h"
 #include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -547,7 +546,7 @@ TEST_F(MemoryTabTest, AHoverPreviewShowsOncePerCardAndGoesOnLeaveOrWithTheCard) 
   ASSERT_TRUE(waitFor([this] { return sent("GET", kMemoryTabList) >= 2 && find("memory_hover_preview") == nullptr; }));
 }
 
-TEST_F(MemoryTabTest, ASaveThatEndsAfterTheTabWentIsStoredOnceAndTellsNobody) {
+TEST_F(MemoryTabTest, ASaveThatEndsAfterTheTabWentStillClosesItsPageAndIsStoredOnce) {
   show(MemoryScope::user, std::nullopt);
   ASSERT_TRUE(waitFor([this] { return cardNames().size() == 3; }));
   test::FakeHold hold;
@@ -562,8 +561,9 @@ TEST_F(MemoryTabTest, ASaveThatEndsAfterTheTabWentIsStoredOnceAndTellsNobody) {
   static_cast<Gtk::Container&>(*overlay_).remove(*tab_);
   settle();
   hold.release();
-  // The save holds the tab's controller until its answer came; with no tab bound then, its outcome goes with it.
-  ASSERT_TRUE(waitFor([this] { return !container_.exists(memoryTabControllerProvider("")); }));
+  ASSERT_TRUE(waitFor([this] { return editor() == nullptr; }));
+  settle();
+  // With no tab bound when the answer came, its outcome went with the tab's controller.
   EXPECT_FALSE(toasted("Memory updated."));
   EXPECT_EQ(sent("PUT", std::string(kMemoryTabItem) + "mem-roof-materials"), 1U);
 }
