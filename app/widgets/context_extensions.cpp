@@ -4,9 +4,8 @@
 #include <gtkmm/window.h>
 
 #include <chrono>
-#include <memory>
 
-#include "app/services/providers/screen_notice.h"
+#include "shared/src/logging/screen_notice.h"
 #include "shared/src/widgets/toast.h"
 
 namespace tessarel {
@@ -59,24 +58,6 @@ void showErrorToast(const ToastPlace& place, const std::string& message) { showK
 
 namespace {
 
-// The view a sink follows, and where it last showed.
-struct SinkAnchor {
-  GWeakRef view;
-  ToastPlace place;
-  SinkAnchor() { g_weak_ref_init(&view, nullptr); }
-  ~SinkAnchor() { g_weak_ref_clear(&view); }
-  SinkAnchor(const SinkAnchor&) = delete;
-  SinkAnchor& operator=(const SinkAnchor&) = delete;
-
-  // The place of the view while it is mapped: the window it is in now.
-  void follow() {
-    auto* shown = static_cast<GtkWidget*>(g_weak_ref_get(&view));
-    if (!shown) return;
-    if (gtk_widget_get_mapped(shown) && !gtk_widget_in_destruction(shown)) place = ToastPlace(*Glib::wrap(shown));
-    g_object_unref(shown);
-  }
-};
-
 const ToastKind& kindOf(UserNotificationSeverity severity) {
   switch (severity) {
     case UserNotificationSeverity::success:
@@ -92,19 +73,6 @@ const ToastKind& kindOf(UserNotificationSeverity severity) {
 }
 
 }  // namespace
-
-ToastSink toastSinkOf(Gtk::Widget& view) {
-  auto anchor = std::make_shared<SinkAnchor>();
-  g_weak_ref_set(&anchor->view, view.gobj());
-  anchor->follow();
-  view.signal_map().connect([weak = std::weak_ptr<SinkAnchor>(anchor)] {
-    if (auto held = weak.lock()) held->follow();
-  });
-  return [anchor](UserNotificationSeverity severity, const std::string& text) {
-    anchor->follow();
-    showKind(anchor->place, text, kindOf(severity));
-  };
-}
 
 void showNoticeToast(Gtk::Widget& context, const ScreenNotice& notice) {
   showKind(context, notice.text, kindOf(notice.severity));

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "app/services/providers/toast_sink.h"
-
 namespace Gtk {
 class Widget;
 }
@@ -26,10 +24,6 @@ void showInfoToast(const ToastPlace& place, const std::string& message);
 void showSuccessToast(const ToastPlace& place, const std::string& message);
 void showWarningToast(const ToastPlace& place, const std::string& message);
 void showErrorToast(const ToastPlace& place, const std::string& message);
-// The toasts of a controller that outlives the views that show it, each of the kind of its severity: at the toast
-// host around `view` when it comes, or, once the view went, at the one it was last mapped under. Holds the view
-// weakly.
-[[nodiscard]] ToastSink toastSinkOf(Gtk::Widget& view);
 // A controller's notice, as the toast of its severity.
 void showNoticeToast(Gtk::Widget& context, const ScreenNotice& notice);
 void showNoticeToast(const ToastPlace& place, const ScreenNotice& notice);

@@ -197,8 +197,8 @@ void BM_Zip200MegabyteSelection(benchmark::State& state) {
   host.registerPlugin(file_selector_plugin_register_with_registrar);
   platform::FileSelectorClient selector(host.transport());
   platform::CancellationScope scope;
-  std::vector<FilesNotice> notices;
-  FilesDownloader downloader(selector, scope.token(), [&](const FilesNotice& notice) { notices.push_back(notice); });
+  std::vector<ScreenNotice> notices;
+  FilesDownloader downloader(selector, scope.token(), [&](const ScreenNotice& notice) { notices.push_back(notice); });
   const FilesDownloadPlan plan = selectionOf200Megabytes();
   double growth = 0;
   double zipGrowth = 0;
@@ -228,7 +228,7 @@ void BM_Zip200MegabyteSelection(benchmark::State& state) {
     const long after = bench::peakResidentKib(false);
     growth = std::max(growth, static_cast<double>(after - before) / 1024.0);
     zipGrowth = std::max(zipGrowth, static_cast<double>(beforeSave - before) / 1024.0);
-    if (!fs::exists(target) || notices.size() != 2 || notices.back().isError) {
+    if (!fs::exists(target) || notices.size() != 2 || notices.back().severity == UserNotificationSeverity::error) {
       return state.SkipWithError("the archive was not saved");
     }
     archive = static_cast<double>(fs::file_size(target)) / (1 << 20);

@@ -34,7 +34,7 @@ Future<void> BoardController::moving(std::shared_ptr<BoardController> self, Issu
   issue->status = previous;
   const std::string error = tessarel::describeException(failure).text;
   tessarel::logError("Failed to move task " + issue->id.value_or("") + " to " + wire + ": " + error);
-  self->notices_.post({.text = "Failed to move task: " + error});
+  self->notices_.post({.severity = tessarel::UserNotificationSeverity::error, .text = "Failed to move task: " + error});
   self->changed();
 }
 

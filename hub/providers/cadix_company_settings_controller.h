@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "app/services/api/company_fields.h"
-#include "app/services/providers/screen_notice.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/notifier_provider.h"
+#include "shared/src/logging/screen_notice.h"
 
 namespace tessarel {
 class User;
@@ -81,7 +81,7 @@ class CadixCompanySettingsController final : public tessarel::platform::Controll
   tessarel::platform::Future<Company> saving_;
   tessarel::platform::Future<void> removing_;
   bool created_ = false;
-  tessarel::ScreenNotices notices_;
+  tessarel::Notices<> notices_;
 };
 
 // The module's "Company" tab's work; disposed with the tab once no write runs.

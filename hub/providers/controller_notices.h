@@ -1,32 +1,12 @@
 #pragma once
 
-#include <string>
-#include <utility>
-#include <vector>
-
-#include "shared/src/logging/log_level.h"
+#include "shared/src/logging/screen_notice.h"
 
 namespace cadix {
 
-// What a controller's work tells the user once it ends, as a toast.
-struct ControllerNotice {
-  tessarel::UserNotificationSeverity severity = tessarel::UserNotificationSeverity::error;
-  std::string text;
-
-  friend bool operator==(const ControllerNotice&, const ControllerNotice&) = default;
-};
-
-// The notices a controller's work left for its views: the view bound when the controller next shows takes them and
-// shows each once; with no view bound they go with the controller, unseen. Main loop only.
+// The hub's controllers hand their outcomes to their views through the one notice queue of the app.
+using ControllerNotice = tessarel::ScreenNotice;
 template <class Notice = ControllerNotice>
-class ControllerNotices {
- public:
-  void post(Notice notice) { pending_.push_back(std::move(notice)); }
-  [[nodiscard]] std::vector<Notice> take() { return std::exchange(pending_, {}); }
-  [[nodiscard]] bool empty() const { return pending_.empty(); }
-
- private:
-  std::vector<Notice> pending_;
-};
+using ControllerNotices = tessarel::Notices<Notice>;
 
 }  // namespace cadix

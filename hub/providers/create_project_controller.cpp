@@ -142,7 +142,7 @@ Future<void> CreateProjectController::finishing(std::shared_ptr<CreateProjectCon
   if (!failure) {
     self->done_ = flow.get();
   } else if (!platform::isCancellation(failure)) {
-    self->notices_.post({.text = failureText(failure)});
+    self->notices_.post({.severity = tessarel::UserNotificationSeverity::error, .text = failureText(failure)});
   }
   self->changed();
 }

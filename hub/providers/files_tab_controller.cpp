@@ -127,7 +127,10 @@ Future<Outcome> FilesTabController::uploading(std::shared_ptr<FilesTabController
     self->notices_.post(
         {.severity = tessarel::UserNotificationSeverity::success, .text = uploadedFilesText(outcome.uploaded)});
   }
-  if (outcome.failed > 0) self->notices_.post({.text = failedUploadsText(outcome.failed)});
+  if (outcome.failed > 0) {
+    self->notices_.post(
+        {.severity = tessarel::UserNotificationSeverity::error, .text = failedUploadsText(outcome.failed)});
+  }
   self->changed();
   co_return outcome;
 }
@@ -147,7 +150,7 @@ Future<std::optional<bool>> FilesTabController::attaching(std::shared_ptr<FilesT
   }
   self->busy_ = false;
   if (failure) {
-    self->notices_.post({.text = kAttachFilesFailedText});
+    self->notices_.post({.severity = tessarel::UserNotificationSeverity::error, .text = kAttachFilesFailedText});
   } else {
     self->notices_.post({.severity = tessarel::UserNotificationSeverity::success, .text = attachedFilesText(count)});
   }

@@ -102,7 +102,8 @@ Future<void> IssueBatchController::batching(std::shared_ptr<IssueBatchController
   } else {
     const std::string error = tessarel::describeException(failure).text;
     tessarel::logError((removing ? "Batch delete failed: " : "Batch status update failed: ") + error);
-    self->notices_.post({.text = (removing ? "Failed to delete tasks: " : "Failed to update tasks: ") + error});
+    self->notices_.post({.severity = tessarel::UserNotificationSeverity::error,
+                         .text = (removing ? "Failed to delete tasks: " : "Failed to update tasks: ") + error});
   }
   self->state_.exitSelection();
   self->changed();
@@ -134,7 +135,7 @@ Future<void> IssueBatchController::moving(std::shared_ptr<IssueBatchController> 
                                           Future<std::optional<std::string>> move) {
   const std::optional<std::string> failure = co_await move;
   if (!failure) co_return;
-  self->notices_.post({.text = *failure});
+  self->notices_.post({.severity = tessarel::UserNotificationSeverity::error, .text = *failure});
   self->changed();
 }
 

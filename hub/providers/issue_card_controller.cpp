@@ -48,7 +48,7 @@ Future<void> IssueCardController::writing(std::shared_ptr<IssueCardController> s
     if (!platform::isCancellation(failure)) {
       const std::string message = "Failed to update task: " + tessarel::describeException(failure).text;
       tessarel::logError(message);
-      self->notices_.post({.text = message});
+      self->notices_.post({.severity = tessarel::UserNotificationSeverity::error, .text = message});
     }
   }
   self->changed();

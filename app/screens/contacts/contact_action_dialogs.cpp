@@ -692,8 +692,8 @@ class ContactFormPage : public DecoratedBox {
   // certifications. A stored contact closes the form, outside the notification.
   void showController() {
     if (!built_) return;
-    for (const CrmNotice& notice : controller_->takeNotices()) {
-      if (onMessage_) onMessage_(notice.text, notice.isError);
+    for (const ScreenNotice& notice : controller_->takeNotices()) {
+      if (onMessage_) onMessage_(notice.text, notice.severity == UserNotificationSeverity::error);
     }
     const bool saving = controller_->saving();
     submit_->set_sensitive(!saving);

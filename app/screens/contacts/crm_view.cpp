@@ -198,8 +198,8 @@ void CrmView::buildToolbar() {
 }
 
 void CrmView::rebuild() {
-  for (const CrmNotice& notice : controller_->takeNotices()) {
-    if (callbacks_.onMessage) callbacks_.onMessage(notice.text, notice.isError);
+  for (const ScreenNotice& notice : controller_->takeNotices()) {
+    if (callbacks_.onMessage) callbacks_.onMessage(notice.text, notice.severity == UserNotificationSeverity::error);
   }
   reportCreateAction();
   create_->set_visible(!sink_);

@@ -38,13 +38,14 @@ MemoryTab::MemoryTab(platform::ProviderContainer& container, MemoryScope initial
   controller_ = &platform::bindController(*this, container_, memoryTabControllerProvider(assessmentId_.value_or("")),
                                           [this](MemoryTabController& work) {
                                             controller_ = &work;  // the first show runs before bindController returns
+                                            for (const ScreenNotice& notice : work.takeNotices())
+                                              showNoticeToast(*this, notice);
                                             if (work.activeScope() != shownScope_ && !firstShown_.connected()) {
                                               bindMemories();
                                             }
                                             rebuild();
                                           });
   if (!controller_->hasScope()) controller_->showScope(initialScope_);
-  controller_->setToastSink(toastSinkOf(*this));
   platform::bindProvider(*this, container_, companyRoleProvider,
                          [this](const platform::AsyncValue<std::shared_ptr<UserRole>>& role) {
                            const std::shared_ptr<UserRole>* value = role.value();

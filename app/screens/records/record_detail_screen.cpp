@@ -100,10 +100,11 @@ RecordDetailScreen::RecordDetailScreen(platform::ProviderContainer& container, s
   controller_ = &platform::bindController(*body_, container_, recordDetailControllerProvider(recordId_),
                                           [this](RecordDetailController& work) {
                                             controller_ = &work;  // the first show runs before bindController returns
+                                            for (const ScreenNotice& notice : work.takeNotices())
+                                              showNoticeToast(*this, notice);
                                             showWork();
                                           });
   shownSummaries_ = controller_->summariesStarted();
-  controller_->setToastSink(toastSinkOf(*this));
   pages_ = Gtk::make_managed<Gtk::Stack>();
   main_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   chatPage_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -216,10 +217,10 @@ void RecordDetailScreen::rebuild() {
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
     column->set_halign(Gtk::ALIGN_CENTER);
     column->set_valign(Gtk::ALIGN_CENTER);
-    column->pack_start(*makeStyledLabel(failed ? kRecordLoadFailedText : kRecordNotFoundText,
-                                        theme.textTheme.titleMedium, theme.colorScheme.onSurface,
-                                        failed ? "record_detail_load_failed" : "record_detail_not_found"),
-                       false, false);
+    column->pack_start(
+        *makeStyledLabel(failed ? kRecordLoadFailedText : kRecordNotFoundText, theme.textTheme.titleMedium,
+                         theme.colorScheme.onSurface, failed ? "record_detail_load_failed" : "record_detail_not_found"),
+        false, false);
     if (failed) {
       auto* retry = Gtk::make_managed<Gtk::Button>("Retry");
       retry->set_name("record_detail_retry");

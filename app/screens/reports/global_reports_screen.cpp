@@ -74,9 +74,11 @@ GlobalReportsScreen::GlobalReportsScreen(platform::ProviderContainer& container,
   content_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   pack_start(*content_, true, true);
   // The hub's work is its controller's: a hub built again finds a creation or a card action that runs.
-  controller_ = &platform::bindController(*this, container_, reportsHubControllerProvider,
-                                          [this](ReportsHubController&) { scheduleRebuild(); });
-  controller_->setToastSink(toastSinkOf(*this));
+  controller_ =
+      &platform::bindController(*this, container_, reportsHubControllerProvider, [this](ReportsHubController& work) {
+        for (const ScreenNotice& notice : work.takeNotices()) showNoticeToast(*this, notice);
+        scheduleRebuild();
+      });
   const auto due = [this](const auto&) { scheduleRebuild(); };
   platform::bindProvider(*content_, container_, reportControllerProvider, due);
   platform::bindProvider(*content_, container_, teamReportsProvider, due);

@@ -141,7 +141,11 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
   set_name("report_detail_screen");
   // The workspace's work is its report's controller's: a screen built again for the report finds it as it was.
   controller_ = &platform::bindController(*this, container_, reportDetailControllerProvider(reportId),
-                                          [this](ReportDetailController&) { scheduleRefresh(); });
+                                          [this](ReportDetailController& work) {
+                                            for (const ScreenNotice& notice : work.takeNotices())
+                                              showNoticeToast(*this, notice);
+                                            scheduleRefresh();
+                                          });
   controller_->showHandedOver(std::move(initial));
   shownChatReveals_ = controller_->chatReveals();
   root_.add(*makeCentredProgress("report_detail_loading"), laneName(ReportLane::loading));
@@ -187,7 +191,6 @@ ReportDetailScreen::ReportDetailScreen(platform::ProviderContainer& container, s
   }
   applyWidth(0);
 
-  controller_->setToastSink(toastSinkOf(*this));
   // The desktop header wears the workspace's own palette, derived from the screen's theme and following it.
   followScreenTheme(header_, [this](const ThemeData& theme) {
     const ThemeData palette = ReportWorkspacePalette::theme(theme);

@@ -175,14 +175,14 @@ ReportEmptyStartView::ReportEmptyStartView(platform::ProviderContainer& containe
   // picked, the text typed and a start that runs.
   controller_ =
       &platform::bindController(*this, container_, reportDetailControllerProvider(inputs_.report->id.value_or("")),
-                                [this](const ReportDetailController& work) {
+                                [this](ReportDetailController& work) {
+                                  for (const ScreenNotice& notice : work.takeNotices()) showNoticeToast(*this, notice);
                                   const ReportDetailState& state = work.state();
                                   const std::optional<std::string> choice =
                                       state.startChoice ? std::optional(state.startChoice->id()) : std::nullopt;
                                   if (shownChoice_ == choice && shownStarting_ == state.isStarting) return;
                                   platform::runLater(scope_, [this] { rebuild(); });
                                 });
-  controller_->setToastSink(toastSinkOf(*this));
   prompt_.get_buffer()->set_text(controller_->state().startDescription);
   // Every change redraws what follows the text: the done mark, the hint, the button and the note; the rest stays.
   prompt_.get_buffer()->signal_changed().connect([this] {

@@ -158,8 +158,11 @@ ReportSnippetEditorDialog::ReportSnippetEditorDialog(platform::ProviderContainer
   if (!existing_) name_.grab_focus();
   // A creation is the library's controller's: the form shows it running, and it ends even when the form was closed.
   controller_ = &platform::bindController(*this, container_, reportSnippetsControllerProvider,
-                                          [this](ReportSnippetsController& work) { showSaving(work.creating()); });
-  controller_->setToastSink(toastSinkOf(*this));
+                                          [this](ReportSnippetsController& work) {
+                                            for (const ScreenNotice& notice : work.takeNotices())
+                                              showNoticeToast(*this, notice);
+                                            showSaving(work.creating());
+                                          });
 }
 
 ReportSnippetEditorDialog::~ReportSnippetEditorDialog() = default;

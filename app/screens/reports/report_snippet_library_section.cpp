@@ -70,8 +70,11 @@ ReportSnippetLibrarySection::ReportSnippetLibrarySection(platform::ProviderConta
   pack_start(*list_, Gtk::PACK_SHRINK);
   // The library's changes are its controller's: rows built again (every reload of the library) find one that runs.
   controller_ = &platform::bindController(*this, container_, reportSnippetsControllerProvider,
-                                          [this](ReportSnippetsController&) { scheduleLibrary(); });
-  controller_->setToastSink(toastSinkOf(*this));
+                                          [this](ReportSnippetsController& work) {
+                                            for (const ScreenNotice& notice : work.takeNotices())
+                                              showNoticeToast(*this, notice);
+                                            scheduleLibrary();
+                                          });
   platform::bindProvider(*list_, container_, reportSnippetsProvider, [this](const auto&) { showLibrary(); });
 }
 

@@ -135,8 +135,11 @@ ReportTemplateEditor::ReportTemplateEditor(platform::ProviderContainer& containe
   opened_ = draft_.input(styleGuideEditor_->markdown());
   // A save is the library's controller's: the editor shows it running, and it ends even when the editor went.
   controller_ = &platform::bindController(*this, container_, reportTemplatesControllerProvider,
-                                          [this](ReportTemplatesController& work) { showSaving(work.saving()); });
-  controller_->setToastSink(toastSinkOf(*this));
+                                          [this](ReportTemplatesController& work) {
+                                            for (const ScreenNotice& notice : work.takeNotices())
+                                              showNoticeToast(*this, notice);
+                                            showSaving(work.saving());
+                                          });
 }
 
 bool ReportTemplateEditor::hasUnsavedEdits() const { return !(draft_.input(styleGuideEditor_->markdown()) == opened_); }

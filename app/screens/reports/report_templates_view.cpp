@@ -107,8 +107,11 @@ ReportTemplatesView::ReportTemplatesView(platform::ProviderContainer& container)
   set_name("report_templates_view");
   // The library's writes are its controller's: rows built again find a delete that runs.
   controller_ = &platform::bindController(*this, container_, reportTemplatesControllerProvider,
-                                          [this](ReportTemplatesController&) { scheduleRebuild(); });
-  controller_->setToastSink(toastSinkOf(*this));
+                                          [this](ReportTemplatesController& work) {
+                                            for (const ScreenNotice& notice : work.takeNotices())
+                                              showNoticeToast(*this, notice);
+                                            scheduleRebuild();
+                                          });
   const auto due = [this](const auto&) { scheduleRebuild(); };
   platform::bindProvider(*this, container_, companyRoleProvider, due);
   platform::bindProvider(*this, container_, companyProvider, due);

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/services/dashboard/dashboard_list_state.h"
-#include "app/services/providers/screen_notice.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/notifier_provider.h"
+#include "shared/src/logging/screen_notice.h"
 
 namespace tessarel {
 
@@ -75,7 +75,7 @@ class DashboardController final : public platform::ControllerNotifier {
   int tabCount_ = 1;
   int selectedTab_ = 0;
   std::set<std::string> deleting_;
-  ScreenNotices notices_;
+  Notices<> notices_;
 };
 
 // The dashboard's work; disposed with the screen once no deletion runs.

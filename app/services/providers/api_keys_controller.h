@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/services/api/api_key_view.h"
-#include "app/services/providers/screen_notice.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/notifier_provider.h"
+#include "shared/src/logging/screen_notice.h"
 #include "shared/src/utils/date_time.h"
 
 namespace tessarel {
@@ -61,7 +61,7 @@ class ApiKeysController final : public platform::ControllerNotifier {
   std::string generateError_;
   std::optional<std::string> createdKey_;
   bool copied_ = false;
-  ScreenNotices notices_;
+  Notices<> notices_;
 };
 
 // The card's work; disposed with the card once nothing of it runs.

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/services/api/company_fields.h"
-#include "app/services/providers/screen_notice.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/notifier_provider.h"
 #include "shared/src/files/platform_file.h"
+#include "shared/src/logging/screen_notice.h"
 #include "shared/src/models/default_configs.h"
 
 namespace tessarel {
@@ -119,7 +119,7 @@ class CompanySettingsController final : public platform::ControllerNotifier {
   bool saving_ = false;
   bool deleting_ = false;
   bool uploading_ = false;
-  ScreenNotices notices_;
+  Notices<> notices_;
 };
 
 // The "Company" tab's work; disposed with the tab once nothing of it runs.

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/services/providers/screen_notice.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/provider_family.h"
+#include "shared/src/logging/screen_notice.h"
 #include "shared/src/models/role.h"
 
 namespace tessarel {
@@ -136,7 +136,7 @@ class CompanyUsersController final : public platform::ControllerNotifier {
   Search addSearch_;
   bool adding_ = false;
   bool added_ = false;
-  ScreenNotices notices_;
+  Notices<> notices_;
 };
 
 // The "Users" tab's work, by company source.

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/services/providers/custom_prompts_listing.h"
-#include "app/services/providers/screen_notice.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/notifier_provider.h"
+#include "shared/src/logging/screen_notice.h"
 
 namespace tessarel {
 
@@ -42,7 +42,7 @@ class CustomPromptsController final : public platform::ControllerNotifier {
   bool saving_ = false;
   bool saved_ = false;
   std::set<std::string> deleting_;
-  ScreenNotices notices_;
+  Notices<> notices_;
 };
 
 // The tab's writes; disposed with the tab and its editor once nothing of them runs.

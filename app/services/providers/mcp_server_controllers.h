@@ -9,10 +9,10 @@
 #include "app/services/api/mcp_server.h"
 #include "app/services/api/mcp_server_request.h"
 #include "app/services/providers/mcp_server_form.h"
-#include "app/services/providers/screen_notice.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/provider_family.h"
+#include "shared/src/logging/screen_notice.h"
 
 namespace tessarel {
 
@@ -63,7 +63,7 @@ class McpServerFormController final : public platform::ControllerNotifier {
   std::string error_;
   std::optional<TestMcpServerResult> testResult_;
   bool saved_ = false;
-  ScreenNotices notices_;
+  Notices<> notices_;
 };
 
 // The form's key: the scope and the server edited, or the scope's new server.
@@ -86,7 +86,7 @@ class McpServersController final : public platform::ControllerNotifier {
 
   std::string scope_;
   std::set<std::string> deleting_;
-  ScreenNotices notices_;
+  Notices<> notices_;
 };
 
 extern const platform::NotifierProviderFamily<McpServersController, std::string> mcpServersControllerProvider;

@@ -28,8 +28,9 @@ void MemoryTabController::showScope(MemoryScope scope) {
   changed();
 }
 
-void MemoryTabController::showToast(UserNotificationSeverity severity, const std::string& text) {
-  if (toast_) toast_(severity, text);
+void MemoryTabController::postNotice(UserNotificationSeverity severity, std::string text) {
+  notices_.post(severity, std::move(text));
+  changed();
 }
 
 platform::Future<bool> MemoryTabController::save(std::optional<Memory> existing, MemoryEditResult answer) {
@@ -65,14 +66,12 @@ platform::Future<bool> MemoryTabController::runSave(platform::CancellationToken 
     const std::string text =
         std::string("Failed to ") + (existing ? "update" : "add") + " memory: " + describeException(failure).text;
     logError(text);
-    self->changed();
-    self->showToast(UserNotificationSeverity::error, text);
+    self->postNotice(UserNotificationSeverity::error, text);
     co_return false;
   }
   // A new memory of another scope: the tab goes there.
   if (!existing) self->activeScope_ = answer.scope;
-  self->changed();
-  self->showToast(UserNotificationSeverity::success, existing ? "Memory updated." : "Memory added.");
+  self->postNotice(UserNotificationSeverity::success, existing ? "Memory updated." : "Memory added.");
   co_return true;
 }
 
@@ -95,9 +94,9 @@ platform::Future<void> MemoryTabController::runRemove(platform::CancellationToke
   if (failure) {
     const std::string text = "Failed to delete memory: " + describeException(failure).text;
     logError(text);
-    self->showToast(UserNotificationSeverity::error, text);
+    self->postNotice(UserNotificationSeverity::error, text);
   } else {
-    self->showToast(UserNotificationSeverity::info, "Memory deleted.");
+    self->postNotice(UserNotificationSeverity::info, "Memory deleted.");
   }
 }
 

@@ -4,10 +4,10 @@
 #include <set>
 #include <string>
 
-#include "app/services/providers/toast_sink.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/provider_family.h"
+#include "shared/src/logging/screen_notice.h"
 #include "shared/src/memory/memory.h"
 
 namespace tessarel {
@@ -37,7 +37,8 @@ class MemoryTabController final : public platform::ControllerNotifier {
   void showScope(MemoryScope scope);
   [[nodiscard]] const std::set<std::string>& busyIds() const { return busyIds_; }
   [[nodiscard]] bool creating() const { return creating_; }
-  void setToastSink(ToastSink sink) { toast_ = std::move(sink); }
+  // The outcomes of its work not yet shown; the view bound takes them when it shows, each once.
+  [[nodiscard]] std::vector<ScreenNotice> takeNotices() { return notices_.take(); }
 
   // Saves the editor's answer: a new memory (no `existing`) in the answer's scope, or `existing` in the scope shown.
   // True once the backend stored it; false with the toast that says why, or without a request while a creation or a
@@ -52,13 +53,14 @@ class MemoryTabController final : public platform::ControllerNotifier {
   [[nodiscard]] static platform::Future<void> runRemove(platform::CancellationToken token, MemoryTabController* self,
                                                         Memory memory);
   [[nodiscard]] std::optional<std::string> assessment() const;
-  void showToast(UserNotificationSeverity severity, const std::string& text);
+  // Leaves the toast and shows the controller again, so that the view bound takes it.
+  void postNotice(UserNotificationSeverity severity, std::string text);
 
   std::string assessmentId_;
   std::optional<MemoryScope> activeScope_;
   std::set<std::string> busyIds_;
   bool creating_ = false;
-  ToastSink toast_;
+  Notices<> notices_;
 };
 
 // "memoryTabControllerProvider(<assessment id or "">)".

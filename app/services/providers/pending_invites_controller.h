@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/services/providers/screen_notice.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/notifier_provider.h"
+#include "shared/src/logging/screen_notice.h"
 
 namespace tessarel {
 
@@ -28,7 +28,7 @@ class PendingInvitesController final : public platform::ControllerNotifier {
                                                          std::string inviteId, bool accept);
 
   std::set<std::string> answering_;
-  ScreenNotices notices_;
+  Notices<> notices_;
 };
 
 // The tab's answers; disposed with the tab once no answer runs.

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/services/providers/screen_notice.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/notifier_provider.h"
+#include "shared/src/logging/screen_notice.h"
 
 namespace tessarel {
 
@@ -46,7 +46,7 @@ class SecuritySettingsController final : public platform::ControllerNotifier {
   bool changing_ = false;
   bool deleting_ = false;
   std::string error_;
-  ScreenNotices notices_;
+  Notices<> notices_;
 };
 
 // The "Security" tab's work; disposed with the tab once nothing of it runs.

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/services/providers/screen_notice.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/provider_family.h"
+#include "shared/src/logging/screen_notice.h"
 #include "shared/src/models/processing_status.h"
 
 namespace tessarel {
@@ -81,7 +81,7 @@ class TicketDetailController final : public platform::ControllerNotifier {
   std::shared_ptr<LineItem> ticket_;
   TicketDetailState state_;
   std::shared_ptr<Saves> saves_;
-  ScreenNotices notices_;
+  Notices<> notices_;
 };
 
 extern const platform::NotifierProviderFamily<TicketDetailController, std::string> ticketDetailControllerProvider;

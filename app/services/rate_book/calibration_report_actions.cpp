@@ -18,10 +18,10 @@ namespace tessarel {
 
 namespace {
 
-RateBookNotice failureNotice(std::string lead, const std::string& logLead) {
+ScreenNotice failureNotice(std::string lead, const std::string& logLead) {
   const std::string text = describeException(std::current_exception()).text;
   logError(logLead + text);
-  return RateBookNotice{UserNotificationSeverity::error, std::move(lead) + text};
+  return ScreenNotice{UserNotificationSeverity::error, std::move(lead) + text};
 }
 
 std::string fileUri(const std::filesystem::path& path) {
@@ -40,17 +40,17 @@ void CalibrationReportActions::setBusy(bool* flag, bool busy) {
   if (onChanged_) onChanged_();
 }
 
-platform::Future<std::optional<RateBookNotice>> CalibrationReportActions::download(
-    platform::FileSelectorClient& selector, std::string page) {
+platform::Future<std::optional<ScreenNotice>> CalibrationReportActions::download(platform::FileSelectorClient& selector,
+                                                                                 std::string page) {
   if (downloading_) co_return std::nullopt;
   const platform::CancellationToken owner = scope_.token();
   setBusy(&downloading_, true);
-  std::optional<RateBookNotice> notice;
+  std::optional<ScreenNotice> notice;
   try {
     auto saving =
         triggerBrowserDownload(selector, std::vector<std::uint8_t>(page.begin(), page.end()), kFileName, "text/html");
     // A cancelled save dialog is no download to report.
-    if (co_await saving) notice = RateBookNotice{UserNotificationSeverity::success, "Report downloaded"};
+    if (co_await saving) notice = ScreenNotice{UserNotificationSeverity::success, "Report downloaded"};
   } catch (...) {
     notice = failureNotice("Could not download the report: ", "CalibrationReportView: download failed: ");
   }
@@ -59,12 +59,12 @@ platform::Future<std::optional<RateBookNotice>> CalibrationReportActions::downlo
   co_return notice;
 }
 
-platform::Future<std::optional<RateBookNotice>> CalibrationReportActions::openInBrowser(std::string page,
-                                                                                        FileLauncher launch) {
+platform::Future<std::optional<ScreenNotice>> CalibrationReportActions::openInBrowser(std::string page,
+                                                                                      FileLauncher launch) {
   if (opening_) co_return std::nullopt;
   const platform::CancellationToken owner = scope_.token();
   setBusy(&opening_, true);
-  std::optional<RateBookNotice> notice;
+  std::optional<ScreenNotice> notice;
   try {
     const std::filesystem::path path = writePrivateFile(
         privateTempDirectory(), kFileName,

@@ -34,11 +34,11 @@ class CalibrationReportActions {
 
   // `page` is the report's static HTML snapshot. "Report downloaded" once saved, "Could not download the report: "
   // and the failure's text (logged) when it failed.
-  [[nodiscard]] platform::Future<std::optional<RateBookNotice>> download(platform::FileSelectorClient& selector,
-                                                                         std::string page);
+  [[nodiscard]] platform::Future<std::optional<ScreenNotice>> download(platform::FileSelectorClient& selector,
+                                                                       std::string page);
   // No toast once launched (logged); "Could not open the report in a browser: Exception: Could not open
   // "calibration-report.html" in a browser." when nothing took it, or the write's failure in its place.
-  [[nodiscard]] platform::Future<std::optional<RateBookNotice>> openInBrowser(std::string page, FileLauncher launch);
+  [[nodiscard]] platform::Future<std::optional<ScreenNotice>> openInBrowser(std::string page, FileLauncher launch);
 
   // Called after each flag change.
   void setOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }

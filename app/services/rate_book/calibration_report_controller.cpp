@@ -31,8 +31,8 @@ void CalibrationReportController::openInBrowser(std::string page, CalibrationRep
 }
 
 platform::Future<void> CalibrationReportController::telling(std::shared_ptr<CalibrationReportController> self,
-                                                            platform::Future<std::optional<RateBookNotice>> work) {
-  const std::optional<RateBookNotice> notice = co_await work;
+                                                            platform::Future<std::optional<ScreenNotice>> work) {
+  const std::optional<ScreenNotice> notice = co_await work;
   if (!notice) co_return;
   self->notices_.post(*notice);
   self->changed();

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/services/providers/screen_notice.h"
 #include "app/services/rate_book/calibration_report_actions.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/provider_family.h"
+#include "shared/src/logging/screen_notice.h"
 
 namespace tessarel {
 
@@ -30,13 +30,13 @@ class CalibrationReportController final : public platform::ControllerNotifier {
 
  private:
   [[nodiscard]] static platform::Future<void> telling(std::shared_ptr<CalibrationReportController> self,
-                                                      platform::Future<std::optional<RateBookNotice>> work);
+                                                      platform::Future<std::optional<ScreenNotice>> work);
 
   std::string uid_;
   bool started_ = false;
   CalibrationReportActions actions_;
   bool showSource_ = false;
-  ScreenNotices notices_;
+  Notices<> notices_;
 };
 
 extern const platform::NotifierProviderFamily<CalibrationReportController, std::string>

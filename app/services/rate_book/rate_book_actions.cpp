@@ -22,10 +22,10 @@ class RateBookUploadRefused : public std::runtime_error {
 };
 
 // Logs an operation that failed and words its toast, each "<what>: " and the error's text.
-RateBookNotice actionFailure(const std::string& logged, const std::string& shown, const std::exception_ptr& error) {
+ScreenNotice actionFailure(const std::string& logged, const std::string& shown, const std::exception_ptr& error) {
   const std::string text = describeException(error).text;
   logError("RateBookTab: " + logged + ": " + text);
-  return RateBookNotice{UserNotificationSeverity::error, shown + ": " + text};
+  return ScreenNotice{UserNotificationSeverity::error, shown + ": " + text};
 }
 
 std::vector<std::uint8_t> actionBytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -46,8 +46,7 @@ void RateBookActions::setBusy(bool* flag, bool value) {
   if (onChanged_) onChanged_();
 }
 
-platform::Future<std::optional<RateBookNotice>> RateBookActions::uploadRateBook(
-    platform::FileSelectorClient& selector) {
+platform::Future<std::optional<ScreenNotice>> RateBookActions::uploadRateBook(platform::FileSelectorClient& selector) {
   if (locked()) co_return std::nullopt;
   const platform::CancellationToken owner = scope_.token();
   FileProcessService service = service_;
@@ -62,7 +61,7 @@ platform::Future<std::optional<RateBookNotice>> RateBookActions::uploadRateBook(
   }
   if (owner.isCancelled() || !file) co_return std::nullopt;
   setBusy(&importing_, true);
-  std::optional<RateBookNotice> notice;
+  std::optional<ScreenNotice> notice;
   try {
     const PlatformFile::Bytes bytes = co_await file->readAsBytes();
     const Json reply = co_await service.uploadRateBook(file->name(), std::string(bytes.begin(), bytes.end()));
@@ -72,8 +71,8 @@ platform::Future<std::optional<RateBookNotice>> RateBookActions::uploadRateBook(
     const std::int64_t count = number && number->is_number() ? asTruncatedInt(*number, "num_products").value_or(0) : 0;
     if (owner.isCancelled()) co_return std::nullopt;
     co_await listing_.reloadFromFirstPage();
-    notice = RateBookNotice{UserNotificationSeverity::success,
-                            "Successfully uploaded " + std::to_string(count) + " products"};
+    notice =
+        ScreenNotice{UserNotificationSeverity::success, "Successfully uploaded " + std::to_string(count) + " products"};
   } catch (...) {
     notice = actionFailure("Failed to upload rate book", "Failed to upload rate book", std::current_exception());
   }
@@ -82,13 +81,13 @@ platform::Future<std::optional<RateBookNotice>> RateBookActions::uploadRateBook(
   co_return notice;
 }
 
-platform::Future<std::optional<RateBookNotice>> RateBookActions::downloadTemplate(
+platform::Future<std::optional<ScreenNotice>> RateBookActions::downloadTemplate(
     platform::FileSelectorClient& selector) {
   if (locked()) co_return std::nullopt;
   const platform::CancellationToken owner = scope_.token();
   FileProcessService service = service_;
   setBusy(&downloading_, true);
-  std::optional<RateBookNotice> notice;
+  std::optional<ScreenNotice> notice;
   try {
     std::string bytes = co_await service.downloadRateBookTemplate();
     if (owner.isCancelled()) co_return std::nullopt;
@@ -96,7 +95,7 @@ platform::Future<std::optional<RateBookNotice>> RateBookActions::downloadTemplat
         co_await triggerBrowserDownload(selector, actionBytes(bytes), kTemplateName,
                                         "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
     // A cancelled save dialog is no success to report.
-    if (saved) notice = RateBookNotice{UserNotificationSeverity::success, "Template downloaded successfully"};
+    if (saved) notice = ScreenNotice{UserNotificationSeverity::success, "Template downloaded successfully"};
   } catch (...) {
     notice = actionFailure("Failed to download template", "Failed to download template", std::current_exception());
   }
@@ -105,23 +104,23 @@ platform::Future<std::optional<RateBookNotice>> RateBookActions::downloadTemplat
   co_return notice;
 }
 
-platform::Future<std::optional<RateBookNotice>> RateBookActions::exportCsv(platform::FileSelectorClient& selector) {
+platform::Future<std::optional<ScreenNotice>> RateBookActions::exportCsv(platform::FileSelectorClient& selector) {
   if (locked()) co_return std::nullopt;
   const platform::CancellationToken owner = scope_.token();
   FileProcessService service = service_;
   setBusy(&downloading_, true);
-  std::optional<RateBookNotice> notice;
+  std::optional<ScreenNotice> notice;
   try {
     const std::vector<Product> rates = co_await collectAllRates(service);
     if (owner.isCancelled()) co_return std::nullopt;
     if (rates.empty()) {
-      notice = RateBookNotice{UserNotificationSeverity::warning, "No rates to export"};
+      notice = ScreenNotice{UserNotificationSeverity::warning, "No rates to export"};
     } else {
       const bool saved =
           co_await triggerBrowserDownload(selector, actionBytes(rateBookCsv(rates)), kExportName, "text/csv");
       if (saved) {
-        notice = RateBookNotice{UserNotificationSeverity::success,
-                                "Exported " + std::to_string(rates.size()) + " rates to CSV"};
+        notice = ScreenNotice{UserNotificationSeverity::success,
+                              "Exported " + std::to_string(rates.size()) + " rates to CSV"};
       }
     }
   } catch (...) {
@@ -132,30 +131,30 @@ platform::Future<std::optional<RateBookNotice>> RateBookActions::exportCsv(platf
   co_return notice;
 }
 
-platform::Future<RateBookNotice> RateBookActions::deleteAll() {
+platform::Future<ScreenNotice> RateBookActions::deleteAll() {
   const platform::CancellationToken owner = scope_.token();
   FileProcessService service = service_;
   logInfo("RateBookTab: Deleting all rates (" + std::to_string(listing_.totalCount()) + " total)");
   platform::Future<std::int64_t> deleting = service.deleteAllUserProducts();
-  std::optional<RateBookNotice> failure;
+  std::optional<ScreenNotice> failure;
   if (const std::exception_ptr error = co_await platform::failureOf(deleting, platform::Cancellation::returned)) {
     failure = actionFailure("Failed to delete all rates", "Failed to delete all rates", error);
   }
-  if (owner.isCancelled()) co_return RateBookNotice{};
+  if (owner.isCancelled()) co_return ScreenNotice{};
   co_await listing_.reloadFromFirstPage();
   if (failure) co_return *failure;
   const std::int64_t deleted = deleting.get();
-  co_return RateBookNotice{UserNotificationSeverity::success, "Deleted " + std::to_string(deleted) + " rate" +
-                                                                  (deleted == 1 ? "" : "s") + " successfully"};
+  co_return ScreenNotice{UserNotificationSeverity::success,
+                         "Deleted " + std::to_string(deleted) + " rate" + (deleted == 1 ? "" : "s") + " successfully"};
 }
 
-platform::Future<RateBookNotice> RateBookActions::createProduct(RateEditorTexts texts) {
+platform::Future<ScreenNotice> RateBookActions::createProduct(RateEditorTexts texts) {
   const std::optional<Json> body = newProductBody(texts);
-  if (!body) co_return RateBookNotice{UserNotificationSeverity::error, "Product name is required"};
+  if (!body) co_return ScreenNotice{UserNotificationSeverity::error, "Product name is required"};
   const platform::CancellationToken owner = scope_.token();
   FileProcessService service = service_;
   logInfo("RateBookTab: Creating product with data: " + body->dump());
-  std::optional<RateBookNotice> failure;
+  std::optional<ScreenNotice> failure;
   try {
     co_await service.createUserProduct(*body);
     logInfo("RateBookTab: Product created successfully");
@@ -163,9 +162,9 @@ platform::Future<RateBookNotice> RateBookActions::createProduct(RateEditorTexts 
     failure = actionFailure("Failed to create product", "Failed to create product", std::current_exception());
   }
   if (failure) co_return *failure;
-  if (owner.isCancelled()) co_return RateBookNotice{};
+  if (owner.isCancelled()) co_return ScreenNotice{};
   co_await listing_.reloadFromFirstPage();
-  co_return RateBookNotice{UserNotificationSeverity::success, "Product created successfully"};
+  co_return ScreenNotice{UserNotificationSeverity::success, "Product created successfully"};
 }
 
 }  // namespace tessarel

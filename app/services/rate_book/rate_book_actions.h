@@ -38,14 +38,13 @@ class RateBookActions {
   [[nodiscard]] std::string menuLabel() const;
 
   // Each does nothing (none) while the menu is locked.
-  [[nodiscard]] platform::Future<std::optional<RateBookNotice>> uploadRateBook(platform::FileSelectorClient& selector);
-  [[nodiscard]] platform::Future<std::optional<RateBookNotice>> downloadTemplate(
-      platform::FileSelectorClient& selector);
-  [[nodiscard]] platform::Future<std::optional<RateBookNotice>> exportCsv(platform::FileSelectorClient& selector);
+  [[nodiscard]] platform::Future<std::optional<ScreenNotice>> uploadRateBook(platform::FileSelectorClient& selector);
+  [[nodiscard]] platform::Future<std::optional<ScreenNotice>> downloadTemplate(platform::FileSelectorClient& selector);
+  [[nodiscard]] platform::Future<std::optional<ScreenNotice>> exportCsv(platform::FileSelectorClient& selector);
   // After the user confirmed; reloads also after a failure, so the tab shows what survived.
-  [[nodiscard]] platform::Future<RateBookNotice> deleteAll();
+  [[nodiscard]] platform::Future<ScreenNotice> deleteAll();
   // The texts of the create dialog; a blank name sends nothing.
-  [[nodiscard]] platform::Future<RateBookNotice> createProduct(RateEditorTexts texts);
+  [[nodiscard]] platform::Future<ScreenNotice> createProduct(RateEditorTexts texts);
 
  private:
   void setBusy(bool* flag, bool value);

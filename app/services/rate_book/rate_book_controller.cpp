@@ -14,9 +14,9 @@ namespace tessarel {
 namespace {
 
 // A write whose notice is always there, as one that may have none.
-platform::Future<std::optional<RateBookNotice>> always(platform::Future<RateBookNotice> work) {
-  RateBookNotice notice = co_await work;
-  co_return std::optional<RateBookNotice>(std::move(notice));
+platform::Future<std::optional<ScreenNotice>> always(platform::Future<ScreenNotice> work) {
+  ScreenNotice notice = co_await work;
+  co_return std::optional<ScreenNotice>(std::move(notice));
 }
 
 }  // namespace
@@ -70,15 +70,15 @@ void RateBookController::reload() {
   if (listing_) platform::spawn(scope(), listing_->reloadAll());
 }
 
-void RateBookController::run(std::string key, platform::Future<std::optional<RateBookNotice>> work) {
+void RateBookController::run(std::string key, platform::Future<std::optional<ScreenNotice>> work) {
   running_.insert(key);
   changed();
   spawnHeld(finishing(self<RateBookController>(), std::move(key), std::move(work)));
 }
 
 platform::Future<void> RateBookController::finishing(Self self, std::string key,
-                                                     platform::Future<std::optional<RateBookNotice>> work) {
-  const std::optional<RateBookNotice> notice = co_await work;
+                                                     platform::Future<std::optional<ScreenNotice>> work) {
+  const std::optional<ScreenNotice> notice = co_await work;
   self->running_.erase(key);
   if (notice && !notice->text.empty()) self->notices_.post(*notice);
   self->changed();

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/services/providers/screen_notice.h"
 #include "app/services/rate_book/rate_book_actions.h"
 #include "app/services/rate_book/rate_book_edits.h"
 #include "app/services/rate_book/rate_book_listing.h"
@@ -15,6 +14,7 @@
 #include "platform/state/controller_notifier.h"
 #include "platform/state/notifier_provider.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/logging/screen_notice.h"
 
 namespace tessarel {
 
@@ -64,9 +64,9 @@ class RateBookController final : public platform::ControllerNotifier {
   void serviceChanged(const std::shared_ptr<FileProcessService>& service);
   void roleChanged(const RateBookRights& rights);
   // Runs `work` as the write `key`: once at a time, its notice told when it ends.
-  void run(std::string key, platform::Future<std::optional<RateBookNotice>> work);
+  void run(std::string key, platform::Future<std::optional<ScreenNotice>> work);
   [[nodiscard]] static platform::Future<void> finishing(Self self, std::string key,
-                                                        platform::Future<std::optional<RateBookNotice>> work);
+                                                        platform::Future<std::optional<ScreenNotice>> work);
 
   bool started_ = false;
   std::shared_ptr<FileProcessService> service_;
@@ -78,7 +78,7 @@ class RateBookController final : public platform::ControllerNotifier {
   int scopeGeneration_ = 0;
   std::optional<int> productsVersion_;
   std::set<std::string> running_;
-  ScreenNotices notices_;
+  Notices<> notices_;
   platform::ProviderSubscription serviceWatch_;
   platform::ProviderSubscription roleWatch_;
   platform::ProviderSubscription versionWatch_;

@@ -196,14 +196,14 @@ void RateBookListing::resetScope() {
   changed();
 }
 
-platform::Future<std::optional<RateBookNotice>> RateBookListing::saveProduct(std::string productId) {
+platform::Future<std::optional<ScreenNotice>> RateBookListing::saveProduct(std::string productId) {
   const platform::CancellationToken owner = scope_.token();
   Product* rate = product(productId);
   const RateEditorTexts* texts = editorTexts(productId);
   if (!rate || !texts) co_return std::nullopt;
   logInfo("RateBookTab: Updating product \"" + rate->name.value_or("") + "\" (" + productId + ")");
   RateEdit edit = rateEdit(*rate, *texts);
-  if (edit.refusal) co_return RateBookNotice{UserNotificationSeverity::error, *edit.refusal};
+  if (edit.refusal) co_return ScreenNotice{UserNotificationSeverity::error, *edit.refusal};
   if (edit.changes.empty()) {
     logInfo("RateBookTab: No changes detected for product " + productId);
     co_return std::nullopt;
@@ -214,7 +214,7 @@ platform::Future<std::optional<RateBookNotice>> RateBookListing::saveProduct(std
   const std::string failure = error ? describeException(error).text : "";
   if (!failure.empty()) {
     logError("RateBookTab: Failed to update product " + productId + ": " + failure);
-    co_return RateBookNotice{UserNotificationSeverity::error, "Failed to update product: " + failure};
+    co_return ScreenNotice{UserNotificationSeverity::error, "Failed to update product: " + failure};
   }
   if (owner.isCancelled()) co_return std::nullopt;
   // The page may have been replaced meanwhile; the rate is merged only where it is still shown.
@@ -223,10 +223,10 @@ platform::Future<std::optional<RateBookNotice>> RateBookListing::saveProduct(std
     logInfo("RateBookTab: Product \"" + shown->name.value_or("") + "\" updated successfully");
   }
   changed();
-  co_return RateBookNotice{UserNotificationSeverity::success, "Product updated successfully"};
+  co_return ScreenNotice{UserNotificationSeverity::success, "Product updated successfully"};
 }
 
-platform::Future<std::optional<RateBookNotice>> RateBookListing::setProductSupplier(
+platform::Future<std::optional<ScreenNotice>> RateBookListing::setProductSupplier(
     std::string productId, std::optional<std::string> supplierId, std::optional<std::string> supplierName) {
   const platform::CancellationToken owner = scope_.token();
   Product* rate = product(productId);
@@ -238,16 +238,16 @@ platform::Future<std::optional<RateBookNotice>> RateBookListing::setProductSuppl
   const std::string failure = error ? describeException(error).text : "";
   if (!failure.empty()) {
     logError("RateBookTab: Failed to set supplier for " + productId + ": " + failure);
-    co_return RateBookNotice{UserNotificationSeverity::error, "Failed to set supplier: " + failure};
+    co_return ScreenNotice{UserNotificationSeverity::error, "Failed to set supplier: " + failure};
   }
   if (owner.isCancelled()) co_return std::nullopt;
   if (Product* shown = product(productId)) shown->updateFromJson(changes);
   co_await reloadAll();
-  co_return RateBookNotice{UserNotificationSeverity::success,
-                           supplierId ? "Attributed to " + supplierName.value_or("") : "Supplier removed"};
+  co_return ScreenNotice{UserNotificationSeverity::success,
+                         supplierId ? "Attributed to " + supplierName.value_or("") : "Supplier removed"};
 }
 
-platform::Future<RateBookNotice> RateBookListing::deleteProduct(std::string productId) {
+platform::Future<ScreenNotice> RateBookListing::deleteProduct(std::string productId) {
   const platform::CancellationToken owner = scope_.token();
   const Product* rate = product(productId);
   const std::string name = rate ? rate->name.value_or("") : "";
@@ -257,16 +257,16 @@ platform::Future<RateBookNotice> RateBookListing::deleteProduct(std::string prod
   const std::string failure = error ? describeException(error).text : "";
   if (!failure.empty()) {
     logError("RateBookTab: Failed to delete product " + productId + ": " + failure);
-    co_return RateBookNotice{UserNotificationSeverity::error, "Failed to delete product: " + failure};
+    co_return ScreenNotice{UserNotificationSeverity::error, "Failed to delete product: " + failure};
   }
   logInfo("RateBookTab: Product \"" + name + "\" deleted successfully");
-  if (owner.isCancelled()) co_return RateBookNotice{};
+  if (owner.isCancelled()) co_return ScreenNotice{};
   currentPage_ = pageAfterDeleting(currentPage_, static_cast<std::int64_t>(products_.size()), 1);
   co_await reloadAll();
-  co_return RateBookNotice{UserNotificationSeverity::success, "Product deleted successfully"};
+  co_return ScreenNotice{UserNotificationSeverity::success, "Product deleted successfully"};
 }
 
-platform::Future<RateBookNotice> RateBookListing::deleteSelected() {
+platform::Future<ScreenNotice> RateBookListing::deleteSelected() {
   const platform::CancellationToken owner = scope_.token();
   std::vector<std::string> ids;
   for (const Product& rate : products_) {
@@ -285,8 +285,8 @@ platform::Future<RateBookNotice> RateBookListing::deleteSelected() {
       logError("RateBookTab: Failed to delete product " + id + ": " + describeException(std::current_exception()).text);
     }
   }
-  const RateBookNotice notice{deleted == asked ? UserNotificationSeverity::success : UserNotificationSeverity::warning,
-                              deletedSelectionText(deleted, asked)};
+  const ScreenNotice notice{deleted == asked ? UserNotificationSeverity::success : UserNotificationSeverity::warning,
+                            deletedSelectionText(deleted, asked)};
   if (owner.isCancelled()) co_return notice;
   selectedIds_.clear();
   currentPage_ = pageAfterDeleting(currentPage_, onPage, asked);

@@ -10,19 +10,16 @@
 #include <vector>
 
 #include "app/services/api/file_process_service.h"
-#include "app/services/providers/screen_notice.h"
 #include "app/services/rate_book/rate_book_edits.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/save_queue.h"
 #include "shared/src/logging/log_level.h"
+#include "shared/src/logging/screen_notice.h"
 #include "shared/src/models/product.h"
 #include "shared/src/models/rate_book_supplier_summary.h"
 
 namespace tessarel {
-
-// What an operation tells the user, as a toast.
-using RateBookNotice = ScreenNotice;
 
 // What the rate book shows: one page of 50 rates under a search, a sort and a supplier filter, the supplier summary,
 // the editor texts, the ticked rows and the open editors. A page reply older than the newest request is dropped, so
@@ -80,13 +77,13 @@ class RateBookListing {
 
   // Saves the changed fields of a rate's editor through the save queue, and merges them into the rate once stored.
   // None when nothing changed; the editor texts stay as typed.
-  [[nodiscard]] platform::Future<std::optional<RateBookNotice>> saveProduct(std::string productId);
+  [[nodiscard]] platform::Future<std::optional<ScreenNotice>> saveProduct(std::string productId);
   // Stores the supplier chosen in the picker (none: "No supplier") and reloads; none when it did not change.
-  [[nodiscard]] platform::Future<std::optional<RateBookNotice>> setProductSupplier(
+  [[nodiscard]] platform::Future<std::optional<ScreenNotice>> setProductSupplier(
       std::string productId, std::optional<std::string> supplierId, std::optional<std::string> supplierName);
   // After the user confirmed: deletes one rate, or the ticked rates one after the other, and reloads.
-  [[nodiscard]] platform::Future<RateBookNotice> deleteProduct(std::string productId);
-  [[nodiscard]] platform::Future<RateBookNotice> deleteSelected();
+  [[nodiscard]] platform::Future<ScreenNotice> deleteProduct(std::string productId);
+  [[nodiscard]] platform::Future<ScreenNotice> deleteSelected();
 
  private:
   [[nodiscard]] platform::Future<void> startLoad();

@@ -21,8 +21,9 @@ const platform::NotifierProviderFamily<RecordDetailController, std::string> reco
 
 RecordDetailController::RecordDetailController(std::string recordId) : recordId_(std::move(recordId)) {}
 
-void RecordDetailController::showToast(UserNotificationSeverity severity, const std::string& text) {
-  if (toast_) toast_(severity, text);
+void RecordDetailController::postNotice(UserNotificationSeverity severity, std::string text) {
+  notices_.post(severity, std::move(text));
+  changed();
 }
 
 void RecordDetailController::rename(RecordItem record, std::string title) {
@@ -39,13 +40,12 @@ platform::Future<void> RecordDetailController::runRename(platform::CancellationT
   const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
   if (token.isCancelled()) co_return;
   self->renaming_ = false;
-  self->changed();
   if (failure) {
     const std::string text = describeException(failure).text;
     logError("Failed to rename recording " + record.assessmentFileId() + ": " + text);
-    self->showToast(UserNotificationSeverity::error, "Failed to rename recording: " + text);
+    self->postNotice(UserNotificationSeverity::error, "Failed to rename recording: " + text);
   } else {
-    self->showToast(UserNotificationSeverity::success, "Recording renamed");
+    self->postNotice(UserNotificationSeverity::success, "Recording renamed");
   }
 }
 
@@ -63,15 +63,14 @@ platform::Future<void> RecordDetailController::runSpeakers(platform::Cancellatio
   const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
   if (token.isCancelled()) co_return;
   self->savingSpeakers_ = false;
-  self->changed();
   if (failure) {
     logError(std::string(inlineRename ? "updateRecordSpeakerLabels (inline) failed: "
                                       : "updateRecordSpeakerLabels failed: ") +
              describeException(failure).text);
-    self->showToast(UserNotificationSeverity::error,
-                    inlineRename ? "Failed to save speaker name" : "Failed to save speaker names");
+    self->postNotice(UserNotificationSeverity::error,
+                     inlineRename ? "Failed to save speaker name" : "Failed to save speaker names");
   } else {
-    self->showToast(UserNotificationSeverity::success, inlineRename ? "Speaker name saved" : "Speaker names saved");
+    self->postNotice(UserNotificationSeverity::success, inlineRename ? "Speaker name saved" : "Speaker names saved");
   }
 }
 
@@ -98,9 +97,9 @@ platform::Future<void> RecordDetailController::runDownload(platform::Cancellatio
   self->changed();
   // A cancelled save dialog says nothing: nothing was written.
   if (failure) {
-    self->showToast(UserNotificationSeverity::error, "Download failed: " + describeException(failure).text);
+    self->postNotice(UserNotificationSeverity::error, "Download failed: " + describeException(failure).text);
   } else if (saved) {
-    self->showToast(UserNotificationSeverity::success, "Bundle downloaded");
+    self->postNotice(UserNotificationSeverity::success, "Bundle downloaded");
   }
 }
 
@@ -123,8 +122,7 @@ platform::Future<void> RecordDetailController::runGenerate(platform::Cancellatio
   if (failure) {
     const std::string text = describeException(failure).text;
     logError(kSummaryTriggerFailedLog + text);
-    self->changed();
-    self->showToast(UserNotificationSeverity::error, "Failed to start generation: " + text);
+    self->postNotice(UserNotificationSeverity::error, "Failed to start generation: " + text);
     co_return;
   }
   ++self->summariesStarted_;

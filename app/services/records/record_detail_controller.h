@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "app/services/providers/toast_sink.h"
 #include "app/services/records/record_item.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/provider_family.h"
+#include "shared/src/logging/screen_notice.h"
 
 namespace tessarel {
 
@@ -31,7 +31,8 @@ class RecordDetailController final : public platform::ControllerNotifier {
   [[nodiscard]] bool generating() const { return generating_; }
   // How many summaries were started here: a screen shows the chat (or says so) for each one it sees start.
   [[nodiscard]] int summariesStarted() const { return summariesStarted_; }
-  void setToastSink(ToastSink sink) { toast_ = std::move(sink); }
+  // The outcomes of its work not yet shown; the view bound takes them when it shows, each once.
+  [[nodiscard]] std::vector<ScreenNotice> takeNotices() { return notices_.take(); }
 
   // Stores `title` as the record's name: "Recording renamed" or "Failed to rename recording: <error>". Nothing while
   // a rename runs.
@@ -59,7 +60,8 @@ class RecordDetailController final : public platform::ControllerNotifier {
                                                           RecordDetailController* self,
                                                           std::shared_ptr<const ChatDomainAdapter> adapter,
                                                           std::string instruction);
-  void showToast(UserNotificationSeverity severity, const std::string& text);
+  // Leaves the toast and shows the controller again, so that the view bound takes it.
+  void postNotice(UserNotificationSeverity severity, std::string text);
 
   std::string recordId_;
   bool renaming_ = false;
@@ -67,7 +69,7 @@ class RecordDetailController final : public platform::ControllerNotifier {
   bool downloading_ = false;
   bool generating_ = false;
   int summariesStarted_ = 0;
-  ToastSink toast_;
+  Notices<> notices_;
 };
 
 // "recordDetailControllerProvider(<record id or file id>)".

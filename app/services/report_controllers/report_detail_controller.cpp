@@ -72,8 +72,7 @@ ReportDetailController::ReportDetailController(std::string reportId)
     : reportId_(std::move(reportId)), renamed_(std::make_shared<std::optional<Report>>()) {}
 
 ReportDetailController::~ReportDetailController() {
-  // Nothing of the screen is told any more; a title being typed is saved as a focus loss saves it.
-  toast_ = nullptr;
+  // A title being typed is saved as a focus loss saves it.
   if (!state_.isEditingName || !renames_) return;
   if (std::optional<std::string> name = nameToSave()) renames_->put(reportId_, std::move(*name));
 }
@@ -110,8 +109,9 @@ void ReportDetailController::start() {
   platform::spawn(scope(), loadReport());
 }
 
-void ReportDetailController::showToast(UserNotificationSeverity severity, const std::string& text) {
-  if (toast_) toast_(severity, text);
+void ReportDetailController::postNotice(UserNotificationSeverity severity, std::string text) {
+  notices_.post(severity, std::move(text));
+  changed();
 }
 
 void ReportDetailController::putIntoList(const std::shared_ptr<Report>& report) {
@@ -142,7 +142,7 @@ platform::Future<void> ReportDetailController::runLoad(ReportDetailController* s
     const std::string error = describeException(failure).text;
     logError(kReportLoadFailedLog + error);
     if (state.report)
-      self->showToast(UserNotificationSeverity::error, "Could not load report: " + reportsHubErrorText(failure));
+      self->postNotice(UserNotificationSeverity::error, "Could not load report: " + reportsHubErrorText(failure));
     state.loadError = kReportLoadFailedText;
     state.isLoading = false;
     self->changed();
@@ -283,8 +283,8 @@ platform::Future<void> ReportDetailController::runStart(ReportDetailController* 
   self->state_.isStarting = false;
   if (failure) {
     logError(kReportEmptyStartFailedLog + describeException(failure).text);
-    self->changed();
-    self->showToast(UserNotificationSeverity::error, "Could not start this report: " + describeException(failure).text);
+    self->postNotice(UserNotificationSeverity::error,
+                     "Could not start this report: " + describeException(failure).text);
     co_return;
   }
   self->state_.startChoice.reset();
@@ -330,16 +330,14 @@ platform::Future<void> ReportDetailController::runRename(ReportDetailController*
   ReportDetailState& state = self->state_;
   state.isSavingName = false;
   if (failure) {
-    self->changed();
-    self->showToast(UserNotificationSeverity::error, "Failed to save name: " + reportsHubErrorText(failure));
+    self->postNotice(UserNotificationSeverity::error, "Failed to save name: " + reportsHubErrorText(failure));
     co_return;
   }
   if (*self->renamed_) {
     state.report = std::make_shared<Report>(**self->renamed_);
     state.nameText = reportDetailControllerTrimmedName(state.report);
   }
-  self->changed();
-  self->showToast(UserNotificationSeverity::success, "Report name saved.");
+  self->postNotice(UserNotificationSeverity::success, "Report name saved.");
 }
 
 platform::Future<void> ReportDetailController::saveName(platform::Ref ref, std::string reportId, std::string name,
@@ -393,9 +391,9 @@ platform::Future<void> ReportDetailController::runPdfDownload(ReportDetailContro
   self->changed();
   if (failure) {
     logError(kReportPdfFailedLog + describeException(failure).text);
-    self->showToast(UserNotificationSeverity::error, "Could not download the report PDF.");
+    self->postNotice(UserNotificationSeverity::error, "Could not download the report PDF.");
   } else {
-    self->showToast(UserNotificationSeverity::success, "Report downloaded");
+    self->postNotice(UserNotificationSeverity::success, "Report downloaded");
   }
 }
 
@@ -428,7 +426,7 @@ platform::Future<bool> ReportDetailController::runDelete(ReportDetailController*
     co_return true;
   }
   logError(kReportWorkspaceDeleteFailedLog + describeException(failure).text);
-  self->showToast(UserNotificationSeverity::error, "Could not delete the report.");
+  self->postNotice(UserNotificationSeverity::error, "Could not delete the report.");
   co_return false;
 }
 
@@ -471,10 +469,10 @@ platform::Future<void> ReportDetailController::runPick(ReportDetailController* s
   if (token.isCancelled() || (failure && platform::isCancellation(failure))) co_return;
   if (failure) {
     logError(kReportAttachFailedLog + describeException(failure).text);
-    self->showToast(UserNotificationSeverity::error, "Could not add files to the report.");
+    self->postNotice(UserNotificationSeverity::error, "Could not add files to the report.");
     co_return;
   }
-  if (!picked.rejected.empty()) self->showToast(UserNotificationSeverity::warning, picked.rejectionMessage());
+  if (!picked.rejected.empty()) self->postNotice(UserNotificationSeverity::warning, picked.rejectionMessage());
   if (picked.accepted.empty()) co_return;
   platform::Future<std::vector<ReportUploadCandidate>> checking =
       withinLimit(self, std::move(picked.accepted), false, token);
@@ -497,7 +495,7 @@ platform::Future<void> ReportDetailController::runDrop(ReportDetailController* s
   for (std::string& path : paths) files.emplace_back(std::move(path));
   UploadFileFilterResult<PlatformFile> filtered =
       SupportedFilePicker::filter<PlatformFile>(std::move(files), [](const PlatformFile& file) { return file.name(); });
-  if (!filtered.rejected.empty()) self->showToast(UserNotificationSeverity::warning, filtered.rejectionMessage());
+  if (!filtered.rejected.empty()) self->postNotice(UserNotificationSeverity::warning, filtered.rejectionMessage());
   if (filtered.accepted.empty()) co_return;
   platform::Future<std::vector<ReportUploadCandidate>> checking =
       withinLimit(self, std::move(filtered.accepted), true, token);
@@ -521,7 +519,7 @@ platform::Future<std::vector<ReportUploadCandidate>> ReportDetailController::wit
     }
     if (token.isCancelled()) co_return candidates;
     if (const std::optional<std::string> tooLarge = oversizedReportFileText(file.name(), bytes)) {
-      self->showToast(UserNotificationSeverity::warning, *tooLarge);
+      self->postNotice(UserNotificationSeverity::warning, *tooLarge);
       continue;
     }
     std::optional<std::string> extension;
@@ -598,12 +596,12 @@ platform::Future<void> ReportDetailController::runUpload(ReportDetailController*
   throwIfTakenOver(token, failure);
   if (failure) {
     logError(kReportAttachFailedLog + describeException(failure).text);
-    self->showToast(UserNotificationSeverity::error, "Could not add files to the report.");
+    self->postNotice(UserNotificationSeverity::error, "Could not add files to the report.");
   } else {
     if (const std::size_t uploaded = documents.size() + images.size(); uploaded > 0) {
-      self->showToast(UserNotificationSeverity::success, uploadedFilesText(uploaded, "."));
+      self->postNotice(UserNotificationSeverity::success, uploadedFilesText(uploaded, "."));
     }
-    if (failed > 0) self->showToast(UserNotificationSeverity::error, reportFilesFailedText(failed));
+    if (failed > 0) self->postNotice(UserNotificationSeverity::error, reportFilesFailedText(failed));
   }
   self->endFileAction();
 }
@@ -636,9 +634,9 @@ platform::Future<void> ReportDetailController::runAttachExisting(ReportDetailCon
   throwIfTakenOver(token, failure);
   if (failure) {
     logError(kReportAttachExistingFailedLog + describeException(failure).text);
-    self->showToast(UserNotificationSeverity::error, "Could not add files to the report.");
+    self->postNotice(UserNotificationSeverity::error, "Could not add files to the report.");
   } else {
-    self->showToast(UserNotificationSeverity::success, reportFilesAddedText(fileIds.size()));
+    self->postNotice(UserNotificationSeverity::success, reportFilesAddedText(fileIds.size()));
   }
   self->endFileAction();
 }
@@ -668,9 +666,9 @@ platform::Future<void> ReportDetailController::runDetach(ReportDetailController*
   throwIfTakenOver(token, failure);
   if (failure) {
     logError(kReportDetachFailedLog + describeException(failure).text);
-    self->showToast(UserNotificationSeverity::error, "Could not remove the file.");
+    self->postNotice(UserNotificationSeverity::error, "Could not remove the file.");
   } else {
-    self->showToast(UserNotificationSeverity::success, "File removed from report.");
+    self->postNotice(UserNotificationSeverity::success, "File removed from report.");
   }
   self->endFileAction();
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/services/providers/report_starter_option.h"
-#include "app/services/providers/toast_sink.h"
 #include "platform/async/future.h"
 #include "platform/async/save_queue.h"
 #include "platform/router/navigator.h"
@@ -15,6 +14,7 @@
 #include "platform/state/provider_family.h"
 #include "platform/state/provider_subscription.h"
 #include "shared/src/logging/log_level.h"
+#include "shared/src/logging/screen_notice.h"
 
 namespace tessarel {
 
@@ -92,7 +92,7 @@ enum class ReportLane {
 [[nodiscard]] std::string reportSessionKey(const std::string& reportId);
 
 // The report workspace's loading, format conversion, rename, start, PDF download, delete and files, without a window:
-// the screen (and every view of the workspace bound to it) shows the state, the toasts go to its sink. Every report
+// the screen (and every view of the workspace bound to it) shows the state, its toasts wait as notices. Every report
 // it receives also goes into the report list. It lives in the provider container, one per report id
 // (reportDetailControllerProvider), so a view rebuilt while its work runs finds it busy with its drafts; a request it
 // started keeps it until the request ends, and a reply that comes after a newer load started is dropped without a
@@ -105,8 +105,8 @@ class ReportDetailController final : public platform::ControllerNotifier {
 
   [[nodiscard]] const ReportDetailState& state() const { return state_; }
   [[nodiscard]] const std::string& reportId() const { return reportId_; }
-  // Where the toasts go from now on; the view shown last sets it.
-  void setToastSink(ToastSink sink) { toast_ = std::move(sink); }
+  // The outcomes of its work not yet shown; the view bound takes them when it shows, each once.
+  [[nodiscard]] std::vector<ScreenNotice> takeNotices() { return notices_.take(); }
   // How many times the workspace was asked to show the assistant's conversation (a start handed a description to
   // it); a view that shows the chat on a phone follows the count.
   [[nodiscard]] int chatReveals() const { return chatReveals_; }
@@ -211,13 +211,14 @@ class ReportDetailController final : public platform::ControllerNotifier {
   [[nodiscard]] static platform::Future<void> runStart(ReportDetailController* self,
                                                        std::shared_ptr<const Report> report, ReportStarterOption option,
                                                        std::string description, platform::CancellationToken token);
-  void showToast(UserNotificationSeverity severity, const std::string& text);
+  // Leaves the toast and shows the controller again, so that the view bound takes it.
+  void postNotice(UserNotificationSeverity severity, std::string text);
   // The rename queue, made at the first rename: it needs the container.
   [[nodiscard]] RenameQueue& renames();
 
   std::string reportId_;
   ReportDetailState state_;
-  ToastSink toast_;
+  Notices<> notices_;
   int chatReveals_ = 0;
   bool started_ = false;
   platform::ProviderSubscription versionWatch_;

@@ -298,16 +298,14 @@ platform::Future<void> ReportSettingsController::runApply(ReportSettingsControll
   if (failure) {
     logError(kReportSettingsApplyFailedLog + describeException(failure).text);
     self->state_.applying = false;
-    self->changed();
-    self->showToast(UserNotificationSeverity::error, "Failed to apply changes: " + describeException(failure).text);
+    self->postNotice(UserNotificationSeverity::error, "Failed to apply changes: " + describeException(failure).text);
     co_return;
   }
   self->state_.applying = false;
   self->state_.stagedLogoId.reset();
   self->state_.stagedTemplate = nullptr;
-  self->changed();
-  self->showToast(UserNotificationSeverity::success,
-                  delegated ? "Asking the assistant to update the report." : "Report appearance updated.");
+  self->postNotice(UserNotificationSeverity::success,
+                   delegated ? "Asking the assistant to update the report." : "Report appearance updated.");
 }
 
 platform::Future<bool> ReportSettingsController::delegateBodyChange(
@@ -392,16 +390,17 @@ platform::Future<void> ReportSettingsController::runAssessmentChange(ReportSetti
   if (failure) {
     logError((attaching ? kReportSettingsAttachFailedLog : kReportSettingsDetachFailedLog) +
              describeException(failure).text);
-    self->showToast(UserNotificationSeverity::error,
-                    (attaching ? "Failed to attach assessment: " : "Failed to detach assessment: ") +
-                        describeException(failure).text);
+    self->postNotice(UserNotificationSeverity::error,
+                     (attaching ? "Failed to attach assessment: " : "Failed to detach assessment: ") +
+                         describeException(failure).text);
     co_return;
   }
-  self->showToast(UserNotificationSeverity::success, attaching ? "Assessment attached." : "Assessment detached.");
+  self->postNotice(UserNotificationSeverity::success, attaching ? "Assessment attached." : "Assessment detached.");
 }
 
-void ReportSettingsController::showToast(UserNotificationSeverity severity, const std::string& text) {
-  if (toast_) toast_(severity, text);
+void ReportSettingsController::postNotice(UserNotificationSeverity severity, std::string text) {
+  notices_.post(severity, std::move(text));
+  changed();
 }
 
 }  // namespace tessarel

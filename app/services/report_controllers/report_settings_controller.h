@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/providers/toast_sink.h"
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/provider_family.h"
 #include "shared/src/logging/log_level.h"
+#include "shared/src/logging/screen_notice.h"
 #include "shared/src/models/report_template.h"
 
 namespace tessarel {
@@ -66,10 +66,10 @@ struct ReportSettingsState {
   std::string assessmentQuery;
 };
 
-// The settings tab's staging, apply and assessment link without a window: the tab draws the state, the toasts go to
-// its sink. The server is updated before the agent is asked, so both see the new style and logo. One per report id in
-// the provider container (reportSettingsControllerProvider), so a tab built again finds what was staged and a change
-// that runs; a change that runs keeps it until it ends. Main loop only.
+// The settings tab's staging, apply and assessment link without a window: the tab draws the state, the toasts wait
+// as its notices. The server is updated before the agent is asked, so both see the new style and logo. One per report
+// id in the provider container (reportSettingsControllerProvider), so a tab built again finds what was staged and a
+// change that runs; a change that runs keeps it until it ends. Main loop only.
 class ReportSettingsController final : public platform::ControllerNotifier {
  public:
   explicit ReportSettingsController(std::string reportId);
@@ -77,7 +77,8 @@ class ReportSettingsController final : public platform::ControllerNotifier {
   [[nodiscard]] const ReportSettingsState& state() const { return state_; }
   [[nodiscard]] const std::string& reportId() const { return reportId_; }
   [[nodiscard]] const std::shared_ptr<const Report>& report() const { return report_; }
-  void setToastSink(ToastSink sink) { toast_ = std::move(sink); }
+  // The outcomes of its work not yet shown; the view bound takes them when it shows, each once.
+  [[nodiscard]] std::vector<ScreenNotice> takeNotices() { return notices_.take(); }
   // How many times an apply asked for the assistant's conversation to show; the workspace on a phone follows it.
   [[nodiscard]] int chatReveals() const { return chatReveals_; }
   // The workspace's record of the report, at first and after each reload; the staged values stay.
@@ -117,12 +118,13 @@ class ReportSettingsController final : public platform::ControllerNotifier {
   [[nodiscard]] static platform::Future<void> runAssessmentChange(ReportSettingsController* self,
                                                                   std::optional<std::string> assessmentId,
                                                                   platform::CancellationToken token);
-  void showToast(UserNotificationSeverity severity, const std::string& text);
+  // Leaves the toast and shows the controller again, so that the view bound takes it.
+  void postNotice(UserNotificationSeverity severity, std::string text);
 
   std::string reportId_;
   std::shared_ptr<const Report> report_;
   ReportSettingsState state_;
-  ToastSink toast_;
+  Notices<> notices_;
   int chatReveals_ = 0;
 };
 

@@ -93,9 +93,10 @@ platform::Future<ReportActionOutcome> ReportSnippetsController::run(ReportSnippe
     if (change == Change::remove) outcome = {true, "Version deleted"};
     if (change == Change::create) outcome = {true, ""};
   }
-  if (self->toast_ && !outcome.toast.empty()) {
-    self->toast_(outcome.succeeded ? UserNotificationSeverity::success : UserNotificationSeverity::error,
-                 outcome.toast);
+  if (!outcome.toast.empty()) {
+    self->notices_.post(outcome.succeeded ? UserNotificationSeverity::success : UserNotificationSeverity::error,
+                        outcome.toast);
+    self->changed();
   }
   co_return outcome;
 }

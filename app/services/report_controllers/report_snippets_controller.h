@@ -4,17 +4,17 @@
 #include <string>
 
 #include "app/services/api/report_snippets_api.h"
-#include "app/services/providers/toast_sink.h"
 #include "app/services/report_controllers/reports_hub_controller.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/notifier_provider.h"
+#include "shared/src/logging/screen_notice.h"
 #include "shared/src/models/report_snippet.h"
 
 namespace tessarel {
 
-// The snippet library's changes without a window: the library and the editor show which run, the toasts go to the
-// sink. Each success moves reportSnippetsVersionProvider, so the library fetches again; a failure is logged and
+// The snippet library's changes without a window: the library and the editor show which run, the toasts wait as
+// its notices. Each success moves reportSnippetsVersionProvider, so the library fetches again; a failure is logged and
 // answered with its toast, and nothing is refreshed. It lives in the provider container
 // (reportSnippetsControllerProvider) while a view of the library binds it, so a row or an editor built again finds a
 // change that runs; a change keeps it until it ended. Main loop only.
@@ -24,7 +24,8 @@ class ReportSnippetsController final : public platform::ControllerNotifier {
   [[nodiscard]] bool isBusy(const std::string& snippetId) const { return busySnippets_.contains(snippetId); }
   // A version is being created.
   [[nodiscard]] bool creating() const { return creating_; }
-  void setToastSink(ToastSink sink) { toast_ = std::move(sink); }
+  // The outcomes of its work not yet shown; the view bound takes them when it shows, each once.
+  [[nodiscard]] std::vector<ScreenNotice> takeNotices() { return notices_.take(); }
 
   // "<label> is now the default"; "Could not set the default: " with the error. Nothing while a change of it runs.
   [[nodiscard]] platform::Future<ReportActionOutcome> setDefault(ReportSnippet snippet);
@@ -44,7 +45,7 @@ class ReportSnippetsController final : public platform::ControllerNotifier {
 
   std::set<std::string> busySnippets_;
   bool creating_ = false;
-  ToastSink toast_;
+  Notices<> notices_;
 };
 
 // The library's controller while a view of the library binds it: "reportSnippetsControllerProvider".

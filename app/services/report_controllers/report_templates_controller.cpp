@@ -23,8 +23,9 @@ void rethrowIfCancelled(const platform::CancellationToken& token, const std::exc
 const platform::NotifierProvider<ReportTemplatesController> reportTemplatesControllerProvider =
     platform::NotifierProvider<ReportTemplatesController>("reportTemplatesControllerProvider").autoDispose();
 
-void ReportTemplatesController::showToast(UserNotificationSeverity severity, const std::string& text) {
-  if (toast_) toast_(severity, text);
+void ReportTemplatesController::postNotice(UserNotificationSeverity severity, std::string text) {
+  notices_.post(severity, std::move(text));
+  changed();
 }
 
 platform::Future<ReportActionOutcome> ReportTemplatesController::deleteTemplate(ReportTemplate value) {
@@ -54,11 +55,11 @@ platform::Future<ReportActionOutcome> ReportTemplatesController::runDelete(Repor
   if (failure) {
     const std::string text = describeException(failure).text;
     logError("Delete template failed: " + text);
-    self->showToast(UserNotificationSeverity::error, "Could not delete template: " + text);
+    self->postNotice(UserNotificationSeverity::error, "Could not delete template: " + text);
     co_return ReportActionOutcome{false, "Could not delete template: " + text};
   }
   self->container().notifier(reportTemplatesVersionProvider).update([](int& count) { ++count; });
-  self->showToast(UserNotificationSeverity::success, "Template deleted");
+  self->postNotice(UserNotificationSeverity::success, "Template deleted");
   co_return ReportActionOutcome{true, "Template deleted"};
 }
 
@@ -109,11 +110,11 @@ platform::Future<std::optional<ReportTemplate>> ReportTemplatesController::runSa
   self->changed();
   if (failure) {
     logError("Save template failed: " + describeException(failure).text);
-    self->showToast(UserNotificationSeverity::error, "Could not save template: " + describeException(failure).text);
+    self->postNotice(UserNotificationSeverity::error, "Could not save template: " + describeException(failure).text);
     co_return std::nullopt;
   }
   self->container().notifier(reportTemplatesVersionProvider).update([](int& count) { ++count; });
-  self->showToast(UserNotificationSeverity::success, created ? "Template created" : "Template updated");
+  self->postNotice(UserNotificationSeverity::success, created ? "Template created" : "Template updated");
   co_return attempt.get();
 }
 

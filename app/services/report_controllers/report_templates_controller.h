@@ -9,11 +9,11 @@
 #include <set>
 
 #include "app/services/api/report_templates_api.h"
-#include "app/services/providers/toast_sink.h"
 #include "app/services/report_controllers/reports_hub_controller.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/notifier_provider.h"
+#include "shared/src/logging/screen_notice.h"
 #include "shared/src/models/report_template.h"
 
 namespace tessarel {
@@ -23,14 +23,15 @@ namespace tessarel {
 void rethrowIfCancelled(const platform::CancellationToken& token, const std::exception_ptr& failure);
 
 // The template library's flows without a window: saving and deleting a template and loading the render layouts
-// before the editor opens; the library and the editor show which write runs, the toasts go to the sink. It lives in
+// before the editor opens; the library and the editor show which write runs, the toasts wait as notices. It lives in
 // the provider container (reportTemplatesControllerProvider) while a view of the library binds it, so a row or an
 // editor built again finds a write that runs; a write keeps it until it ended. Main loop only.
 class ReportTemplatesController final : public platform::ControllerNotifier {
  public:
   [[nodiscard]] bool isDeleting(const std::string& templateId) const { return deleting_.contains(templateId); }
   [[nodiscard]] bool saving() const { return saving_; }
-  void setToastSink(ToastSink sink) { toast_ = std::move(sink); }
+  // The outcomes of its work not yet shown; the view bound takes them when it shows, each once.
+  [[nodiscard]] std::vector<ScreenNotice> takeNotices() { return notices_.take(); }
 
   // DELETE, then one more on reportTemplatesVersionProvider: "Template deleted"; a failure is logged as
   // "Delete template failed: " and answered "Could not delete template: " with the error, the count unchanged, as
@@ -54,11 +55,12 @@ class ReportTemplatesController final : public platform::ControllerNotifier {
                                                                                std::optional<std::string> templateId,
                                                                                ReportTemplateInput input,
                                                                                platform::CancellationToken token);
-  void showToast(UserNotificationSeverity severity, const std::string& text);
+  // Leaves the toast and shows the controller again, so that the view bound takes it.
+  void postNotice(UserNotificationSeverity severity, std::string text);
 
   std::set<std::string> deleting_;
   bool saving_ = false;
-  ToastSink toast_;
+  Notices<> notices_;
 };
 
 // The library's controller while a view of the library binds it: "reportTemplatesControllerProvider".

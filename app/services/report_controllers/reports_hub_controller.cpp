@@ -41,8 +41,9 @@ std::string reportsHubErrorText(const std::exception_ptr& error) {
 const platform::NotifierProvider<ReportsHubController> reportsHubControllerProvider =
     platform::NotifierProvider<ReportsHubController>("reportsHubControllerProvider").autoDispose();
 
-void ReportsHubController::showToast(UserNotificationSeverity severity, const std::string& text) {
-  if (toast_) toast_(severity, text);
+void ReportsHubController::postNotice(UserNotificationSeverity severity, std::string text) {
+  notices_.post(severity, std::move(text));
+  changed();
 }
 
 void ReportsHubController::setSearchText(std::string text) {
@@ -123,7 +124,7 @@ platform::Future<ReportCreationOutcome> ReportsHubController::runCreate(ReportsH
   if (outcome.report) {
     hub.go(reportLocation(outcome.report->id.value_or("")), outcome.report);
   } else if (outcome.errorToast) {
-    self->showToast(UserNotificationSeverity::error, *outcome.errorToast);
+    self->postNotice(UserNotificationSeverity::error, *outcome.errorToast);
   }
   co_return outcome;
 }
@@ -145,8 +146,8 @@ platform::Future<ReportActionOutcome> ReportsHubController::endCardAction(Report
   self->changed();
   if (failure) std::rethrow_exception(failure);
   const ReportActionOutcome outcome = action.get();
-  self->showToast(outcome.succeeded ? UserNotificationSeverity::success : UserNotificationSeverity::error,
-                  outcome.toast);
+  self->postNotice(outcome.succeeded ? UserNotificationSeverity::success : UserNotificationSeverity::error,
+                   outcome.toast);
   co_return outcome;
 }
 

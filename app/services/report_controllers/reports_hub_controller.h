@@ -9,11 +9,11 @@
 
 #include "app/services/providers/report_starter_option.h"
 #include "app/services/providers/report_status_filter.h"
-#include "app/services/providers/toast_sink.h"
 #include "platform/async/future.h"
 #include "platform/router/navigator.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/notifier_provider.h"
+#include "shared/src/logging/screen_notice.h"
 
 namespace tessarel {
 
@@ -50,15 +50,15 @@ struct ReportActionOutcome {
 };
 
 // The hub's loading, creation and card actions, without a window: the hub and its cards show the state, the toasts
-// go to its sink. It lives in the provider container (reportsHubControllerProvider) while a view of the hub binds it,
-// so a hub, a card or a top bar built again finds a creation or a card action that runs; such a write keeps it until
-// it ended. Main loop only.
+// wait as its notices. It lives in the provider container (reportsHubControllerProvider) while a view of the hub binds
+// it, so a hub, a card or a top bar built again finds a creation or a card action that runs; such a write keeps it
+// until it ended. Main loop only.
 class ReportsHubController final : public platform::ControllerNotifier {
  public:
   [[nodiscard]] const ReportsHubState& state() const { return state_; }
   [[nodiscard]] bool isBusy(const std::string& reportId) const { return state_.busyReports.contains(reportId); }
-  // Where the toasts go from now on; the hub shown last sets it.
-  void setToastSink(ToastSink sink) { toast_ = std::move(sink); }
+  // The outcomes of its work not yet shown; the view bound takes them when it shows, each once.
+  [[nodiscard]] std::vector<ScreenNotice> takeNotices() { return notices_.take(); }
 
   void setSearchText(std::string text);
   void setStatusFilter(ReportStatusFilter filter);
@@ -104,10 +104,11 @@ class ReportsHubController final : public platform::ControllerNotifier {
                                                                            std::string reportId,
                                                                            platform::Future<ReportActionOutcome> action,
                                                                            platform::CancellationToken token);
-  void showToast(UserNotificationSeverity severity, const std::string& text);
+  // Leaves the toast and shows the controller again, so that the view bound takes it.
+  void postNotice(UserNotificationSeverity severity, std::string text);
 
   ReportsHubState state_;
-  ToastSink toast_;
+  Notices<> notices_;
 };
 
 // The hub's controller while a view of the hub binds it: "reportsHubControllerProvider".

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/services/providers/screen_notice.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/provider_family.h"
+#include "shared/src/logging/screen_notice.h"
 
 namespace tessarel {
 
@@ -31,7 +31,7 @@ class AssessmentTeamController final : public platform::ControllerNotifier {
 
   std::string assessmentId_;
   bool copying_ = false;
-  ScreenNotices notices_;
+  Notices<> notices_;
 };
 
 extern const platform::NotifierProviderFamily<AssessmentTeamController, std::string> assessmentTeamControllerProvider;

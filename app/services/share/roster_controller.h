@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/services/providers/screen_notice.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/provider_family.h"
+#include "shared/src/logging/screen_notice.h"
 #include "shared/src/models/role.h"
 #include "shared/src/models/share_invite.h"
 
@@ -138,7 +138,7 @@ class RosterController final : public platform::ControllerNotifier {
   bool adding_ = false;
   bool inviting_ = false;
   std::uint64_t cleared_ = 0;
-  ScreenNotices notices_;
+  Notices<> notices_;
 };
 
 extern const platform::NotifierProviderFamily<RosterController, std::string> rosterControllerProvider;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/services/providers/screen_notice.h"
 #include "app/services/share/share_commit_controller.h"
 #include "app/services/share/share_sections.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/provider_family.h"
 #include "shared/src/logging/log_level.h"
+#include "shared/src/logging/screen_notice.h"
 
 namespace tessarel {
 
@@ -96,7 +96,7 @@ class ShareDialogController final : public platform::ControllerNotifier {
   std::string message_;
   bool copying_ = false;
   bool done_ = false;
-  ScreenNotices notices_;
+  Notices<> notices_;
   ShareLinkMode mode_ = ShareLinkMode::restricted;
   std::optional<std::string> publicLink_;
   std::optional<std::string> restrictedLink_;

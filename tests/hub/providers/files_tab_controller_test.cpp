@@ -134,7 +134,7 @@ TEST_F(FilesTabControllerTest, AFailedFileIsCountedAndTheOthersStillGoUpOneAfter
   EXPECT_EQ(controller->takeNotices(),
             (std::vector<ControllerNotice>{
                 {.severity = tessarel::UserNotificationSeverity::success, .text = "Uploaded 2 files."},
-                {.text = "1 file failed to upload."}}))
+                {.severity = tessarel::UserNotificationSeverity::error, .text = "1 file failed to upload."}}))
       << "one toast for each outcome of the batch";
   EXPECT_EQ(registered(kProjectFiles), (std::vector<std::string>{"plan.pdf", "refused.pdf", "photo.jpg"}));
   EXPECT_GE(backend_.requestCount("GET", kProjectFiles), 1) << "the list refreshes after the batch";
@@ -153,7 +153,9 @@ TEST_F(FilesTabControllerTest, InIssueScopeAnUploadAttachesToTheScopeIssueAndAtt
   attachStatus = 500;
   EXPECT_EQ(runUntilComplete(project->attachExisting({document("a1"), document("a2")})), std::optional<bool>(false));
   EXPECT_FALSE(project->busy());
-  EXPECT_EQ(project->takeNotices(), std::vector<ControllerNotice>{{.text = "Could not attach the selected files."}});
+  EXPECT_EQ(project->takeNotices(),
+            (std::vector<ControllerNotice>{{.severity = tessarel::UserNotificationSeverity::error,
+                                            .text = "Could not attach the selected files."}}));
 }
 
 }  // namespace

@@ -128,6 +128,7 @@ ReportSettingsTab::ReportSettingsTab(platform::ProviderContainer& container, std
   controller_ = &platform::bindController(
       *this, container_, reportSettingsControllerProvider(report->id.value_or("")),
       [this](ReportSettingsController& work) {
+        for (const ScreenNotice& notice : work.takeNotices()) showNoticeToast(*this, notice);
         if (std::exchange(shownChatReveals_, work.chatReveals()) != work.chatReveals() && onOpenMobileChat_) {
           onOpenMobileChat_();
         }
@@ -154,7 +155,6 @@ ReportSettingsTab::ReportSettingsTab(platform::ProviderContainer& container, std
   pack_start(applyBar_, Gtk::PACK_SHRINK);
   show_all();
 
-  controller_->setToastSink(toastSinkOf(*this));
   platform::bindProvider(logoSection_, container_, brandLogosProvider, [this](const auto&) { scheduleRefresh(); });
   platform::bindProvider(appearanceSection_, container_, reportTemplatesProvider,
                          [this](const auto&) { scheduleRefresh(); });

@@ -393,7 +393,7 @@ RateBookTab::~RateBookTab() = default;
 void RateBookTab::controllerChanged(RateBookController& controller) {
   if (!controller_) scopeShown_ = controller.scopeGeneration();
   controller_ = &controller;
-  for (const RateBookNotice& notice : controller.takeNotices()) {
+  for (const ScreenNotice& notice : controller.takeNotices()) {
     showToast(*this, notice.text, ToastOptions{.severity = notice.severity});
   }
   if (search_ && scopeShown_ != controller.scopeGeneration()) {

@@ -69,7 +69,7 @@ platform::Future<void> FilesDownloader::zipping(platform::FileSelectorClient* se
     items.push_back({std::move(item.name), browserDownloadSource(item.object, owner)});
   }
   ArchiveDownloadService service(*selector);
-  std::optional<FilesNotice> notice;
+  std::optional<ScreenNotice> notice;
   try {
     platform::Future<ArchiveDownloadResult> downloading = service.downloadAsZip(plan.archiveName, std::move(items));
     const ArchiveDownloadResult result = co_await downloading;
@@ -90,7 +90,7 @@ platform::Future<void> FilesDownloader::saving(platform::FileSelectorClient* sel
   if (!object) co_return;
   if (state->notify) state->notify(filesPreparingDownloadNotice());
   DocumentDownloadService service(*selector);
-  std::optional<FilesNotice> notice;
+  std::optional<ScreenNotice> notice;
   try {
     platform::Future<bool> downloading = service.downloadDocument(browserDownloadSource(object, owner));
     (void)co_await downloading;

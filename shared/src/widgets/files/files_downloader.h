@@ -25,7 +25,7 @@ struct DownloadSource;
 // changes, once `owner` (the view's scope) is cancelled. At most one archive is built at a time. Main loop only.
 class FilesDownloader {
  public:
-  using Notify = std::function<void(const FilesNotice&)>;
+  using Notify = std::function<void(const ScreenNotice&)>;
 
   FilesDownloader(platform::FileSelectorClient& selector, platform::CancellationToken owner, Notify notify);
 

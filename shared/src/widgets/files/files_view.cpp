@@ -136,7 +136,7 @@ FilesView::FilesView(platform::ProviderContainer& container, FilesViewOptions op
   platform::FileSelectorClient* selector = options_.selector ? options_.selector : InstalledFileSelector::get();
   if (selector) {
     downloader_ = std::make_unique<FilesDownloader>(*selector, scope_.token(),
-                                                    [this](const FilesNotice& notice) { notify(notice); });
+                                                    [this](const ScreenNotice& notice) { notify(notice); });
     downloader_->setOnDownloadingChanged([this] { rebuildLater(); });
   }
   overlay_ = Gtk::make_managed<Gtk::Overlay>();
@@ -376,14 +376,12 @@ void FilesView::searchChanged() {
   controller_->typeSearch(text);
 }
 
-void FilesView::notify(const FilesNotice& notice) {
+void FilesView::notify(const ScreenNotice& notice) {
   if (options_.callbacks.onMessage) {
-    options_.callbacks.onMessage(notice.text, notice.isError);
+    options_.callbacks.onMessage(notice.text, notice.severity == UserNotificationSeverity::error);
     return;
   }
-  showToast(*this, notice.text,
-            {.severity = notice.isError ? UserNotificationSeverity::error : UserNotificationSeverity::info,
-             .name = "files_toast"});
+  showToast(*this, notice.text, {.severity = notice.severity, .name = "files_toast"});
 }
 
 void FilesView::rebuildLater() {
@@ -399,7 +397,7 @@ void FilesView::rebuild() {
   rebuildDue_ = false;
   ++rebuilds_;
   // The outcomes of the browser's work show in the view there when they come.
-  for (const FilesNotice& notice : controller_->takeNotices()) notify(notice);
+  for (const ScreenNotice& notice : controller_->takeNotices()) notify(notice);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const double width = layoutWidth();
   layoutKey_ = filesLayoutKey(width, state().viewMode());

@@ -102,7 +102,7 @@ class FilesView : public Gtk::Box {
   void rebuild();
   void rebuildLater();
   void searchChanged();
-  void notify(const FilesNotice& notice);
+  void notify(const ScreenNotice& notice);
   void downloadSelection();
   void refresh();
   [[nodiscard]] double layoutWidth() const;

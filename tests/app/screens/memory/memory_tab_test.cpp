@@ -546,7 +546,7 @@ TEST_F(MemoryTabTest, AHoverPreviewShowsOncePerCardAndGoesOnLeaveOrWithTheCard) 
   ASSERT_TRUE(waitFor([this] { return sent("GET", kMemoryTabList) >= 2 && find("memory_hover_preview") == nullptr; }));
 }
 
-TEST_F(MemoryTabTest, ASaveThatEndsAfterTheTabWentStillClosesItsPageAndSaysSo) {
+TEST_F(MemoryTabTest, ASaveThatEndsAfterTheTabWentStillClosesItsPageAndIsStoredOnce) {
   show(MemoryScope::user, std::nullopt);
   ASSERT_TRUE(waitFor([this] { return cardNames().size() == 3; }));
   test::FakeHold hold;
@@ -561,8 +561,10 @@ TEST_F(MemoryTabTest, ASaveThatEndsAfterTheTabWentStillClosesItsPageAndSaysSo) {
   static_cast<Gtk::Container&>(*overlay_).remove(*tab_);
   settle();
   hold.release();
-  ASSERT_TRUE(waitFor([this] { return toasted("Memory updated."); }));
-  EXPECT_EQ(editor(), nullptr);
+  ASSERT_TRUE(waitFor([this] { return editor() == nullptr; }));
+  settle();
+  // With no tab bound when the answer came, its outcome went with the tab's controller.
+  EXPECT_FALSE(toasted("Memory updated."));
   EXPECT_EQ(sent("PUT", std::string(kMemoryTabItem) + "mem-roof-materials"), 1U);
 }
 

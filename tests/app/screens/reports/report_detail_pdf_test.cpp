@@ -59,15 +59,20 @@ class ReportDetailPdfTest : public test::ProvidersTest {
     host_.registerPlugin(file_selector_plugin_register_with_registrar);
     backend_.respond("GET", "/go-api/reports", 200, R"({"userRoles":[]})");
     backend_.respond("GET", "/go-api/reports/r1", 200, R"({"id":"r1","name":"Roof","contentFormat":"HTML"})");
-    controller_.setToastSink([this](UserNotificationSeverity, const std::string& text) { toasts_.push_back(text); });
     test::runUntilComplete(controller_.loadReport(), std::chrono::seconds(10));
   }
 
   test::PluginHost host_;
   platform::FileSelectorClient selector_{host_.transport()};
-  platform::ProviderSubscription watchingWorkspace_ = watch(reportDetailControllerProvider("r1"));
-  ReportDetailController& controller_ = container_.notifier(reportDetailControllerProvider("r1"));
   std::vector<std::string> toasts_;
+  // The workspace as a view binds it: it shows the notices the controller leaves.
+  platform::ProviderSubscription watchingWorkspace_ =
+      container_.listen(reportDetailControllerProvider("r1"), [this](const std::uint64_t*, const std::uint64_t&) {
+        for (const ScreenNotice& notice : container_.notifier(reportDetailControllerProvider("r1")).takeNotices()) {
+          toasts_.push_back(notice.text);
+        }
+      });
+  ReportDetailController& controller_ = container_.notifier(reportDetailControllerProvider("r1"));
 };
 
 TEST_F(ReportDetailPdfTest, ThePdfIsSavedWhereTheUserChoseUnderASafeNameAndRendersItsFirstPage) {

@@ -105,9 +105,7 @@ class RateBookActionsTest : public test::ApiClientTest {
     return path;
   }
 
-  static std::string noticeText(const std::optional<RateBookNotice>& notice) {
-    return notice ? notice->text : "(none)";
-  }
+  static std::string noticeText(const std::optional<ScreenNotice>& notice) { return notice ? notice->text : "(none)"; }
 
   RateBookDialogs dialogs_;
   platform::FileSelectorClient selector_{dialogs_};
@@ -118,7 +116,7 @@ class RateBookActionsTest : public test::ApiClientTest {
 
 TEST_F(RateBookActionsTest, ExportingAHundredTwentyRatesReadsThreePagesAndSavesTheExactCsv) {
   serveBook(120);
-  platform::Future<std::optional<RateBookNotice>> exporting = actions_.exportCsv(selector_);
+  platform::Future<std::optional<ScreenNotice>> exporting = actions_.exportCsv(selector_);
   EXPECT_TRUE(actions_.downloading());
   EXPECT_EQ(actions_.menuLabel(), "Downloading...");
   EXPECT_EQ(noticeText(run(exporting)), "Exported 120 rates to CSV");
@@ -171,7 +169,7 @@ TEST_F(RateBookActionsTest, TheTemplateIsSavedUnderItsNameOrItsFailureTold) {
   EXPECT_EQ(dialogs_.saved, std::vector<std::string>{"PK template bytes"});
 
   backend_.respond("GET", "/go-api/file/rate-book-template", 404, R"({"error":"No template"})");
-  const std::optional<RateBookNotice> failed = run(actions_.downloadTemplate(selector_));
+  const std::optional<ScreenNotice> failed = run(actions_.downloadTemplate(selector_));
   ASSERT_TRUE(failed);
   EXPECT_EQ(failed->severity, UserNotificationSeverity::error);
   EXPECT_EQ(failed->text.rfind("Failed to download template: ", 0), 0u) << failed->text;
@@ -198,7 +196,7 @@ TEST_F(RateBookActionsTest, AnUploadLocksTheMenuSendsThePickedFileAndReadsTheRep
       response.hold = hold;
       return response;
     });
-    platform::Future<std::optional<RateBookNotice>> uploading = actions_.uploadRateBook(selector_);
+    platform::Future<std::optional<ScreenNotice>> uploading = actions_.uploadRateBook(selector_);
     ASSERT_TRUE(test::runLoopUntil([&] { return actions_.importing(); }, std::chrono::seconds(20)));
     EXPECT_EQ(actions_.menuLabel(), "Importing...");
     EXPECT_EQ(noticeText(run(actions_.exportCsv(selector_))), "(none)") << "the menu is locked";
@@ -280,7 +278,7 @@ TEST_F(RateBookActionsTest, ActionsDroppedWhileWaitingTellNothing) {
     return response;
   });
   auto actions = std::make_unique<RateBookActions>(FileProcessService(client_), listing_, [] {});
-  platform::Future<RateBookNotice> deleting = actions->deleteAll();
+  platform::Future<ScreenNotice> deleting = actions->deleteAll();
   ASSERT_TRUE(test::runLoopUntil([&] { return !backend_.requests().empty(); }, std::chrono::seconds(20)));
   actions.reset();
   hold.release();
@@ -293,10 +291,10 @@ TEST_F(RateBookActionsTest, TheCalibrationReportIsSavedOnceAndACancelledSaveSays
   platform::FileSelectorClient& selector = selector_;
   CalibrationReportActions actions;
   dialogs.holdSave = true;
-  platform::Future<std::optional<RateBookNotice>> first = actions.download(selector, "<html>a</html>");
+  platform::Future<std::optional<ScreenNotice>> first = actions.download(selector, "<html>a</html>");
   ASSERT_TRUE(test::runLoopUntil([&] { return static_cast<bool>(dialogs.held); }, std::chrono::seconds(10)));
   EXPECT_TRUE(actions.downloading());
-  platform::Future<std::optional<RateBookNotice>> second = actions.download(selector, "<html>b</html>");
+  platform::Future<std::optional<ScreenNotice>> second = actions.download(selector, "<html>b</html>");
   EXPECT_EQ(noticeText(run(second)), "(none)");
   dialogs.holdSave = false;
   dialogs.held();

@@ -156,7 +156,7 @@ TEST_F(RateBookListingTest, TheUnattributedFilterClosesEveryEditorAndAResetStart
   EXPECT_FALSE(listing_.supplierSummary().has_value());
 }
 
-std::string noticeText(const std::optional<RateBookNotice>& notice) {
+std::string noticeText(const std::optional<ScreenNotice>& notice) {
   if (!notice) return "none";
   const char* severity = notice->severity == UserNotificationSeverity::success   ? "success"
                          : notice->severity == UserNotificationSeverity::warning ? "warning"

@@ -24,12 +24,6 @@ constexpr const char* kMarkdownReport = R"({"id":"r1","name":"Roof","contentForm
 constexpr const char* kConvertedReport =
     R"({"id":"r1","name":"Roof","contentFormat":"HTML","reportContent":"<p>n</p>"})";
 
-struct Toast {
-  UserNotificationSeverity severity;
-  std::string text;
-  bool operator==(const Toast&) const = default;
-};
-
 class ReportDetailControllerTest : public test::ProvidersTest {
  protected:
   ReportDetailControllerTest() { backend_.respond("GET", "/go-api/reports", 200, R"({"userRoles":[]})"); }
@@ -38,12 +32,13 @@ class ReportDetailControllerTest : public test::ProvidersTest {
   void open(std::shared_ptr<Report> initial = nullptr) {
     leave();
     EXPECT_TRUE(test::runLoopUntil([this] { return !container_.exists(reportDetailControllerProvider("r1")); }));
-    watching_ = watch(reportDetailControllerProvider("r1"));
+    watching_ =
+        container_.listen(reportDetailControllerProvider("r1"), [this](const std::uint64_t*, const std::uint64_t&) {
+          std::vector<ScreenNotice> shown = container_.notifier(reportDetailControllerProvider("r1")).takeNotices();
+          toasts_.insert(toasts_.end(), shown.begin(), shown.end());
+        });
     controller_ = &container_.notifier(reportDetailControllerProvider("r1"));
     controller_->showHandedOver(std::move(initial));
-    controller_->setToastSink([this](UserNotificationSeverity severity, const std::string& text) {
-      toasts_.push_back({severity, text});
-    });
   }
   // Counts the controller's changes while the workspace is open.
   void countChanges(int& changes) {
@@ -71,7 +66,7 @@ class ReportDetailControllerTest : public test::ProvidersTest {
   ReportDetailController* controller_ = nullptr;
   platform::ProviderSubscription watching_;
   platform::ProviderSubscription changesWatch_;
-  std::vector<Toast> toasts_;
+  std::vector<ScreenNotice> toasts_;
   platform::ProviderSubscription watchingList_ = watch(reportControllerProvider);
 };
 
@@ -226,7 +221,7 @@ TEST_F(ReportDetailControllerTest, ABlankOrUnchangedNameSendsNothingAndAnotherIs
     if (row.sends) {
       EXPECT_EQ(backend_.requests().back().body, R"({"name":"Gutters"})");
       EXPECT_EQ(state().nameText, "Gutters");
-      EXPECT_EQ(toasts_, (std::vector<Toast>{{UserNotificationSeverity::success, "Report name saved."}}));
+      EXPECT_EQ(toasts_, (std::vector<ScreenNotice>{{UserNotificationSeverity::success, "Report name saved."}}));
     } else {
       EXPECT_TRUE(toasts_.empty());
     }
@@ -248,7 +243,7 @@ TEST_F(ReportDetailControllerTest, AFailedRenameToastsAndKeepsTheTypedText) {
   EXPECT_EQ(backend_.requestCount("PATCH", "/go-api/reports/r1"), 1U);
 }
 
-TEST_F(ReportDetailControllerTest, ATitleTypedBeforeTheScreenWentIsPatchedOnceAndASubmittedOneStillSaysSo) {
+TEST_F(ReportDetailControllerTest, ATitleTypedBeforeTheScreenWentIsPatchedOnceWhetherOrNotItWasSubmitted) {
   backend_.respond("GET", "/go-api/reports/r1", 200, kHtmlReport);
   test::FakeHold hold;
   backend_.on("PATCH", "/go-api/reports/r1", [hold](const test::FakeRequest&) {
@@ -269,13 +264,9 @@ TEST_F(ReportDetailControllerTest, ATitleTypedBeforeTheScreenWentIsPatchedOnceAn
     test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
     EXPECT_EQ(backend_.requestCount("PATCH", "/go-api/reports/r1"), 1U);
     EXPECT_EQ(backend_.requests().back().body, R"({"name":"Gutters"})");
-    // A submitted rename is the controller's until it ends, and it says how it ended; a title still being typed is
-    // saved as the controller goes, by the application's saves, which tell nobody.
-    if (focusLost) {
-      EXPECT_EQ(toasts_, (std::vector<Toast>{{UserNotificationSeverity::success, "Report name saved."}}));
-    } else {
-      EXPECT_TRUE(toasts_.empty());
-    }
+    // A submitted rename is the controller's until it ends; a title still being typed is saved as the controller
+    // goes, by the application's saves. With no view bound, nobody is told either way.
+    EXPECT_TRUE(toasts_.empty());
   }
 }
 
@@ -328,7 +319,8 @@ TEST_F(ReportDetailControllerTest, ADeletedOrMissingReportLeavesAndAnyOtherFailu
     if (row.gone) {
       EXPECT_TRUE(toasts_.empty());
     } else {
-      EXPECT_EQ(toasts_, (std::vector<Toast>{{UserNotificationSeverity::error, "Could not delete the report."}}));
+      EXPECT_EQ(toasts_,
+                (std::vector<ScreenNotice>{{UserNotificationSeverity::error, "Could not delete the report."}}));
     }
   }
 }

@@ -177,8 +177,6 @@ TEST_F(ReportsHubControllerTest, WhileAReportsCardActionRunsNeitherItsArchiveNor
   });
   backend_.respond("DELETE", "/go-api/reports/0xa", 204, "");
   const auto report = std::make_shared<Report>(std::string("0xa"));
-  std::vector<std::string> toasts;
-  hub_->setToastSink([&toasts](UserNotificationSeverity, const std::string& text) { toasts.push_back(text); });
   platform::Future<ReportActionOutcome> archiving = hub_->archiveReport(report, ReportsScope::mine);
   ASSERT_TRUE(test::runLoopUntil([&] { return held.held() == 1; }));
   EXPECT_TRUE(hub_->isBusy("0xa"));
@@ -189,7 +187,7 @@ TEST_F(ReportsHubControllerTest, WhileAReportsCardActionRunsNeitherItsArchiveNor
   EXPECT_FALSE(hub_->isBusy("0xa"));
   EXPECT_EQ(backend_.requestCount("PATCH", "/go-api/reports/0xa"), 1U);
   EXPECT_EQ(backend_.requestCount("DELETE", "/go-api/reports/0xa"), 0U);
-  EXPECT_EQ(toasts, std::vector<std::string>{"Report archived"});
+  EXPECT_EQ(hub_->takeNotices(), (std::vector<ScreenNotice>{{UserNotificationSeverity::success, "Report archived"}}));
 }
 
 TEST(ReportsHubErrorTextTest, ApiErrorsShowTheirMessageAndOtherErrorsLoseTheirFirstExceptionPrefix) {

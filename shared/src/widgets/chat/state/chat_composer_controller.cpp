@@ -42,10 +42,10 @@ platform::ProviderContainer& ChatComposerController::owner() const {
   return const_cast<ChatComposerController*>(this)->container();
 }
 
-std::vector<ChatComposerNotice> ChatComposerController::takeNotices() { return std::exchange(notices_, {}); }
+std::vector<ChatComposerNotice> ChatComposerController::takeNotices() { return notices_.take(); }
 
 void ChatComposerController::notify(ChatNotifyLevel level, std::string message) {
-  notices_.push_back({.level = level, .message = std::move(message)});
+  notices_.post({.level = level, .message = std::move(message)});
   changed();
 }
 

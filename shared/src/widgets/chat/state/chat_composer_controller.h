@@ -14,6 +14,7 @@
 #include "platform/json/json_reader.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/provider_family.h"
+#include "shared/src/logging/screen_notice.h"
 #include "shared/src/models/chat/chat_attachment.h"
 #include "shared/src/models/chat/slash_command_completion.h"
 #include "shared/src/services/chat/chat_notify_level.h"
@@ -156,7 +157,7 @@ class ChatComposerController final : public platform::ControllerNotifier {
   std::uint64_t focusRevision_ = 0;
   bool focusWanted_ = false;
   std::uint64_t activityRevision_ = 0;
-  std::vector<ChatComposerNotice> notices_;
+  Notices<ChatComposerNotice> notices_;
 
   std::string text_;
   std::size_t caret_ = 0;

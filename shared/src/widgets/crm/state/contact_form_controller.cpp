@@ -73,7 +73,7 @@ void ContactFormController::addCertifications(Certifications section,
                                      },
                                  .message =
                                      [this](const std::string& text) {
-                                       notices_.push_back({.text = text, .isError = true});
+                                       notices_.post(UserNotificationSeverity::error, text);
                                        changed();
                                      }};
   spawnHeld(addContactCertifications(std::move(picking), container(), open_->token(), std::move(hooks)));
@@ -109,12 +109,12 @@ platform::Future<void> ContactFormController::saving(std::shared_ptr<ContactForm
     self->failure_ = apiErrorMessageOr(failure);
   } else {
     self->saved_ = true;
-    self->notices_.push_back({.text = contactId ? "Contact updated" : "Contact added"});
+    self->notices_.post(UserNotificationSeverity::success, contactId ? "Contact updated" : "Contact added");
   }
   self->changed();
 }
 
-std::vector<CrmNotice> ContactFormController::takeNotices() { return std::exchange(notices_, {}); }
+std::vector<ScreenNotice> ContactFormController::takeNotices() { return notices_.take(); }
 
 const platform::NotifierProviderFamily<ContactFormController, std::string> contactFormControllerProvider(
     "contactFormControllerProvider");

@@ -12,6 +12,7 @@
 #include "platform/state/provider_family.h"
 #include "shared/src/files/platform_file.h"
 #include "shared/src/files/supported_upload_types.h"
+#include "shared/src/logging/screen_notice.h"
 #include "shared/src/widgets/crm/state/contact_form_rules.h"
 #include "shared/src/widgets/crm/state/crm_controller.h"
 
@@ -54,7 +55,7 @@ class ContactFormController final : public platform::ControllerNotifier {
   [[nodiscard]] bool saved() const { return saved_; }
 
   // "Contact added" or "Contact updated", and the uploads' messages, taken once by the form.
-  [[nodiscard]] std::vector<CrmNotice> takeNotices();
+  [[nodiscard]] std::vector<ScreenNotice> takeNotices();
 
  private:
   [[nodiscard]] std::vector<ContactCertification>& list(Certifications section);
@@ -72,7 +73,7 @@ class ContactFormController final : public platform::ControllerNotifier {
   bool saving_ = false;
   bool saved_ = false;
   std::optional<std::string> failure_;
-  std::vector<CrmNotice> notices_;
+  Notices<> notices_;
   // Cancelled when the form is left, so that an upload under way adds nothing to the next form.
   std::unique_ptr<platform::CancellationScope> open_;
 };

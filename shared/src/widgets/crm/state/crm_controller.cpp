@@ -113,15 +113,15 @@ platform::Future<void> CrmController::writing(std::shared_ptr<CrmController> sel
   const std::exception_ptr failure = co_await platform::failureOf(write);
   self->busy_ = false;
   if (failure) {
-    self->notices_.push_back({.text = apiErrorMessageOr(failure), .isError = true});
+    self->notices_.post(UserNotificationSeverity::error, apiErrorMessageOr(failure));
   } else {
     if (onSuccess) onSuccess(*self);
-    self->notices_.push_back({.text = std::move(success)});
+    self->notices_.post(UserNotificationSeverity::success, std::move(success));
   }
   self->changed();
 }
 
-std::vector<CrmNotice> CrmController::takeNotices() { return std::exchange(notices_, {}); }
+std::vector<ScreenNotice> CrmController::takeNotices() { return notices_.take(); }
 
 const platform::NotifierProvider<CrmController> crmControllerProvider =
     platform::NotifierProvider<CrmController>("crmControllerProvider").autoDispose();

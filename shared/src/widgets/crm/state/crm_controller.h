@@ -12,6 +12,7 @@
 #include "platform/state/async_value.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/notifier_provider.h"
+#include "shared/src/logging/screen_notice.h"
 #include "shared/src/widgets/crm/state/contact_form_rules.h"
 #include "shared/src/widgets/crm/state/crm_contact.h"
 #include "shared/src/widgets/crm/state/crm_view_rules.h"
@@ -24,13 +25,6 @@ struct CrmCallbacks {
   std::function<void(const Contact&)> onOpenQuoteHistory;
   std::function<void(const Contact&)> onOpenRates;
   std::function<void(const std::string& text, bool isError)> onMessage;
-};
-
-// An outcome of a write for the view shown when it ends: a success, or a failure with the failure's text.
-struct CrmNotice {
-  std::string text;
-  bool isError = false;
-  bool operator==(const CrmNotice&) const = default;
 };
 
 // The create control a host shows in its own chrome.
@@ -76,7 +70,7 @@ class CrmController final : public platform::ControllerNotifier {
   void promote(CrmContact suggestion);
 
   // The outcomes not shown yet, taken once by the view that shows them.
-  [[nodiscard]] std::vector<CrmNotice> takeNotices();
+  [[nodiscard]] std::vector<ScreenNotice> takeNotices();
 
  private:
   // Runs `write` unless another runs, then notes `success` (after `onSuccess`) or the failure.
@@ -89,7 +83,7 @@ class CrmController final : public platform::ControllerNotifier {
   CrmFilters filters_;
   std::optional<std::string> selectedId_;
   bool busy_ = false;
-  std::vector<CrmNotice> notices_;
+  Notices<> notices_;
 };
 
 extern const platform::NotifierProvider<CrmController> crmControllerProvider;

@@ -73,7 +73,7 @@ platform::Future<void> FilesBrowserController::reading(std::shared_ptr<FilesBrow
                                                        platform::Future<void> read) {
   const std::exception_ptr failure = co_await platform::failureOf(std::move(read));
   self->refreshing_ = false;
-  if (failure) self->notices_.push_back(filesRefreshFailedNotice(describeException(failure).text));
+  if (failure) self->notices_.post(filesRefreshFailedNotice(describeException(failure).text));
   self->changed();
 }
 
@@ -84,12 +84,12 @@ void FilesBrowserController::reindex(platform::Future<void> work) {
 platform::Future<void> FilesBrowserController::reindexing(std::shared_ptr<FilesBrowserController> self,
                                                           platform::Future<void> work) {
   if (const std::exception_ptr failure = co_await platform::failureOf(std::move(work))) {
-    self->notices_.push_back({.text = describeException(failure).text, .isError = true});
+    self->notices_.post(UserNotificationSeverity::error, describeException(failure).text);
     self->changed();
   }
 }
 
-std::vector<FilesNotice> FilesBrowserController::takeNotices() { return std::exchange(notices_, {}); }
+std::vector<ScreenNotice> FilesBrowserController::takeNotices() { return notices_.take(); }
 
 const platform::NotifierProviderFamily<FilesBrowserController, std::string> filesBrowserControllerProvider(
     "filesBrowserControllerProvider");

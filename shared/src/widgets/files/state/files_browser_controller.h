@@ -11,6 +11,7 @@
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/provider_family.h"
+#include "shared/src/logging/screen_notice.h"
 #include "shared/src/widgets/files/state/files_browser_state.h"
 
 namespace tessarel {
@@ -55,7 +56,7 @@ class FilesBrowserController final : public platform::ControllerNotifier {
   // The host's reindex of a file; its failure is noted with its text.
   void reindex(platform::Future<void> work);
 
-  [[nodiscard]] std::vector<FilesNotice> takeNotices();
+  [[nodiscard]] std::vector<ScreenNotice> takeNotices();
 
  private:
   void settleQuery(const std::string& text);
@@ -73,7 +74,7 @@ class FilesBrowserController final : public platform::ControllerNotifier {
   std::string typed_;
   platform::Timer searchPause_;
   bool refreshing_ = false;
-  std::vector<FilesNotice> notices_;
+  Notices<> notices_;
 };
 
 extern const platform::NotifierProviderFamily<FilesBrowserController, std::string> filesBrowserControllerProvider;

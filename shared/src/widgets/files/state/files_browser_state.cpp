@@ -252,22 +252,28 @@ std::string filesSelectionText(int selected, int selectable) {
   return std::to_string(selected) + " of " + std::to_string(selectable) + " selected";
 }
 
-FilesNotice filesNothingToDownloadNotice() { return {"Nothing in the selection can be downloaded.", true}; }
-
-FilesNotice filesPreparingArchiveNotice(std::size_t count) {
-  return {"Preparing " + std::to_string(count) + " files for download\u2026", false};
+ScreenNotice filesNothingToDownloadNotice() {
+  return {UserNotificationSeverity::error, "Nothing in the selection can be downloaded."};
 }
 
-FilesNotice filesArchiveDoneNotice(int zipped, int failed) {
-  if (failed == 0) return {"Downloaded " + std::to_string(zipped) + " files as a zip.", false};
-  return {"Downloaded " + std::to_string(zipped) + " files as a zip; " + std::to_string(failed) + " could not be read.",
-          true};
+ScreenNotice filesPreparingArchiveNotice(std::size_t count) {
+  return {UserNotificationSeverity::info, "Preparing " + std::to_string(count) + " files for download\u2026"};
 }
 
-FilesNotice filesPreparingDownloadNotice() { return {"Preparing download\u2026", false}; }
+ScreenNotice filesArchiveDoneNotice(int zipped, int failed) {
+  if (failed == 0) return {UserNotificationSeverity::info, "Downloaded " + std::to_string(zipped) + " files as a zip."};
+  return {UserNotificationSeverity::error, "Downloaded " + std::to_string(zipped) + " files as a zip; " +
+                                               std::to_string(failed) + " could not be read."};
+}
 
-FilesNotice filesDownloadFailedNotice(const std::string& error) { return {"Download failed: " + error, true}; }
+ScreenNotice filesPreparingDownloadNotice() { return {UserNotificationSeverity::info, "Preparing download\u2026"}; }
 
-FilesNotice filesRefreshFailedNotice(const std::string& error) { return {"Refresh failed: " + error, true}; }
+ScreenNotice filesDownloadFailedNotice(const std::string& error) {
+  return {UserNotificationSeverity::error, "Download failed: " + error};
+}
+
+ScreenNotice filesRefreshFailedNotice(const std::string& error) {
+  return {UserNotificationSeverity::error, "Refresh failed: " + error};
+}
 
 }  // namespace tessarel

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/src/logging/screen_notice.h"
 #include "shared/src/models/sort_direction.h"
 #include "shared/src/widgets/files/state/files_entry.h"
 #include "shared/src/widgets/files/state/files_sort_field.h"
@@ -143,18 +144,13 @@ class FilesBrowserState {
 // "3 of 45 selected".
 [[nodiscard]] std::string filesSelectionText(int selected, int selectable);
 
-// A notice of the browser for its host's onMessage.
-struct FilesNotice {
-  std::string text;
-  bool isError = false;
-  bool operator==(const FilesNotice&) const = default;
-};
-[[nodiscard]] FilesNotice filesNothingToDownloadNotice();
-[[nodiscard]] FilesNotice filesPreparingArchiveNotice(std::size_t count);
+// The browser's notices, for its host's onMessage or as its toasts: the failures as errors, the rest as info.
+[[nodiscard]] ScreenNotice filesNothingToDownloadNotice();
+[[nodiscard]] ScreenNotice filesPreparingArchiveNotice(std::size_t count);
 // "Downloaded 3 files as a zip.", or with "; 1 could not be read." as an error.
-[[nodiscard]] FilesNotice filesArchiveDoneNotice(int zipped, int failed);
-[[nodiscard]] FilesNotice filesPreparingDownloadNotice();
-[[nodiscard]] FilesNotice filesDownloadFailedNotice(const std::string& error);
-[[nodiscard]] FilesNotice filesRefreshFailedNotice(const std::string& error);
+[[nodiscard]] ScreenNotice filesArchiveDoneNotice(int zipped, int failed);
+[[nodiscard]] ScreenNotice filesPreparingDownloadNotice();
+[[nodiscard]] ScreenNotice filesDownloadFailedNotice(const std::string& error);
+[[nodiscard]] ScreenNotice filesRefreshFailedNotice(const std::string& error);
 
 }  // namespace tessarel

@@ -58,8 +58,8 @@ class FilesDownloaderTest : public ::testing::Test {
   PluginHost host_;
   platform::FileSelectorClient selector_{host_.transport()};
   platform::CancellationScope scope_;
-  std::vector<FilesNotice> notices_;
-  FilesDownloader downloader_{selector_, scope_.token(), [this](const FilesNotice& n) { notices_.push_back(n); }};
+  std::vector<ScreenNotice> notices_;
+  FilesDownloader downloader_{selector_, scope_.token(), [this](const ScreenNotice& n) { notices_.push_back(n); }};
 };
 
 TEST_F(FilesDownloaderTest, AFileAndAFolderHoldingItZipThreeFilesUnderTheirFolder) {
@@ -77,8 +77,9 @@ TEST_F(FilesDownloaderTest, AFileAndAFolderHoldingItZipThreeFilesUnderTheirFolde
   runUntilComplete(downloading);
   EXPECT_FALSE(downloader_.isDownloading());
   EXPECT_EQ(changes, 2);
-  EXPECT_EQ(notices_, (std::vector<FilesNotice>{{"Preparing 3 files for download\u2026", false},
-                                                {"Downloaded 3 files as a zip.", false}}));
+  EXPECT_EQ(notices_,
+            (std::vector<ScreenNotice>{{UserNotificationSeverity::info, "Preparing 3 files for download\u2026"},
+                                       {UserNotificationSeverity::info, "Downloaded 3 files as a zip."}}));
   EXPECT_EQ(zippedNames(target), (std::vector<std::string>{"shared.pdf", "Invoices/april.pdf", "Invoices/march.pdf"}));
 }
 
@@ -89,7 +90,8 @@ TEST_F(FilesDownloaderTest, ACancelledSaveDialogAnnouncesNothing) {
   PluginHost::answer(dialog);
   runUntilComplete(downloading);
   EXPECT_FALSE(downloader_.isDownloading());
-  EXPECT_EQ(notices_, (std::vector<FilesNotice>{{"Preparing 3 files for download\u2026", false}}));
+  EXPECT_EQ(notices_,
+            (std::vector<ScreenNotice>{{UserNotificationSeverity::info, "Preparing 3 files for download\u2026"}}));
 }
 
 TEST_F(FilesDownloaderTest, OneItemDownloadsAloneAndNoItemIsAnError) {
@@ -103,11 +105,13 @@ TEST_F(FilesDownloaderTest, OneItemDownloadsAloneAndNoItemIsAnError) {
   PluginHost::answer(dialog, target);
   runUntilComplete(downloading);
   EXPECT_TRUE(std::filesystem::exists(target));
-  EXPECT_EQ(notices_, (std::vector<FilesNotice>{{"Preparing download\u2026", false}}));
+  EXPECT_EQ(notices_, (std::vector<ScreenNotice>{{UserNotificationSeverity::info, "Preparing download\u2026"}}));
 
   notices_.clear();
   runUntilComplete(downloader_.downloadSelection({}));
-  EXPECT_EQ(notices_, (std::vector<FilesNotice>{{"Nothing in the selection can be downloaded.", true}}));
+  EXPECT_EQ(
+      notices_,
+      (std::vector<ScreenNotice>{{UserNotificationSeverity::error, "Nothing in the selection can be downloaded."}}));
 }
 
 TEST_F(FilesDownloaderTest, ADownloadEndingAfterTheBrowserWentTellsNothing) {

@@ -226,10 +226,10 @@ TEST_F(CrmControllerTest, EachListWriteGoesThroughTheContactsControllerAndNotesI
     EXPECT_TRUE(crm().busy());
     ASSERT_TRUE(test::runLoopUntil([&] { return !crm().busy(); }));
     EXPECT_EQ(sent(each.method, each.path), before + 1);
-    const std::vector<CrmNotice> notices = crm().takeNotices();
+    const std::vector<ScreenNotice> notices = crm().takeNotices();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices.front().text, each.notice);
-    EXPECT_FALSE(notices.front().isError);
+    EXPECT_EQ(notices.front().severity, UserNotificationSeverity::success);
     EXPECT_TRUE(crm().takeNotices().empty()) << "taken once";
   }
 }
@@ -242,7 +242,8 @@ TEST_F(CrmControllerTest, TwoQuickAddsSaveTheSuggestionOnce) {
   ASSERT_TRUE(test::runLoopUntil([&] { return !crm().busy(); }));
   test::runUntilIdle();
   EXPECT_EQ(sent("POST", "/contacts"), 1u);
-  EXPECT_EQ(crm().takeNotices(), std::vector<CrmNotice>{{.text = "Added Sam to contacts"}});
+  EXPECT_EQ(crm().takeNotices(),
+            (std::vector<ScreenNotice>{{UserNotificationSeverity::success, "Added Sam to contacts"}}));
 }
 
 TEST_F(CrmControllerTest, AFailedWriteClearsBusyAndNotesTheFailureAsAnError) {
@@ -250,9 +251,9 @@ TEST_F(CrmControllerTest, AFailedWriteClearsBusyAndNotesTheFailureAsAnError) {
   load(sampleContacts());
   crm().remove(sampleContacts().front());
   ASSERT_TRUE(test::runLoopUntil([&] { return !crm().busy(); }));
-  const std::vector<CrmNotice> notices = crm().takeNotices();
+  const std::vector<ScreenNotice> notices = crm().takeNotices();
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_TRUE(notices.front().isError);
+  EXPECT_EQ(notices.front().severity, UserNotificationSeverity::error);
   EXPECT_EQ(notices.front().text, "Server said no");
 }
 
@@ -337,7 +338,7 @@ TEST_F(CrmControllerTest, AContactFormStaysWithItsInputAndTheFailureUntilItsSave
   EXPECT_FALSE(form.submit().any());
   ASSERT_TRUE(test::runLoopUntil([&] { return form.saved(); }));
   EXPECT_FALSE(form.failure());
-  EXPECT_EQ(form.takeNotices(), std::vector<CrmNotice>{{.text = "Contact added"}});
+  EXPECT_EQ(form.takeNotices(), (std::vector<ScreenNotice>{{UserNotificationSeverity::success, "Contact added"}}));
   form.close();
   EXPECT_EQ(form.inputs.displayName, "") << "a form left starts afresh";
 }

@@ -234,11 +234,15 @@ TEST(FilesBrowserStateTest, TheStatsCountAPngFileRecordAsAnImageAndAnEmptyLevelA
 }
 
 TEST(FilesBrowserStateTest, TheDownloadNoticesReadAsTheUserSeesThem) {
-  EXPECT_EQ(filesNothingToDownloadNotice(), (FilesNotice{"Nothing in the selection can be downloaded.", true}));
-  EXPECT_EQ(filesPreparingArchiveNotice(3), (FilesNotice{"Preparing 3 files for download\u2026", false}));
-  EXPECT_EQ(filesArchiveDoneNotice(3, 0), (FilesNotice{"Downloaded 3 files as a zip.", false}));
-  EXPECT_EQ(filesArchiveDoneNotice(2, 1), (FilesNotice{"Downloaded 2 files as a zip; 1 could not be read.", true}));
-  EXPECT_EQ(filesPreparingDownloadNotice(), (FilesNotice{"Preparing download\u2026", false}));
+  EXPECT_EQ(filesNothingToDownloadNotice(),
+            (ScreenNotice{UserNotificationSeverity::error, "Nothing in the selection can be downloaded."}));
+  EXPECT_EQ(filesPreparingArchiveNotice(3),
+            (ScreenNotice{UserNotificationSeverity::info, "Preparing 3 files for download\u2026"}));
+  EXPECT_EQ(filesArchiveDoneNotice(3, 0),
+            (ScreenNotice{UserNotificationSeverity::info, "Downloaded 3 files as a zip."}));
+  EXPECT_EQ(filesArchiveDoneNotice(2, 1),
+            (ScreenNotice{UserNotificationSeverity::error, "Downloaded 2 files as a zip; 1 could not be read."}));
+  EXPECT_EQ(filesPreparingDownloadNotice(), (ScreenNotice{UserNotificationSeverity::info, "Preparing download\u2026"}));
 }
 
 }  // namespace
