@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/services/providers/screen_notice.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/notifier_provider.h"
 #include "platform/state/provider_family.h"
+#include "shared/src/logging/screen_notice.h"
 
 namespace tessarel {
 
@@ -38,7 +38,7 @@ class PropertyRecordController final : public platform::ControllerNotifier {
   std::string propertyId_;
   std::shared_ptr<Property> property_;
   bool removed_ = false;
-  ScreenNotices notices_;
+  Notices<> notices_;
   bool following_ = false;
   // A read is running; a change during it reads once more after it.
   bool reading_ = false;
