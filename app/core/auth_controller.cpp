@@ -487,8 +487,12 @@ void AuthController::publishUser(std::shared_ptr<User> user) {
   if (!mounted()) return;
   // What the container holds of the user signed in until now goes before anyone hears of the next one (or of none):
   // their lists, drafts, streams and polls end here, not provider by provider.
-  const std::shared_ptr<User> before = currentUser();
-  if (before && (!user || identityOf(*before) != identityOf(*user))) ref().container().endSession();
+  // A sign-in after a sign-out ends what was built while nobody was signed in as well: a list read then failed for
+  // want of a session and would keep that failure for the user now signed in.
+  const std::shared_ptr<User>* published = state().value();
+  const std::shared_ptr<User> before = published ? *published : nullptr;
+  const bool sameUser = before && user && identityOf(*before) == identityOf(*user);
+  if (published && !sameUser && (before || user)) ref().container().endSession();
   setState(UserState::data(std::move(user)));
 }
 

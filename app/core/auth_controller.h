@@ -148,7 +148,7 @@ class AuthController : public platform::AsyncNotifier<std::shared_ptr<User>>,
   void clearSession();
   void clearUserStateOnly();
   // The signed-in user from now on (null: none). Another user than the one signed in until now ends that user's
-  // session in the container first.
+  // session in the container first; so does a sign-in after a sign-out (what was built while nobody was signed in).
   void publishUser(std::shared_ptr<User> user);
   void failWith(std::exception_ptr error);
 

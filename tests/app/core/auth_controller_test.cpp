@@ -235,6 +235,19 @@ TEST_F(AuthControllerTest, AnotherUserSigningInEndsTheFirstUsersSessionAndAProfi
   EXPECT_EQ(container_.read(openedRecordProvider), "");
 }
 
+TEST_F(AuthControllerTest, ASignInAfterASignOutDropsWhatWasBuiltWhileNobodyWasSignedIn) {
+  serveKnownUser();
+  restoreSession();
+  controller().setupAuthListener();
+  runUntilComplete(controller().signOut());
+  ASSERT_EQ(currentUser(), nullptr);
+  container_.notifier(openedRecordProvider).set("read while signed out");
+
+  runUntilComplete(clients_->identity()->signIn(kUserEmail, kUserPassword));
+  runLoopUntil([&] { return currentUser() != nullptr; });
+  EXPECT_EQ(container_.read(openedRecordProvider), "");
+}
+
 TEST_F(AuthControllerTest, UpdatingTheProfileWithTheThreeRequiredFieldsSendsThoseThreeKeys) {
   serveKnownUser();
   restoreSession();
