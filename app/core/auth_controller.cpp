@@ -73,6 +73,9 @@ Future<std::optional<std::string>> tokenFor(std::weak_ptr<AuthController> weak, 
   co_return token;
 }
 
+// Who the backend user is: its id, else its identity's.
+std::optional<std::string> identityOf(const User& user) { return user.id ? user.id : user.cognitoId; }
+
 bool listsAdminGroup(const std::string& token) {
   const std::optional<Json> claims = JwtUtils::parseToken(token);
   if (!claims) return false;
@@ -313,7 +316,7 @@ Future<void> AuthController::refreshUser(Self self) {
     auto user = std::make_shared<User>(std::move(*found));
     logInfo("User data loaded successfully",
             {{"user_id", user->id.value_or("")}, {"email", user->email.value_or("unknown")}});
-    self->setState(UserState::data(std::move(user)));
+    self->publishUser(std::move(user));
   }(self);
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return;
@@ -477,7 +480,20 @@ void AuthController::clearSession() {
 
 void AuthController::clearUserStateOnly() {
   clearSession();
-  setState(UserState::data(nullptr));
+  publishUser(nullptr);
+}
+
+void AuthController::publishUser(std::shared_ptr<User> user) {
+  if (!mounted()) return;
+  // What the container holds of the user signed in until now goes before anyone hears of the next one (or of none):
+  // their lists, drafts, streams and polls end here, not provider by provider.
+  // A sign-in after a sign-out ends what was built while nobody was signed in as well: a list read then failed for
+  // want of a session and would keep that failure for the user now signed in.
+  const std::shared_ptr<User>* published = state().value();
+  const std::shared_ptr<User> before = published ? *published : nullptr;
+  const bool sameUser = before && user && identityOf(*before) == identityOf(*user);
+  if (published && !sameUser && (before || user)) ref().container().endSession();
+  setState(UserState::data(std::move(user)));
 }
 
 void AuthController::failWith(std::exception_ptr error) {
@@ -586,6 +602,6 @@ Future<bool> AuthController::runIsTessarelAdmin(Self self) {
 }
 
 const platform::AsyncNotifierProvider<AuthController> authControllerProvider =
-    platform::AsyncNotifierProvider<AuthController>("authControllerProvider").noRetry();
+    platform::AsyncNotifierProvider<AuthController>("authControllerProvider").noRetry().forApplication();
 
 }  // namespace tessarel

@@ -54,7 +54,9 @@ struct ProfileUpdate {
 // The identity client is the one of the current cloud-client instance (CloudClients::instance()), read at each call.
 // Tokens are kept with the user pool and app client that issued them and handed out only while that pool and client
 // are the effective environment's, so no token reaches another environment's backend (also while a backend switch
-// runs). One controller per root container; main loop only. Operations keep the
+// runs). A sign-out, or a sign-in of another user, first ends the session of the user before in the container
+// (ProviderContainer::endSession): everything but what lives for the application drops what it held of that user.
+// One controller per root container; main loop only. Operations keep the
 // controller alive until they finish; state changes after the container disposed it are dropped. No password, code
 // or token is ever logged.
 class AuthController : public platform::AsyncNotifier<std::shared_ptr<User>>,
@@ -145,6 +147,9 @@ class AuthController : public platform::AsyncNotifier<std::shared_ptr<User>>,
   void cacheToken(const std::string& accessToken, const platform::CognitoClient& issuer);
   void clearSession();
   void clearUserStateOnly();
+  // The signed-in user from now on (null: none). Another user than the one signed in until now ends that user's
+  // session in the container first; so does a sign-in after a sign-out (what was built while nobody was signed in).
+  void publishUser(std::shared_ptr<User> user);
   void failWith(std::exception_ptr error);
 
   std::optional<std::string> cognitoId_;

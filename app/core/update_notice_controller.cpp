@@ -9,12 +9,20 @@
 
 namespace tessarel {
 
-const platform::Provider<std::shared_ptr<platform::HttpTransport>> updateMetadataHttpClientProvider(
-    "updateMetadataHttpClientProvider", [](platform::Ref& ref) {
-      auto transport = std::make_shared<platform::HttpTransport>();
-      ref.onDispose([transport] { transport->close(); });
-      return transport;
-    });
+namespace {
+
+std::shared_ptr<platform::HttpTransport> updateMetadataTransport(platform::Ref& ref) {
+  auto transport = std::make_shared<platform::HttpTransport>();
+  ref.onDispose([transport] { transport->close(); });
+  return transport;
+}
+
+}  // namespace
+
+const platform::Provider<std::shared_ptr<platform::HttpTransport>> updateMetadataHttpClientProvider =
+    platform::Provider<std::shared_ptr<platform::HttpTransport>>("updateMetadataHttpClientProvider",
+                                                                 updateMetadataTransport)
+        .forApplication();
 
 std::string toString(UpdateNoticeStatus status) {
   switch (status) {
@@ -146,39 +154,50 @@ platform::Future<void> UpdateNoticeController::runDismiss(std::shared_ptr<Update
 }
 
 const platform::NotifierProvider<UpdateNoticeController> updateNoticeControllerProvider =
-    platform::NotifierProvider<UpdateNoticeController>("updateNoticeControllerProvider");
+    platform::NotifierProvider<UpdateNoticeController>("updateNoticeControllerProvider").forApplication();
 
-const platform::Provider<std::string> updateNoticeChannelProvider = platform::Provider<std::string>(
-    "updateNoticeChannelProvider", [](platform::Ref&) { return std::string("direct"); });
+const platform::Provider<std::string> updateNoticeChannelProvider =
+    platform::Provider<std::string>("updateNoticeChannelProvider", [](platform::Ref&) {
+      return std::string("direct");
+    }).forApplication();
 
-const platform::Provider<UpdateTargetPlatform> updateNoticePlatformProvider = platform::Provider<UpdateTargetPlatform>(
-    "updateNoticePlatformProvider", [](platform::Ref&) { return UpdateTargetPlatform::linux; });
+const platform::Provider<UpdateTargetPlatform> updateNoticePlatformProvider =
+    platform::Provider<UpdateTargetPlatform>("updateNoticePlatformProvider", [](platform::Ref&) {
+      return UpdateTargetPlatform::linux;
+    }).forApplication();
 
 const platform::FutureProvider<platform::Preferences> updateNoticePreferencesProvider =
-    platform::FutureProvider<platform::Preferences>("updateNoticePreferencesProvider",
-                                                    [](platform::Ref&) { return platform::Preferences::open(); });
+    platform::FutureProvider<platform::Preferences>("updateNoticePreferencesProvider", [](platform::Ref&) {
+      return platform::Preferences::open();
+    }).forApplication();
 
-const platform::Provider<std::string> updateMetadataFeedUriProvider = platform::Provider<std::string>(
-    "updateMetadataFeedUriProvider", [](platform::Ref&) { return updateMetadataFeedUrl(); });
+const platform::Provider<std::string> updateMetadataFeedUriProvider =
+    platform::Provider<std::string>("updateMetadataFeedUriProvider", [](platform::Ref&) {
+      return updateMetadataFeedUrl();
+    }).forApplication();
 
 const platform::Provider<std::shared_ptr<UpdateMetadataService>> updateMetadataServiceProvider =
     platform::Provider<std::shared_ptr<UpdateMetadataService>>("updateMetadataServiceProvider", [](platform::Ref& ref) {
       return std::make_shared<UpdateMetadataService>(ref.watch(updateMetadataHttpClientProvider),
                                                      ref.watch(updateMetadataFeedUriProvider));
-    });
+    }).forApplication();
 
 const platform::StateProvider<std::shared_ptr<InstalledVersionSource>> installedVersionSourceProvider =
     platform::StateProvider<std::shared_ptr<InstalledVersionSource>>(
-        "installedVersionSourceProvider", [](platform::Ref&) -> std::shared_ptr<InstalledVersionSource> {
+        "installedVersionSourceProvider",
+        [](platform::Ref&) -> std::shared_ptr<InstalledVersionSource> {
           return std::make_shared<PackageInfoInstalledVersionSource>();
-        });
+        })
+        .forApplication();
 
-const platform::FutureProvider<std::string> appVersionProvider = platform::FutureProvider<std::string>(
-    "appVersionProvider",
-    [](platform::Ref& ref) { return ref.watch(installedVersionSourceProvider)->installedVersion(); });
+const platform::FutureProvider<std::string> appVersionProvider =
+    platform::FutureProvider<std::string>("appVersionProvider", [](platform::Ref& ref) {
+      return ref.watch(installedVersionSourceProvider)->installedVersion();
+    }).forApplication();
 
 const platform::Provider<std::function<DateTime()>> updateNoticeNowProvider =
     platform::Provider<std::function<DateTime()>>(
-        "updateNoticeNowProvider", [](platform::Ref&) -> std::function<DateTime()> { return currentLocalDateTime; });
+        "updateNoticeNowProvider", [](platform::Ref&) -> std::function<DateTime()> { return currentLocalDateTime; })
+        .forApplication();
 
 }  // namespace tessarel

@@ -7,6 +7,8 @@ const platform::StateProviderFamily<std::vector<PageAction>, std::string> pageAc
         "pageActionsProvider", [](platform::Ref&, const std::string&) { return std::vector<PageAction>(); });
 
 const platform::StateProvider<std::string> activeRouteLocationProvider =
-    platform::StateProvider<std::string>("activeRouteLocationProvider", [](platform::Ref&) { return std::string(); });
+    platform::StateProvider<std::string>("activeRouteLocationProvider", [](platform::Ref&) {
+      return std::string();
+    }).forApplication();
 
 }  // namespace tessarel

@@ -24,6 +24,6 @@ std::optional<std::string> PendingDeepLinkNotifier::consume() {
 }
 
 const platform::NotifierProvider<PendingDeepLinkNotifier> pendingDeepLinkProvider =
-    platform::NotifierProvider<PendingDeepLinkNotifier>("pendingDeepLinkProvider");
+    platform::NotifierProvider<PendingDeepLinkNotifier>("pendingDeepLinkProvider").forApplication();
 
 }  // namespace tessarel

@@ -595,6 +595,6 @@ std::shared_ptr<platform::Router> AuthRouterNotifier::build() {
 }
 
 const platform::NotifierProvider<AuthRouterNotifier> authRouterProvider =
-    platform::NotifierProvider<AuthRouterNotifier>("authRouterProvider");
+    platform::NotifierProvider<AuthRouterNotifier>("authRouterProvider").forApplication();
 
 }  // namespace tessarel

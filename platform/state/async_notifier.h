@@ -43,10 +43,15 @@ class AsyncNotifier {
     element_ = &element;
     ref_ = std::move(ref);
   }
-  void detach() { element_ = nullptr; }
+  void detach() {
+    element_ = nullptr;
+    providerReleased();
+  }
 
  protected:
   [[nodiscard]] Ref& ref() { return ref_; }
+  // As Notifier::providerReleased.
+  virtual void providerReleased() {}
   // The load failed after its first value (a stream's error): retried as a failed build is.
   void failLoad(std::exception_ptr error) {
     if (element_) element_->failLoad(AsyncError{std::move(error), {}});

@@ -27,12 +27,14 @@ class AsyncNotifierElement final : public AsyncValueElement<typename N::Data> {
     if (!notifier_) throw StateError("The notifier of " + this->provider().name() + " could not be created");
     return *notifier_;
   }
+  // Without building; null when there is none.
+  [[nodiscard]] std::shared_ptr<N> currentNotifier() const { return notifier_; }
 
  protected:
   [[nodiscard]] Future<typename N::Data> startLoad() override {
     if (!notifier_) {
       notifier_ = factory_();
-      notifier_->attach(*this, Ref(this->weakSelf()));
+      notifier_->attach(*this, this->makeRef());
     }
     return notifier_->build();
   }

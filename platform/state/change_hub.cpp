@@ -7,7 +7,7 @@
 namespace tessarel::platform {
 
 const NotifierProvider<ChangeHub> changeHubProvider =
-    NotifierProvider<ChangeHub>("changeHubProvider").autoDispose(false);
+    NotifierProvider<ChangeHub>("changeHubProvider").autoDispose(false).forApplication();
 
 void publishChange(ProviderContainer& container, RecordChange change) {
   container.notifier(changeHubProvider).publish(std::move(change));

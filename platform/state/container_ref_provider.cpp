@@ -2,6 +2,7 @@
 
 namespace tessarel::platform {
 
-const Provider<Ref> containerRefProvider = Provider<Ref>("containerRefProvider", [](Ref& ref) { return ref; });
+const Provider<Ref> containerRefProvider =
+    Provider<Ref>("containerRefProvider", [](Ref& ref) { return ref; }).forApplication();
 
 }  // namespace tessarel::platform

@@ -58,8 +58,9 @@ class ControllerNotifier : public Notifier<std::uint64_t>, public std::enable_sh
     spawn(scope_, std::move(work));
   }
 
-  // Cancelled when the controller goes: for work that belongs to the controller alone (a debounce, a read of what
-  // it shows). A write that must finish on the server once started runs in the application's saves scope instead.
+  // Cancelled when the controller goes (its provider was disposed or its state went with the session, even while a
+  // view still holds it): for work that belongs to the controller alone (a debounce, a read of what it shows). A
+  // write that must finish on the server once started runs in the application's saves scope instead.
   [[nodiscard]] const CancellationScope& scope() const { return scope_; }
 
   // Whether a view binds the controller now. An outcome is the bound view's to show (a toast included), and nobody's
@@ -70,6 +71,8 @@ class ControllerNotifier : public Notifier<std::uint64_t>, public std::enable_sh
   [[nodiscard]] ProviderContainer& container() { return ref().container(); }
 
  private:
+  void providerReleased() override { scope_.cancel(); }
+
   std::uint64_t revision_ = 0;
   CancellationScope scope_;
 };

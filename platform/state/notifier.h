@@ -39,10 +39,16 @@ class Notifier {
     element_ = &element;
     ref_ = std::move(ref);
   }
-  void detach() { element_ = nullptr; }
+  void detach() {
+    element_ = nullptr;
+    providerReleased();
+  }
 
  protected:
   [[nodiscard]] Ref& ref() { return ref_; }
+  // The provider let go of the notifier (it was disposed, or its state went with the signed-in session); someone
+  // may still hold it, but its own work ends here.
+  virtual void providerReleased() {}
 
  private:
   ValueElement<T>* element_ = nullptr;

@@ -28,13 +28,15 @@ class NotifierElement final : public ValueElement<typename N::State> {
     if (!notifier_) throw StateError("The notifier of " + this->provider().name() + " could not be created");
     return *notifier_;
   }
+  // Without building; null when there is none.
+  [[nodiscard]] std::shared_ptr<N> currentNotifier() const { return notifier_; }
 
  protected:
   void performBuild() override {
     try {
       if (!notifier_) {
         notifier_ = factory_();
-        notifier_->attach(*this, Ref(this->weakSelf()));
+        notifier_->attach(*this, this->makeRef());
       }
       auto state = notifier_->build();
       this->setValue(std::move(state));

@@ -31,12 +31,21 @@ class NotifierProviderFrame : public ProviderBase {
     return this->isMember() ? std::make_unique<Self>(static_cast<const Self&>(*this)) : nullptr;
   }
 
+  // A copy whose state outlives the signed-in session: only for what holds nothing of a user (the theme, the
+  // preferences, the router, the deployment, the session itself). Everything else is dropped when the session ends.
+  [[nodiscard]] Self forApplication() const {
+    Self copy = static_cast<const Self&>(*this);
+    copy.setForApplication(true);
+    return copy;
+  }
+
   // For families.
-  [[nodiscard]] static Self member(std::string name, Factory factory, bool autoDispose, bool retry,
+  [[nodiscard]] static Self member(std::string name, Factory factory, bool autoDispose, bool retry, bool forApplication,
                                    std::shared_ptr<const MemberKey> key) {
     Self made(detail::FactoryTag{}, name, std::move(factory));
     made.setAutoDispose(autoDispose);
     made.setRetry(retry);
+    made.setForApplication(forApplication);
     made.makeMember(std::move(name), std::move(key));
     return made;
   }

@@ -34,6 +34,9 @@ class ProviderBase {
   [[nodiscard]] bool isAutoDispose() const { return autoDispose_; }
   // A failing asynchronous load is retried by the container's default policy.
   [[nodiscard]] bool retriesFailedLoads() const { return retry_; }
+  // Kept when the signed-in session ends (ProviderContainer::endSession). Every other provider's state belongs to
+  // the session.
+  [[nodiscard]] bool livesForApplication() const { return forApplication_; }
 
   [[nodiscard]] std::size_t hashValue() const;
   // A member of the family object at `family`.
@@ -72,6 +75,7 @@ class ProviderBase {
 
   void setAutoDispose(bool on) { autoDispose_ = on; }
   void setRetry(bool on) { retry_ = on; }
+  void setForApplication(bool on) { forApplication_ = on; }
   void makeMember(std::string name, std::shared_ptr<const MemberKey> key) {
     name_ = std::move(name);
     memberKey_ = std::move(key);
@@ -82,6 +86,7 @@ class ProviderBase {
   std::string name_;
   bool autoDispose_ = false;
   bool retry_ = true;
+  bool forApplication_ = false;
   std::shared_ptr<const MemberKey> memberKey_;
 };
 

@@ -35,6 +35,39 @@ void ProviderContainer::invalidateMembersOf(const void* family) {
 
 bool ProviderContainer::exists(const ProviderBase& provider) const { return elements_.contains(&provider); }
 
+void ProviderContainer::endSession() {
+  if (disposed_) return;
+  // Newest first, as at disposal. Every state goes before any is rebuilt, so that no fresh build watches a provider
+  // that still holds the session's state.
+  std::vector<std::shared_ptr<ProviderElementBase>> ending;
+  for (auto it = creationOrder_.rbegin(); it != creationOrder_.rend(); ++it) {
+    auto element = it->lock();
+    if (element && !element->isDisposed() && !element->provider().livesForApplication()) {
+      ending.push_back(std::move(element));
+    }
+  }
+  std::vector<std::shared_ptr<ProviderElementBase>> dropped;
+  for (auto& element : ending) {
+    if (element->dropSessionState()) dropped.push_back(element);
+  }
+  for (auto& element : dropped) {
+    endSessionOf(*element);
+    if (disposed_) return;
+  }
+}
+
+void ProviderContainer::endSessionOf(ProviderElementBase& element) {
+  if (element.isDisposed()) return;
+  // What it watched let go of it in the drop: only listeners and application providers keep it in use now.
+  if (!element.isActive()) {
+    element.dispose();
+    return;
+  }
+  for (ProviderObserver* observer : observers_) observer->didDispose(element.provider());
+  for (ProviderObserver* observer : observers_) observer->didAdd(element.provider());
+  scheduleRebuild(element);
+}
+
 void ProviderContainer::dispose() {
   if (disposed_) return;
   // A page or child dropped in this turn still waits to be destroyed, and its destructor may reach the container.
@@ -157,9 +190,15 @@ void ProviderContainer::runEndOfTurn() {
   if (!pendingRebuilds_.empty() || !pendingDisposalChecks_.empty()) scheduleEndOfTurn();
 }
 
-std::shared_ptr<ProviderElementBase> Ref::element() const {
+std::shared_ptr<ProviderElementBase> Ref::live() const {
   auto element = element_.lock();
-  if (!element || element->isDisposed()) throw StateError("A Ref was used after its provider was disposed");
+  if (!element || element->isDisposed() || element->incarnation() != incarnation_) return nullptr;
+  return element;
+}
+
+std::shared_ptr<ProviderElementBase> Ref::element() const {
+  auto element = live();
+  if (!element) throw StateError("A Ref was used after its provider was disposed");
   return element;
 }
 
@@ -168,19 +207,16 @@ void Ref::onDispose(std::function<void()> callback) const { element()->addOnDisp
 KeepAliveLink Ref::keepAlive() const {
   auto self = element();
   self->retainKeepAlive();
-  return KeepAliveLink(self);
+  return KeepAliveLink(self, self->incarnation());
 }
 
 void Ref::invalidateSelf() const { element()->markDirty(); }
 
-bool Ref::mounted() const {
-  auto element = element_.lock();
-  return element && !element->isDisposed();
-}
+bool Ref::mounted() const { return live() != nullptr; }
 
 bool Ref::isActive() const {
-  auto element = element_.lock();
-  return element && !element->isDisposed() && element->isActive();
+  auto element = live();
+  return element && element->isActive();
 }
 
 ProviderContainer& Ref::container() const { return element()->container(); }

@@ -57,6 +57,15 @@ class ProviderContainer {
   typename P::Notifier& notifier(const P& provider) {
     return element(provider).notifier();
   }
+  // The notifier the provider holds now, without building it: null before its first build, after its disposal and
+  // once its state went with the session. For a holder that must keep the notifier it was given alive (a view's
+  // binding) and follow the provider to its next one.
+  template <class P>
+  [[nodiscard]] std::shared_ptr<typename P::Notifier> currentNotifier(const P& provider) const {
+    auto found = elements_.find(&provider);
+    if (found == elements_.end()) return nullptr;
+    return static_cast<const typename P::Element&>(*found->second).currentNotifier();
+  }
 
   // The current load of an asynchronous provider: it completes when the load (with its retries) ends, or when the
   // notifier sets a value or an error itself. Fails with CancelledError if the provider is disposed first.
@@ -66,7 +75,7 @@ class ProviderContainer {
     Future<typename P::Data> load = target.future();
     if (provider.isAutoDispose() && !load.isReady()) {
       target.retainKeepAlive();
-      auto link = std::make_shared<KeepAliveLink>(target.weakSelf());
+      auto link = std::make_shared<KeepAliveLink>(target.weakSelf(), target.incarnation());
       load.onComplete([link](const Future<typename P::Data>&) {});
     }
     return load;
@@ -121,6 +130,13 @@ class ProviderContainer {
 
   // The provider has state in this container.
   [[nodiscard]] bool exists(const ProviderBase& provider) const;
+
+  // The signed-in session ended (a sign-out, or another user signing in): every provider but those that live for the
+  // application (forApplication) drops its state: its notifier and value go, its load and retries stop, its
+  // onDispose callbacks run (its streams and polls end there), its Refs go stale. One that something still listens
+  // to or an application provider watches is built afresh at the end of the turn; every other one is disposed.
+  // Nothing of it is read again before something asks for it, so a sign-in reloads only what is shown.
+  void endSession();
 
   // Disposes every provider; later reads throw StateError. The destructor does the same.
   void dispose();
@@ -178,6 +194,8 @@ class ProviderContainer {
   // The provider's element, created (not yet built) when absent. Throws StateError after dispose().
   ProviderElementBase& elementFor(const ProviderBase& provider);
   void invalidateMembersOf(const void* family);
+  // The end of the session for one element whose state was dropped: built afresh when used, else disposed.
+  void endSessionOf(ProviderElementBase& element);
   void scheduleRebuild(ProviderElementBase& element);
   void scheduleDisposalCheck(ProviderElementBase& element);
   void forget(ProviderElementBase& element);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
@@ -33,9 +34,28 @@ void ProviderElementBase::rebuild() {
     performBuild();
   } catch (...) {
     building_ = false;
+    if (std::exchange(dropAfterBuild_, false) && dropSessionState()) container_.endSessionOf(*this);
     throw;
   }
   building_ = false;
+  if (std::exchange(dropAfterBuild_, false) && dropSessionState()) container_.endSessionOf(*this);
+}
+
+bool ProviderElementBase::dropSessionState() {
+  if (disposed_) return false;
+  if (building_) {
+    dropAfterBuild_ = true;
+    return false;
+  }
+  auto self = shared_from_this();
+  ++incarnation_;
+  runDisposeCallbacks();
+  closeRefSubscriptions();
+  clearDependencies();
+  releaseState();
+  keepAliveCount_ = 0;
+  dirty_ = true;
+  return true;
 }
 
 void ProviderElementBase::markDirty() {
@@ -212,13 +232,14 @@ KeepAliveLink& KeepAliveLink::operator=(KeepAliveLink&& other) noexcept {
   if (this != &other) {
     close();
     element_ = std::move(other.element_);
+    incarnation_ = other.incarnation_;
     other.element_.reset();
   }
   return *this;
 }
 
 void KeepAliveLink::close() {
-  if (auto element = element_.lock()) element->releaseKeepAlive();
+  if (auto element = element_.lock(); element && element->incarnation() == incarnation_) element->releaseKeepAlive();
   element_.reset();
 }
 

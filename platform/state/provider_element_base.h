@@ -8,6 +8,7 @@
 #include "platform/state/async_value.h"
 #include "platform/state/provider_base.h"
 #include "platform/state/provider_subscription.h"
+#include "platform/state/ref.h"
 
 namespace tessarel::platform {
 
@@ -61,6 +62,17 @@ class ProviderElementBase : public std::enable_shared_from_this<ProviderElementB
   void dispose();
 
   [[nodiscard]] std::weak_ptr<ProviderElementBase> weakSelf() { return weak_from_this(); }
+  // Which state the element holds: it moves on each time the state is dropped with the signed-in session, so that
+  // the Refs and keep-alive links of the state before know they are stale.
+  [[nodiscard]] std::uint64_t incarnation() const { return incarnation_; }
+  // A Ref of the state the element holds now.
+  [[nodiscard]] Ref makeRef() { return Ref(weakSelf(), incarnation_); }
+
+  // The signed-in session ended: drops the state as a disposal does (the notifier, the value, a load and its
+  // retries, what it watched and listened to, its onDispose callbacks, its keep-alives) but stays where its listeners
+  // and watchers find it, dirty, to be built afresh when next needed. During the element's own build the drop waits
+  // for the build's end. Returns whether it dropped now.
+  bool dropSessionState();
 
   // Owns the copy of a family member the element is keyed by.
   void adoptProvider(std::unique_ptr<ProviderBase> provider) { ownedProvider_ = std::move(provider); }
@@ -118,6 +130,8 @@ class ProviderElementBase : public std::enable_shared_from_this<ProviderElementB
   bool dirty_ = true;
   bool building_ = false;
   bool disposed_ = false;
+  bool dropAfterBuild_ = false;
+  std::uint64_t incarnation_ = 0;
 };
 
 }  // namespace tessarel::platform

@@ -51,7 +51,7 @@ class ProviderFamilyOf {
 
   [[nodiscard]] P operator()(const Arg& argument) const {
     return P::member(name_ + "(" + familyArgumentText(argument) + ")", P::bindArgument(build_, argument), autoDispose_,
-                     retry_, std::make_shared<Key>(this, argument));
+                     retry_, forApplication_, std::make_shared<Key>(this, argument));
   }
 
   [[nodiscard]] const std::string& name() const { return name_; }
@@ -66,6 +66,12 @@ class ProviderFamilyOf {
   [[nodiscard]] ProviderFamilyOf noRetry() const {
     ProviderFamilyOf copy = *this;
     copy.retry_ = false;
+    return copy;
+  }
+  // A copy whose members outlive the signed-in session (see NotifierProviderFrame::forApplication).
+  [[nodiscard]] ProviderFamilyOf forApplication() const {
+    ProviderFamilyOf copy = *this;
+    copy.forApplication_ = true;
     return copy;
   }
 
@@ -87,6 +93,7 @@ class ProviderFamilyOf {
   Build build_;
   bool autoDispose_ = true;
   bool retry_ = true;
+  bool forApplication_ = false;
 };
 
 template <class T, class Arg>

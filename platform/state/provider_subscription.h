@@ -29,12 +29,17 @@ class ProviderSubscription {
   std::uint64_t listenerId_ = 0;
 };
 
-// Keeps an auto-dispose provider alive while held, even when nothing listens to it. Move-only.
+// Keeps an auto-dispose provider alive while held, even when nothing listens to it. Move-only. A link taken before
+// the provider's state was dropped with the signed-in session keeps nothing any more.
 class KeepAliveLink {
  public:
   KeepAliveLink() = default;
-  explicit KeepAliveLink(std::weak_ptr<ProviderElementBase> element) : element_(std::move(element)) {}
-  KeepAliveLink(KeepAliveLink&& other) noexcept : element_(std::move(other.element_)) { other.element_.reset(); }
+  KeepAliveLink(std::weak_ptr<ProviderElementBase> element, std::uint64_t incarnation)
+      : element_(std::move(element)), incarnation_(incarnation) {}
+  KeepAliveLink(KeepAliveLink&& other) noexcept
+      : element_(std::move(other.element_)), incarnation_(other.incarnation_) {
+    other.element_.reset();
+  }
   KeepAliveLink& operator=(KeepAliveLink&& other) noexcept;
   KeepAliveLink(const KeepAliveLink&) = delete;
   KeepAliveLink& operator=(const KeepAliveLink&) = delete;
@@ -45,6 +50,7 @@ class KeepAliveLink {
 
  private:
   std::weak_ptr<ProviderElementBase> element_;
+  std::uint64_t incarnation_ = 0;
 };
 
 }  // namespace tessarel::platform

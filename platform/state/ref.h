@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -12,14 +13,16 @@ class ProviderElementBase;
 
 // A provider's view of its container while it builds and for as long as it lives: what it watches, what it
 // listens to, what it releases at disposal. A cheap copyable handle; a coroutine build should take it by value.
-// Once its provider is disposed every call but mounted() throws StateError, so a build resumed after disposal
-// stops at its first use of the Ref.
+// Once its provider is disposed, or its state was dropped with the signed-in session, every call but mounted()
+// throws StateError, so a build resumed after either stops at its first use of the Ref.
 //
 // The template members are defined in provider_container.h, which every provider kind includes.
 class Ref {
  public:
   Ref() = default;
-  explicit Ref(std::weak_ptr<ProviderElementBase> element) : element_(std::move(element)) {}
+  // A Ref of the element's state as it is now (its current incarnation).
+  Ref(std::weak_ptr<ProviderElementBase> element, std::uint64_t incarnation)
+      : element_(std::move(element)), incarnation_(incarnation) {}
 
   // The provider's current value; this provider is rebuilt when it changes. Rethrows a failed synchronous build.
   template <class P>
@@ -56,8 +59,10 @@ class Ref {
 
  private:
   [[nodiscard]] std::shared_ptr<ProviderElementBase> element() const;
+  [[nodiscard]] std::shared_ptr<ProviderElementBase> live() const;
 
   std::weak_ptr<ProviderElementBase> element_;
+  std::uint64_t incarnation_ = 0;
 };
 
 }  // namespace tessarel::platform

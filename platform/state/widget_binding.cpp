@@ -17,6 +17,7 @@ struct Binding {
   std::shared_ptr<const ProviderBase> provider;
   ProviderContainer* container;
   ProviderSubscription subscription;
+  std::shared_ptr<const void> kept;
 };
 
 struct BindingGroup {
@@ -39,7 +40,7 @@ BindingGroup& groupOf(Gtk::Widget& widget) {
 }  // namespace
 
 void detail::addWidgetBinding(Gtk::Widget& widget, const ProviderBase& provider, ProviderContainer& container,
-                              ProviderSubscription subscription) {
+                              ProviderSubscription subscription, std::shared_ptr<const void> kept) {
   BindingGroup& group = groupOf(widget);
   std::shared_ptr<const ProviderBase> identity = provider.copyIfMember();
   if (!identity) identity = std::shared_ptr<const ProviderBase>(std::shared_ptr<void>(), &provider);
@@ -49,8 +50,9 @@ void detail::addWidgetBinding(Gtk::Widget& widget, const ProviderBase& provider,
   if (same != group.bindings.end()) {
     same->subscription = std::move(subscription);
     same->provider = std::move(identity);
+    same->kept = std::move(kept);
   } else {
-    group.bindings.push_back(Binding{std::move(identity), &container, std::move(subscription)});
+    group.bindings.push_back(Binding{std::move(identity), &container, std::move(subscription), std::move(kept)});
   }
 }
 

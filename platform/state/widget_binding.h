@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 
 #include "platform/async/cancellation_scope.h"
@@ -12,8 +13,18 @@ class Widget;
 namespace tessarel::platform {
 
 namespace detail {
+// `kept` lives as long as the binding does.
 void addWidgetBinding(Gtk::Widget& widget, const ProviderBase& provider, ProviderContainer& container,
-                      ProviderSubscription subscription);
+                      ProviderSubscription subscription, std::shared_ptr<const void> kept = nullptr);
+
+// The provider as the binding holds it: a copy for a family member, which may be a temporary, else the declared one.
+template <class P>
+[[nodiscard]] std::shared_ptr<const P> heldProvider(const P& provider) {
+  if (std::unique_ptr<ProviderBase> copy = provider.copyIfMember()) {
+    return std::shared_ptr<const P>(static_cast<const P*>(copy.release()));
+  }
+  return std::shared_ptr<const P>(std::shared_ptr<const P>(), &provider);
+}
 }  // namespace detail
 
 // Ties `onValue(const Value&)` to the widget's life: it runs now with the current value, then after every change,
@@ -31,14 +42,20 @@ void bindProvider(Gtk::Widget& widget, ProviderContainer& container, const P& pr
 // Binds `onChange(controller)` to the controller of `provider` (a ControllerNotifier's provider): it runs now, then
 // after every change() of the controller, until the widget is destroyed; the binding keeps the controller alive. A
 // view rebuilt later binds the same provider again and finds the same controller. Returns the controller, which
-// outlives the widget.
+// outlives the widget: the binding holds it, so the view's hold on it stays good also when the provider drops it
+// (the session ended); the view is shown from then on with the controller the provider built afresh.
 template <class P, class F>
 typename P::Notifier& bindController(Gtk::Widget& widget, ProviderContainer& container, const P& provider, F onChange) {
-  auto& controller = container.notifier(provider);
-  bindProvider(
-      widget, container, provider,
-      [&controller, onChange = std::move(onChange)](const typename P::Value&) mutable { onChange(controller); });
-  return controller;
+  using Notifier = typename P::Notifier;
+  (void)container.notifier(provider);
+  std::shared_ptr<Notifier> controller = container.currentNotifier(provider);
+  auto subscription = container.listenWithCurrent(
+      provider, [&container, held = detail::heldProvider(provider), onChange = std::move(onChange)](
+                    const typename P::Value*, const typename P::Value&) mutable {
+        if (const std::shared_ptr<Notifier> now = container.currentNotifier(*held)) onChange(*now);
+      });
+  detail::addWidgetBinding(widget, provider, container, std::move(subscription), controller);
+  return *controller;
 }
 
 // Drops every binding of the widget.

@@ -469,7 +469,10 @@ void FakeBackend::handle(SoupServerMessage* message, const char* path, GHashTabl
     return;
   }
   const FakeHandler handler = route->handler;
-  const FakeResponse response = handler(request);
+  const FakeResponse response = [&] {
+    const std::shared_ptr<void> scope = requestScope_ ? requestScope_(request) : nullptr;
+    return handler(request);
+  }();
   if (response.fault != FakeFault::none) {
     breakConnection(message, response);
     return;

@@ -179,6 +179,10 @@ class FakeBackend {
   void clearRequests() { requests_.clear(); }
   // Off, requests are no longer kept (a long-running server); on by default.
   void setRecording(bool recording) { recording_ = recording; }
+  // Made for each request before its handler runs and held until the handler returns: what the handlers answer for
+  // (the user whose records they see). None by default.
+  using RequestScope = std::function<std::shared_ptr<void>(const FakeRequest&)>;
+  void setRequestScope(RequestScope scope) { requestScope_ = std::move(scope); }
 
  private:
   struct Route {
@@ -206,6 +210,7 @@ class FakeBackend {
   std::vector<Route> routes_;
   std::vector<RecordedRequest> requests_;
   bool recording_ = true;
+  RequestScope requestScope_;
 };
 
 }  // namespace tessarel::test

@@ -76,9 +76,10 @@ DevBackend::DevBackend(DevBackendOptions options)
       storage_(options.storagePort),
       identityService_(std::make_unique<test::FakeIdentityService>(identity_)),
       objectStore_(storage_, kRegion),
-      store_(SeedStore::load(options.seedDir / "records")),
+      store_(SeedStore::load(options.seedDir / "records", options.seedDir / "tenants")),
       routes_(SeedRoutes::load(options.seedDir / "routes")),
-      demoPassword_(options.demoPassword.empty() ? randomPassword() : options.demoPassword) {
+      demoPassword_(options.demoPassword.empty() ? randomPassword() : options.demoPassword),
+      secondPassword_(options.secondPassword.empty() ? randomPassword() : options.secondPassword) {
   for (test::FakeBackend* backend : {&rest_, &identity_, &storage_}) backend->setRecording(false);
   for (Json& item : generatedLineItems(kGeneratedLineItemsAssessment)) store_.create("lineItems", std::move(item));
   seedSnapshots(store_);
@@ -102,19 +103,10 @@ DevBackend::DevBackend(DevBackendOptions options)
 
   const std::filesystem::path accountFile = options.seedDir / "account.json";
   const Json account = readSeedFile(accountFile);
-  const std::optional<std::string> email = readString(account, "email");
-  const std::optional<std::string> backendUser = readString(account, "backendUser");
-  if (!email || !backendUser || store_.find("users", *backendUser) == nullptr) {
-    throw SeedError("Seed file " + accountFile.string() +
-                    " must name the demo account's \"email\" and a \"backendUser\" of the users records");
-  }
-  demoEmail_ = *email;
-  std::map<std::string, std::string> attributes{{"email", demoEmail_}};
-  if (const Json* given = readObject(account, "attributes")) {
-    for (const auto& [name, value] : given->items()) attributes[name] = asString(value, name).value_or("");
-  }
-  identityService_->addUser(demoEmail_, demoPassword_, attributes);
-  (void)store_.update("users", *backendUser, Json{{"cognitoId", identityService_->user(demoEmail_)->sub}});
+  demoEmail_ = addAccount(account, accountFile, "the demo account", demoPassword_);
+  const Json* second = readObject(account, "secondAccount");
+  if (second == nullptr) throw SeedError("Seed file " + accountFile.string() + " must name a \"secondAccount\"");
+  secondEmail_ = addAccount(*second, accountFile, "the second account", secondPassword_);
 
   const auto signedIn = [identity = identityService_.get()](const test::FakeRequest& request) {
     std::string token;
@@ -127,6 +119,16 @@ DevBackend::DevBackend(DevBackendOptions options)
     const std::vector<const Json*> users =
         email ? store_.select("users", {{"email", *email}}) : std::vector<const Json*>{};
     return users.empty() ? std::nullopt : readString(*users.front(), "id");
+  });
+  // Each request sees its bearer's tenant; one without a known bearer (a public page's) sees every record.
+  rest_.setRequestScope([this](const test::FakeRequest& request) -> std::shared_ptr<void> {
+    std::string token;
+    const std::optional<std::string> email =
+        bearerOf(request, token) ? identityService_->accessTokenUser(token) : std::nullopt;
+    const std::vector<const Json*> users =
+        email ? store_.select("users", {{"email", *email}}) : std::vector<const Json*>{};
+    if (users.empty()) return nullptr;
+    return store_.actingFor(store_.tenantOf("users", readString(*users.front(), "id").value_or("")));
   });
   routes_.serve(rest_, store_, signedIn, [this](const std::string& fileId) { indexing_.start(fileId); });
   serveCadDrawingFiles(rest_, store_, objectStore_, signedIn);
@@ -144,9 +146,9 @@ DevBackend::DevBackend(DevBackendOptions options)
   serveAssessmentDuplication(rest_, store_, signedIn);
   serveIntegrations(rest_, store_, signedIn);
   serveAccountSecurity(rest_, store_, signedIn);
-  serveSettingsPages(rest_, signedIn);
+  serveSettingsPages(rest_, store_, signedIn);
   storePolicyDocuments(objectStore_);
-  if (options.systemNotifications) serveSystemNotifications(rest_, signedIn);
+  if (options.systemNotifications) serveSystemNotifications(rest_, store_, signedIn);
   // A photo that damage items and line items hang on ("deleteConflict" in its record) is refused with what a cascade
   // would also remove, until the delete asks for the cascade.
   rest_.onPrefix("DELETE", "/go-api/assessment-images/", [this, signedIn](const test::FakeRequest& request) {
@@ -192,7 +194,25 @@ Json DevBackend::readyLine() const {
               {"identityUrl", identity_.baseUrl()},
               {"storageUrl", storage_.baseUrl()},
               {"deployment", Json::parse(deploymentFileText(deployment_))},
-              {"demoAccount", {{"email", demoEmail_}, {"password", demoPassword_}}}};
+              {"demoAccount", {{"email", demoEmail_}, {"password", demoPassword_}}},
+              {"secondAccount", {{"email", secondEmail_}, {"password", secondPassword_}}}};
+}
+
+std::string DevBackend::addAccount(const Json& account, const std::filesystem::path& file, const std::string& what,
+                                   const std::string& password) {
+  const std::optional<std::string> email = readString(account, "email");
+  const std::optional<std::string> backendUser = readString(account, "backendUser");
+  if (!email || !backendUser || store_.find("users", *backendUser) == nullptr) {
+    throw SeedError("Seed file " + file.string() + " must name " + what +
+                    "'s \"email\" and a \"backendUser\" of the users records");
+  }
+  std::map<std::string, std::string> attributes{{"email", *email}};
+  if (const Json* given = readObject(account, "attributes")) {
+    for (const auto& [name, value] : given->items()) attributes[name] = asString(value, name).value_or("");
+  }
+  identityService_->addUser(*email, password, attributes);
+  (void)store_.update("users", *backendUser, Json{{"cognitoId", identityService_->user(*email)->sub}});
+  return *email;
 }
 
 }  // namespace tessarel::devbackend

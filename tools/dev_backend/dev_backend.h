@@ -20,7 +20,7 @@
 namespace tessarel::devbackend {
 
 struct DevBackendOptions {
-  // Holds "account.json", "storage.json", "records/" and "routes/".
+  // Holds "account.json", "storage.json", "records/", "routes/" and "tenants/<tenant>/" (the other tenants' records).
   std::filesystem::path seedDir;
   // 0 takes a free port.
   unsigned restPort = 0;
@@ -30,6 +30,8 @@ struct DevBackendOptions {
   std::uint16_t redirectPort = 48001;
   // Empty: a new random password at every start, so that no password is built in.
   std::string demoPassword;
+  // The second account's, alike.
+  std::string secondPassword;
   // The demo's notices and deliveries (system_notification_replies.h); off, their routes are not served.
   bool systemNotifications = true;
 };
@@ -38,10 +40,13 @@ struct DevBackendOptions {
 // the seed's routes, every route but the public ones checking the bearer token with the identity service), the
 // user pool, identity pool and hosted sign-in of tests/support's identity service with the demo account, and the
 // object store holding the seed's drawn files and accepting the identity pool's credentials. It runs on the
-// default GMainContext. The seed's "account.json" names the demo account:
-//   {"email": text, "backendUser": id of a "users" record, "attributes": {identity attribute: text}}
-// The backend user's "cognitoId" is set to the account's identity. The agent service is ScriptedAgent's; a file
-// queued for indexing moves on by itself (FileIndexing).
+// default GMainContext. The seed's "account.json" names the demo account and a second one:
+//   {"email": text, "backendUser": id of a "users" record, "attributes": {identity attribute: text},
+//    "secondAccount": {"email", "backendUser", "attributes"}}
+// Each backend user's "cognitoId" is set to its account's identity. Each request is answered from the records of its
+// bearer's tenant (the tenant of the bearer's users record, SeedStore): the second account's company has records of
+// its own and sees none of the demo's. The agent service is ScriptedAgent's; a file queued for indexing moves on by
+// itself (FileIndexing).
 class DevBackend {
  public:
   // Throws SeedError for an unusable seed and std::runtime_error for a port that cannot be bound.
@@ -54,9 +59,13 @@ class DevBackend {
   [[nodiscard]] const std::string& demoEmail() const { return demoEmail_; }
   // A secret of this run: only the one who started the backend shows it.
   [[nodiscard]] const std::string& demoPassword() const { return demoPassword_; }
+  // The second account, of another company.
+  [[nodiscard]] const std::string& secondEmail() const { return secondEmail_; }
+  [[nodiscard]] const std::string& secondPassword() const { return secondPassword_; }
 
   // What a starting script reads once the backend listens, as one JSON object: "restUrl", "identityUrl",
-  // "storageUrl", "deployment" (the deployment file's object) and "demoAccount" {"email", "password"}.
+  // "storageUrl", "deployment" (the deployment file's object), "demoAccount" and "secondAccount", each
+  // {"email", "password"}.
   [[nodiscard]] Json readyLine() const;
 
   [[nodiscard]] SeedStore& store() { return store_; }
@@ -69,6 +78,10 @@ class DevBackend {
   [[nodiscard]] SummarizeOutcomes& summarizeOutcomes() { return *summarizeOutcomes_; }
 
  private:
+  // Adds the account to the identity service and links its backend user; its e-mail.
+  std::string addAccount(const Json& account, const std::filesystem::path& file, const std::string& what,
+                         const std::string& password);
+
   test::FakeBackend rest_;
   test::FakeBackend identity_;
   test::FakeBackend storage_;
@@ -83,6 +96,8 @@ class DevBackend {
   DeploymentSettings deployment_;
   std::string demoEmail_;
   std::string demoPassword_;
+  std::string secondEmail_;
+  std::string secondPassword_;
 };
 
 }  // namespace tessarel::devbackend

@@ -164,6 +164,7 @@ class Evaluation {
     // The moment of the request, as the backend stamps it.
     if (text == "!now") return nowText();
     if (text == "~user") return user_ ? seedRef("users", *user_) : Json();
+    if (text == "~user.id") return user_ ? Json(*user_) : Json();
     if (text.starts_with("@")) {
       const Json* field = body_.is_object() ? SeedStore::at(body_, text.substr(1)) : nullptr;
       return field != nullptr ? *field : Json();
@@ -246,8 +247,8 @@ class Evaluation {
 
   static bool pricesLineItems(const Json& reply) { return readBool(reply, "priceLineItems").value_or(false); }
 
-  // A route with "approvalKey" reads that boolean of a change as an approval by its "approver" (a user id): true
-  // puts one approval by that user on the record, false clears them.
+  // A route with "approvalKey" reads that boolean of a change as an approval by its "approver" (a user id's template):
+  // true puts one approval by that user on the record, false clears them.
   void applyApproval(const std::string& id, Json& changes, const Json& reply) const {
     const std::optional<std::string> key = readString(reply, "approvalKey");
     if (!key || !changes.contains(*key)) return;
@@ -256,7 +257,10 @@ class Evaluation {
     changes["approvedBy"] = Json::array();
     if (!approved) return;
     Json approval = {{"id", "approval-" + id}, {"createdAt", nowText()}, {"updatedAt", nowText()}};
-    if (const auto approver = readString(reply, "approver")) {
+    const Json* given = findValue(reply, "approver");
+    const Json approverId = given != nullptr ? resolve(*given, nullptr) : Json();
+    if (const std::optional<std::string> approver =
+            approverId.is_string() ? std::optional<std::string>(approverId.get<std::string>()) : std::nullopt) {
       Json user = {{"id", *approver}};
       if (const Json* stored = store_.find("users", *approver)) {
         for (const char* field : {"firstName", "lastName", "email"}) {
@@ -896,11 +900,11 @@ test::FakeResponse SeedRoutes::answer(const FakeRequest& request, SeedStore& sto
   }
   if (!route->isPublic && !authorizer(request)) return errorResponse(401, "Unauthorized");
   try {
-    if (route->allowedIf && !Evaluation(store, request, parameters, indexStarted).run(*route->allowedIf).body) {
+    const std::optional<std::string> user = signedInUser_ ? signedInUser_(request) : std::nullopt;
+    if (route->allowedIf && !Evaluation(store, request, parameters, indexStarted, user).run(*route->allowedIf).body) {
       return errorResponse(403, "Forbidden");
     }
-    Evaluation evaluation(store, request, parameters, indexStarted,
-                          signedInUser_ ? signedInUser_(request) : std::nullopt);
+    Evaluation evaluation(store, request, parameters, indexStarted, user);
     const Outcome outcome = evaluation.run(route->reply);
     if (!outcome.body) return errorResponse(404, "Not found");
     if (outcome.raw) return *outcome.raw;

@@ -79,7 +79,7 @@ namespace tessarel::devbackend {
 //                                         "create", "createPublic", "revoke", "startingPoint",
 //                                         "attachAssessment" or "detachAssessment"
 // A template "@dotted.path" reads a field of the request's JSON body; "~user" is a reference to the users record of
-// the request's bearer (setSignedInUser), null without one.
+// the request's bearer (setSignedInUser) and "~user.id" that record's id, null without one.
 // Records in replies have their references expanded. A record reply may add "embed": {"field": reply}, evaluated
 // per record ("$id" is the record's id); "status" overrides the status of a success; "priceLineItems": true on a
 // write stores line items with their costs worked out from price, quantity, margin and discount.

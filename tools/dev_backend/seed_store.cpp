@@ -4,6 +4,7 @@
 #include <exception>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/async/clock.h"
 #include "shared/src/utils/date_time.h"
@@ -77,15 +78,35 @@ std::string nowText() {
   return DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true).toIso8601Utc();
 }
 
-SeedStore SeedStore::load(const std::filesystem::path& recordsDir) {
+const std::vector<std::string>& SeedStore::sharedCollections() {
+  static const std::vector<std::string> shared{"defaultConfigs", "smtpPresets", "s3Objects"};
+  return shared;
+}
+
+SeedStore SeedStore::load(const std::filesystem::path& recordsDir, const std::filesystem::path& tenantsDir) {
   SeedStore store;
+  store.loadRecords(recordsDir, kDemoTenant);
+  if (std::filesystem::is_directory(tenantsDir)) {
+    std::vector<std::filesystem::path> tenants;
+    for (const auto& entry : std::filesystem::directory_iterator(tenantsDir)) {
+      if (entry.is_directory()) tenants.push_back(entry.path());
+    }
+    std::sort(tenants.begin(), tenants.end());
+    for (const std::filesystem::path& tenant : tenants) store.loadRecords(tenant, tenant.filename().string());
+  }
+  return store;
+}
+
+void SeedStore::loadRecords(const std::filesystem::path& folder, const std::string& tenant) {
   const std::int64_t startWallMillis = platform::Clock::current().wallMillis();
-  for (const std::filesystem::path& file : seedFilesIn(recordsDir)) {
+  for (const std::filesystem::path& file : seedFilesIn(folder)) {
     Json records = readSeedFile(file);
     resolveRelativeDates(records, startWallMillis);
     if (!records.is_array()) throw SeedError("Seed file " + file.string() + " must hold a JSON array of records");
-    Collection& collection = store.collections_[file.stem().string()];
-    for (const Json& record : records) {
+    const std::string name = file.stem().string();
+    Collection& collection = collections_[name];
+    collection.shared = std::ranges::find(sharedCollections(), name) != sharedCollections().end();
+    for (Json& record : records) {
       const std::string id = idOf(record);
       if (!record.is_object() || id.empty()) {
         throw SeedError("Seed file " + file.string() + ": every record must be an object with a text \"id\"");
@@ -93,15 +114,35 @@ SeedStore SeedStore::load(const std::filesystem::path& recordsDir) {
       if (!collection.positions.emplace(id, collection.records.size()).second) {
         throw SeedError("Seed file " + file.string() + ": the id \"" + id + "\" repeats");
       }
-      collection.records.push_back(record);
+      if (tenant != kDemoTenant) collection.tenants.emplace(id, tenant);
+      collection.records.push_back(std::move(record));
     }
   }
-  return store;
 }
 
-std::size_t SeedStore::size(const std::string& collection) const {
+std::size_t SeedStore::size(const std::string& collection) const { return select(collection, {}).size(); }
+
+std::shared_ptr<void> SeedStore::actingFor(std::optional<std::string> tenant) {
+  auto previous = std::make_shared<std::optional<std::string>>(std::exchange(acting_, std::move(tenant)));
+  return std::shared_ptr<void>(previous.get(), [this, previous](void*) { acting_ = std::move(*previous); });
+}
+
+std::optional<std::string> SeedStore::tenantOf(const std::string& collection, const std::string& id) const {
+  if (!taken(collection, id)) return std::nullopt;
+  const Collection& stored = collections_.at(collection);
+  const auto tenant = stored.tenants.find(id);
+  return tenant == stored.tenants.end() ? std::string(kDemoTenant) : tenant->second;
+}
+
+bool SeedStore::visible(const Collection& collection, const std::string& id) const {
+  if (!acting_ || collection.shared) return true;
+  const auto tenant = collection.tenants.find(id);
+  return (tenant == collection.tenants.end() ? std::string(kDemoTenant) : tenant->second) == *acting_;
+}
+
+bool SeedStore::taken(const std::string& collection, const std::string& id) const {
   const auto found = collections_.find(collection);
-  return found == collections_.end() ? 0 : found->second.records.size();
+  return found != collections_.end() && found->second.positions.contains(id);
 }
 
 const Json* SeedStore::find(const std::string& collection, const std::string& id) const {
@@ -112,7 +153,8 @@ Json* SeedStore::findMutable(const std::string& collection, const std::string& i
   const auto found = collections_.find(collection);
   if (found == collections_.end()) return nullptr;
   const auto position = found->second.positions.find(id);
-  return position == found->second.positions.end() ? nullptr : &found->second.records[position->second];
+  if (position == found->second.positions.end() || !visible(found->second, id)) return nullptr;
+  return &found->second.records[position->second];
 }
 
 std::vector<const Json*> SeedStore::select(const std::string& collection, const Conditions& where) const {
@@ -120,7 +162,7 @@ std::vector<const Json*> SeedStore::select(const std::string& collection, const 
   const auto found = collections_.find(collection);
   if (found == collections_.end()) return selected;
   for (const Json& record : found->second.records) {
-    if (matches(record, where)) selected.push_back(&record);
+    if (visible(found->second, idOf(record)) && matches(record, where)) selected.push_back(&record);
   }
   return selected;
 }
@@ -131,23 +173,25 @@ std::string SeedStore::freshUid(const std::string& collection) {
     std::ostringstream hex;
     hex << "0x" << std::hex << nextUid_++;
     id = hex.str();
-  } while (find(collection, id) != nullptr);
+  } while (taken(collection, id));
   return id;
 }
 
 const Json& SeedStore::create(const std::string& collection, Json record) {
   if (!record.is_object()) record = Json::object();
   std::string id = idOf(record);
-  if (id.empty() || find(collection, id) != nullptr) {
+  if (id.empty() || taken(collection, id)) {
     do {
       id = collection + "-" + std::to_string(nextId_++);
-    } while (find(collection, id) != nullptr);
+    } while (taken(collection, id));
   }
   record["id"] = id;
   const std::string now = nowText();
   record["createdAt"] = now;
   record["updatedAt"] = now;
   Collection& stored = collections_[collection];
+  stored.shared = std::ranges::find(sharedCollections(), collection) != sharedCollections().end();
+  if (acting_ && !acting_->empty()) stored.tenants.emplace(id, *acting_);
   stored.positions.emplace(id, stored.records.size());
   stored.records.push_back(std::move(record));
   return stored.records.back();
@@ -184,8 +228,9 @@ bool SeedStore::remove(const std::string& collection, const std::string& id) {
   if (found == collections_.end()) return false;
   Collection& stored = found->second;
   const auto position = stored.positions.find(id);
-  if (position == stored.positions.end()) return false;
+  if (position == stored.positions.end() || !visible(stored, id)) return false;
   const std::size_t removed = position->second;
+  stored.tenants.erase(id);
   stored.records.erase(stored.records.begin() + static_cast<std::ptrdiff_t>(removed));
   stored.positions.erase(position);
   // The records after it moved up one place.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -40,12 +41,24 @@ using Conditions = std::vector<std::pair<std::string, Json>>;
 // holds the collection "images", a JSON array of objects with a text "id" each. A record refers to another by an
 // object {"$ref": collection, "id": id}; replies carry the referred record in its place (see expanded). Records
 // change as the application writes them and are lost when the backend stops. Main loop only.
+//
+// Each record belongs to one tenant: a record of the records folder to the demo's (""), one of the folder
+// "<tenants folder>/<tenant>" to that tenant, one created while the store acts for a tenant to that one; ids are
+// unique across tenants. While it acts for a
+// tenant (actingFor) the store finds, lists, changes and removes only that tenant's records and those of the
+// collections every tenant shares; without one (the backend's own work) it sees every record.
 class SeedStore {
  public:
-  // Reads every "*.json" file of `recordsDir`, with the dates relative to the start day ("@today+2d") resolved
-  // (seed_relative_dates.h). Throws SeedError for a file that is no JSON array of objects with
-  // unique text ids.
-  [[nodiscard]] static SeedStore load(const std::filesystem::path& recordsDir);
+  // The tenant of the records a seed names none for: the demo account's.
+  static constexpr const char* kDemoTenant = "";
+  // The collections every tenant reads alike: the backend's own presets and the stored objects' index.
+  static const std::vector<std::string>& sharedCollections();
+
+  // Reads every "*.json" file of `recordsDir`, then of each folder of `tenantsDir` (none when it is missing), with the
+  // dates relative to the start day ("@today+2d") resolved (seed_relative_dates.h). Throws SeedError for a file that
+  // is no JSON array of objects with unique text ids.
+  [[nodiscard]] static SeedStore load(const std::filesystem::path& recordsDir,
+                                      const std::filesystem::path& tenantsDir = {});
 
   [[nodiscard]] bool hasCollection(const std::string& collection) const { return collections_.contains(collection); }
   [[nodiscard]] std::size_t size(const std::string& collection) const;
@@ -73,16 +86,33 @@ class SeedStore {
   // The value at a dotted path of `record`, nullptr when absent.
   [[nodiscard]] static const Json* at(const Json& record, const std::string& path);
 
+  // Acts for `tenant` (none: for every tenant) until the handle goes, then for whom it acted before.
+  [[nodiscard]] std::shared_ptr<void> actingFor(std::optional<std::string> tenant);
+  // Whom the store acts for now; none while it acts for every tenant.
+  [[nodiscard]] const std::optional<std::string>& tenant() const { return acting_; }
+  // The tenant a record belongs to, whoever the store acts for; none for an unknown record.
+  [[nodiscard]] std::optional<std::string> tenantOf(const std::string& collection, const std::string& id) const;
+
  private:
   [[nodiscard]] Json expand(const Json& value, int depth, std::vector<std::string>& open) const;
 
-  // The records in their order, and where each id stands among them, kept in step by create and remove.
+  // The records in their order, and where each id stands among them, kept in step by create and remove; the tenant
+  // of each record that is not the demo's.
   struct Collection {
     std::vector<Json> records;
     std::unordered_map<std::string, std::size_t> positions;
+    std::unordered_map<std::string, std::string> tenants;
+    bool shared = false;
   };
 
+  void loadRecords(const std::filesystem::path& folder, const std::string& tenant);
+  // The record is one the store may show while it acts for whom it acts for.
+  [[nodiscard]] bool visible(const Collection& collection, const std::string& id) const;
+  // Whether any tenant's record has the id.
+  [[nodiscard]] bool taken(const std::string& collection, const std::string& id) const;
+
   std::map<std::string, Collection> collections_;
+  std::optional<std::string> acting_;
   std::size_t nextId_ = 1;
   std::uint64_t nextUid_ = 0xc0de0001;
 };

@@ -1,5 +1,6 @@
 #include "tools/dev_backend/settings_replies.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -74,6 +75,59 @@ Json seededPolicies() {
   });
 }
 
+// The second account's own: fewer pushes, more e-mail, and a policy of its own.
+Json secondTenantPreferences() {
+  Json preferences = seededPreferences();
+  for (Json& entry : preferences) {
+    if (entry["channels"].empty()) continue;
+    entry["push"] = false;
+    entry["email"] = true;
+    entry["customized"] = true;
+  }
+  return preferences;
+}
+
+Json secondTenantPolicies() {
+  return Json::array({Json{{"id", "policy-kestrel-works"},
+                           {"name", "Contract works cover"},
+                           {"description", "Cover for roofing works in progress across the Hunter."},
+                           {"createdAt", "2025-02-03T08:00:00Z"},
+                           {"documents", Json::array()}}});
+}
+
+// What each tenant keeps of the pages: its preferences and its policies, made when first asked for.
+class TenantPages {
+ public:
+  explicit TenantPages(SeedStore& store) : store_(store) {}
+
+  Json& preferences() {
+    const std::string tenant = current();
+    auto found = preferences_.find(tenant);
+    if (found == preferences_.end()) {
+      found = preferences_
+                  .emplace(tenant, tenant == SeedStore::kDemoTenant ? seededPreferences() : secondTenantPreferences())
+                  .first;
+    }
+    return found->second;
+  }
+  Json& policies() {
+    const std::string tenant = current();
+    auto found = policies_.find(tenant);
+    if (found == policies_.end()) {
+      found =
+          policies_.emplace(tenant, tenant == SeedStore::kDemoTenant ? seededPolicies() : secondTenantPolicies()).first;
+    }
+    return found->second;
+  }
+
+ private:
+  [[nodiscard]] std::string current() const { return store_.tenant().value_or(SeedStore::kDemoTenant); }
+
+  SeedStore& store_;
+  std::map<std::string, Json> preferences_;
+  std::map<std::string, Json> policies_;
+};
+
 Json* policyOf(Json& policies, const std::string& id) {
   for (Json& policy : policies) {
     if (policy["id"] == id) return &policy;
@@ -83,14 +137,15 @@ Json* policyOf(Json& policies, const std::string& id) {
 
 }  // namespace
 
-void serveSettingsPages(test::FakeBackend& rest, SeedRoutes::Authorizer signedIn) {
-  auto preferences = std::make_shared<Json>(seededPreferences());
-  rest.on("GET", "/go-api/notifications/preferences", [signedIn, preferences](const test::FakeRequest& request) {
+void serveSettingsPages(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authorizer signedIn) {
+  auto pages = std::make_shared<TenantPages>(store);
+  rest.on("GET", "/go-api/notifications/preferences", [signedIn, pages](const test::FakeRequest& request) {
     if (!signedIn(request)) return unauthorized();
-    return reply(200, Json{{"sources", *preferences}});
+    return reply(200, Json{{"sources", pages->preferences()}});
   });
-  rest.on("PUT", "/go-api/notifications/preferences", [signedIn, preferences](const test::FakeRequest& request) {
+  rest.on("PUT", "/go-api/notifications/preferences", [signedIn, pages](const test::FakeRequest& request) {
     if (!signedIn(request)) return unauthorized();
+    Json* preferences = &pages->preferences();
     const std::optional<Json> body = parseJsonOrNone(request.body);
     if (!body || !body->is_object() || !body->contains("preferences") || !(*body)["preferences"].is_array()) {
       return reply(400, Json{{"message", "preferences must be a list"}});
@@ -107,15 +162,14 @@ void serveSettingsPages(test::FakeBackend& rest, SeedRoutes::Authorizer signedIn
     return reply(200, Json{{"sources", *preferences}});
   });
 
-  auto policies = std::make_shared<Json>(seededPolicies());
   auto added = std::make_shared<int>(0);
-  rest.on("GET", "/go-api/policies", [signedIn, policies](const test::FakeRequest& request) {
+  rest.on("GET", "/go-api/policies", [signedIn, pages](const test::FakeRequest& request) {
     if (!signedIn(request)) return unauthorized();
-    return reply(200, Json{{"policies", *policies}});
+    return reply(200, Json{{"policies", pages->policies()}});
   });
-  rest.onPrefix("PATCH", std::string(kPoliciesPath), [signedIn, policies](const test::FakeRequest& request) {
+  rest.onPrefix("PATCH", std::string(kPoliciesPath), [signedIn, pages](const test::FakeRequest& request) {
     if (!signedIn(request)) return unauthorized();
-    Json* policy = policyOf(*policies, request.path.substr(kPoliciesPath.size()));
+    Json* policy = policyOf(pages->policies(), request.path.substr(kPoliciesPath.size()));
     const std::optional<Json> body = parseJsonOrNone(request.body);
     if (!policy || !body || !body->is_object()) return reply(404, Json{{"message", "Policy not found"}});
     for (const char* key : {"name", "description"}) {
@@ -124,11 +178,11 @@ void serveSettingsPages(test::FakeBackend& rest, SeedRoutes::Authorizer signedIn
     (*policy)["updatedAt"] = "2026-01-01T10:00:00Z";
     return reply(200, *policy);
   });
-  rest.onPrefix("POST", std::string(kPoliciesPath), [signedIn, policies, added](const test::FakeRequest& request) {
+  rest.onPrefix("POST", std::string(kPoliciesPath), [signedIn, pages, added](const test::FakeRequest& request) {
     if (!signedIn(request)) return unauthorized();
     const std::string rest = request.path.substr(kPoliciesPath.size());
     const auto slash = rest.find('/');
-    Json* policy = slash == std::string::npos ? nullptr : policyOf(*policies, rest.substr(0, slash));
+    Json* policy = slash == std::string::npos ? nullptr : policyOf(pages->policies(), rest.substr(0, slash));
     const std::optional<Json> body = parseJsonOrNone(request.body);
     if (!policy || rest.substr(slash) != "/documents" || !body || !body->is_object()) {
       return reply(404, Json{{"message", "Policy not found"}});
@@ -138,11 +192,11 @@ void serveSettingsPages(test::FakeBackend& rest, SeedRoutes::Authorizer signedIn
     (*policy)["documents"].push_back(std::move(document));
     return reply(201, Json::object());
   });
-  rest.onPrefix("DELETE", std::string(kPoliciesPath), [signedIn, policies](const test::FakeRequest& request) {
+  rest.onPrefix("DELETE", std::string(kPoliciesPath), [signedIn, pages](const test::FakeRequest& request) {
     if (!signedIn(request)) return unauthorized();
     const std::string rest = request.path.substr(kPoliciesPath.size());
     const auto marker = rest.find("/documents/");
-    Json* policy = marker == std::string::npos ? nullptr : policyOf(*policies, rest.substr(0, marker));
+    Json* policy = marker == std::string::npos ? nullptr : policyOf(pages->policies(), rest.substr(0, marker));
     if (!policy) return reply(404, Json{{"message", "Policy not found"}});
     const std::string documentId = rest.substr(marker + 11);
     Json kept = Json::array();

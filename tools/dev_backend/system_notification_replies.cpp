@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +23,13 @@ std::string isoAt(std::int64_t wallMillis) {
 }
 
 struct NotificationDesk {
+  explicit NotificationDesk(SeedStore& records) : store(records) {}
+
+  SeedStore& store;
   std::int64_t startedAt = platform::Clock::current().wallMillis();
   Json notices = Json::array();
-  Json deliveries = Json::array();
+  // The deliveries of each tenant: the demo's seeded, another's made when first asked for.
+  std::map<std::string, Json> deliveriesByTenant;
   std::vector<test::FakeStream> systemStreams;
   std::vector<test::FakeStream> userStreams;
   platform::Timer heartbeat;
@@ -49,16 +54,36 @@ struct NotificationDesk {
                 {"updatedAt", isoAt(startedAt - 3'600'000)}};
   }
 
-  Json delivery(std::string id, Json notification, std::string status = "delivered",
-                std::string channel = "in_app") const {
+  Json delivery(std::string id, Json notification, std::string status = "delivered", std::string channel = "in_app",
+                std::string recipient = "demo@example.com") const {
     Json entry = {{"id", id},
                   {"notificationId", notification.at("id")},
                   {"notification", std::move(notification)},
-                  {"recipientEmail", "demo@example.com"},
+                  {"recipientEmail", std::move(recipient)},
                   {"channel", std::move(channel)},
                   {"status", std::move(status)},
                   {"createdAt", isoAt(startedAt - 600'000)}};
     return entry;
+  }
+
+  Json personal(std::string id, std::string source, std::string title, std::string message) const {
+    Json n = notice(std::move(id), "unknown", "info", std::move(title), std::move(message), -600'000);
+    n["audienceType"] = "user";
+    n["source"] = std::move(source);
+    n["createdAt"] = isoAt(startedAt - 600'000);
+    return n;
+  }
+
+  // The deliveries of the tenant the store acts for.
+  Json& deliveries() {
+    const std::string tenant = store.tenant().value_or(SeedStore::kDemoTenant);
+    auto found = deliveriesByTenant.find(tenant);
+    if (found != deliveriesByTenant.end()) return found->second;
+    Json own = Json::array();
+    Json reply = personal("pn-kestrel-ticket", "ticket_replied", "Support replied",
+                          "Your ticket about the gutter photos has a reply.");
+    own.push_back(delivery("dl-kestrel-ticket", std::move(reply), "delivered", "in_app", "jo@kestrel.example.com"));
+    return deliveriesByTenant.emplace(tenant, std::move(own)).first->second;
   }
 
   void seed() {
@@ -79,13 +104,8 @@ struct NotificationDesk {
                              std::chrono::duration_cast<std::chrono::milliseconds>(kTimedStart).count()));
     notices.push_back(notice("notice-draft", "announcement", "info", "Draft", "Not yet.", hourAgo, "draft"));
 
-    const auto personal = [this](std::string id, std::string source, std::string title, std::string message) {
-      Json n = notice(std::move(id), "unknown", "info", std::move(title), std::move(message), -600'000);
-      n["audienceType"] = "user";
-      n["source"] = std::move(source);
-      n["createdAt"] = isoAt(startedAt - 600'000);
-      return n;
-    };
+    Json& deliveries = deliveriesByTenant[SeedStore::kDemoTenant];
+    deliveries = Json::array();
     Json reply = personal("pn-ticket", "ticket_replied", "Support replied", "Your ticket about exports has a reply.");
     reply["actionUrl"] = "https://support.example.com/tickets/42";
     deliveries.push_back(delivery("dl-ticket", std::move(reply)));
@@ -124,8 +144,8 @@ test::FakeResponse jsonReply(unsigned status, const Json& body) {
 
 }  // namespace
 
-void serveSystemNotifications(test::FakeBackend& rest, SeedRoutes::Authorizer signedIn) {
-  auto desk = std::make_shared<NotificationDesk>();
+void serveSystemNotifications(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authorizer signedIn) {
+  auto desk = std::make_shared<NotificationDesk>(store);
   desk->seed();
   const std::weak_ptr<NotificationDesk> weak = desk;
   desk->heartbeat = platform::Clock::current().periodic(kHeartbeat, [weak] {
@@ -146,7 +166,7 @@ void serveSystemNotifications(test::FakeBackend& rest, SeedRoutes::Authorizer si
   });
   rest.on("GET", "/go-api/notifications/me", [desk, signedIn, refused](const test::FakeRequest& request) {
     if (!signedIn(request)) return refused();
-    return jsonReply(200, Json{{"notifications", desk->deliveries}});
+    return jsonReply(200, Json{{"notifications", desk->deliveries()}});
   });
   rest.on("GET", "/go-api/notifications/stream", [desk, signedIn, refused](const test::FakeRequest& request) {
     if (!signedIn(request)) return refused();
@@ -161,7 +181,7 @@ void serveSystemNotifications(test::FakeBackend& rest, SeedRoutes::Authorizer si
     const std::string tail = request.path.substr(kNotificationsPath.size());
     if (!tail.ends_with("/read")) return jsonReply(404, Json{{"error", "Not found"}});
     const std::string id = tail.substr(0, tail.size() - 5);
-    for (Json& delivery : desk->deliveries) {
+    for (Json& delivery : desk->deliveries()) {
       if (delivery.at("id") != id) continue;
       delivery["status"] = "read";
       delivery["readAt"] = isoAt(platform::Clock::current().wallMillis());
@@ -173,7 +193,7 @@ void serveSystemNotifications(test::FakeBackend& rest, SeedRoutes::Authorizer si
   // After the prefix, so that it wins for its own path.
   rest.on("POST", "/go-api/notifications/me/dismiss-all", [desk, signedIn, refused](const test::FakeRequest& request) {
     if (!signedIn(request)) return refused();
-    for (Json& delivery : desk->deliveries) delivery["status"] = "dismissed";
+    for (Json& delivery : desk->deliveries()) delivery["status"] = "dismissed";
     desk->userChanged();
     return jsonReply(200, Json{{"ok", true}});
   });

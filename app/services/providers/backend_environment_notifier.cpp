@@ -116,6 +116,6 @@ platform::Future<void> BackendEnvironmentNotifier::runSwitch(BackendEnvironmentN
 }
 
 const platform::NotifierProvider<BackendEnvironmentNotifier> backendEnvironmentNotifierProvider =
-    platform::NotifierProvider<BackendEnvironmentNotifier>("backendEnvironmentNotifierProvider");
+    platform::NotifierProvider<BackendEnvironmentNotifier>("backendEnvironmentNotifierProvider").forApplication();
 
 }  // namespace tessarel

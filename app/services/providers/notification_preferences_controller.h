@@ -75,8 +75,8 @@ class NotificationPreferencesService {
 };
 
 // The settings tab's preferences: loads the list and applies each switch at once, then sends it. Lives as long as
-// the root container (a new service gives it a new, empty state). Main loop only; a reply that arrives after the
-// controller was disposed or rebuilt changes nothing.
+// the signed-in user's session (a new service gives it a new, empty state). Main loop only; a reply that arrives after
+// the controller was disposed or rebuilt changes nothing.
 class NotificationPreferencesController : public platform::Notifier<NotificationPreferencesState> {
  public:
   [[nodiscard]] NotificationPreferencesState build() override;

@@ -73,6 +73,6 @@ platform::Future<void> SignInLandingNotifier::runLanding(SignInLandingNotifier* 
 }
 
 const platform::NotifierProvider<SignInLandingNotifier> signInLandingNotifierProvider =
-    platform::NotifierProvider<SignInLandingNotifier>("signInLandingNotifierProvider");
+    platform::NotifierProvider<SignInLandingNotifier>("signInLandingNotifierProvider").forApplication();
 
 }  // namespace tessarel

@@ -73,11 +73,11 @@ class TicketNotifier : public platform::AsyncNotifier<TicketList>, public std::e
   static void replaceInList(const Self& self, const std::shared_ptr<LineItem>& ticket);
 };
 
-// Created when first watched, loads at once and stays for the app's run.
+// Created when first watched, loads at once and stays for the signed-in user's session.
 extern const platform::AsyncNotifierProvider<TicketNotifier> ticketProvider;
 
-// Whether the account has a ticket project ("projectFound" is true); computed once, when first watched, and never
-// again, an error included. The shell shows its "My Tickets" entries only while it is true.
+// Whether the account has a ticket project ("projectFound" is true); computed once per signed-in session, when first
+// watched, and never again in it, an error included. The shell shows its "My Tickets" entries only while it is true.
 extern const platform::FutureProvider<bool> ticketProjectFoundProvider;
 
 }  // namespace tessarel

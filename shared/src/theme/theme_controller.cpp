@@ -26,6 +26,6 @@ platform::Future<void> ThemeController::setThemeMode(ThemeMode mode) {
 }
 
 const platform::AsyncNotifierProvider<ThemeController> themeControllerProvider =
-    platform::AsyncNotifierProvider<ThemeController>("themeControllerProvider");
+    platform::AsyncNotifierProvider<ThemeController>("themeControllerProvider").forApplication();
 
 }  // namespace tessarel

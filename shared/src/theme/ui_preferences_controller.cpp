@@ -3,6 +3,6 @@
 namespace tessarel {
 
 const platform::AsyncNotifierProvider<UIPreferencesController> uIPreferencesControllerProvider =
-    platform::AsyncNotifierProvider<UIPreferencesController>("uIPreferencesControllerProvider");
+    platform::AsyncNotifierProvider<UIPreferencesController>("uIPreferencesControllerProvider").forApplication();
 
 }  // namespace tessarel

@@ -9,6 +9,7 @@
 
 #include "platform/identity/cognito_client.h"
 #include "platform/identity/cognito_error.h"
+#include "platform/state/state_provider.h"
 #include "tests/app/core/session_test_env.h"
 
 namespace tessarel::test::auth_controller_test {
@@ -184,6 +185,67 @@ TEST_F(AuthControllerTest, SignOutRecordsTheLogoutOnceAndMayRunTwice) {
   EXPECT_FALSE(currentUser());
   EXPECT_FALSE(controller().hasAuthenticatedApiSession());
   EXPECT_EQ(controller().name(), "");
+}
+
+// What a screen keeps of the signed-in user, and what the application keeps for itself.
+const platform::StateProvider<std::string> openedRecordProvider("openedRecordProvider",
+                                                                [](platform::Ref&) { return std::string(); });
+const platform::StateProvider<std::string> windowSizeProvider =
+    platform::StateProvider<std::string>("windowSizeProvider", [](platform::Ref&) {
+      return std::string();
+    }).forApplication();
+
+TEST_F(AuthControllerTest, ASignOutDropsWhatTheContainerHeldOfTheUserBeforeAnyoneHearsThatNobodyIsSignedIn) {
+  serveKnownUser();
+  restoreSession();
+  container_.notifier(openedRecordProvider).set("Ada's record");
+  container_.notifier(windowSizeProvider).set("1450x1000");
+  std::vector<std::string> seenAtSignOut;
+  auto listening = container_.listen(authControllerProvider, [&](const void*, const auto& next) {
+    if (next.value() && !*next.value()) seenAtSignOut.push_back(container_.read(openedRecordProvider));
+  });
+
+  runUntilComplete(controller().signOut());
+
+  EXPECT_EQ(seenAtSignOut, std::vector<std::string>{""});
+  EXPECT_EQ(container_.read(windowSizeProvider), "1450x1000") << "what lives for the application stays";
+}
+
+TEST_F(AuthControllerTest, AnotherUserSigningInEndsTheFirstUsersSessionAndAProfileReloadDoesNot) {
+  constexpr const char* kOtherEmail = "grace@example.com";
+  identity_.addUser(kOtherEmail, kUserPassword, {{"email", kOtherEmail}, {"given_name", "Grace"}});
+  backend_.on("GET", "/go-api/users/by-email", [this](const FakeRequest& request) {
+    ++userLookups_;
+    const std::string email = request.queryParams.count("email") ? request.queryParams.at("email") : "";
+    if (email == kOtherEmail) return FakeResponse{.body = R"({"id":"user-2","email":"grace@example.com"})"};
+    return FakeResponse{.body = userRecord_};
+  });
+  serveActivities();
+  backend_.on("PATCH", "/go-api/users/user-1",
+              [this](const FakeRequest&) { return FakeResponse{.body = userRecord_}; });
+  restoreSession();
+  controller().setupAuthListener();
+  container_.notifier(openedRecordProvider).set("Ada's record");
+
+  runUntilComplete(controller().updateProfile({.firstName = "Ada", .lastName = "L", .telephone = "1"}));
+  EXPECT_EQ(container_.read(openedRecordProvider), "Ada's record") << "the same user: nothing is read again";
+
+  runUntilComplete(clients_->identity()->signIn(kOtherEmail, kUserPassword));
+  runLoopUntil([&] { return currentUser() && currentUser()->id == std::optional<std::string>("user-2"); });
+  EXPECT_EQ(container_.read(openedRecordProvider), "");
+}
+
+TEST_F(AuthControllerTest, ASignInAfterASignOutDropsWhatWasBuiltWhileNobodyWasSignedIn) {
+  serveKnownUser();
+  restoreSession();
+  controller().setupAuthListener();
+  runUntilComplete(controller().signOut());
+  ASSERT_EQ(currentUser(), nullptr);
+  container_.notifier(openedRecordProvider).set("read while signed out");
+
+  runUntilComplete(clients_->identity()->signIn(kUserEmail, kUserPassword));
+  runLoopUntil([&] { return currentUser() != nullptr; });
+  EXPECT_EQ(container_.read(openedRecordProvider), "");
 }
 
 TEST_F(AuthControllerTest, UpdatingTheProfileWithTheThreeRequiredFieldsSendsThoseThreeKeys) {

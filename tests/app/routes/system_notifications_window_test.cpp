@@ -16,7 +16,7 @@ using test::runLoopUntil;
 class SystemNotificationsWindowTest : public test::SignedInWindowTest {
  protected:
   SystemNotificationsWindowTest() {
-    devbackend::serveSystemNotifications(backend_.rest(), [](const test::FakeRequest& request) {
+    devbackend::serveSystemNotifications(backend_.rest(), backend_.store(), [](const test::FakeRequest& request) {
       return !request.headers.get("Authorization").value_or("").empty();
     });
   }
@@ -76,7 +76,8 @@ TEST_F(SystemNotificationsWindowTest, UnreadItemsHaveDotsAFailedClearAllSaysSoAn
   EXPECT_EQ(find("system_notification_item_notice-welcome"), nullptr) << "the notices stay dismissed on the device";
 
   // A backend that works again, with the deliveries as they were.
-  devbackend::serveSystemNotifications(backend_.rest(), [](const test::FakeRequest&) { return true; });
+  devbackend::serveSystemNotifications(backend_.rest(), backend_.store(),
+                                       [](const test::FakeRequest&) { return true; });
   ASSERT_TRUE(
       clickOnScreenUntil("system_notification_clear_all", [&] { return laidOut("system_notification_empty"); }));
   EXPECT_EQ(findAs<Gtk::Label>("system_notification_empty")->get_text(), "No active notifications.");

@@ -222,6 +222,66 @@ TEST_F(DevBackendTest, TheDemoAccountPassesTheStartUpGates) {
   EXPECT_EQ(roles[0]->entity->legalName, "Harbourline Building Repairs Pty Ltd");
 }
 
+// The names of the records of a list reply: the list itself, or the list under `key`, or each entry's record under
+// `inner` (a role's).
+std::vector<std::string> namesIn(const Json& reply, const std::string& key = {}, const std::string& inner = {}) {
+  std::vector<std::string> names;
+  const Json* list = key.empty() ? &reply : readArray(reply, key);
+  if (list == nullptr || !list->is_array()) return names;
+  for (const Json& entry : *list) {
+    const Json* record = inner.empty() ? &entry : readObject(entry, inner);
+    if (record != nullptr) names.push_back(readString(*record, "name").value_or(""));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(DevBackendTest, TheSecondAccountSignsInWithItsOwnPasswordAndMeetsOnlyItsOwnCompanysRecords) {
+  EXPECT_NE(backend.secondEmail(), backend.demoEmail());
+  EXPECT_NE(backend.secondPassword(), backend.demoPassword());
+  EXPECT_ANY_THROW(runUntilComplete(auth->cognito()->signIn(backend.secondEmail(), backend.demoPassword()), kBound));
+  runUntilComplete(auth->cognito()->signIn(backend.secondEmail(), backend.secondPassword()), kBound);
+  const auto client = clientWithToken(auth->cognito()->session());
+  const std::string base = Config::goRestUrl() + "/go-api/";
+  const auto get = [&](const std::string& path) {
+    return runUntilComplete(client->get(base + path), kBound).json().value_or(Json());
+  };
+
+  const std::optional<User> user = runUntilComplete(UserApi::getByEmail(backend.secondEmail(), client), kBound);
+  ASSERT_TRUE(user);
+  EXPECT_EQ(user->id, "user-kestrel");
+  EXPECT_FALSE(runUntilComplete(UserApi::getByEmail(backend.demoEmail(), client), kBound)) << "another company's";
+  const auto roles = runUntilComplete(CompanyDataApi(client).listCurrentUserCompanies(), kBound);
+  ASSERT_EQ(roles.size(), 1u);
+  ASSERT_TRUE(roles[0]->entity);
+  EXPECT_EQ(roles[0]->entity->legalName, "Kestrel Roofing Pty Ltd");
+
+  const Json assessments =
+      runUntilComplete(client->post(base + "assessments", Json{{"first", 50}, {"offset", 0}}), kBound)
+          .json()
+          .value_or(Json());
+  EXPECT_EQ(namesIn(assessments), (std::vector<std::string>{"Gutter replacement — 9 Tudor St, Hamilton",
+                                                            "Hail damage — 41 Beaumont St, Islington"}));
+  EXPECT_ANY_THROW((void)runUntilComplete(client->get(base + "assessments/asm-1001"), kBound));
+  EXPECT_EQ(namesIn(get("tickets"), "tickets"),
+            (std::vector<std::string>{"Gutter photos rotate sideways", "Quote PDF misses the ABN"}));
+  EXPECT_EQ(namesIn(get("pm/projects")), std::vector<std::string>{"Re-roof — 9 Tudor St, Hamilton"});
+  EXPECT_EQ(namesIn(get("properties"), "userRoles", "property"), std::vector<std::string>{"Tudor St house"});
+  for (const Json& source : get("notifications/preferences")["sources"]) {
+    EXPECT_FALSE(source.value("push", true)) << source.dump() << ": the second account's own matrix";
+  }
+
+  // What the second account writes stays its own.
+  runUntilComplete(client->post(base + "tickets", Json{{"name", "Kestrel's new ticket"}, {"lineItemType", "BUG"}}),
+                   kBound);
+  const auto demo = signedInClient();
+  const Json demoTickets = runUntilComplete(demo->get(base + "tickets"), kBound).json().value_or(Json());
+  const std::vector<std::string> demoNames = namesIn(demoTickets, "tickets");
+  EXPECT_EQ(std::count(demoNames.begin(), demoNames.end(), "Kestrel's new ticket"), 0);
+  EXPECT_EQ(std::count(demoNames.begin(), demoNames.end(), "Gutter photos rotate sideways"), 0);
+  EXPECT_FALSE(demoNames.empty());
+}
+
 TEST_F(DevBackendTest, RestRoutesWantTheIdentityServicesTokenButPublicOnesDoNot) {
   const TokenFunction forged = [] { return platform::Future<std::optional<std::string>>::ready("not-a-token"); };
   const auto client = std::make_shared<HttpClientWrapper>(forged, forged);
@@ -3064,7 +3124,8 @@ TEST(SystemNotificationStreamsTest, BothStreamsSayConnectedBeatEvery25SecondsAnd
   const platform::ScopedClock scoped(clock);
   clock.setAutoAdvance(false);
   test::FakeBackend rest;
-  serveSystemNotifications(rest, [](const test::FakeRequest&) { return true; });
+  SeedStore store;
+  serveSystemNotifications(rest, store, [](const test::FakeRequest&) { return true; });
   Config::overrideRestBaseUrl(rest.baseUrl());
   const TokenFunction tokens = [] { return platform::Future<std::optional<std::string>>::ready("dev-token"); };
   const auto client = std::make_shared<HttpClientWrapper>(tokens, tokens);

@@ -164,6 +164,12 @@ TEST(RunScriptTest, StartsTheBackendAndTheApplicationAndClosingTheWindowEndsBoth
   const std::size_t at = output.find("with the password ") + 18;
   const std::string password = output.substr(at, output.find('\n', at) - at);
   EXPECT_EQ(password.size(), 19u) << output;
+  const std::string second = "Or as jo@kestrel.example.com with the password ";
+  ASSERT_EQ(occurrences(output, second), 1u) << output;
+  const std::size_t secondAt = output.find(second) + second.size();
+  const std::string secondPassword = output.substr(secondAt, output.find(' ', secondAt) - secondAt);
+  EXPECT_EQ(secondPassword.size(), 19u) << output;
+  EXPECT_NE(secondPassword, password);
   const std::size_t rest = output.find("Development backend at ") + 23;
   const std::string restUrl = output.substr(rest, output.find('\n', rest) - rest);
 
@@ -190,7 +196,10 @@ TEST(RunScriptTest, StartsTheBackendAndTheApplicationAndClosingTheWindowEndsBoth
     if (next < steps.size() && line.starts_with(steps[next])) ++next;
   }
   EXPECT_EQ(next, steps.size()) << "missing or out of order: " << (next < steps.size() ? steps[next] : "");
-  for (const std::string& line : lines) EXPECT_EQ(line.find(password), std::string::npos) << line;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find(password), std::string::npos) << line;
+    EXPECT_EQ(line.find(secondPassword), std::string::npos) << line;
+  }
   // The development environment was stored as the user's choice, the way Settings stores it.
   EXPECT_EQ(nlohmann::json::parse(readFile(preferencesFile())).value("tessarel_backend_environment_override", ""),
             "dev");
@@ -200,6 +209,7 @@ TEST(RunScriptTest, StartsTheBackendAndTheApplicationAndClosingTheWindowEndsBoth
   EXPECT_EQ(run.exitStatus(), 0) << run.errors();
   EXPECT_TRUE(pollUntil([&] { return run.groupEnded(); }, 10s)) << "the backend outlived the application";
   EXPECT_EQ(run.errors().find(password), std::string::npos) << "only the script shows the password";
+  EXPECT_EQ(run.errors().find(secondPassword), std::string::npos) << "only the script shows the password";
 }
 
 TEST(RunScriptTest, AChoiceOfBackendEnvironmentTheUserMadeStaysAndOtherPreferencesWithIt) {

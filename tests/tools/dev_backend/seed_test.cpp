@@ -260,6 +260,42 @@ TEST(SeedTest, ReferencesExpandToTheRecordButNotRoundACycle) {
   EXPECT_EQ(store.select("people", {{"friend.id", "a"}}).size(), 1u) << "queries see the reference's id";
 }
 
+TEST(SeedTest, ATenantSeesAndWritesOnlyItsOwnRecordsAndThoseEveryTenantSharesAndTheBackendSeesAll) {
+  const std::filesystem::path records = folderWith("records", "people.json", R"([{"id": "a", "name": "Ada"}])");
+  std::ofstream(records / "smtpPresets.json") << R"([{"id": "preset-1"}])";
+  const std::filesystem::path tenants = test::sandboxDir() / "tenants";
+  std::filesystem::remove_all(tenants);
+  std::filesystem::create_directories(tenants / "kestrel");
+  std::ofstream(tenants / "kestrel" / "people.json")
+      << R"([{"id": "k", "name": "Kit", "friend": {"$ref": "people", "id": "a"}}])";
+  SeedStore store = SeedStore::load(records, tenants);
+  const auto ids = [&store](const std::string& collection) {
+    std::string text;
+    for (const Json* record : store.select(collection, {})) text += record->at("id").get<std::string>();
+    return text;
+  };
+
+  EXPECT_EQ(ids("people"), "ak") << "the backend's own work sees every tenant";
+  EXPECT_EQ(store.tenantOf("people", "k"), "kestrel");
+  EXPECT_EQ(store.tenantOf("people", "a"), SeedStore::kDemoTenant);
+  {
+    const std::shared_ptr<void> acting = store.actingFor("kestrel");
+    EXPECT_EQ(ids("people"), "k");
+    EXPECT_EQ(store.find("people", "a"), nullptr);
+    EXPECT_EQ(store.update("people", "a", Json{{"name", "x"}}), nullptr);
+    EXPECT_FALSE(store.remove("people", "a"));
+    EXPECT_EQ(store.expanded("people", *store.find("people", "k"))["friend"], Json({{"id", "a"}}))
+        << "a reference into another tenant shows nothing of it";
+    EXPECT_EQ(ids("smtpPresets"), "preset-1") << "shared by every tenant";
+    const std::string made = store.create("people", Json{{"id", "a"}, {"name", "Another Ada"}})["id"];
+    EXPECT_NE(made, "a") << "ids stay unique across tenants";
+    EXPECT_EQ(store.tenantOf("people", made), "kestrel");
+  }
+  const std::shared_ptr<void> demo = store.actingFor(std::string(SeedStore::kDemoTenant));
+  EXPECT_EQ(ids("people"), "a");
+  EXPECT_EQ(store.find("people", "a")->at("name"), "Ada");
+}
+
 TEST(SeedTest, ANotConditionKeepsTheRecordsWhoseFieldDiffersAndAbsentCountsAsNull) {
   const std::filesystem::path dir = folderWith("records", "people.json",
                                                R"([{"id": "a", "team": "red"}, {"id": "b", "team": "blue"},

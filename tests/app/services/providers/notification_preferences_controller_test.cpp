@@ -135,5 +135,22 @@ TEST_F(NotificationPreferencesControllerTest, AFailedChangeRestoresOnlyItsOwnEnt
   EXPECT_FALSE(state().errorMessage) << "the next change clears the error";
 }
 
+TEST_F(NotificationPreferencesControllerTest, TheNextUserNeverSeesKeepsOrSendsThePreviousUsersMatrix) {
+  loaded();
+  ASSERT_TRUE(state().hasContent());
+
+  signInAsAnotherUser();
+  EXPECT_FALSE(state().hasContent()) << "the matrix went with its user";
+
+  backend_.respond("GET", kPath, 500, R"({"message": "down"})");
+  test::runUntilComplete(controller().load());
+  EXPECT_FALSE(state().hasContent()) << "a failed load has no earlier list to keep";
+  EXPECT_TRUE(state().errorMessage.has_value());
+
+  test::runUntilComplete(
+      controller().setChannel(SystemNotificationSource::ticketCreated, SystemNotificationChannel::push, false));
+  EXPECT_EQ(backend_.requestCount("PUT", kPath), 0U) << "nothing of the first user's flags is sent";
+}
+
 }  // namespace
 }  // namespace tessarel::notification_preferences_controller_test

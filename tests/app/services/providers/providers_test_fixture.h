@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "app/core/auth_controller.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "platform/state/provider.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/models/user.h"
+#include "tests/shared/src/api/fake_auth_controller.h"
+#include "tests/shared/src/files/log_records.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
-#include "tests/shared/src/files/log_records.h"
 
 namespace tessarel::test {
 
@@ -39,6 +41,15 @@ class ProvidersTest : private TelemetryStarted, public SignedInBackendTest {
     setSignedInUser(std::move(user));
   }
   void signOutUser() { setSignedInUser(nullptr); }
+  // Signs out as the application does, which ends the first user's session in the container, then signs another
+  // user in.
+  void signInAsAnotherUser() {
+    test::runUntilComplete(container_.notifier(authControllerProvider).signOut());
+    container_.notifier(fakeAuthControllerProvider).signIn("user-b");
+    auto user = std::make_shared<User>("user-b", "b@c.nz", "Bea", "Ng");
+    user->cognitoId = "cognito-b";
+    setSignedInUser(std::move(user));
+  }
   // The sign-in controller's state, as a session restore or a sign-out leaves it, passed on to its readers.
   void setSignedInUser(std::shared_ptr<User> user) {
     container_.notifier(authControllerProvider).setState(platform::AsyncValue<std::shared_ptr<User>>::data(user));

@@ -251,5 +251,29 @@ TEST_F(TicketNotifierTest, TheProjectFlagIsTrueOnlyForTrueAndComputedOnce) {
   }
 }
 
+TEST_F(TicketNotifierTest, AfterSigningOutAndInAsSomeoneElseTheListAndTheProjectFlagAreTheNewUsers) {
+  auto watching = loaded(R"({"projectFound": true, "tickets": [{"id": "a1", "name": "Ann's leak"}]})");
+  ASSERT_TRUE(runUntilComplete(container_.future(ticketProjectFoundProvider)));
+  // Ann files a ticket whose answer comes only after she signed out.
+  test::FakeHold answer;
+  backend_.on("POST", kTickets, [answer](const FakeRequest& request) {
+    Json created = Json::parse(request.body);
+    created["id"] = "a2";
+    return FakeResponse{.status = 201, .body = created.dump(), .hold = answer};
+  });
+  auto filing = notifier().createTicket("Ann's second leak", std::nullopt, nullptr, {});
+  ASSERT_TRUE(test::runLoopUntil([&] { return backend_.requestCount("POST", kTickets) == 1; }));
+  backend_.respond("GET", kTickets, 200,
+                   R"({"projectFound": false, "tickets": [{"id": "b1", "name": "Bea's crack"}]})");
+
+  signInAsAnotherUser();
+  answer.release();
+  (void)test::runLoopUntil([&] { return filing.isReady(); });
+  ASSERT_TRUE(test::runLoopUntil([this] { return state().hasValue() && !state().isLoading(); }));
+
+  EXPECT_EQ(heldNames(), (std::vector<std::string>{"Bea's crack"}));
+  EXPECT_FALSE(runUntilComplete(container_.future(ticketProjectFoundProvider)));
+}
+
 }  // namespace
 }  // namespace tessarel::ticket_notifier_test

@@ -81,8 +81,9 @@ class FakeAuthController : public platform::AsyncNotifier<std::optional<std::str
   std::vector<std::pair<platform::Completer<std::string>, std::string>> held;
 };
 
+// The session itself, as the real one: it outlives the sessions it holds.
 inline const auto fakeAuthControllerProvider =
-    platform::AsyncNotifierProvider<FakeAuthController>("authControllerProvider");
+    platform::AsyncNotifierProvider<FakeAuthController>("authControllerProvider").forApplication();
 
 class FakeAuthControllerSeam final : public AuthControllerSeam {
  public:
