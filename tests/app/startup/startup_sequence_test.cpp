@@ -279,13 +279,17 @@ int& testNumber() {
   return number;
 }
 
+// Lives for the application, as its container does: a session's end (the switch signs the old tree out) is not its
+// container's disposal.
 inline const auto disposalProbeProvider = platform::Provider<int>("disposalProbeProvider", [](platform::Ref& ref) {
-  const int number = containersMade()++;
-  ref.onDispose([number, test = testNumber()] {
-    if (test == testNumber()) lifecycle().push_back("dispose " + std::to_string(number));
-  });
-  return number;
-});
+                                            const int number = containersMade()++;
+                                            ref.onDispose([number, test = testNumber()] {
+                                              if (test == testNumber()) {
+                                                lifecycle().push_back("dispose " + std::to_string(number));
+                                              }
+                                            });
+                                            return number;
+                                          }).forApplication();
 
 class BackendSwitchTest : public StartupTest {
  protected:

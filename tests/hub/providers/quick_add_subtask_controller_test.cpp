@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "hub/providers/issue_detail_notifier.h"
+#include "platform/state/async_value.h"
 #include "shared/src/models/line_item.h"
 #include "tests/hub/providers/bound_controller.h"
 #include "tests/hub/providers/hub_notifier_test_fixture.h"
@@ -126,6 +128,12 @@ TEST_F(QuickAddSubtaskControllerTest, ACreatedSubtaskIsTheParentsLastChildTheDat
   EXPECT_FALSE(runUntilComplete(submit(*controller, "   "))) << "a blank title does nothing";
   EXPECT_TRUE(posted().empty());
 
+  // The parent's detail on show follows the create.
+  using Detail = tessarel::platform::AsyncValue<std::shared_ptr<LineItem>>;
+  auto detail = container_.listen(issueDetailProvider("parent"), [](const Detail*, const Detail&) {});
+  ASSERT_TRUE(
+      tessarel::test::runLoopUntil([&] { return backend_.requestCount("GET", "/go-api/pm/issues/parent") > 0; }));
+  const std::size_t readsBefore = backend_.requestCount("GET", "/go-api/pm/issues/parent");
   EXPECT_TRUE(runUntilComplete(submit(*controller, " Loose flashing ")));
   EXPECT_EQ(controller->title(), "") << "the field empties";
   EXPECT_TRUE(controller->takeCreated()) << "and takes the focus";
@@ -139,7 +147,9 @@ TEST_F(QuickAddSubtaskControllerTest, ACreatedSubtaskIsTheParentsLastChildTheDat
   EXPECT_EQ(parent->childLineItems.back()->id, "new-1");
   EXPECT_FALSE(controller->dueDate());
   EXPECT_EQ(controller->type(), LineItemType::BUG);
-  EXPECT_GE(backend_.requestCount("GET", "/go-api/pm/issues/parent"), 1U) << "the parent's detail fetched again";
+  EXPECT_TRUE(tessarel::test::runLoopUntil([&] {
+    return backend_.requestCount("GET", "/go-api/pm/issues/parent") == readsBefore + 1;
+  })) << "the parent's detail fetched again, once";
 }
 
 TEST_F(QuickAddSubtaskControllerTest, AFailedCreateSaysWhyAndKeepsTheDates) {
