@@ -2,13 +2,13 @@
 
 #include <glib.h>
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "platform/channels/file_selector_client.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/s3_object_loader.h"
+#include "shared/src/utils/safe_file_name.h"
 
 namespace cadix {
 namespace {
@@ -32,7 +32,7 @@ platform::Future<std::optional<std::string>> saving(platform::FileSelectorClient
   const std::shared_ptr<const tessarel::S3Object::Bytes> bytes = co_await loading;
   platform::SaveFileOptions options;
   options.dialog.title = kSaveFileTitle;
-  options.suggestedName = suggestedBaseName(suggestedName);
+  options.suggestedName = tessarel::safeFileName(suggestedName, "");
   if (bytes) options.data.assign(bytes->begin(), bytes->end());
   platform::Future<std::optional<std::string>> choosing = selector->saveFile(std::move(options));
   std::optional<std::string> place = co_await choosing;
@@ -41,14 +41,6 @@ platform::Future<std::optional<std::string>> saving(platform::FileSelectorClient
 }
 
 }  // namespace
-
-std::string suggestedBaseName(const std::string& name) {
-  const std::size_t slash = name.find_last_of("/\\");
-  std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-  if (base == "." || base == "..") return {};
-  if (std::ranges::any_of(base, [](unsigned char c) { return c < 0x20 || c == 0x7f; })) return {};
-  return base;
-}
 
 platform::Future<std::optional<std::string>> saveS3ObjectWithDialog(platform::FileSelectorClient& selector,
                                                                     std::shared_ptr<tessarel::S3Object> object,

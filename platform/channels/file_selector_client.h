@@ -49,7 +49,12 @@ class FileSelectorClient {
   [[nodiscard]] Future<std::optional<std::string>> openFile(FileDialogOptions options = {});
   // The chosen paths; empty when closed without a choice.
   [[nodiscard]] Future<std::vector<std::string>> openFiles(FileDialogOptions options = {});
-  // The place the bytes were written to, or none when cancelled.
+  // The preference that keeps the folder the last save went to.
+  static constexpr const char* kLastSaveFolderKey = "last_save_folder";
+
+  // The place the bytes were written to, or none when cancelled. Without an initial directory the dialog opens in
+  // the folder the last save went to, while it still is one, else in the user's downloads folder (their home
+  // without one): never in the program's working folder. The client must outlive the save.
   [[nodiscard]] Future<std::optional<std::string>> saveFile(SaveFileOptions options);
   [[nodiscard]] Future<std::optional<std::string>> getDirectoryPath(FileDialogOptions options = {});
 

@@ -22,9 +22,11 @@ bool isToolkitDomain(std::string_view domain) {
 
 // The system's file chooser, closed while it still lists a folder, asks its own destroyed tree view for the selection
 // and the model (seen on slow sanitizer runs). No code of ours uses a tree view, so only the toolkit's dialog raises
-// these.
+// these. Closed just after it moved to another folder, it may also set a folder icon on an image it already destroyed.
 bool isFileChooserTeardown(std::string_view message) {
-  return message.starts_with("gtk_tree_view_") || message.starts_with("gtk_tree_selection_");
+  return message.starts_with("gtk_tree_view_") || message.starts_with("gtk_tree_selection_") ||
+         message.starts_with("gtk_image_set_from_gicon") ||
+         message == "invalid unclassed pointer in cast to 'GtkImage'";
 }
 
 std::string_view fieldText(const GLogField* fields, gsize count, std::string_view key) {

@@ -16,17 +16,18 @@
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/s3_object_loader.h"
+#include "shared/src/utils/safe_file_name.h"
 #include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 namespace {
 
-// The item's name, else the last "/" segment of its object's key.
+// The item's name as a safe file name, else the last "/" segment of its object's key as one.
 std::string downloadName(const FileViewerItem& item) {
-  if (item.name && !item.name->empty()) return *item.name;
   const std::string& key = item.s3Object->key;
   const std::size_t slash = key.rfind('/');
-  return slash == std::string::npos ? key : key.substr(slash + 1);
+  const std::string keyName = safeFileName(slash == std::string::npos ? key : key.substr(slash + 1));
+  return safeFileName(item.name.value_or(""), keyName);
 }
 
 }  // namespace
@@ -38,7 +39,8 @@ FilePreviewScreen::FilePreviewScreen(FileViewerItem item, std::string assessment
       assessmentId_(std::move(assessmentId)),
       page_(pageIndex) {
   set_name(onClose ? "files_preview_panel" : "file_preview_page");
-  title_.set_text(item_.name && !item_.name->empty() ? *item_.name : "File preview");
+  // The name is shown as the one a download saves under: a peer's line breaks or broken bytes never reach the bar.
+  title_.set_text(safeFileName(item_.name.value_or(""), "File preview"));
   Gtk::Box* bar = nullptr;
   if (onClose) {
     bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);

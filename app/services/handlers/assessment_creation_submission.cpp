@@ -7,6 +7,7 @@
 
 #include "app/services/api/assessments_api.h"
 #include "app/services/providers/assessment_controller.h"
+#include "platform/json/json_reader.h"
 #include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
@@ -212,7 +213,7 @@ std::vector<std::pair<std::string, std::string>> metadataRowsOf(const Assessment
   std::vector<std::pair<std::string, std::string>> rows;
   if (assessment.metadata && !assessment.metadata->empty()) {
     try {
-      const Json decoded = Json::parse(*assessment.metadata);
+      const Json decoded = parseJson(*assessment.metadata);
       if (decoded.is_object()) {
         for (const auto& [key, value] : decoded.items()) {
           rows.emplace_back(key, value.is_null() ? "" : value.is_string() ? value.get<std::string>() : value.dump());

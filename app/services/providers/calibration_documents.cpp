@@ -106,13 +106,8 @@ platform::Future<CalibrationUploadOutcome> runDropped(platform::ProviderContaine
       ++skipped;
       continue;
     }
-    try {
-      auto reading = LocalPlatformFile::fromPath(item.path);
-      files.push_back(co_await reading);
-    } catch (...) {
-      logError(std::string(kLog) + "Failed to upload dropped file " + lastSegment(item.path) + ": " +
-               describeException(std::current_exception()).text);
-    }
+    // Each is read when its turn to upload comes, never all of them at once.
+    files.emplace_back(item.path);
   }
   auto uploading = runUpload(container, std::move(files), skipped, true, token);
   co_return co_await uploading;

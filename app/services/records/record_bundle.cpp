@@ -20,6 +20,7 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/storage/object_storage.h"
+#include "shared/src/utils/safe_file_name.h"
 
 namespace tessarel {
 namespace {
@@ -122,16 +123,13 @@ platform::Future<bool> download(platform::FileSelectorClient* selector, RecordIt
 }  // namespace
 
 std::string recordBundleFileName(const std::string& displayTitle) {
-  std::string base = ArchiveDownloadService::safeBaseName(displayTitle);
-  if (base.empty()) base = "recording";
-  if (g_utf8_validate(base.c_str(), static_cast<gssize>(base.size()), nullptr) &&
-      g_utf8_strlen(base.c_str(), -1) > static_cast<glong>(kRecordBundleNameMaxCharacters)) {
+  std::string base = safeFileName(displayTitle, "recording");
+  if (g_utf8_strlen(base.c_str(), -1) > static_cast<glong>(kRecordBundleNameMaxCharacters)) {
     const gchar* end = g_utf8_offset_to_pointer(base.c_str(), kRecordBundleNameMaxCharacters);
     base.resize(static_cast<std::size_t>(end - base.c_str()));
-  } else if (base.size() > kRecordBundleNameMaxCharacters * 4) {
-    base.resize(kRecordBundleNameMaxCharacters);
   }
-  return base + ".zip";
+  // 80 characters may be more bytes than a file name holds.
+  return safeFileName(base + ".zip", "recording.zip");
 }
 
 std::vector<ZipArchiveEntry> recordBundleEntries(const RecordItem& record, Bytes audio) {

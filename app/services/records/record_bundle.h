@@ -27,8 +27,8 @@ struct RecordBundle {
   std::string fileName;
 };
 
-// The bundle's file name: the display title made safe (runs of \ / : * ? " < > | become "_", trimmed), "recording"
-// when that is empty, cut to its first 80 characters, then ".zip".
+// The bundle's file name: the display title as a safe file name ("recording" when nothing of it is left), cut to its
+// first 80 characters, then ".zip".
 [[nodiscard]] std::string recordBundleFileName(const std::string& displayTitle);
 
 // The entries, in order, each only when present: the audio under its key's last segment made safe, "summary.md",

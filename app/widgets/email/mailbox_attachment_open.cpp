@@ -24,7 +24,7 @@
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
 #include "shared/src/mailbox/providers/mailbox_signed_reads.h"
 #include "shared/src/services/files/file_viewer_item.h"
-#include "shared/src/utils/trim_text.h"
+#include "shared/src/utils/safe_file_name.h"
 
 namespace tessarel {
 namespace {
@@ -128,13 +128,14 @@ platform::Future<void> openMailboxAttachment(Gtk::Widget& context, platform::Pro
     co_return;
   }
   const std::string& type = loaded->contentType.empty() ? attachment.contentType : loaded->contentType;
-  const std::string name(trimText(attachment.name));
+  // The name comes from the sender: as the preview's title and the name a save offers it is one safe file name.
+  const std::string name = safeFileName(attachment.name, "Attachment");
   const auto* data = reinterpret_cast<const std::uint8_t*>(loaded->bytes.data());
   auto item = std::make_shared<FileViewerItem>(
       FileViewerItem::inlineBytes(std::span<const std::uint8_t>(data, loaded->bytes.size()),
                                   type.empty() ? std::nullopt : std::optional<std::string>(type),
                                   "email-attachment-" + (attachment.id.empty() ? message.messageId : attachment.id),
-                                  name.empty() ? "Attachment" : name, static_cast<std::int64_t>(loaded->bytes.size())));
+                                  name, static_cast<std::int64_t>(loaded->bytes.size())));
   platform::Navigator::of(*host).push(kFilePreviewLocation, platform::RoutePayloadMap{{"item", item}});
 }
 

@@ -17,28 +17,12 @@
 #include "shared/src/files/private_temp_directory.h"
 #include "shared/src/files/zip_archive.h"
 #include "shared/src/logging/string_logging_extension.h"
-#include "shared/src/utils/trim_text.h"
+#include "shared/src/utils/safe_file_name.h"
 
 namespace tessarel {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Replaces each run of the characters in `set` by one "_".
-std::string collapsed(const std::string& text, std::string_view set) {
-  std::string result;
-  bool inRun = false;
-  for (char c : text) {
-    if (set.find(c) != std::string_view::npos) {
-      if (!inRun) result += '_';
-      inRun = true;
-    } else {
-      result += c;
-      inRun = false;
-    }
-  }
-  return result;
-}
 
 struct ZipJob {
   std::vector<ZipArchiveEntry> entries;
@@ -166,48 +150,33 @@ platform::Future<ArchiveBuild> ArchiveDownloadService::buildZip(std::vector<Arch
   return build(std::move(items));
 }
 
-std::string ArchiveDownloadService::safeBaseName(const std::string& name) {
-  const std::string collapsedName = collapsed(name, "\\/:*?\"<>|");
-  return std::string(trimText(collapsedName));
-}
-
 std::string ArchiveDownloadService::zipFileName(const std::string& name) {
-  std::string result = safeBaseName(name);
-  if (result.empty()) result = "files";
+  std::string result = safeFileName(name, "files");
   gchar* lower = g_ascii_strdown(result.c_str(), -1);
   const bool hasExtension = g_str_has_suffix(lower, ".zip");
   g_free(lower);
-  return hasExtension ? result : result + ".zip";
+  return hasExtension ? result : safeFileName(result + ".zip");
 }
 
 std::string ArchiveDownloadService::uniqueName(const std::string& name, std::set<std::string>& used) {
-  std::string joined;
+  // An entry may keep its folders, each of them one safe name; only the last one is numbered apart.
+  std::string folders;
+  std::string base;
   std::size_t start = 0;
   while (start <= name.size()) {
     std::size_t end = name.find_first_of("\\/", start);
     if (end == std::string::npos) end = name.size();
-    const std::string collapsedSegment = collapsed(name.substr(start, end - start), ":*?\"<>|");
-    const std::string segment(trimText(collapsedSegment));
-    if (!segment.empty() && segment != "." && segment != "..") {
-      if (!joined.empty()) joined += '/';
-      joined += segment;
+    std::string segment = safeFileName(std::string_view(name).substr(start, end - start), "");
+    if (!segment.empty()) {
+      if (!base.empty()) folders += base + '/';
+      base = std::move(segment);
     }
     start = end + 1;
   }
-  if (joined.empty()) joined = "file";
-  if (used.insert(joined).second) return joined;
-
-  const auto slash = joined.rfind('/');
-  const std::size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
-  const auto dot = joined.rfind('.');
-  std::string stem = joined;
-  std::string extension;
-  if (dot != std::string::npos && dot > baseStart) {
-    stem = joined.substr(0, dot);
-    extension = joined.substr(dot);
-  }
+  if (base.empty()) base = "file";
+  if (used.insert(folders + base).second) return folders + base;
   for (int n = 2;; ++n) {
-    std::string candidate = stem + " (" + std::to_string(n) + ")" + extension;
+    std::string candidate = folders + numberedFileName(base, n);
     if (used.insert(candidate).second) return candidate;
   }
 }

@@ -50,12 +50,11 @@ class ArchiveDownloadService {
   // UTF-8 names; deflating runs on a worker.
   [[nodiscard]] static platform::Future<ArchiveBuild> buildZip(std::vector<ArchiveDownloadItem> items);
 
-  // The saved archive's name: safeBaseName, "files" when empty, ".zip" added unless it ends so in any case.
+  // The saved archive's name: `name` as a safe file name, "files" when nothing is left, ".zip" added unless it ends
+  // so in any case.
   [[nodiscard]] static std::string zipFileName(const std::string& name);
-  // `name` with each run of \ / : * ? " < > | made one "_", trimmed; possibly empty.
-  [[nodiscard]] static std::string safeBaseName(const std::string& name);
-  // The entry name of `name`, made safe (no "..", ".", empty segments or reserved characters) and unique among
-  // `used` by " (2)", " (3)", ... before the extension; marks it used.
+  // The entry name of `name`: each of its "/" or "\" parts a safe file name (empty ones and dot segments gone),
+  // unique among `used` by " (2)", " (3)", ... before the extension; marks it used.
   [[nodiscard]] static std::string uniqueName(const std::string& name, std::set<std::string>& used);
 
  private:

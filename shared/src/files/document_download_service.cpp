@@ -8,13 +8,15 @@
 #include "platform/channels/file_selector_client.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/utils/safe_file_name.h"
 
 namespace tessarel {
 namespace {
 
 // `size` is the count the log names, when known.
 platform::Future<bool> saveBytes(platform::FileSelectorClient* selector, platform::SaveFileOptions options,
-                                 std::string fileName, std::optional<std::size_t> size) {
+                                 std::string givenName, std::optional<std::size_t> size) {
+  const std::string fileName = safeFileName(givenName);
   std::optional<std::string> place;
   platform::Future<std::optional<std::string>> attempt =
       [](platform::FileSelectorClient* selector, platform::SaveFileOptions options,

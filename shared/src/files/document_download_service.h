@@ -30,8 +30,9 @@ struct DownloadSource {
 };
 
 // Offers `bytes` in the save-file dialog ("Save " + the name, the name suggested); the dialog writes them where
-// the user chose. True once saved; a cancelled dialog completes normally with false; a failure is logged and
-// rethrown. The content type is not used on the desktop.
+// the user chose. `fileName` may come from outside: it is made a safe file name ("file" when nothing is left). True
+// once saved; a cancelled dialog completes normally with false; a failure is logged and rethrown. The content type is
+// not used on the desktop.
 [[nodiscard]] platform::Future<bool> triggerBrowserDownload(platform::FileSelectorClient& selector,
                                                             std::vector<std::uint8_t> bytes, std::string fileName,
                                                             std::string contentType);

@@ -1,5 +1,7 @@
 #include "shared/src/utils/utf8_append.h"
 
+#include <glib.h>
+
 namespace tessarel {
 
 void appendUtf8(std::string& out, unsigned long code) {
@@ -19,6 +21,14 @@ void appendUtf8(std::string& out, unsigned long code) {
     out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code & 0x3F));
   }
+}
+
+std::string validUtf8(std::string_view text) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return std::string(text);
+  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  std::string result(valid);
+  g_free(valid);
+  return result;
 }
 
 }  // namespace tessarel

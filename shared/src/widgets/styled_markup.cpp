@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "shared/src/utils/utf8_append.h"
+
 namespace tessarel {
 namespace {
 
@@ -35,7 +37,7 @@ std::string markupSpan(const std::string& markup, const SpanStyle& style) {
 }
 
 std::string textSpan(const std::string& text, const SpanStyle& style) {
-  return markupSpan(Glib::Markup::escape_text(text), style);
+  return markupSpan(Glib::Markup::escape_text(validUtf8(text)), style);
 }
 
 std::string styledSpan(const std::string& markup, const TextStyle& style, Color color) {
@@ -44,7 +46,8 @@ std::string styledSpan(const std::string& markup, const TextStyle& style, Color 
 }
 
 std::string styledText(const std::string& text, const TextStyle& style, Color color) {
-  return styledSpan(Glib::Markup::escape_text(text), style, color);
+  // Text from outside may hold bytes that are no UTF-8, which would leave the whole label empty.
+  return styledSpan(Glib::Markup::escape_text(validUtf8(text)), style, color);
 }
 
 }  // namespace tessarel

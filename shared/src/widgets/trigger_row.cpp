@@ -14,13 +14,13 @@
 #include <gtkmm/textview.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <utility>
 
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/triggers/models/agent_trigger_delay_unit.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
@@ -65,15 +65,6 @@ void addEntry(Gtk::Box& menu, Gtk::Popover& popover, const std::string& name, ch
     action();
   });
   menu.pack_start(*entry, false, false);
-}
-
-// A whole number of at least 1 written in decimal digits, leading zeros allowed; none for anything else.
-std::optional<std::int64_t> positiveDelay(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
-  return value;
 }
 
 void padAround(Gtk::Widget& widget, int padding) {
@@ -179,7 +170,7 @@ std::unique_ptr<Gtk::Widget> editCard(const std::string& prompt, TriggerTimingMo
     const std::string written = text->get_buffer()->get_text();
     TriggerEditResult result{.prompt = std::string(trimText(written))};
     if (mode == TriggerTimingMode::delay) {
-      const std::optional<std::int64_t> value = positiveDelay(timing->delayText());
+      const std::optional<std::int64_t> value = parseTriggerDelay(timing->delayText(), state->unit);
       if (!value) {
         error->set_markup(styledSpan("Enter a positive delay.", TextStyle{}, errorColor));
         error->show();

@@ -11,6 +11,7 @@
 #include "platform/channels/file_selector_client.h"
 #include "shared/src/models/s3_object.h"
 #include "tests/app/services/providers/chosen_files_transport.h"
+#include "tests/support/hostile_file_names.h"
 #include "tests/support/run_loop.h"
 #include "tests/support/sandbox.h"
 
@@ -25,7 +26,7 @@ std::shared_ptr<tessarel::S3Object> heldObject(const std::string& text) {
   return object;
 }
 
-TEST(CadixFileDownloadTest, TheBytesAreOfferedUnderTheBaseNameAndThePlaceComesBackAsAPath) {
+TEST(CadixFileDownloadTest, TheBytesAreOfferedUnderASafeNameAndThePlaceComesBackAsAPath) {
   tessarel::test::ChosenFilesTransport transport;
   tessarel::platform::FileSelectorClient selector(transport);
   const std::filesystem::path target = tessarel::test::sandboxDir() / "saved" / "plan.pdf";
@@ -34,7 +35,7 @@ TEST(CadixFileDownloadTest, TheBytesAreOfferedUnderTheBaseNameAndThePlaceComesBa
 
   EXPECT_EQ(runUntilComplete(saveS3ObjectWithDialog(selector, heldObject("plan bytes"), "../drawings/plan.pdf")),
             target.string());
-  EXPECT_EQ(transport.saved, (std::vector<std::string>{"plan.pdf"}));
+  EXPECT_EQ(transport.saved, (std::vector<std::string>{"drawings_plan.pdf"}));
   EXPECT_EQ(transport.titles, (std::vector<std::string>{"Save file"}));
   std::ostringstream written;
   written << std::ifstream(target, std::ios::binary).rdbuf();
@@ -62,16 +63,16 @@ TEST(CadixFileDownloadTest, AFailureToGetTheBytesIsRaisedBeforeAnyDialogOpens) {
   EXPECT_TRUE(transport.saved.empty());
 }
 
-TEST(CadixFileDownloadTest, ASuggestedNameIsReducedToASafeBaseName) {
-  const std::vector<std::pair<std::string, std::string>> cases{
-      {"Site plan.pdf", "Site plan.pdf"},
-      {"reports/2025/roof.pdf", "roof.pdf"},
-      {"..\\..\\evil.exe", "evil.exe"},
-      {"../..", ""},
-      {"dir/", ""},
-      {std::string("a\nb.pdf"), ""},
-  };
-  for (const auto& [name, base] : cases) EXPECT_EQ(suggestedBaseName(name), base) << name;
+TEST(CadixFileDownloadTest, EveryHostileNameIsOfferedAsOneSafeFileName) {
+  tessarel::test::ChosenFilesTransport transport;
+  tessarel::platform::FileSelectorClient selector(transport);
+  for (const tessarel::test::HostileFileName& row : tessarel::test::hostileFileNames()) {
+    SCOPED_TRACE(row.label);
+    (void)runUntilComplete(saveS3ObjectWithDialog(selector, heldObject("x"), row.name));
+    ASSERT_FALSE(transport.saved.empty());
+    // Nothing left of the name: the dialog offers no name of its own.
+    EXPECT_EQ(transport.saved.back(), row.safe);
+  }
 }
 
 }  // namespace

@@ -90,6 +90,48 @@ TEST_F(FileSelectorClientTest, SavingWritesTheBytesAlsoWhenThereAreNone) {
   }
 }
 
+// Whether a save dialog opens in `expected`, answered with `path` (none: cancelled).
+::testing::AssertionResult savesFrom(platform::FileSelectorClient& client, const std::filesystem::path& expected,
+                                     platform::FileDialogOptions dialog = {}, const std::string& path = {}) {
+  auto saving = client.saveFile({.dialog = std::move(dialog), .suggestedName = "quote.pdf", .data = {'x'}});
+  GtkFileChooserDialog* shown = PluginHost::openDialog();
+  if (shown == nullptr) return ::testing::AssertionFailure() << "no dialog";
+  // The dialog passes through other folders while it loads the one it was given.
+  std::string opened;
+  const bool there = runLoopUntil([&] {
+    gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(shown));
+    opened = folder ? folder : "";
+    g_free(folder);
+    return opened == expected.string();
+  });
+  PluginHost::answer(shown, path);
+  (void)runUntilComplete(saving);
+  if (there) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "opened in " << opened;
+}
+
+TEST_F(FileSelectorClientTest, ASaveOpensWhereTheLastSaveWentElseInTheUsersFolderNeverTheWorkingFolder) {
+  // The sandbox names no downloads folder: the user's home stands in for it.
+  ASSERT_EQ(g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD), nullptr);
+  const std::filesystem::path home = g_get_home_dir();
+  std::filesystem::create_directories(home);
+  const std::filesystem::path working = sandboxDir() / "program";
+  std::filesystem::create_directories(working);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(working);
+
+  EXPECT_TRUE(savesFrom(client_, home)) << "nothing saved yet";
+  const std::filesystem::path chosen = sandboxDir() / "a" / "b" / "c";
+  std::filesystem::create_directories(chosen);
+  EXPECT_TRUE(savesFrom(client_, home, {}, (chosen / "quote.pdf").string()));
+  EXPECT_TRUE(savesFrom(client_, chosen)) << "where the last save went";
+  EXPECT_TRUE(savesFrom(client_, chosen)) << "a cancelled save keeps it";
+  EXPECT_TRUE(savesFrom(client_, working, {.initialDirectory = working.string()})) << "a caller's folder";
+  std::filesystem::remove_all(sandboxDir() / "a");
+  EXPECT_TRUE(savesFrom(client_, home)) << "the last folder is gone";
+  std::filesystem::current_path(before);
+}
+
 TEST(PluginChannel, ACallNobodyHandlesAnswersNotImplementedAndItsResultThrows) {
   PluginHost host;
   platform::PluginChannel channel(host.transport(), "tessarel/nobody");

@@ -1,7 +1,5 @@
 #include "app/screens/assessments/tender/tender_action_texts.h"
 
-#include "shared/src/utils/trim_text.h"
-
 #include <variant>
 
 #include "app/screens/assessments/widgets/run_menu/deferred_run_description.h"
@@ -31,18 +29,6 @@ std::string instructionDeliveredToast(const ChatDeliverySelection& delivery) {
     return kInstructionQueuedPrefix + describeDeferredRun(delivery);
   }
   return kInstructionSentToast;
-}
-
-std::string safeDownloadName(const std::optional<std::string>& name) {
-  const std::string given = name.value_or("");
-  const std::size_t slash = given.find_last_of("/\\");
-  std::string base;
-  for (const char c : slash == std::string::npos ? given : given.substr(slash + 1)) {
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) base += c;
-  }
-  const std::string trimmed(trimText(base));
-  if (trimmed.empty() || trimmed == "." || trimmed == "..") return kDownloadFallbackName;
-  return trimmed;
 }
 
 std::string summaryQueuedToast(const ChatDeliverySelection& delivery) {

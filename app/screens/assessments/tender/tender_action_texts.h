@@ -35,7 +35,6 @@ inline constexpr const char* kSummaryEditSubtype = "assessment_summary_anchored_
 inline constexpr const char* kSummaryEditFailedToast = "Could not send the summary edit.";
 inline constexpr const char* kSummaryEditFailedLog = "TenderDetailScreen: anchored summary edit dispatch failed: ";
 inline constexpr const char* kAttachFailedContext = "Failed to add existing files";
-inline constexpr const char* kDownloadFallbackName = "file";
 inline constexpr const char* kDownloadFallbackContentType = "application/octet-stream";
 
 // "Uploading 3 file(s)..."
@@ -46,9 +45,6 @@ inline constexpr const char* kDownloadFallbackContentType = "application/octet-s
 [[nodiscard]] std::string retryingIndexToast(const std::optional<std::string>& name);
 // "Plan.pdf deleted", "File deleted" for a file without a name.
 [[nodiscard]] std::string fileDeletedToast(const std::optional<std::string>& name);
-// The name a download suggests: the record's name reduced to a safe base name (the part after the last "/" or "\",
-// without control characters, blanks trimmed); "file" when nothing usable is left, or for "." and "..".
-[[nodiscard]] std::string safeDownloadName(const std::optional<std::string>& name);
 // "Summary queued — it will run in 10 minutes" for a summary run the server scheduled under `delivery`.
 [[nodiscard]] std::string summaryQueuedToast(const ChatDeliverySelection& delivery);
 // "1 file added", "3 files added".

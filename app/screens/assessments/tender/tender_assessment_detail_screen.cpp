@@ -902,9 +902,9 @@ platform::Future<void> TenderAssessmentDetailScreen::runDownload(TenderAssessmen
     platform::Future<std::shared_ptr<const S3Object::Bytes>> loading = S3ObjectLoader::getBinary(file->file);
     const std::shared_ptr<const S3Object::Bytes> bytes = co_await loading;
     if (token.isCancelled()) co_return;
-    platform::Future<bool> saving = triggerBrowserDownload(
-        installedSelector(), std::vector<std::uint8_t>(bytes->begin(), bytes->end()), safeDownloadName(file->name),
-        file->file->contentType.value_or(kDownloadFallbackContentType));
+    platform::Future<bool> saving =
+        triggerBrowserDownload(installedSelector(), std::vector<std::uint8_t>(bytes->begin(), bytes->end()),
+                               file->name.value_or(""), file->file->contentType.value_or(kDownloadFallbackContentType));
     (void)co_await saving;
   }(std::move(file), token);
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);

@@ -13,7 +13,7 @@
 #include "shared/src/mailbox/widgets/mailbox_icon.h"
 #include "shared/src/mailbox/widgets/middle_ellipsis_text.h"
 #include "shared/src/theme/theme_data.h"
-#include "shared/src/utils/trim_text.h"
+#include "shared/src/utils/safe_file_name.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -68,9 +68,10 @@ Gtk::Widget* EmailAttachmentsSection::makeCard(const MailboxAttachment& attachme
   row->set_size_request(-1, 36);
   row->pack_start(*makeMailboxIcon(mailboxFileTypeIconAsset(attachment.contentType, attachment.name), 20),
                   Gtk::PACK_SHRINK);
-  auto* name = Gtk::make_managed<MiddleEllipsisText>(trimText(attachment.name).empty() ? "Attachment" : attachment.name,
-                                                     theme.textTheme.labelLarge, theme.colorScheme.onSurface, 0.5,
-                                                     kCardNameWidth);
+  // Shown as the name it is saved under: a sender's line breaks and folders never reach the card.
+  const std::string shownName = safeFileName(attachment.name, "Attachment");
+  auto* name = Gtk::make_managed<MiddleEllipsisText>(shownName, theme.textTheme.labelLarge, theme.colorScheme.onSurface,
+                                                     0.5, kCardNameWidth);
   name->set_size_request(40, -1);
   row->pack_start(*name, Gtk::PACK_EXPAND_WIDGET);
   if (const std::string size = formatMailboxBytes(attachment.size); !size.empty()) {
@@ -96,7 +97,7 @@ Gtk::Widget* EmailAttachmentsSection::makeCard(const MailboxAttachment& attachme
   card->set_name("mailbox_attachment_card");
   card->set_size_request(-1, 36);
   card->add(*frame);
-  card->set_tooltip_text(attachment.name);
+  card->set_tooltip_text(shownName);
   card->set_sensitive(available);
   if (available) {
     card->signal_button_release_event().connect(

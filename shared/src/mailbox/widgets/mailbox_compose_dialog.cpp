@@ -497,6 +497,15 @@ class ComposeCard : public DecoratedBox {
       for (const PlatformFile& file : files) {
         std::vector<std::uint8_t> bytes;
         try {
+          // A file's length is known before its bytes: one past the limit is refused unread, its length alone
+          // going to the limit's rule, which leaves it out and warns.
+          platform::Future<std::int64_t> measuring = file.length();
+          const std::int64_t length = co_await measuring;
+          if (token.isCancelled()) co_return;
+          if (total + length > kMailboxAttachmentLimit) {
+            picked.push_back({.name = file.name(), .contentType = mailboxContentTypeFor(file.name()), .size = length});
+            break;
+          }
           platform::Future<PlatformFile::Bytes> reading = file.readAsBytes();
           bytes = co_await reading;
         } catch (...) {

@@ -8,6 +8,7 @@
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/files/document_download_service.h"
+#include "shared/src/utils/safe_file_name.h"
 
 namespace tessarel {
 
@@ -37,15 +38,6 @@ ExportTarget fileExportTarget(std::string_view id, std::string label, char32_t i
 
 // The reported flag under `key`; false when absent.
 bool exportFlag(const Json& options, std::string_view key) { return readBool(options, key).value_or(false); }
-
-// The last segment of `name` when it is a usable file name, else "".
-std::string safeExportBaseName(std::string name) {
-  const std::size_t slash = name.find_last_of("/\\");
-  if (slash != std::string::npos) name = name.substr(slash + 1);
-  if (name == "." || name == "..") return {};
-  if (std::any_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) return {};
-  return name;
-}
 
 platform::Future<bool> lineItemExporting(std::shared_ptr<HttpClientWrapper> client,
                                          platform::FileSelectorClient* selector, std::string url,
@@ -139,9 +131,8 @@ std::string exportFileName(const std::optional<std::string>& contentDisposition,
   std::size_t start = at + std::string_view("filename=").size();
   if (start < contentDisposition->size() && (*contentDisposition)[start] == '"') ++start;
   const std::size_t end = contentDisposition->find('"', start);
-  std::string name =
-      safeExportBaseName(contentDisposition->substr(start, end == std::string::npos ? end : end - start));
-  return name.empty() ? fallback : name;
+  return safeFileName(std::string_view(*contentDisposition).substr(start, end == std::string::npos ? end : end - start),
+                      fallback);
 }
 
 platform::Future<bool> downloadLineItemExport(std::shared_ptr<HttpClientWrapper> client,

@@ -63,7 +63,8 @@ struct ExportTarget {
                                               const Json& options);
 
 // The name after the first "filename=" of the header (one double quote skipped, up to the next), reduced to a safe
-// base name; without one, or when nothing safe is left, "lineitems_export.<ext>" or "material_list_export.<ext>".
+// single file name; without one, or when nothing of it is left, "lineitems_export.<ext>" or
+// "material_list_export.<ext>".
 [[nodiscard]] std::string exportFileName(const std::optional<std::string>& contentDisposition,
                                          const LineItemExportFormat& format);
 

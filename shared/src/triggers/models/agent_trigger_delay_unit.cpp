@@ -1,6 +1,8 @@
 #include "shared/src/triggers/models/agent_trigger_delay_unit.h"
 
 #include <array>
+#include <charconv>
+#include <system_error>
 
 #include "shared/src/models/model_text.h"
 
@@ -30,6 +32,15 @@ std::chrono::seconds AgentTriggerDelayUnit::duration() const { return kAgentTrig
 
 std::string AgentTriggerDelayUnit::toString() const {
   return memberText("AgentTriggerDelayUnit", kAgentTriggerDelayUnitMembers[value_].name);
+}
+
+std::optional<std::int64_t> parseTriggerDelay(std::string_view text, AgentTriggerDelayUnit unit) {
+  if (text.empty()) return std::nullopt;
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
+  if (value > kMaxTriggerDelay.count() / unit.duration().count()) return std::nullopt;
+  return value;
 }
 
 }  // namespace tessarel

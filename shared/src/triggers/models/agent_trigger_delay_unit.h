@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,12 @@ class AgentTriggerDelayUnit {
  private:
   Value value_;
 };
+
+// The longest delay a trigger takes, a century: its run time stays a date, and no sum of it overflows.
+inline constexpr std::chrono::seconds kMaxTriggerDelay{std::chrono::hours(24 * 36'525)};
+
+// The delay typed as `text` in `unit`: a whole number of at least 1 written in decimal digits, leading zeros allowed,
+// that is at most kMaxTriggerDelay long; none for anything else.
+[[nodiscard]] std::optional<std::int64_t> parseTriggerDelay(std::string_view text, AgentTriggerDelayUnit unit);
 
 }  // namespace tessarel

@@ -1,5 +1,7 @@
 #include "shared/src/triggers/widgets/trigger_scope_rules.h"
 
+#include <algorithm>
+
 #include "shared/src/models/model_text.h"
 
 namespace tessarel {
@@ -40,7 +42,9 @@ std::string triggerSummary(const BoardTrigger& trigger, const std::function<std:
 }
 
 DateTime triggerRunAt(const DateTime& now, std::int64_t value, AgentTriggerDelayUnit unit) {
-  const std::int64_t seconds = value * unit.duration().count();
+  // A delay past the longest a trigger takes counts as that: the sums below stay far from overflowing.
+  const std::int64_t units = std::clamp<std::int64_t>(value, 0, kMaxTriggerDelay.count() / unit.duration().count());
+  const std::int64_t seconds = units * unit.duration().count();
   return DateTime::fromMicrosecondsSinceEpoch(now.microsecondsSinceEpoch() + seconds * 1'000'000, true);
 }
 

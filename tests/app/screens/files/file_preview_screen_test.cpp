@@ -13,11 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/channels/file_selector_client.h"
+#include "shared/src/files/installed_file_selector.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "tests/app/services/providers/chosen_files_transport.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/hostile_file_names.h"
 #include "tests/support/run_loop.h"
 #include "tests/support/xlsx_fixture.h"
 
@@ -85,6 +89,32 @@ TEST(FilePreviewScreenTest, AFailedDownloadSaysSoAndThePreviewStays) {
   EXPECT_GT(said.size(), std::string("Download failed: ").size()) << "the error is named";
   EXPECT_EQ(test::findWidgetAs<Gtk::Label>(*screen, "file_preview_title")->get_text(), "Roof plan.pdf");
   EXPECT_TRUE(test::findWidgetAs<Gtk::Button>(*screen, "file_preview_download")->get_sensitive());
+}
+
+TEST(FilePreviewScreenTest, EveryHostileNameIsOfferedForSavingAsOneSafeFileName) {
+  TESSAREL_REQUIRE_DISPLAY();
+  test::ChosenFilesTransport transport;
+  platform::FileSelectorClient selector(transport);
+  InstalledFileSelector::install(&selector);
+  Gtk::Window window;
+  window.set_default_size(1280, 800);
+  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+  window.add(*overlay);
+  for (const test::HostileFileName& row : test::hostileFileNames()) {
+    SCOPED_TRACE(row.label);
+    FileViewerItem item = storedItem(row.name);
+    item.s3Object->bytes = std::make_shared<const S3Object::Bytes>(S3Object::Bytes{'x'});
+    auto screen = std::make_unique<FilePreviewScreen>(std::move(item), "");
+    overlay->add(*screen);
+    window.show_all();
+    const std::size_t before = transport.saved.size();
+    test::findWidgetAs<Gtk::Button>(*screen, "file_preview_download")->clicked();
+    ASSERT_TRUE(test::runLoopUntil([&] { return transport.saved.size() > before; }));
+    // Without a name of its own the stored object's key names it.
+    EXPECT_EQ(transport.saved.back(), row.safe.empty() ? "abc" : row.safe);
+    overlay->remove();
+  }
+  InstalledFileSelector::install(nullptr);
 }
 
 // A workbook of three sheets held in memory, as a file of the library.

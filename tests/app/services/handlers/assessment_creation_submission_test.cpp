@@ -89,6 +89,18 @@ TEST_F(AssessmentMetadataRowsTest, RowsFollowTheObjectAndUnreadableTextGivesOneE
       test::LogLine{.level = "error", .startsWith = "Failed to parse assessment metadata for a1: "}));
 }
 
+TEST_F(AssessmentMetadataRowsTest, MetadataNestedPastTheJsonBoundGivesOneEmptyRowAndALogThatQuotesNothing) {
+  Assessment assessment("a1");
+  const std::size_t depth = 100'000;
+  assessment.metadata = R"({"scope":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
+  using Rows = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(metadataRowsOf(assessment), (Rows{{"", ""}}));
+  EXPECT_TRUE(lastRecordMatching(
+      test::LogLine{.level = "error", .startsWith = "Failed to parse assessment metadata for a1: "}));
+  for (const std::string& line : loggedMessages())
+    EXPECT_EQ(line.find("[[["), std::string::npos) << line.substr(0, 200);
+}
+
 class AssessmentCreationSubmissionTest : public test::ProvidersTest {
  protected:
   AssessmentCreationSubmissionTest() {

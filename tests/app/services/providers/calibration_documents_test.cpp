@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "app/services/providers/calibration_providers.h"
 #include "platform/state/provider_container.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
+#include "tests/shared/src/storage/upload_test_support.h"
+#include "tests/support/sandbox.h"
 
 namespace tessarel::calibration_documents_test {
 namespace {
@@ -58,6 +62,49 @@ TEST_F(CalibrationDocumentDeleteTest, AnySuccessDeletesAndUnstagesOnceWithoutARe
     }
     container_.notifier(calibrationStagedFilesProvider).clear();
   }
+}
+
+class CalibrationDropTest : public test::ProvidersTest {
+ protected:
+  CalibrationDropTest() { backend_.respond("GET", "/go-api/user/files", 200, R"({"files":[]})"); }
+
+  test::FakeUploadStorage storage_{backend_};
+};
+
+TEST_F(CalibrationDropTest, DroppedFilesAreReadEachAtItsTurnToUploadNotAllBeforeTheFirst) {
+  const std::filesystem::path folder = test::sandboxDir() / "dropped";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path first = folder / "rates.pdf";
+  const std::filesystem::path second = folder / "list.csv";
+  std::ofstream(first) << "first";
+  std::ofstream(second) << "second";
+  test::FakeHold hold;
+  int registered = 0;
+  backend_.on("POST", "/go-api/user/files", [&registered, hold](const test::FakeRequest&) {
+    ++registered;
+    test::FakeResponse response{.status = 201,
+                                .body = R"({"assessment_file_uid":"f)" + std::to_string(registered) + R"("})"};
+    if (registered == 1) response.hold = hold;
+    return response;
+  });
+  backend_.respond("POST", "/go-api/files/f1/index", 202, "{}");
+  backend_.respond("POST", "/go-api/files/f2/index", 202, "{}");
+
+  auto uploading = uploadDroppedCalibrationDocuments(container_, {first.string(), second.string()}, {});
+  ASSERT_TRUE(test::runLoopUntil([&hold] { return hold.held() == 1; }));
+  // Saved again while the first one uploads: the second goes up as it is at its turn, unread until then.
+  std::ofstream(second) << "second, saved again";
+  hold.release();
+  const CalibrationUploadOutcome outcome = test::runUntilComplete(std::move(uploading));
+
+  EXPECT_EQ(outcome.uids, (std::vector<std::string>{"f1", "f2"}));
+  std::vector<Json> sizes;
+  for (const test::FakeRequest& request : backend_.requests()) {
+    if (request.method == "POST" && request.path == "/go-api/user/files") {
+      sizes.push_back(Json::parse(request.body).at("file_size"));
+    }
+  }
+  EXPECT_EQ(sizes, (std::vector<Json>{5, 19}));
 }
 
 }  // namespace

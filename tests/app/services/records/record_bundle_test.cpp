@@ -11,6 +11,7 @@
 #include "shared/src/files/private_temp_directory.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
+#include "tests/support/hostile_file_names.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -136,6 +137,22 @@ TEST(RecordBundleTest, TheFileNameIsTheSafeTitleOfAtMost80Characters) {
   for (const auto& [title, expected] : cases) {
     SCOPED_TRACE(title);
     EXPECT_EQ(recordBundleFileName(title), expected);
+  }
+}
+
+TEST(RecordBundleTest, EveryHostileTitleAndKeyNameBecomesOneSafeFileName) {
+  for (const test::HostileFileName& row : test::hostileFileNames()) {
+    SCOPED_TRACE(row.label);
+    const std::string bundle = recordBundleFileName(row.name);
+    EXPECT_EQ(test::unsafeFileNameReason(bundle), "") << bundle;
+    EXPECT_TRUE(bundle.ends_with(".zip")) << bundle;
+    if (row.safe.size() <= 80) {
+      EXPECT_EQ(bundle, (row.safe.empty() ? "recording" : row.safe) + ".zip");
+    }
+    if (row.name.find_first_of("/\\") != std::string::npos) continue;
+    const auto entries = recordBundleEntries(bundleRecordOf({.key = "files/u1/records/" + row.name}), BundleBytes{});
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0].name, row.safe.empty() ? "file" : row.safe);
   }
 }
 

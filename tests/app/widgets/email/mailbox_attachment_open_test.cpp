@@ -4,19 +4,25 @@
 
 #include <gtkmm.h>
 
+#include <any>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/core/route_paths.h"
 #include "platform/http/transport_error.h"
+#include "platform/router/router.h"
+#include "platform/router/router_view.h"
 #include "shared/src/mailbox/models/mailbox_message.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
+#include "shared/src/services/files/file_viewer_item.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
 #include "tests/shared/src/mailbox/providers/mailbox_backend_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/hostile_file_names.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel {
@@ -162,6 +168,57 @@ TEST_F(MailboxAttachmentToastTest, ACardThatWentMeanwhileGetsNoToast) {
   card_.reset();
   test::runUntilComplete(std::move(opening));
   EXPECT_TRUE(test::toastTexts(window_).empty());
+}
+
+// An attachment opened from its card in a routed window, as the mailbox does: the preview it pushes names the file.
+class MailboxAttachmentNameTest : public MailboxAttachmentLoadTest, protected test::GtkFirst {
+ protected:
+  void SetUp() override {
+    TESSAREL_REQUIRE_DISPLAY();
+    MailboxAttachmentLoadTest::SetUp();
+    platform::RouterConfig config;
+    platform::Route mail;
+    mail.path = "/mail";
+    mail.page = [](const platform::RouteState&) -> Gtk::Widget* {
+      auto* card = Gtk::make_managed<Gtk::Label>("card");
+      card->set_name("mail_card");
+      return card;
+    };
+    platform::Route preview;
+    preview.path = kFilePreviewLocation;
+    preview.page = [this](const platform::RouteState& state) -> Gtk::Widget* {
+      const auto& payload = std::any_cast<const platform::RoutePayloadMap&>(state.payload);
+      previewed_ = std::any_cast<std::shared_ptr<FileViewerItem>>(payload.at("item"));
+      return Gtk::make_managed<Gtk::Label>("preview");
+    };
+    config.routes = {mail, preview};
+    router_ = platform::Router::create(std::move(config));
+    router_->start("/mail");
+    window_.add(*Gtk::make_managed<platform::RouterView>(router_));
+    window_.show_all();
+    test::pumpEvents();
+  }
+
+  std::shared_ptr<platform::Router> router_;
+  Gtk::Window window_;
+  std::shared_ptr<FileViewerItem> previewed_;
+};
+
+TEST_F(MailboxAttachmentNameTest, EveryHostileNameReachesThePreviewAndItsSaveAsOneSafeFileName) {
+  answer("GET", "/files/ok", "bytes");
+  for (const test::HostileFileName& row : test::hostileFileNames()) {
+    SCOPED_TRACE(row.label);
+    previewed_.reset();
+    MailboxAttachment attachment = attachmentAt("/files/ok");
+    attachment.name = row.name;
+    Gtk::Widget* card = test::findWidgetByName(window_, "mail_card");
+    ASSERT_NE(card, nullptr);
+    test::runUntilComplete(openMailboxAttachment(*card, container_, MailboxMessage{.messageId = "m1"}, attachment));
+    ASSERT_TRUE(test::runLoopUntil([this] { return previewed_ != nullptr; }));
+    EXPECT_EQ(previewed_->name, row.safe.empty() ? "Attachment" : row.safe);
+    router_->pop();
+    test::pumpEvents();
+  }
 }
 
 }  // namespace

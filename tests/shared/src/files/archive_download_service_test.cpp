@@ -12,6 +12,7 @@
 #include "shared/src/files/private_temp_directory.h"
 #include "tests/platform/channels/plugin_host.h"
 #include "tests/shared/src/files/log_records.h"
+#include "tests/support/hostile_file_names.h"
 #include "tests/support/sandbox.h"
 
 namespace tessarel::test::archive_download_service_test {
@@ -96,6 +97,30 @@ TEST(ArchiveDownloadService, EntryNamesAreMadeSafeAndUnique) {
                                                                   {"dir.v2/readme", "dir.v2/readme (2)"}};
   for (const auto& [name, expected] : cases)
     EXPECT_EQ(ArchiveDownloadService::uniqueName(name, used), expected) << name;
+}
+
+TEST(ArchiveDownloadService, EveryHostileNameIsAnEntryOfSafePartsAndASafeArchiveName) {
+  for (const HostileFileName& row : hostileFileNames()) {
+    SCOPED_TRACE(row.label);
+    std::set<std::string> used;
+    const std::string entry = ArchiveDownloadService::uniqueName(row.name, used);
+    // An entry keeps the folders it names, each one safe name.
+    std::string flat = entry;
+    std::size_t start = 0;
+    for (std::size_t slash = entry.find('/'); start <= entry.size(); slash = entry.find('/', start)) {
+      const std::size_t end = slash == std::string::npos ? entry.size() : slash;
+      EXPECT_EQ(unsafeFileNameReason(entry.substr(start, end - start)), "") << entry;
+      if (slash != std::string::npos) flat[slash] = '_';
+      start = end + 1;
+    }
+    EXPECT_EQ(flat, row.safe.empty() ? "file" : row.safe);
+
+    const std::string archive = ArchiveDownloadService::zipFileName(row.name);
+    EXPECT_EQ(unsafeFileNameReason(archive), "") << archive;
+    ASSERT_TRUE(archive.ends_with(".zip")) << archive;
+    EXPECT_TRUE((row.safe.empty() ? std::string("files") : row.safe).starts_with(archive.substr(0, archive.size() - 4)))
+        << archive;
+  }
 }
 
 TEST(ArchiveDownloadService, TheArchiveNameIsMadeSafeAndEndsInZip) {
@@ -234,6 +259,21 @@ TEST_F(DownloadDialogTest, AStoredFileIsOfferedUnderTheLastSegmentOfItsKeyAndTel
   ASSERT_NE(dialog, nullptr);
   PluginHost::answer(dialog);
   EXPECT_FALSE(runUntilComplete(cancelled));
+}
+
+TEST_F(DownloadDialogTest, EveryHostileNameIsOfferedAsOneSafeFileName) {
+  for (const HostileFileName& row : hostileFileNames()) {
+    SCOPED_TRACE(row.label);
+    auto saving = triggerBrowserDownload(selector_, bytesOf("x"), row.name, "text/plain");
+    GtkFileChooserDialog* dialog = PluginHost::openDialog();
+    ASSERT_NE(dialog, nullptr);
+    gchar* suggested = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
+    EXPECT_EQ(std::string(suggested ? suggested : ""), row.safe.empty() ? "file" : row.safe);
+    g_free(suggested);
+    EXPECT_EQ(std::string(gtk_window_get_title(GTK_WINDOW(dialog))).find('\n'), std::string::npos);
+    PluginHost::answer(dialog);
+    EXPECT_FALSE(runUntilComplete(saving));
+  }
 }
 
 TEST_F(DownloadDialogTest, AFailedFetchIsLoggedAndReachesTheCaller) {

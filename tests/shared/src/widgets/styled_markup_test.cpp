@@ -16,6 +16,14 @@ TEST(StyledMarkupTest, StyledTextEscapesItsTextAndDropsTheColoursOpacity) {
   EXPECT_TRUE(pango_parse_markup(markup.c_str(), -1, 0, nullptr, nullptr, nullptr, nullptr));
 }
 
+TEST(StyledMarkupTest, BytesThatAreNoUtf8StillMakeMarkupPangoReads) {
+  for (const std::string& markup : {styledText("caf\xE9.txt", TextStyle{.fontSize = 16}, Color(0xFF000000)),
+                                    textSpan("caf\xE9.txt", SpanStyle{})}) {
+    EXPECT_NE(markup.find("caf\xEF\xBF\xBD.txt"), std::string::npos) << markup;
+    EXPECT_TRUE(pango_parse_markup(markup.c_str(), -1, 0, nullptr, nullptr, nullptr, nullptr)) << markup;
+  }
+}
+
 TEST(StyledMarkupTest, ASpanSetsOnlyWhatItsStyleNames) {
   const std::pair<SpanStyle, std::string> cases[] = {
       {{}, "<span>a &amp; b</span>"},

@@ -168,7 +168,8 @@ TEST_F(TriggerRowTest, TheDelayModeRefusesAnythingButAPositiveWholeNumber) {
   EXPECT_EQ(findAs<Gtk::Button>("trigger_edit_delay_seconds")->get_label(), "Seconds");
   EXPECT_EQ(findAs<Gtk::Button>("trigger_edit_delay_hours")->get_label(), "Hours");
   EXPECT_NE(find("trigger_edit_delay_row"), nullptr) << "a wide dialog keeps field and units in one row";
-  for (const std::string refused : {"", "0"}) {
+  // Ten digits of minutes is longer than a century: refused before any run time is reckoned.
+  for (const std::string refused : {"", "0", "9999999999"}) {
     typeDelay(refused);
     save();
     EXPECT_EQ(errorShown(), "Enter a positive delay.") << '"' << refused << '"';

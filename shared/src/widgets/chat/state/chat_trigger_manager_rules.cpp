@@ -1,11 +1,10 @@
 #include "shared/src/widgets/chat/state/chat_trigger_manager_rules.h"
 
-#include <charconv>
-
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/services/chat/error_message_formatter.h"
 #include "shared/src/services/chat/go_agent_rest_service.h"
+#include "shared/src/triggers/models/agent_trigger_delay_unit.h"
 #include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/trim_text.h"
 
@@ -69,13 +68,9 @@ std::variant<ChatDeliverySelection, std::string> applyChatTriggerChoice(const Ch
     case ChatTriggerChoice::delay:
       break;
   }
-  const std::string_view text = input.delayText;
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1) {
-    return std::string("Enter a positive delay.");
-  }
-  return ChatDeliveryDelay{.delay = {.value = value, .unit = input.unit}};
+  const std::optional<std::int64_t> value = parseTriggerDelay(input.delayText, input.unit);
+  if (!value) return std::string("Enter a positive delay.");
+  return ChatDeliveryDelay{.delay = {.value = *value, .unit = input.unit}};
 }
 
 std::string chatTriggerActiveSegmentLabel(std::size_t waiting) {

@@ -44,24 +44,6 @@ TEST(TenderActionTextsTest, AnInstructionIsQueuedForADelayOrTheIndexElseSent) {
   for (const auto& c : cases) EXPECT_EQ(instructionDeliveredToast(c.delivery), c.toast) << toString(c.delivery);
 }
 
-TEST(TenderActionTexts, ADownloadSuggestsASafeBaseName) {
-  const struct {
-    std::optional<std::string> name;
-    const char* expected;
-  } cases[] = {{"Plan.pdf", "Plan.pdf"},
-               {"../../.bashrc", ".bashrc"},
-               {"/etc/passwd", "passwd"},
-               {"dir\\evil.exe", "evil.exe"},
-               {std::string("a\nb\x01.pdf"), "ab.pdf"},
-               {"  spaced.pdf ", "spaced.pdf"},
-               {"..", "file"},
-               {"folder/", "file"},
-               {std::nullopt, "file"}};
-  for (const auto& each : cases) {
-    EXPECT_EQ(safeDownloadName(each.name), each.expected) << each.name.value_or("(none)");
-  }
-}
-
 TEST(TenderActionTexts, AScheduledSummarySaysWhenItRuns) {
   EXPECT_EQ(summaryQueuedToast(ChatDeliveryDelay{{10, AgentTriggerDelayUnit::minutes}}),
             "Summary queued — it will run in 10 minutes");

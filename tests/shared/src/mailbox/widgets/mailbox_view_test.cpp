@@ -3,20 +3,29 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/channels/file_selector_client.h"
+#include "shared/src/files/installed_file_selector.h"
 #include "shared/src/mailbox/providers/email_aliases_notifier.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
 #include "shared/src/mailbox/providers/sending_identities_notifier.h"
 #include "shared/src/mailbox/widgets/mailbox_compose_dialog.h"
 #include "shared/src/models/record_wire.h"
 #include "shared/src/utils/local_date_time_fields.h"
+#include "tests/app/services/providers/chosen_files_transport.h"
 #include "tests/shared/src/mailbox/providers/mailbox_backend_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/run_loop.h"
+#include "tests/support/sandbox.h"
 
 namespace tessarel {
 namespace {
@@ -371,6 +380,33 @@ TEST_F(MailboxComposeDialogTest, ATimeAlreadyPastTodayIsRefusedAndTheMessageStay
   EXPECT_FALSE(shown.isReady());
   EXPECT_TRUE(isShown("mailbox_compose_dialog"));
   EXPECT_EQ(backend_.requests().size(), before);
+}
+
+TEST_F(MailboxComposeDialogTest, ADeviceFileOverTheLimitIsRefusedBeforeItIsReadAndThoseAfterItAreLeftOut) {
+  const std::filesystem::path folder = test::sandboxDir() / "picked";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "notes.txt") << "notes";
+  // A quarter gigabyte that takes no room on the disk: read whole, it would take as much memory.
+  const std::filesystem::path big = folder / "survey.bin";
+  std::ofstream(big).close();
+  std::filesystem::resize_file(big, std::uintmax_t{256} << 20);
+  std::ofstream(folder / "after.txt") << "after";
+  test::ChosenFilesTransport transport;
+  transport.chosen = {(folder / "notes.txt").string(), big.string(), (folder / "after.txt").string()};
+  platform::FileSelectorClient selector(transport);
+  InstalledFileSelector::install(&selector);
+  auto shown = open();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const long peakBefore = usage.ru_maxrss;
+  click("compose_add_attachment");
+  ASSERT_TRUE(test::runLoopUntil(
+      [this] { return toasted("MailboxToastLevel.warning Attachments are limited to 10 MB in total."); }));
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss - peakBefore, 64L << 10) << "kilobytes more at the peak";
+  EXPECT_NE(find("compose_attachment_0"), nullptr) << "the file before it is kept";
+  EXPECT_EQ(find("compose_attachment_1"), nullptr) << "the file over the limit and the one after it are left out";
+  InstalledFileSelector::install(nullptr);
 }
 
 TEST_F(MailboxComposeDialogTest, LibraryFilesFillTenMegabytesAndOneMoreByteIsRefusedKeepingTheEarlierOnes) {

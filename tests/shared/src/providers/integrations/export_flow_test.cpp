@@ -16,6 +16,7 @@
 #include "tests/platform/channels/plugin_host.h"
 #include "tests/shared/src/files/log_records.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
+#include "tests/support/hostile_file_names.h"
 #include "tests/support/sandbox.h"
 
 namespace tessarel {
@@ -88,6 +89,15 @@ TEST(ExportFlowTest, TheFileNameIsTheHeadersSafeBaseNameElseTheFallback) {
   }
 }
 
+TEST(ExportFlowTest, EveryHostileNameInTheHeaderBecomesOneSafeFileName) {
+  const LineItemExportFormat& csv = *lineItemExportFormatFor("csv");
+  for (const test::HostileFileName& row : test::hostileFileNames()) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(exportFileName("attachment; filename=\"" + row.name + "\"", csv),
+              row.safe.empty() ? "lineitems_export.csv" : row.safe);
+  }
+}
+
 TEST(ExportFlowTest, TheLineItemReportKeepsTheColumnsOrderAndNameAndNeedsATaxRateForTheTotal) {
   std::set<std::string> selected = defaultLineItemExportColumns();
   EXPECT_EQ(lineItemExportReport(selected, false, true, true).dump(),
@@ -152,6 +162,20 @@ TEST_F(ExportDownloadTest, ALineItemDownloadSendsTheReportedOptionsAndSavesUnder
   std::stringstream saved;
   saved << std::ifstream(target).rdbuf();
   EXPECT_EQ(saved.str(), "Level,Name\n");
+}
+
+TEST_F(ExportDownloadTest, AHeadersNameTooLongForAFileSystemIsOfferedCutWithItsExtension) {
+  test::FakeResponse answer{.status = 200, .body = "Level\n", .contentType = "text/csv"};
+  answer.headers.add("Content-Disposition", "attachment; filename=\"../" + std::string(300, 'j') + ".csv\"");
+  backend_.on("GET", "/go-api/assessments/A/line-items-csv", [answer](const test::FakeRequest&) { return answer; });
+  auto downloading = downloadLineItemExport(client(), selector_, "A", "csv", Json::object());
+  GtkFileChooserDialog* dialog = test::PluginHost::openDialog();
+  ASSERT_NE(dialog, nullptr);
+  gchar* suggested = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
+  EXPECT_EQ(std::string(suggested), std::string(251, 'j') + ".csv");
+  g_free(suggested);
+  test::PluginHost::answer(dialog);
+  EXPECT_FALSE(test::runUntilComplete(downloading));
 }
 
 TEST_F(ExportDownloadTest, AMaterialListSendsNoQueryAndACancelledSaveIsNotSaved) {

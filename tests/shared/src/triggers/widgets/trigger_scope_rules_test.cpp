@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,15 @@ TEST(TriggerScopeRulesTest, AOneShotRunsTheDelayAfterNow) {
   EXPECT_EQ(triggerRunAt(now, 7, AgentTriggerDelayUnit::hours).toIso8601Utc(), "2026-01-02T15:00:00.000Z");
   EXPECT_EQ(triggerRunAt(now, 90, AgentTriggerDelayUnit::seconds).toIso8601Utc(), "2026-01-02T08:01:30.000Z");
   EXPECT_EQ(triggerRunAt(now, 1, AgentTriggerDelayUnit::minutes).toIso8601Utc(), "2026-01-02T08:01:00.000Z");
+}
+
+TEST(TriggerScopeRulesTest, ADelayPastACenturyRunsACenturyAfterNowRatherThanOverflowing) {
+  const DateTime now = DateTime::utc(2026, 1, 2, 8, 0);
+  const std::string century = triggerRunAt(now, 876'600, AgentTriggerDelayUnit::hours).toIso8601Utc();
+  EXPECT_EQ(century, "2126-01-03T08:00:00.000Z") << "36,525 days";
+  EXPECT_EQ(triggerRunAt(now, 9'999'999'999, AgentTriggerDelayUnit::hours).toIso8601Utc(), century);
+  EXPECT_EQ(triggerRunAt(now, std::numeric_limits<std::int64_t>::max(), AgentTriggerDelayUnit::seconds).toIso8601Utc(),
+            century);
 }
 
 }  // namespace

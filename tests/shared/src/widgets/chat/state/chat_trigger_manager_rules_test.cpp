@@ -125,6 +125,10 @@ TEST(ChatTriggerManagerRulesTest, UseTriggerClosesWithAValidChoiceOrNamesWhatIsW
       {"zero", {.delayText = "0", .unit = U::hours}, std::string("Enter a positive delay.")},
       {"not digits", {.delayText = "1e3"}, std::string("Enter a positive delay.")},
       {"too long", {.delayText = "99999999999999999999"}, std::string("Enter a positive delay.")},
+      {"ten digits of hours", {.delayText = "9999999999", .unit = U::hours}, std::string("Enter a positive delay.")},
+      {"a century of hours",
+       {.delayText = "876600", .unit = U::hours},
+       ChatDeliveryDelay{.delay = {.value = 876600, .unit = U::hours}}},
       {"files pending", {.choice = C::fileIndex, .filesPending = true}, ChatDeliveryFileIndex{}},
       {"all indexed", {.choice = C::fileIndex}, std::string("Every file on this assessment has already been indexed.")},
   };
