@@ -274,6 +274,9 @@ TEST_F(SessionEndTest, ASessionThatEndsWhileAProviderBuildsDropsItsStateOnceTheB
   test::pumpEvents();
   EXPECT_EQ(heard, (std::vector<std::string>{"build 1", "build 2", "build 3"}))
       << "the state the second build made went with the session it ended";
+  // The provider is this test's own: the container goes before it does.
+  subscription.close();
+  container_.dispose();
 }
 
 TEST_F(SessionEndTest, AControllerAViewStillBindsStaysUsableItsWorkEndsAndTheViewShowsTheFreshOne) {

@@ -54,7 +54,10 @@ TEST_F(AgentInstructionDialogTest, WhileIndexingIsPendingItQueues) {
   EXPECT_EQ(button("agent_instruction_submit")->get_label(), "Queue");
   EXPECT_EQ(text("agent_instruction_hint"), "e.g. price only the concrete package for now");
   EXPECT_EQ(window_.get_focus(), find("agent_instruction_field"));
-  EXPECT_GE(find("agent_instruction_explanation")->get_allocated_width(), 600);
+  // The dialog is laid out on a later frame than the one that showed it.
+  EXPECT_TRUE(test::runLoopUntil([this] {
+    return find("agent_instruction_explanation")->get_allocated_width() >= 600;
+  })) << find("agent_instruction_explanation")->get_allocated_width();
   EXPECT_TRUE(test::saveScreenshot(window_, "instruction_dialog"));
 }
 
