@@ -267,7 +267,8 @@ TEST_F(DevBackendTest, TheSecondAccountSignsInWithItsOwnPasswordAndMeetsOnlyItsO
             (std::vector<std::string>{"Gutter photos rotate sideways", "Quote PDF misses the ABN"}));
   EXPECT_EQ(namesIn(get("pm/projects")), std::vector<std::string>{"Re-roof — 9 Tudor St, Hamilton"});
   EXPECT_EQ(namesIn(get("properties"), "userRoles", "property"), std::vector<std::string>{"Tudor St house"});
-  for (const Json& source : get("notifications/preferences")["sources"]) {
+  const Json preferences = get("notifications/preferences");
+  for (const Json& source : preferences["sources"]) {
     EXPECT_FALSE(source.value("push", true)) << source.dump() << ": the second account's own matrix";
   }
 
