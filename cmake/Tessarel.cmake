@@ -251,19 +251,23 @@ file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/whole_program_runs.txt _tessarel_whole_pe
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/whole_program_runs.txt)
 
 # tessarel_tests(NAME [GTKMM] [JSON] [OWN_DISPLAY] [DEPS ...] [TIMEOUT seconds] [LOCKED_TESTS filter LOCK name]
-#                [ENVIRONMENT VAR=value ...])
-# The folder's test executable NAME_tests from tests/<same path>/*_test.cpp. Each test runs in its own
+#                [ENVIRONMENT VAR=value ...] [TESTS_IN subfolder])
+# The folder's test executable NAME_tests from tests/<same path>/*_test.cpp, or from its subfolder TESTS_IN: a
+# folder whose tests take many minutes in one process splits them into programs that run whole side by side. Each test runs in its own
 # process with a private HOME, XDG and temporary directory (tests/support's main). The tests that the GoogleTest
 # filter LOCKED_TESTS picks hold the CTest resource lock LOCK: what only one process of the machine can have at a
 # time (fixed ports), so that those tests never run beside each other while the rest runs in parallel. ENVIRONMENT
 # is set for this program's tests alone. OWN_DISPLAY runs each test on an X server of its own (for tests that read
 # the focus, grab the pointer or own the clipboard, which tests beside them on one display would take).
 function(tessarel_tests name)
-  cmake_parse_arguments(A "GTKMM;JSON;OWN_DISPLAY" "TIMEOUT;LOCKED_TESTS;LOCK" "DEPS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(A "GTKMM;JSON;OWN_DISPLAY" "TIMEOUT;LOCKED_TESTS;LOCK;TESTS_IN" "DEPS;ENVIRONMENT" ${ARGN})
   if(A_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "tessarel_tests(${name}): unknown arguments ${A_UNPARSED_ARGUMENTS}")
   endif()
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(A_TESTS_IN)
+    set(rel ${rel}/${A_TESTS_IN})
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*_test.cpp)
   if(NOT sources)
     return()
