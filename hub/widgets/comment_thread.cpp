@@ -77,7 +77,12 @@ Gtk::Widget* commentAvatar(const std::string& author) {
 }  // namespace
 
 CommentThread::CommentThread(platform::ProviderContainer& container, std::string issueId)
-    : tessarel::DecoratedBox(tessarel::BoxDecoration{}), container_(container), issueId_(std::move(issueId)) {
+    : tessarel::DecoratedBox(tessarel::BoxDecoration{}),
+      container_(container),
+      issueId_(std::move(issueId)),
+      field_(
+          "comment_composer", 1, 3, [this](std::string text) { controller_->type(std::move(text)); },
+          [this] { send(); }) {
   set_name("comment_thread");
   tessarel::followScreenTheme(
       *this, [this](const tessarel::ThemeData& theme) { setDecoration(tessarel::ContentCard::decorationFor(theme)); });
@@ -85,10 +90,7 @@ CommentThread::CommentThread(platform::ProviderContainer& container, std::string
   column_.pack_start(*Gtk::make_managed<SectionHeadingText>("Comments", "comment_thread_heading"), false, false);
   list_.set_name("comment_thread_list");
   column_.pack_start(list_, false, false);
-  field_.set_name("comment_composer");
-  field_.set_placeholder_text("Write a comment...");
-  typed_ = field_.signal_changed().connect([this] { controller_->type(field_.get_text()); });
-  field_.signal_activate().connect([this] { send(); });
+  field_.setHint("Write a comment...");
   composer_.pack_start(field_, true, true);
   send_.set_name("comment_send");
   send_.set_relief(Gtk::RELIEF_NONE);
@@ -171,11 +173,7 @@ Gtk::Widget* CommentThread::makeTile(const std::shared_ptr<tessarel::Message>& c
 }
 
 void CommentThread::showSending() {
-  if (field_.get_text() != controller_->draft()) {
-    typed_.block();
-    field_.set_text(controller_->draft());
-    typed_.unblock();
-  }
+  if (field_.text() != controller_->draft()) field_.setText(controller_->draft());
   const bool sending = controller_->sending();
   send_.set_sensitive(!sending);
   for (Gtk::Widget* child : dynamic_cast<Gtk::Box*>(send_.get_child())->get_children()) {

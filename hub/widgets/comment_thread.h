@@ -2,12 +2,13 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/entry.h>
 #include <gtkmm/spinner.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "hub/widgets/text_area.h"
 #include "platform/async/cancellation_scope.h"
 #include "shared/src/widgets/decorated_box.h"
 
@@ -25,8 +26,9 @@ class CommentThreadController;
 // `CommentThread`: the comments of one issue in a card ("comment_thread"): the heading "Comments", then the list as
 // commentProvider holds it (a spinner "comment_thread_loading", "Failed to load comments", "No comments yet"
 // ("comment_thread_empty"), or one tile per comment, "comment_tile_" + id, with the author, the age and a delete
-// cross "comment_delete_" + id), then the composer: the field "comment_composer" ("Write a comment...") and "Send"
-// ("comment_send"), a spinner while sending. Enter in the field sends as the button does; a success clears the
+// cross "comment_delete_" + id), then the composer: the field "comment_composer" ("Write a comment...", one to three
+// lines, scrolling beyond) and "Send" ("comment_send"), a spinner while sending. Enter starts a new line and
+// Ctrl+Enter sends as the button does; a success clears the
 // field (unless more was typed meanwhile), a failure keeps it and shows the error toast. What is typed and sent is the
 // issue's CommentThreadController, which the view binds. Main loop only; `container` outlives this.
 class CommentThread : public tessarel::DecoratedBox {
@@ -43,12 +45,11 @@ class CommentThread : public tessarel::DecoratedBox {
   std::string issueId_;
   // The issue's, in the container; it outlives the view.
   CommentThreadController* controller_ = nullptr;
-  // What is typed goes to the controller; a fill of the field is not typing.
-  sigc::connection typed_;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 12};
   Gtk::Box list_{Gtk::ORIENTATION_VERTICAL, 12};
   Gtk::Box composer_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  Gtk::Entry field_;
+  // What is typed goes to the controller; a fill of the field is not typing.
+  TextArea field_;
   Gtk::Button send_;
   Gtk::Spinner spinner_;
   tessarel::platform::CancellationScope scope_;

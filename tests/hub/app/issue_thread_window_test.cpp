@@ -118,7 +118,15 @@ class IssueThreadWindowTest : public CadixModuleWindowTest {
     ASSERT_TRUE(waitFor("comment_tile_c1"));
     ASSERT_TRUE(waitFor("attachment_tile_a1"));
   }
-  Gtk::Entry& composer() { return *dynamic_cast<Gtk::Entry*>(find("comment_composer")); }
+  Gtk::TextView& composer() { return *dynamic_cast<Gtk::TextView*>(find("comment_composer")); }
+  std::string composed() { return composer().get_buffer()->get_text(); }
+  void compose(const std::string& text) { composer().get_buffer()->set_text(text); }
+  // Keys go where the focus is, as a user's do.
+  void pressInComposer(unsigned keyval, unsigned modifiers = 0) {
+    composer().grab_focus();
+    tessarel::test::pressKeyInWindow(*window_, keyval, modifiers);
+    settle();
+  }
   // The module's message bar's text, "" while none is shown.
   std::string toast() { return textOf("cadix_toast_text"); }
   std::string picked(const std::string& name, const std::string& contents) {
@@ -142,41 +150,56 @@ TEST_F(IssueThreadWindowTest, TheThreadShowsEachAuthorAndAgeAndSendsUnderTheSign
   EXPECT_EQ(textOf("comment_age_c1"), "1h ago");
   EXPECT_EQ(textOf("comment_author_c2"), "Ravi Patel") << "the backend's name wins over the sender";
   EXPECT_EQ(textOf("comment_age_c2"), "3d ago");
-  EXPECT_EQ(std::string(composer().get_placeholder_text()), "Write a comment...");
+  EXPECT_EQ(textOf("comment_composer_hint"), "Write a comment...");
   EXPECT_EQ(std::string(find("comment_send")->get_tooltip_text()), "Send");
   EXPECT_TRUE(showsText("attachment_section", "Attachments"));
   EXPECT_EQ(textOf("attachment_name_a3"), "Unnamed file");
   screenshot("issue_thread_and_attachments.png");
 
-  composer().set_text("   ");
+  compose("   ");
   ASSERT_TRUE(press("comment_send"));
   EXPECT_TRUE(bodiesSent("POST", kComments).empty()) << "spaces send nothing";
 
   hold.emplace();
-  composer().set_text(" Gutter done ");
-  composer().activate();
-  settle();
+  compose(" Gutter done ");
+  pressInComposer(GDK_KEY_Return, GDK_CONTROL_MASK);
   EXPECT_FALSE(find("comment_send")->get_sensitive());
   EXPECT_TRUE(find("comment_send_spinner")->get_visible());
-  composer().activate();
-  settle();
+  pressInComposer(GDK_KEY_Return, GDK_CONTROL_MASK);
   hold->release();
   ASSERT_TRUE(waitFor("comment_tile_c-new"));
   EXPECT_EQ(bodiesSent("POST", kComments),
             (std::vector<std::string>{R"({"content":"Gutter done","sender":"Lena Ward"})"}))
-      << "Enter during the send sends nothing more";
-  EXPECT_EQ(std::string(composer().get_text()), "");
+      << "Ctrl+Enter during the send sends nothing more";
+  EXPECT_EQ(composed(), "");
   EXPECT_TRUE(find("comment_send")->get_sensitive());
+}
+
+TEST_F(IssueThreadWindowTest, TheComposerTakesLinesOnEnterAndGrowsFromOneLineToThreeThenScrolls) {
+  openTask();
+  const auto height = [this] { return composer().get_parent()->get_allocated_height(); };
+  const int oneLine = height();
+  pressInComposer(GDK_KEY_a);
+  pressInComposer(GDK_KEY_Return);
+  pressInComposer(GDK_KEY_b);
+  EXPECT_EQ(composed(), "a\nb");
+  EXPECT_TRUE(bodiesSent("POST", kComments).empty()) << "Enter alone starts a new line";
+  EXPECT_TRUE(test::runLoopUntil([&] { return height() > oneLine; })) << oneLine;
+  const int twoLines = height();
+  compose("1\n2\n3\n4\n5\n6");
+  EXPECT_TRUE(test::runLoopUntil([&] { return height() > twoLines; })) << twoLines;
+  settle();
+  EXPECT_LT(height(), twoLines * 2) << "three lines at most, the rest scrolls";
 }
 
 TEST_F(IssueThreadWindowTest, FailedSendsAndDeletesSayWhyAndKeepTheTextAndTheList) {
   openTask();
   refuseWrites = true;
-  composer().set_text("Gutter done");
+  compose("Gutter done");
   ASSERT_TRUE(press("comment_send"));
   ASSERT_TRUE(test::runLoopUntil([this] { return !toast().empty(); }));
   EXPECT_EQ(toast().rfind("Failed to send: ", 0), 0U) << toast();
-  EXPECT_EQ(std::string(composer().get_text()), "Gutter done");
+  EXPECT_EQ(composed(), "Gutter done");
   EXPECT_TRUE(find("comment_send")->get_sensitive());
 
   ASSERT_TRUE(press("comment_delete_c1"));

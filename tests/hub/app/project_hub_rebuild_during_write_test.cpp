@@ -163,23 +163,30 @@ class ProjectHubRebuildDuringWriteTest : public CadixModuleWindowTest, public te
     }
     return nullptr;
   }
-  // Whether `name` is an entry that reads `text`; its text, else "".
+  // The text of the entry or text view `widget`, else "".
   std::string entryText(Gtk::Widget* widget) {
+    if (auto* view = dynamic_cast<Gtk::TextView*>(widget)) return view->get_buffer()->get_text();
     auto* entry = dynamic_cast<Gtk::Entry*>(widget);
     return entry ? std::string(entry->get_text()) : std::string();
   }
-  // Types `text` into the entry `name` as a user does: with the focus in it.
+  // Types `text` into the entry or text view `name` as a user does: with the focus in it.
   void typeInto(const std::string& name, const std::string& text) {
     // The focus first, settled: its arrival must not look like leaving a field that was typed into.
     window_->present();
     settle();
-    auto* entry = dynamic_cast<Gtk::Entry*>(find(name));
-    ASSERT_NE(entry, nullptr) << name;
-    entry->grab_focus();
+    Gtk::Widget* field = find(name);
+    ASSERT_NE(field, nullptr) << name;
+    field->grab_focus();
     settle();
-    entry = dynamic_cast<Gtk::Entry*>(find(name));
-    ASSERT_NE(entry, nullptr) << name;
-    entry->set_text(text);
+    field = find(name);
+    ASSERT_NE(field, nullptr) << name;
+    if (auto* view = dynamic_cast<Gtk::TextView*>(field)) {
+      view->get_buffer()->set_text(text);
+    } else {
+      auto* entry = dynamic_cast<Gtk::Entry*>(field);
+      ASSERT_NE(entry, nullptr) << name;
+      entry->set_text(text);
+    }
     test::pumpEvents();
   }
   void enter(Gtk::Widget* widget) {

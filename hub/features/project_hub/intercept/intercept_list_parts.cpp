@@ -3,15 +3,14 @@
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
-#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
-#include <gtkmm/textview.h>
 
 #include <utility>
 
 #include "hub/providers/intercept_form_controller.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "hub/shared/cadix/cadix_theme.h"
+#include "hub/widgets/text_area.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/box_decoration.h"
 #include "shared/src/theme/theme_data.h"
@@ -116,23 +115,10 @@ Gtk::Widget* interceptEntry(const std::string& name, const std::string& hint, co
 
 Gtk::Widget* interceptTextArea(const std::string& name, const std::string& hint, const std::string& text, int lines,
                                std::function<void(std::string)> changed) {
-  auto* view = Gtk::make_managed<Gtk::TextView>();
-  view->set_name(name);
-  view->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
-  view->set_tooltip_text(hint);
-  view->set_left_margin(6);
-  view->set_right_margin(6);
-  view->set_top_margin(4);
-  view->set_bottom_margin(4);
-  view->get_buffer()->set_text(text);
-  view->get_buffer()->signal_changed().connect(
-      [view, changed = std::move(changed)] { changed(std::string(view->get_buffer()->get_text())); });
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->set_shadow_type(Gtk::SHADOW_IN);
-  scroller->set_min_content_height(lines * 20 + 8);
-  scroller->add(*view);
-  return scroller;
+  auto* area = Gtk::make_managed<TextArea>(name, lines, lines, std::move(changed));
+  area->setText(text);
+  area->setHint(hint);
+  return area;
 }
 
 Gtk::Widget* interceptFormButtons(const std::string& prefix, InterceptFormController& shown) {

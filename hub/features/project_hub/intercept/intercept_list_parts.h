@@ -53,8 +53,8 @@ template <class AsyncList>
 // A one-line field named `name` showing `text`, with the hint as placeholder; every edit goes to `changed`.
 [[nodiscard]] Gtk::Widget* interceptEntry(const std::string& name, const std::string& hint, const std::string& text,
                                           std::function<void(std::string)> changed, bool monospace = false);
-// A wrapping text area of at least `lines` lines named `name` (the hint as its tooltip); every edit goes to
-// `changed`.
+// A wrapping text area of `lines` lines whose text view is named `name`, with its hint over it while empty; every edit
+// goes to `changed`.
 [[nodiscard]] Gtk::Widget* interceptTextArea(const std::string& name, const std::string& hint, const std::string& text,
                                              int lines, std::function<void(std::string)> changed);
 // The form's "Cancel" ("<prefix>_cancel") and its submit button ("<prefix>_submit"), right-aligned, both disabled

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "hub/features/project_hub/log/diary_markup.h"
-#include "hub/features/project_hub/log/diary_text_area.h"
 #include "hub/models/cadix_diary_comment.h"
 #include "hub/providers/cadix_diary_thread.h"
 #include "hub/providers/diary_composer_controller.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "hub/shared/cadix/cadix_theme.h"
+#include "hub/widgets/text_area.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -167,7 +167,7 @@ Gtk::Widget* DiaryThread::makeComposer() {
   segments->set_name("diary_composer_audience");
   audienceRow->pack_start(*segments, false, false);
   column->pack_start(*audienceRow, false, false);
-  field_ = Gtk::make_managed<DiaryTextArea>(
+  field_ = Gtk::make_managed<TextArea>(
       "diary_composer_field", 2, 5, [this](std::string text) { composer_->text = std::move(text); },
       [this] { (void)composer_->post(); });
   column->pack_start(*field_, false, false);

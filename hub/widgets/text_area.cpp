@@ -1,8 +1,9 @@
-#include "hub/features/project_hub/log/diary_text_area.h"
+#include "hub/widgets/text_area.h"
 
 #include <gtkmm/label.h>
 #include <pangomm/fontmetrics.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "shared/src/widgets/overlay_pass_through.h"
@@ -14,8 +15,8 @@ constexpr int kInset = 8;
 
 }  // namespace
 
-DiaryTextArea::DiaryTextArea(const std::string& name, int minLines, int maxLines,
-                             std::function<void(std::string)> changed, std::function<void()> submitted)
+TextArea::TextArea(const std::string& name, int minLines, int maxLines, std::function<void(std::string)> changed,
+                   std::function<void()> submitted)
     : minLines_(minLines), maxLines_(maxLines), changed_(std::move(changed)), submitted_(std::move(submitted)) {
   view_.set_name(name);
   view_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
@@ -40,7 +41,13 @@ DiaryTextArea::DiaryTextArea(const std::string& name, int minLines, int maxLines
   view_.get_buffer()->signal_changed().connect([this] {
     const std::string current = text();
     hint_->set_visible(current.empty());
+    fitToText();
     if (!setting_ && changed_) changed_(current);
+  });
+  view_.signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
+    if (allocation.get_width() == width_) return;
+    width_ = allocation.get_width();
+    fitToText();
   });
   view_.signal_key_press_event().connect(
       [this](GdkEventKey* event) {
@@ -54,22 +61,32 @@ DiaryTextArea::DiaryTextArea(const std::string& name, int minLines, int maxLines
   sizeToLines();
 }
 
-void DiaryTextArea::sizeToLines() {
+void TextArea::sizeToLines() {
   const Pango::FontMetrics metrics = view_.get_pango_context()->get_metrics(view_.get_style_context()->get_font());
-  const int line = (metrics.get_ascent() + metrics.get_descent()) / Pango::SCALE;
-  const int margins = view_.get_top_margin() + view_.get_bottom_margin() + 2;
-  scroller_.set_min_content_height(line * minLines_ + margins);
-  scroller_.set_max_content_height(line * maxLines_ + margins);
+  lineHeight_ = (metrics.get_ascent() + metrics.get_descent()) / Pango::SCALE;
+  margins_ = view_.get_top_margin() + view_.get_bottom_margin() + 2;
+  scroller_.set_min_content_height(lineHeight_ * minLines_ + margins_);
+  scroller_.set_max_content_height(lineHeight_ * maxLines_ + margins_);
+  fitToText();
 }
 
-void DiaryTextArea::setText(const std::string& text) {
+void TextArea::fitToText() {
+  if (lineHeight_ == 0) return;
+  int lines = 1;
+  Gtk::TextIter at = view_.get_buffer()->begin();
+  while (lines < maxLines_ && view_.forward_display_line(at)) ++lines;
+  const int height = lineHeight_ * std::clamp(lines, minLines_, maxLines_) + margins_;
+  if (height != scroller_.get_min_content_height()) scroller_.set_min_content_height(height);
+}
+
+void TextArea::setText(const std::string& text) {
   setting_ = true;
   view_.get_buffer()->set_text(text);
   setting_ = false;
 }
 
-std::string DiaryTextArea::text() const { return view_.get_buffer()->get_text(); }
+std::string TextArea::text() const { return view_.get_buffer()->get_text(); }
 
-void DiaryTextArea::setHint(const std::string& hint) { hint_->set_text(hint); }
+void TextArea::setHint(const std::string& hint) { hint_->set_text(hint); }
 
 }  // namespace cadix
