@@ -1,6 +1,7 @@
 #include "app/services/api/file_process_service.h"
 
 #include "app/services/api/api_reply.h"
+#include "platform/async/worker.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/rate_book_supplier_summary.h"
@@ -12,15 +13,21 @@ std::string productUrl(const std::string& productId) {
   return goApiUrl("/go-api/user-products/" + platform::encodePathSegment(productId));
 }
 
-platform::Future<UserProductPage> productPage(platform::Future<HttpResponse> sending) {
-  const HttpResponse response = co_await sending;
+UserProductPage productPageOf(const HttpResponse& response) {
   const Json reply = replyObject(response, "reply");
   UserProductPage page;
   if (const Json* products = readArray(reply, "products")) {
     for (const Json& product : *products) page.products.push_back(expectObject(product, "products"));
   }
   page.total = readInt(reply, "total").value_or(0);
-  co_return page;
+  return page;
+}
+
+// A page can run to megabytes: it is parsed on the worker pool, not on the loop that draws.
+platform::Future<UserProductPage> productPage(platform::Future<HttpResponse> sending) {
+  HttpResponse response = co_await sending;
+  platform::Future<UserProductPage> decoding = platform::runOnWorker(&productPageOf, std::move(response));
+  co_return co_await decoding;
 }
 
 platform::Future<std::int64_t> deletedCount(platform::Future<HttpResponse> sending) {

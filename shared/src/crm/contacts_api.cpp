@@ -4,6 +4,7 @@
 
 #include "platform/json/format_error.h"
 
+#include "platform/async/worker.h"
 #include "platform/http/argument_error.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/go_api_url.h"
@@ -30,10 +31,17 @@ std::string contactPath(const std::string& id) { return "/contacts/" + platform:
 platform::Future<ContactPage> listing(Client client, ContactsFilters filters) {
   const std::string url = marketingUrl("/contacts", filters.toQueryParams());
   platform::Future<HttpResponse> getting = client->get(url, "listContacts");
-  const HttpResponse response = co_await getting;
-  const std::optional<Json> reply = response.json();
-  requireContactPage(reply);
-  co_return ContactPage::fromJson(*reply);
+  HttpResponse response = co_await getting;
+  // A page can run to megabytes: it is parsed and read into its records on the worker pool, not on the loop that
+  // draws.
+  platform::Future<ContactPage> decoding = platform::runOnWorker(
+      [](const HttpResponse& got) {
+        const std::optional<Json> reply = got.json();
+        requireContactPage(reply);
+        return ContactPage::fromJson(*reply);
+      },
+      std::move(response));
+  co_return co_await decoding;
 }
 
 platform::Future<Contact> reading(Client client, std::string id) {
