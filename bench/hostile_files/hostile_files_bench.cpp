@@ -26,6 +26,7 @@
 #include "shared/src/files/exif_metadata_extractor.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/services/files/docx_document.h"
 #include "shared/src/widgets/brand_logo_image.h"
 #include "shared/src/widgets/files/docx_document_view.h"
 #include "tests/support/hostile_files.h"
@@ -232,8 +233,9 @@ void BM_CsvOfOneEightMegabyteField(benchmark::State& state) {
       state, [&] { return std::make_unique<SpreadsheetViewer>(file, 0, nullptr, nullptr); }, spreadsheetShown, always);
 }
 
-void BM_WordTableOf200000Cells(benchmark::State& state) {
-  auto file = storedFile("table.docx", test::docxWithTable(20'000, 10));
+// The largest table the reader lets through, ten cells a row.
+void BM_WordTableAtTheCellBound(benchmark::State& state) {
+  auto file = storedFile("table.docx", test::docxWithTable(DocxDocument::kMaxCells / 10, 10));
   state.counters["file_KB"] = static_cast<double>(file->file->bytes->size()) / 1024.0;
   measureView(
       state, [&] { return std::make_unique<DocxFileViewer>(file); }, wordShown, wordFilled);
@@ -309,7 +311,7 @@ BENCHMARK(BM_WorkbookSharingA30MBStringIn400Cells)->Iterations(1)->Unit(benchmar
 BENCHMARK(BM_WorkbookWhoseSharedStringPassesThePartBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkbookOf65MillionEmptyStyleElements)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CsvOfOneEightMegabyteField)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WordTableOf200000Cells)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordTableAtTheCellBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WordParagraphOf40MillionCharacters)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkdownOf20MB)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifHeaderDeclaring30000Squared)->Iterations(1)->Unit(benchmark::kMillisecond);

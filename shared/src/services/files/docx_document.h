@@ -149,8 +149,9 @@ struct DocxDocument {
 
   // At most this many blocks (paragraphs and tables of the body), table cells and characters are read from one
   // document: what the Word view shows without holding the main loop. The document part is bounded by OfficeXml.
+  // A laid-out cell costs the view some 1.6 KB, so the cells' bound keeps the largest table to some 80 MB.
   static constexpr std::size_t kMaxBlocks = 100'000;
-  static constexpr std::size_t kMaxCells = 500'000;
+  static constexpr std::size_t kMaxCells = 50'000;
   static constexpr std::size_t kMaxCharacters = 10'000'000;
   static constexpr std::size_t kMaxFonts = 64;
   static constexpr std::uint64_t kMaxFontBytes = 32ULL << 20;

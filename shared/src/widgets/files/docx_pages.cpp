@@ -105,6 +105,8 @@ class DocxPaginator {
   }
 
  private:
+  static constexpr std::size_t kLaidOutLayouts = 256;
+
   // A laid-out piece, placed relative to its own top left.
   struct Piece {
     DocxPages::Text text;
@@ -114,6 +116,11 @@ class DocxPaginator {
   PangoLayout* layoutOf(const DocxParagraph& paragraph, const std::string& text, double width) {
     PangoLayout* layout = pango_layout_new(context_);
     pages_.layouts_.push_back(layout);
+    // A laid-out line costs a cell's text many times over (a table of 200,000 cells took 460 MB): the layouts made
+    // longest ago let their lines go, and Pango lays one out again if it is measured or painted later.
+    if (pages_.layouts_.size() > kLaidOutLayouts) {
+      pango_layout_context_changed(pages_.layouts_[pages_.layouts_.size() - 1 - kLaidOutLayouts]);
+    }
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_width(layout, static_cast<int>(std::max(1.0, width) * PANGO_SCALE));
     const DocxParagraphFormat& format = paragraph.format;

@@ -58,12 +58,12 @@ TEST(DocxDocumentTest, WhatIsNoDocxFailsWithAClearError) {
   }
 }
 
-TEST(DocxDocumentTest, ATableOfTwoHundredThousandCellsIsRead) {
-  const DocxDocument document = DocxDocument::parse(test::docxWithTable(20'000, 10));
+TEST(DocxDocumentTest, ATableOfAsManyCellsAsTheBoundIsRead) {
+  const DocxDocument document = DocxDocument::parse(test::docxWithTable(DocxDocument::kMaxCells / 10, 10));
   ASSERT_EQ(document.blocks.size(), 2U);
   const auto& table = std::get<DocxTable>(document.blocks[1]);
-  ASSERT_EQ(table.rows.size(), 20'000U);
-  EXPECT_EQ(table.rows.back().back(), TextCell("19999.9"));
+  ASSERT_EQ(table.rows.size(), DocxDocument::kMaxCells / 10);
+  EXPECT_EQ(table.rows.back().back(), TextCell("4999.9"));
 }
 
 TEST(DocxDocumentTest, ADocumentPastWhatTheViewShowsIsRefusedNamingTheBound) {
@@ -86,7 +86,7 @@ TEST(DocxDocumentTest, ADocumentPastWhatTheViewShowsIsRefusedNamingTheBound) {
                           "</w:t></w:r></w:p>"),
        "more than 10000000 characters"},
       {"more table cells than the view shows", test::docxWithBody(rowsOfEmptyCells(DocxDocument::kMaxCells)),
-       "more than 500000 cells"},
+       "more than 50000 cells"},
       {"more paragraphs than the view shows", test::docxWithBody(repeated("<w:p/>", DocxDocument::kMaxBlocks + 1)),
        "more than 100000 blocks"},
   };
