@@ -26,6 +26,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
+#include "shared/src/widgets/menu_popup.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -234,9 +235,8 @@ void CadixProjectPicker::openMenu() {
   }
   menu->attach_to_widget(*this);
   menu->show_all();
-  // 40 below the face's top.
-  menu->popup_at_widget(this, Gdk::GRAVITY_NORTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
-  menu->set_margin_top(40);
+  // Below the face. A margin set on the open menu (what placed it before) moved its items out of its window.
+  tessarel::popUpMenuAt(*menu, *this, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST);
 }
 
 double liveDotOpacity(double millisecondsIntoCycle) {

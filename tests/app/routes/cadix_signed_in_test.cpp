@@ -348,6 +348,23 @@ TEST_F(CadixSignedInTest, ASeededProjectsTaskFlowSwitchesModesAddsATaskAndShowsT
   ASSERT_NE(menu, nullptr);
   auto* entry = test::findWidgetAs<Gtk::MenuItem>(*menu, "project_picker_entry_prj-3001");
   ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(runLoopUntil([&] { return entry->get_mapped() && entry->get_allocated_height() > 0; }, kBound));
+  {
+    // It opens below the picker, and its entries lie inside its own window, not past its edge.
+    int pickerX = 0;
+    int pickerY = 0;
+    shown("project_picker").get_window()->get_origin(pickerX, pickerY);
+    const Gtk::Allocation picker = shown("project_picker").get_allocation();
+    int menuX = 0;
+    int menuY = 0;
+    menu->get_toplevel()->get_window()->get_origin(menuX, menuY);
+    EXPECT_GE(menuY, pickerY + picker.get_y() + picker.get_height() - 2) << "below the picker";
+    int entryX = 0;
+    int entryY = 0;
+    ASSERT_TRUE(entry->translate_coordinates(*menu->get_toplevel(), 0, 0, entryX, entryY));
+    EXPECT_LE(entryY + entry->get_allocated_height(), menu->get_toplevel()->get_allocated_height())
+        << "the entry is inside the menu's window";
+  }
   entry->activate();
   menu->popdown();
   ASSERT_TRUE(runLoopUntil([&] { return location() == "/cadix/projects/prj-3001/flow"; }, kBound)) << location();
