@@ -25,6 +25,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -212,8 +213,9 @@ void ProjectGridCard::build() {
   star_->set_name("project_star_" + id);
   star_->set_relief(Gtk::RELIEF_NONE);
   star_->set_valign(Gtk::ALIGN_START);
-  star_->set_tooltip_text(starred ? "Unstar" : "Star");
+  tessarel::nameIconControl(*star_, starred ? "Unstar" : "Star");
   auto* starIcon = Gtk::make_managed<Gtk::Label>();
+  tessarel::hideIconGlyph(*starIcon);
   tessarel::followScreenTheme(*starIcon, [starIcon, starred](const ThemeData& theme) {
     const Color tint = starred ? theme.colorScheme.primary : withAlpha(theme.colorScheme.onSurface, 140);
     starIcon->set_markup(tessarel::materialIconMarkup(starred ? "star" : "star_border", 18, tint));
@@ -225,8 +227,10 @@ void ProjectGridCard::build() {
   menu_->set_name("project_menu_" + id);
   menu_->set_relief(Gtk::RELIEF_NONE);
   menu_->set_valign(Gtk::ALIGN_START);
-  menu_->set_tooltip_text("Project actions");
-  menu_->add(*tessarel::makeMaterialIcon("more_vert", 18));
+  tessarel::nameIconControl(*menu_, "Project actions");
+  Gtk::Label* menuIcon = tessarel::makeMaterialIcon("more_vert", 18);
+  tessarel::hideIconGlyph(*menuIcon);
+  menu_->add(*menuIcon);
   menu_->signal_clicked().connect([this] { openMenu(); });
   menu_->set_no_show_all(true);
   menu_->show_all_children();

@@ -18,6 +18,8 @@ using test::runLoopUntil;
 struct MainScreen {
   const char* location;
   std::vector<std::string> marks;  // one of them shows once the page has loaded
+  int width = 1450;
+  bool underChat = true;
 };
 
 class AccessibleTreeTest : public test::SignedInWindowTest, public testing::WithParamInterface<MainScreen> {};
@@ -52,6 +54,39 @@ TEST_P(AccessibleTreeTest, AMainScreensTreeReadsWholeAsItIsBuiltWhileItLoadsAndO
 }
 
 INSTANTIATE_TEST_SUITE_P(MainScreens, AccessibleTreeTest, testing::ValuesIn(kMainScreens));
+
+class ControlNamesTest : public test::SignedInWindowTest, public testing::WithParamInterface<MainScreen> {};
+
+const MainScreen kNamedScreens[] = {
+    {kDashboardLocation, {"assessment_date_asm-1001"}},
+    {"/reports", {"report_card_0x5eed0001", "report_grid_0x5eed0001"}},
+    {test::kWorkspace, {"assessment_header_tab_customer_quotes"}},
+    {kFilesLocation, {"global_files_screen"}},
+    {"/settings/email?alias=accounts", {"mailbox_row_msg-054"}, 1280, false},
+    {kSettingsLocation, {"settings_tab_selector"}},
+    {kHubProjectsLocation, {"cadix_rail"}},
+};
+
+// Every button, toggle, menu item, entry and link a screen shows has a name a screen reader says: not empty, and not
+// the ligature of its icon.
+TEST_P(ControlNamesTest, EveryControlOfAMainScreenSaysWhatItDoes) {
+  const MainScreen& screen = GetParam();
+  show(screen.location, screen.underChat, screen.width);
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        for (const std::string& name : screen.marks) {
+          Gtk::Widget* mark = find(name);
+          if (mark && mark->get_is_drawable()) return true;
+        }
+        return false;
+      },
+      kBound))
+      << screen.location;
+  test::pumpEvents();
+  EXPECT_EQ(test::unnamedControls(*window_), std::vector<std::string>{}) << screen.location;
+}
+
+INSTANTIATE_TEST_SUITE_P(MainScreens, ControlNamesTest, testing::ValuesIn(kNamedScreens));
 
 }  // namespace
 }  // namespace tessarel::accessible_tree_test

@@ -21,6 +21,7 @@
 #include "shared/src/theme/box_decoration.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -39,7 +40,7 @@ Gtk::Button* iconButton(const char* icon, const char* tooltip, std::function<voi
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
   button->set_relief(Gtk::RELIEF_NONE);
-  button->set_tooltip_text(tooltip);
+  tessarel::nameIconControl(*button, tooltip);
   button->set_name(std::string("day_rail_") + tooltip);
   button->signal_clicked().connect(std::move(pressed));
   return button;
