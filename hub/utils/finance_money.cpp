@@ -152,10 +152,4 @@ std::int64_t cadixDecimalTimesCents(std::string_view quantity, std::int64_t unit
   return clampToInt64(negative ? -whole : whole);
 }
 
-std::string cadixQuantityText(double quantity) {
-  std::string text = tessarel::formatDouble(quantity);
-  if (text.ends_with(".0")) text.resize(text.size() - 2);
-  return text;
-}
-
 }  // namespace cadix

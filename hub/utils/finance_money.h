@@ -49,8 +49,4 @@ namespace cadix {
 // The same product for a quantity written as a plain decimal ("2.5", "-3", "1e2"): 0 when it is none.
 [[nodiscard]] std::int64_t cadixDecimalTimesCents(std::string_view quantity, std::int64_t unitPriceCents);
 
-// A quantity in its shortest decimal form, whole numbers without a point: 3 gives "3", 5.5 "5.5", 0.1 + 0.2
-// "0.30000000000000004".
-[[nodiscard]] std::string cadixQuantityText(double quantity);
-
 }  // namespace cadix

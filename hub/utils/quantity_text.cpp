@@ -6,9 +6,9 @@
 
 namespace cadix {
 
-std::string formatQuantity(double quantity) {
+std::string formatQuantity(double quantity, int decimals) {
   if (quantity == std::round(quantity)) return tessarel::formatFixed(quantity, 0);
-  return tessarel::formatFixed(quantity, 2);
+  return tessarel::formatFixed(quantity, decimals);
 }
 
 }  // namespace cadix

@@ -1,8 +1,11 @@
 #include "hub/utils/finance_money.h"
 
+#include "hub/utils/quantity_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -112,9 +115,12 @@ TEST(FinanceMoneyTest, ALineAmountMultipliesTheQuantitysDecimalFormInIntegersAnd
   }
 }
 
-TEST(FinanceMoneyTest, AQuantityReadsInItsShortestFormWithoutAPointWhenWhole) {
-  const std::pair<double, const char*> cases[] = {{3, "3"}, {5.5, "5.5"}, {0, "0"}, {-2, "-2"}, {2.675, "2.675"}};
-  for (const auto& [quantity, text] : cases) EXPECT_EQ(cadixQuantityText(quantity), text) << text;
+TEST(FinanceMoneyTest, AQuantityIsWholeWithoutAPointOrRoundedToItsDecimals) {
+  const std::tuple<double, int, const char*> cases[] = {
+      {3, 1, "3"},           {5.5, 1, "5.5"},  {0, 1, "0"},        {-2, 1, "-2"}, {2.26, 1, "2.3"},
+      {0.1 + 0.2, 1, "0.3"}, {2.5, 2, "2.50"}, {1.333, 2, "1.33"}, {3.0, 2, "3"},
+  };
+  for (const auto& [quantity, decimals, text] : cases) EXPECT_EQ(formatQuantity(quantity, decimals), text) << text;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "hub/models/cadix_finance_json.h"
 #include "hub/utils/finance_money.h"
+#include "hub/utils/quantity_text.h"
 #include "shared/src/models/assessment.h"
 
 namespace cadix {
@@ -47,7 +48,7 @@ std::string materialGroupProjectsChip(const CadixOrderPoolGroup& group) {
 std::string materialGroupLinesSummary(const CadixOrderPoolGroup& group) {
   double combined = 0;
   for (const CadixOrderPoolLine& line : group.lines) combined += line.quantity;
-  return std::to_string(group.lines.size()) + " lines \u00B7 combined " + cadixQuantityText(combined);
+  return std::to_string(group.lines.size()) + " lines \u00B7 combined " + formatQuantity(combined, 1);
 }
 
 std::string poolLineProjectLabel(const std::string& projectId,
@@ -67,7 +68,7 @@ std::string poolLineName(const CadixOrderPoolLine& line) {
 
 std::string poolLineQuantity(const CadixOrderPoolLine& line) {
   const std::string unit = financeTrimmed(line.unit);
-  return cadixQuantityText(line.quantity) + (unit.empty() ? "" : " " + unit);
+  return formatQuantity(line.quantity, 1) + (unit.empty() ? "" : " " + unit);
 }
 
 std::int64_t poolLineAmount(const CadixOrderPoolLine& line) {

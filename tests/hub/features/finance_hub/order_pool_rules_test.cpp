@@ -59,6 +59,9 @@ TEST(OrderPoolRulesTest, AGroupsTextsFallBackToItsKeyAndSumEveryQuantity) {
   EXPECT_EQ(materialGroupLinesSummary(group), "2 lines \u00B7 combined 5.5");
   EXPECT_EQ(materialGroupLinesSummary(CadixOrderPoolGroup{.lines = {{.quantity = 1}, {.quantity = 2}}}),
             "2 lines \u00B7 combined 3");
+  EXPECT_EQ(materialGroupLinesSummary(CadixOrderPoolGroup{.lines = {{.quantity = 0.1}, {.quantity = 0.2}}}),
+            "2 lines \u00B7 combined 0.3")
+      << "one decimal, not the sum's binary tail";
   EXPECT_EQ(materialGroupTitle(CadixOrderPoolGroup{.groupKey = "k", .materialName = " Sheet "}), "Sheet");
 }
 
@@ -72,6 +75,7 @@ TEST(OrderPoolRulesTest, ALineReadsItsProjectNameQuantityAndAmount) {
   EXPECT_EQ(poolLineName(CadixOrderPoolLine{.name = " "}), "Material line");
   EXPECT_EQ(poolLineQuantity(CadixOrderPoolLine{.quantity = 3, .unit = " sheet "}), "3 sheet");
   EXPECT_EQ(poolLineQuantity(CadixOrderPoolLine{.quantity = 0.5, .unit = " "}), "0.5");
+  EXPECT_EQ(poolLineQuantity(CadixOrderPoolLine{.quantity = 2.26, .unit = "m"}), "2.3 m");
   EXPECT_EQ(poolLineAmount(CadixOrderPoolLine{.quantity = 3, .unitPriceCents = 333}), 999);
   EXPECT_EQ(poolLineAmount(CadixOrderPoolLine{.quantity = 0.5, .unitPriceCents = 3}), 2);
 }
