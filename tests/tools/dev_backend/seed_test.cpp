@@ -88,6 +88,21 @@ TEST(SeedTest, TheSeedLoadsWithEveryRecordFamilyAndRoute) {
   EXPECT_GT(SeedRoutes::load(kSeedSeed / "routes").size(), 30u);
 }
 
+// A "Needs you" card opens the proposal it names: one the seed lacks reads "no longer open" to a first user.
+TEST(SeedTest, EveryAttentionItemNamesAProposalOfItsProject) {
+  const SeedStore store = SeedStore::load(kSeedSeed / "records");
+  int named = 0;
+  for (const Json* item : store.select("pmAttention", {})) {
+    const Json* proposal = SeedStore::at(*item, "proposalId");
+    if (!proposal || !proposal->is_string()) continue;
+    ++named;
+    const Json* found = store.find("pmProposals", proposal->get<std::string>());
+    ASSERT_NE(found, nullptr) << item->value("id", "");
+    EXPECT_EQ(found->value("projectId", ""), item->value("projectId", "")) << item->value("id", "");
+  }
+  EXPECT_GT(named, 0);
+}
+
 std::string partOf(const std::string& archive, const std::string& name) {
   const std::vector<ZipArchiveEntry> entries =
       ZipArchive::read(std::span(reinterpret_cast<const std::uint8_t*>(archive.data()), archive.size()));
