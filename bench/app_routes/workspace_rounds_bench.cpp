@@ -23,6 +23,7 @@
 #include "app/core/route_paths.h"
 #include "app/screens/assessments/widgets/card/assessment_card.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
+#include "shared/src/widgets/files/cached_s3_image.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/support/sandbox.h"
 
@@ -50,6 +51,24 @@ class WorkspaceRounds : public test::SignedInWindowTest {
     shown(card("asm-1001"));
   }
   void stop() { TearDown(); }
+
+  // What a user does most: the assessment opened from its card, its photos shown, and back.
+  void visit() {
+    openFromDashboard("asm-1001");
+    waitFor([&] { return picturesDrawn(*window_) > 0; }, "the workspace's photos");
+    drain();
+    backToDashboard();
+  }
+  static int picturesDrawn(Gtk::Widget& widget) {
+    int drawn = 0;
+    if (auto* image = dynamic_cast<CachedS3Image*>(&widget); image && image->picture() && widget.get_is_drawable()) {
+      ++drawn;
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) drawn += picturesDrawn(*child);
+    }
+    return drawn;
+  }
 
   void round() {
     openFromDashboard("asm-1001");
@@ -175,12 +194,13 @@ class WorkspaceRounds : public test::SignedInWindowTest {
   FloatingChatPanel* panel_ = nullptr;
 };
 
-void BM_WorkspaceRoundsHeapGrowth(benchmark::State& state) {
+// The heap's growth per step after warm-up steps, `step` a round or a visit.
+void measureHeapGrowth(benchmark::State& state, void (WorkspaceRounds::*step)()) {
   test::enterSandbox();
   WorkspaceRounds rounds;
   rounds.start();
   for (auto _ : state) {
-    for (int i = 0; i < kWarmUpRounds; ++i) rounds.round();
+    for (int i = 0; i < kWarmUpRounds; ++i) (rounds.*step)();
     WorkspaceRounds::drain(milliseconds(1000));
     const double first = heapInUseBytes();
     double last = first;
@@ -188,7 +208,7 @@ void BM_WorkspaceRoundsHeapGrowth(benchmark::State& state) {
     const char* asked = g_getenv("WORKSPACE_ROUNDS");
     const int measured = asked ? std::max(1, std::atoi(asked)) : kMeasuredRounds;
     for (int i = 1; i <= measured; ++i) {
-      rounds.round();
+      (rounds.*step)();
       WorkspaceRounds::drain(milliseconds(500));
       const double now = heapInUseBytes();
       std::fprintf(stderr, "round %2d: heap %.1f KiB (%+.1f KiB)\n", i, now / 1024, (now - last) / 1024);
@@ -209,7 +229,10 @@ void BM_WorkspaceRoundsHeapGrowth(benchmark::State& state) {
   rounds.stop();
   test::leaveSandbox();
 }
+void BM_WorkspaceRoundsHeapGrowth(benchmark::State& state) { measureHeapGrowth(state, &WorkspaceRounds::round); }
+void BM_WorkspaceVisitHeapGrowth(benchmark::State& state) { measureHeapGrowth(state, &WorkspaceRounds::visit); }
 BENCHMARK(BM_WorkspaceRoundsHeapGrowth)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WorkspaceVisitHeapGrowth)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
