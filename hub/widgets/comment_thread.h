@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "hub/widgets/text_area.h"
 #include "platform/async/cancellation_scope.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/text_area.h"
 
 namespace tessarel {
 class Message;
@@ -49,7 +49,7 @@ class CommentThread : public tessarel::DecoratedBox {
   Gtk::Box list_{Gtk::ORIENTATION_VERTICAL, 12};
   Gtk::Box composer_{Gtk::ORIENTATION_HORIZONTAL, 8};
   // What is typed goes to the controller; a fill of the field is not typing.
-  TextArea field_;
+  tessarel::TextArea field_;
   Gtk::Button send_;
   Gtk::Spinner spinner_;
   tessarel::platform::CancellationScope scope_;

@@ -32,6 +32,7 @@
 #include "shared/src/models/user_role.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/text_area.h"
 
 namespace tessarel {
 namespace {
@@ -288,18 +289,13 @@ class InstructionsStep : public Gtk::Box {
     }
     body->pack_start(*chips, Gtk::PACK_SHRINK);
     body->pack_start(*calibrationLabel("Additional instructions", {}, true), Gtk::PACK_SHRINK);
-    custom_ = Gtk::make_managed<Gtk::TextView>();
-    custom_->set_name("calibration_instructions_custom");
-    custom_->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
-    custom_->set_size_request(-1, 60);
-    custom_->get_buffer()->set_text(pager_.draft().customInstructions);
-    custom_->get_buffer()->signal_changed().connect(
-        [this] { pager_.setDraft(pager_.draft().withCustomInstructions(custom_->get_buffer()->get_text().raw())); });
-    auto* frame = Gtk::make_managed<Gtk::ScrolledWindow>();
-    frame->set_shadow_type(Gtk::SHADOW_IN);
-    frame->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    frame->add(*custom_);
-    body->pack_start(*frame, Gtk::PACK_SHRINK);
+    // Its starting text only: it keeps its own text afterwards.
+    auto* custom = Gtk::make_managed<TextArea>("calibration_instructions_custom", 2, 4, [this](std::string text) {
+      pager_.setDraft(pager_.draft().withCustomInstructions(std::move(text)));
+    });
+    custom->setText(pager_.draft().customInstructions);
+    custom->setHint("Add any rate categories, exclusions, or rules.");
+    body->pack_start(*custom, Gtk::PACK_SHRINK);
     body->pack_start(*calibrationLabel("Calibration prompt", {}, false, true), Gtk::PACK_SHRINK);
     preview_ = calibrationLabel(pager_.draft().prompt(), "calibration_prompt_preview");
     preview_->set_selectable(true);
@@ -321,7 +317,6 @@ class InstructionsStep : public Gtk::Box {
  private:
   CalibrationStepPager& pager_;
   std::vector<Gtk::ToggleButton*> chips_;
-  Gtk::TextView* custom_ = nullptr;
   Gtk::Label* preview_ = nullptr;
   bool syncing_ = false;
 };

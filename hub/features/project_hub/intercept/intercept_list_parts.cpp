@@ -10,12 +10,12 @@
 #include "hub/providers/intercept_form_controller.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "hub/shared/cadix/cadix_theme.h"
-#include "hub/widgets/text_area.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/box_decoration.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/text_area.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace cadix {
@@ -115,7 +115,7 @@ Gtk::Widget* interceptEntry(const std::string& name, const std::string& hint, co
 
 Gtk::Widget* interceptTextArea(const std::string& name, const std::string& hint, const std::string& text, int lines,
                                std::function<void(std::string)> changed) {
-  auto* area = Gtk::make_managed<TextArea>(name, lines, lines, std::move(changed));
+  auto* area = Gtk::make_managed<tessarel::TextArea>(name, lines, lines, std::move(changed));
   area->setText(text);
   area->setHint(hint);
   return area;

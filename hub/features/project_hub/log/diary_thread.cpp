@@ -13,7 +13,6 @@
 #include "hub/providers/diary_composer_controller.h"
 #include "hub/shared/cadix/cadix_primitives.h"
 #include "hub/shared/cadix/cadix_theme.h"
-#include "hub/widgets/text_area.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -23,6 +22,7 @@
 #include "shared/src/utils/local_date_time_fields.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/text_area.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace cadix {
@@ -167,7 +167,7 @@ Gtk::Widget* DiaryThread::makeComposer() {
   segments->set_name("diary_composer_audience");
   audienceRow->pack_start(*segments, false, false);
   column->pack_start(*audienceRow, false, false);
-  field_ = Gtk::make_managed<TextArea>(
+  field_ = Gtk::make_managed<tessarel::TextArea>(
       "diary_composer_field", 2, 5, [this](std::string text) { composer_->text = std::move(text); },
       [this] { (void)composer_->post(); });
   column->pack_start(*field_, false, false);

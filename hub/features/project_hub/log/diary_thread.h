@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+namespace tessarel {
+class TextArea;
+}  // namespace tessarel
+
 namespace tessarel::platform {
 class ProviderContainer;
 }
@@ -13,7 +17,6 @@ namespace cadix {
 
 class CadixButton;
 class DiaryComposerController;
-class TextArea;
 
 // The site thread of one diary entry: its messages with their audience tags, then the composer that posts to it.
 // The thread comes from its provider, which both places that show it share; the composer's text and post are the
@@ -33,7 +36,7 @@ class DiaryThread : public Gtk::Box {
   std::string dailyLogId_;
   DiaryComposerController* composer_ = nullptr;
   Gtk::Box messages_{Gtk::ORIENTATION_VERTICAL};
-  TextArea* field_ = nullptr;
+  tessarel::TextArea* field_ = nullptr;
   CadixButton* post_ = nullptr;
 };
 

@@ -9,7 +9,6 @@
 #include "hub/features/project_hub/log/diary_markup.h"
 #include "hub/providers/daily_log_form_controller.h"
 #include "hub/shared/cadix/cadix_primitives.h"
-#include "hub/widgets/text_area.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -17,6 +16,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
+#include "shared/src/widgets/text_area.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace cadix {
@@ -62,8 +62,8 @@ LogEntryForm::LogEntryForm(tessarel::platform::ProviderContainer& container, std
   auto* summaryLabel = eyebrow("Summary");
   summaryLabel->set_margin_top(8);
   column->pack_start(*summaryLabel, false, false);
-  summary_ = Gtk::make_managed<TextArea>("daily_log_form_summary", 3, 8,
-                                         [this](std::string text) { controller_->summary = std::move(text); });
+  summary_ = Gtk::make_managed<tessarel::TextArea>(
+      "daily_log_form_summary", 3, 8, [this](std::string text) { controller_->summary = std::move(text); });
   summary_->setHint("What happened on site today");
   summary_->setText(controller_->summary);
   column->pack_start(*summary_, false, false);

@@ -12,6 +12,10 @@
 
 #include "hub/models/cadix_daily_log.h"
 
+namespace tessarel {
+class TextArea;
+}  // namespace tessarel
+
 namespace tessarel::platform {
 class ProviderContainer;
 }
@@ -20,7 +24,6 @@ namespace cadix {
 
 class CadixButton;
 class DailyLogFormController;
-class TextArea;
 
 // The inline card in which a diary entry is written or corrected: the day with its steps, the summary, the labour,
 // the percentage and the save. Its state and the save are the form's controller's (by project and entry), which a
@@ -44,7 +47,7 @@ class LogEntryForm : public Gtk::Box {
   Gtk::Label day_;
   CadixButton* today_ = nullptr;
   CadixButton* save_ = nullptr;
-  TextArea* summary_ = nullptr;
+  tessarel::TextArea* summary_ = nullptr;
   Gtk::Scale percent_;
   // The slider's emerald fill and outline-variant track, reloaded when the theme changes.
   Glib::RefPtr<Gtk::CssProvider> percentColours_ = Gtk::CssProvider::create();

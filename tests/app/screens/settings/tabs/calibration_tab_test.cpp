@@ -230,6 +230,15 @@ TEST_F(CalibrationTabTest, ARunIsSetUpStepByStepAndItsTurnEndingWellEmptiesTheSt
   EXPECT_EQ(
       pager->draft().prompt(),
       "Extract rates from the staged files.\n\nSkip anything without a written price.\n\nOnly extract labour rates.");
+  // The additional instructions: a field of two lines at least, with its hint, whose text goes to the draft.
+  auto* custom = dynamic_cast<Gtk::TextView*>(find("calibration_instructions_custom"));
+  ASSERT_NE(custom, nullptr);
+  EXPECT_EQ(text("calibration_instructions_custom_hint"), "Add any rate categories, exclusions, or rules.");
+  const int line = custom->create_pango_layout("Ag")->get_logical_extents().get_height() / Pango::SCALE;
+  EXPECT_GE(custom->get_parent()->get_allocated_height(), 2 * line);
+  custom->get_buffer()->set_text("Ignore GST.");
+  EXPECT_EQ(pager->draft().customInstructions, "Ignore GST.");
+  custom->get_buffer()->set_text("");
   shoot("calibration_instructions_1280.png");
 
   advance(2, "calibration_page_run");

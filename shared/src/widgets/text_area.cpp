@@ -1,4 +1,4 @@
-#include "hub/widgets/text_area.h"
+#include "shared/src/widgets/text_area.h"
 
 #include <gtkmm/label.h>
 #include <pangomm/fontmetrics.h>
@@ -8,7 +8,7 @@
 
 #include "shared/src/widgets/overlay_pass_through.h"
 
-namespace cadix {
+namespace tessarel {
 namespace {
 
 constexpr int kInset = 8;
@@ -37,7 +37,7 @@ TextArea::TextArea(const std::string& name, int minLines, int maxLines, std::fun
   hint_->set_valign(Gtk::ALIGN_START);
   hint_->set_margin_start(kInset + 2);
   hint_->set_margin_top(7);
-  tessarel::addPassThroughOverlay(*this, *hint_);
+  addPassThroughOverlay(*this, *hint_);
   view_.get_buffer()->signal_changed().connect([this] {
     const std::string current = text();
     hint_->set_visible(current.empty());
@@ -89,4 +89,4 @@ std::string TextArea::text() const { return view_.get_buffer()->get_text(); }
 
 void TextArea::setHint(const std::string& hint) { hint_->set_text(hint); }
 
-}  // namespace cadix
+}  // namespace tessarel

@@ -11,9 +11,9 @@ namespace Gtk {
 class Label;
 }
 
-namespace cadix {
+namespace tessarel {
 
-// A multi-line text field (the daily log's, a comment's): a TextView as tall as its wrapped lines, between `minLines`
+// A multi-line text field: a TextView as tall as its wrapped lines, between `minLines`
 // and `maxLines` of its font's line height, scrolling beyond, with its hint over it while empty. `changed` runs with
 // the whole text after each edit; `submitted`, when set, on Ctrl+Enter (GTK 3 text views have no "send" key of their
 // own). The text view is named `name`. Main loop only.
@@ -46,4 +46,4 @@ class TextArea : public Gtk::Overlay {
   int width_ = 0;
 };
 
-}  // namespace cadix
+}  // namespace tessarel
