@@ -128,8 +128,9 @@ TEST_F(PublicSharePagesTest, ThePublicReportPageTakesANewThemeWhileItIsShownAndK
   EXPECT_EQ(screen->shown(), PublicReportScreen::Shown::report);
   EXPECT_EQ(screen->renderer(), renderer) << "a new theme loads the report again";
   EXPECT_TRUE(test::saveScreenshot(*window_, "public_report_1280_dark", reportPage()));
+  const std::string dark = titleColour();
   (void)ThemeStyleProvider::applyToScreen({});
-  EXPECT_TRUE(runLoopUntil([&] { return titleColour() == light; }, kBound));
+  EXPECT_TRUE(runLoopUntil([&] { return titleColour() != dark; }, kBound)) << "the bar keeps the dark theme";
 }
 
 TEST_F(PublicSharePagesTest, AnUnknownOrMangledPublicReportLinkShowsTheOneFailureTextWithoutRetry) {
@@ -215,11 +216,14 @@ TEST_F(PublicSharePagesTest, ThePublicRecordingPageTakesANewThemeWhileItIsShown)
       << "the heading is drawn again in the dark theme's colour";
   EXPECT_EQ(findAs<PublicRecordScreen>("public_record_screen")->shown(), PublicRecordScreen::Shown::record);
   shown("public_record_transcript");
+  // Back to a light theme: the heading leaves the dark one's colour. (Not the first colour: the company's own
+  // colours may arrive meanwhile, in a whole run of the program.)
+  const std::string dark = findAs<Gtk::Label>("public_record_heading")->get_label();
   (void)ThemeStyleProvider::applyToScreen({});
   ASSERT_TRUE(runLoopUntil(
       [&] {
         auto* heading = findAs<Gtk::Label>("public_record_heading");
-        return heading && heading->get_label() == light;
+        return heading && heading->get_label() != dark;
       },
       kBound));
 }
