@@ -8,6 +8,7 @@
 //
 // One table of cases per area runs every screen that writes through runRebuildDuringWrite.
 
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -36,6 +37,10 @@ struct RebuildDuringWriteCase {
   std::string typedAfter;
   // How many times the write's outcome (its toast, its confirmation, the record it made) is shown once it is over.
   std::function<int()> outcomesShown;
+  // A write that another service answers (the identity service's calls): holds its reply with the hold given and
+  // counts its requests so far, in place of the backend's route; `method` and `path` then only name it. Optional.
+  std::function<void(FakeHold)> holdReply;
+  std::function<std::size_t()> requests;
 };
 
 inline void PrintTo(const RebuildDuringWriteCase& write, std::ostream* out) { *out << write.name; }

@@ -107,6 +107,20 @@ std::string calibrationPricingSentence(const CalibrationPricingDefaults& default
   return "My pricing defaults: " + joined + ". Save these as memory rules so future assessments use them.";
 }
 
+std::optional<std::string> calibrationMarginProblem(std::string_view margin) {
+  const std::string_view text = trimText(margin);
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  const auto digits = [](std::string_view part) {
+    return std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const bool number =
+      !whole.empty() && digits(whole) && digits(fraction) && (point == std::string_view::npos || !fraction.empty());
+  if (text.empty() || number) return std::nullopt;
+  return "Enter the margin as a number, such as 30.";
+}
+
 std::vector<CalibrationSteps::Step> CalibrationSteps::steps() const {
   std::vector<Step> all{Step::documents, Step::defaults, Step::instructions, Step::run};
   if (onboarding_) all.insert(all.begin(), Step::welcome);

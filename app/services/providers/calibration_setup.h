@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/async/future.h"
@@ -55,6 +56,9 @@ struct CalibrationPricingDefaults {
 // "My pricing defaults: default margin 30%, currency NZD, region NZ, measurements in metric units. Save these as
 // memory rules so future assessments use them.", the margin and region left out when blank after trimming.
 [[nodiscard]] std::string calibrationPricingSentence(const CalibrationPricingDefaults& defaults);
+// The line under the margin field when its text, trimmed, is neither blank nor a percentage written in decimal
+// digits ("30", "12.5"): the sentence would otherwise tell the agent "default margin abc%".
+[[nodiscard]] std::optional<std::string> calibrationMarginProblem(std::string_view margin);
 
 // The guided set-up's steps and where the user stands in them. Main loop only.
 class CalibrationSteps {

@@ -1,7 +1,6 @@
 #include "app/services/providers/company_users_controller.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <utility>
 
@@ -19,6 +18,7 @@
 #include "shared/src/api/records/user_api.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/model_text.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 
@@ -35,11 +35,6 @@ constexpr CompanyUsersController::AvailableRole kAvailableRoles[] = {
     {Role::viewer, "Read-only access to data"},
     {Role::guest, "Limited access to specific resources"},
 };
-
-std::string lowered(std::string text) {
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 std::string roleUrl(const UserRole& member, std::string_view tail) {
   return goApiUrl("/go-api/user-roles/" + platform::encodePathSegment(member.id.value_or("")) + std::string(tail));
@@ -104,12 +99,12 @@ bool CompanyUsersController::isModifiable(const UserRole& member) const {
 }
 
 CompanyUsersController::Members CompanyUsersController::filteredUsers() const {
-  const std::string wanted = lowered(search_);
+  const std::string wanted = lowerCaseUnicode(search_);
   Members shown;
   for (const Member& member : members_) {
     if (!member->user) continue;
-    const std::string name = lowered(member->user->name().value_or(""));
-    const std::string email = lowered(member->user->email.value_or(""));
+    const std::string name = lowerCaseUnicode(member->user->name().value_or(""));
+    const std::string email = lowerCaseUnicode(member->user->email.value_or(""));
     if (name.find(wanted) != std::string::npos || email.find(wanted) != std::string::npos) shown.push_back(member);
   }
   return shown;
@@ -270,6 +265,12 @@ void CompanyUsersController::searchForAdd(std::string email) {
   addSearch_ = {};
   changed();
   spawnHeld(runSearchForAdd(self<CompanyUsersController>(), std::move(email)));
+}
+
+void CompanyUsersController::refuseSearchForAdd(std::string reason) {
+  if (searchingForAdd_) return;
+  addSearch_ = {nullptr, std::move(reason)};
+  changed();
 }
 
 platform::Future<void> CompanyUsersController::runSearchForAdd(Self self, std::string email) {

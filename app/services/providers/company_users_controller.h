@@ -97,6 +97,8 @@ class CompanyUsersController final : public platform::ControllerNotifier {
   [[nodiscard]] bool searchingForAdd() const { return searchingForAdd_; }
   [[nodiscard]] const Search& searchForAddResult() const { return addSearch_; }
   void searchForAdd(std::string email);
+  // A search the dialog refused before sending it (an address that is no e-mail): `reason` shows under the field.
+  void refuseSearchForAdd(std::string reason);
   [[nodiscard]] bool addingFound() const { return adding_; }
   [[nodiscard]] bool added() const { return added_; }
   void addFound();

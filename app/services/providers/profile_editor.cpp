@@ -23,6 +23,18 @@ std::optional<std::string> kept(const std::string& text) {
   return value.empty() ? std::nullopt : std::optional<std::string>(std::move(value));
 }
 
+// A stored telephone that begins with the dial code of any other member: that member and the text after its code.
+// The longest code that matches wins, though no two codes share a beginning today.
+std::optional<CountryCallingCode::Split> splitAtAnyDialCode(std::string_view telephone) {
+  std::optional<CountryCallingCode::Split> best;
+  for (const CountryCallingCode code : CountryCallingCode::values()) {
+    const std::string_view dial = code.dialCode();
+    if (!telephone.starts_with(dial) || (best && best->code.dialCode().size() >= dial.size())) continue;
+    best = CountryCallingCode::Split{code, std::string(trimText(telephone.substr(dial.size())))};
+  }
+  return best;
+}
+
 std::string withNumber(const std::optional<std::string>& taxName) {
   if (!taxName) return {};
   const std::string name = trimmed(*taxName);
@@ -43,15 +55,22 @@ ProfileEditor::ProfileEditor(std::shared_ptr<User> user) : user_(std::move(user)
   texts.taxName = from.taxName.value_or("");
   texts.taxRatePercent = formatTaxPercent(from.taxRate);
   const std::string stored = from.telephone.value_or("");
+  // Another dial code than +61, +64 or +1 is the telephone's own: it stays selected over the country's, and only
+  // a telephone that begins with no dial code goes whole into the digits box.
+  bool ownDialCode = false;
   if (const std::optional<CountryCallingCode::Split> split = CountryCallingCode::split(stored)) {
     callingCode = split->code;
     texts.number = split->national;
+  } else if (const std::optional<CountryCallingCode::Split> other = splitAtAnyDialCode(stored)) {
+    callingCode = other->code;
+    texts.number = other->national;
+    ownDialCode = true;
   } else if (stored.starts_with("+")) {
     texts.number = stored;
   }
   if (from.country && !from.country->empty()) {
     country = Country::fromString(*from.country);
-    callingCode = CountryCallingCode::fromCountryCode(country->code());
+    if (!ownDialCode) callingCode = CountryCallingCode::fromCountryCode(country->code());
   }
 }
 
@@ -66,7 +85,9 @@ std::string ProfileEditor::taxNumberLabel() const {
 std::string ProfileEditor::telephone() const {
   if (!phoneTouched && user_) return user_->telephone.value_or("");
   const std::string number = trimmed(texts.number);
-  return number.empty() ? std::string() : std::string(callingCode.dialCode()) + number;
+  if (number.empty()) return {};
+  // A number written with its own dial code is whole already.
+  return number.starts_with("+") ? number : std::string(callingCode.dialCode()) + number;
 }
 
 std::optional<std::string> ProfileEditor::refusal() const {

@@ -289,7 +289,9 @@ TriggerCadenceField::TriggerCadenceField(Options options) : Gtk::Box(Gtk::ORIENT
   delay_->set_text(options.delayText);
   delay_->signal_insert_text().connect(
       [this](const Glib::ustring& inserted, int*) {
-        if (!std::all_of(inserted.begin(), inserted.end(), [](gunichar c) { return c >= '0' && c <= '9'; })) {
+        // A minus stays, so that "-5" is refused at Save rather than taken as 5.
+        if (!std::all_of(inserted.begin(), inserted.end(),
+                         [](gunichar c) { return (c >= '0' && c <= '9') || c == '-'; })) {
           g_signal_stop_emission_by_name(delay_->gobj(), "insert-text");
         }
       },

@@ -33,6 +33,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/clipboard.h"
+#include "shared/src/widgets/confirmed_write.h"
 #include "shared/src/widgets/date_picker.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -405,19 +406,16 @@ Gtk::Widget* ApiKeysCard::makeRow(const ApiKeyView& key) {
 }
 
 void ApiKeysCard::confirmRevoke(ApiKeyView key) {
-  // The question belongs to the card; the revocation, once confirmed, to the controller.
-  platform::spawn(
-      scope_, [](Gtk::Widget& card, platform::ProviderContainer& container, ApiKeyView key) -> platform::Future<void> {
-        platform::Future<bool> asking = confirm(card, ConfirmOptions{.title = "Revoke API key?",
-                                                                     .message = apiKeyRevokeQuestion(key),
-                                                                     .icon = "action-unavailable-symbolic",
-                                                                     .confirmLabel = "Revoke",
-                                                                     .filledConfirm = true,
-                                                                     .name = "revoke_api_key"});
-        const bool yes = co_await asking;
-        if (!yes || container.isDisposed()) co_return;
-        container.notifier(apiKeysControllerProvider).revoke(std::move(key));
-      }(*this, container_, std::move(key)));
+  platform::spawn(scope_, confirmThenWrite(*this, container_,
+                                           ConfirmOptions{.title = "Revoke API key?",
+                                                          .message = apiKeyRevokeQuestion(key),
+                                                          .icon = "action-unavailable-symbolic",
+                                                          .confirmLabel = "Revoke",
+                                                          .filledConfirm = true,
+                                                          .name = "revoke_api_key"},
+                                           [key](platform::ProviderContainer& container) {
+                                             container.notifier(apiKeysControllerProvider).revoke(key);
+                                           }));
 }
 
 void ApiKeysCard::openGenerateDialog() {

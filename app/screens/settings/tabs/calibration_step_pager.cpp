@@ -31,7 +31,9 @@
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 #include "shared/src/providers/chat/go_agent_session_controller.h"
+#include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/text_area.h"
 
 namespace tessarel {
@@ -157,7 +159,11 @@ class DefaultsStep : public Gtk::Box {
     auto* marginRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     marginRow->pack_start(*margin_, Gtk::PACK_SHRINK);
     marginRow->pack_start(*Gtk::make_managed<Gtk::Label>("%"), Gtk::PACK_SHRINK);
-    field("Default margin", *marginRow);
+    auto* marginColumn = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    marginColumn->pack_start(*marginRow, Gtk::PACK_SHRINK);
+    marginError_ = calibrationLabel("", "calibration_defaults_margin_error");
+    marginColumn->pack_start(*marginError_, Gtk::PACK_SHRINK);
+    field("Default margin", *marginColumn);
     currency_ = Gtk::make_managed<Gtk::ComboBoxText>();
     currency_->set_name("calibration_defaults_currency");
     for (const Currency value : Currency::values()) {
@@ -199,6 +205,7 @@ class DefaultsStep : public Gtk::Box {
     auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     add_ = calibrationButton("Add to prompt", "calibration_defaults_add", true);
     add_->signal_clicked().connect([this] {
+      if (showMarginProblem()) return;
       included_ = true;
       skippedState_ = false;
       pager_.setDraft(pager_.draft().withDefaults(sentence(), true));
@@ -224,6 +231,8 @@ class DefaultsStep : public Gtk::Box {
       part->show_all();
       part->set_no_show_all(true);
     }
+    marginError_->set_no_show_all(true);
+    marginError_->hide();
   }
 
   void refresh() {
@@ -243,7 +252,17 @@ class DefaultsStep : public Gtk::Box {
     values.region = region_->get_text().raw();
     return calibrationPricingSentence(values);
   }
+  // Says at the field what is wrong with the margin, or hides the line; true while something is.
+  bool showMarginProblem() {
+    const std::optional<std::string> problem = calibrationMarginProblem(margin_->get_text().raw());
+    marginError_->set_markup(
+        textSpan(problem.value_or(""), {.color = ThemeStyleProvider::currentTheme().colorScheme.error}));
+    marginError_->set_visible(problem.has_value());
+    return problem.has_value();
+  }
+  // A margin that is no number keeps the sentence last added, and the field its text.
   void sync() {
+    if (showMarginProblem()) return;
     if (included_) pager_.setDraft(pager_.draft().withDefaults(sentence(), true));
   }
 
@@ -258,6 +277,7 @@ class DefaultsStep : public Gtk::Box {
   Gtk::Box* editing_ = nullptr;
   Gtk::Box* confirmation_ = nullptr;
   Gtk::Entry* margin_ = nullptr;
+  Gtk::Label* marginError_ = nullptr;
   Gtk::Entry* region_ = nullptr;
   Gtk::ComboBoxText* currency_ = nullptr;
   Gtk::RadioButton* metric_ = nullptr;

@@ -22,6 +22,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/confirmed_write.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/overlay_pass_through.h"
 
@@ -307,15 +308,16 @@ void openCreateCompanyDialog(Gtk::Widget& host, platform::CancellationScope& sco
       }(host, std::move(options), state));
 }
 
-platform::Future<void> deleteCompanyAfterAsking(Gtk::Widget& host, std::function<void()> remove) {
-  platform::Future<bool> asking = confirm(
-      host, ConfirmOptions{.title = "Delete Company",
-                           .message = "Are you sure you want to delete this company profile? This action cannot be "
-                                      "undone.",
-                           .confirmLabel = "Delete",
-                           .filledConfirm = true,
-                           .name = "delete_company"});
-  if (co_await asking) remove();
+platform::Future<void> deleteCompanyAfterAsking(Gtk::Widget& host, platform::ProviderContainer& container,
+                                                std::function<void(platform::ProviderContainer&)> remove) {
+  return confirmThenWrite(
+      host, container,
+      ConfirmOptions{.title = "Delete Company",
+                     .message = "Are you sure you want to delete this company profile? This action cannot be undone.",
+                     .confirmLabel = "Delete",
+                     .filledConfirm = true,
+                     .name = "delete_company"},
+      std::move(remove));
 }
 
 }  // namespace tessarel

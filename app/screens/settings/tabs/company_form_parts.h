@@ -17,6 +17,10 @@ class Widget;
 
 namespace tessarel {
 
+namespace platform {
+class ProviderContainer;
+}  // namespace platform
+
 class User;
 struct CompanyFields;
 
@@ -79,8 +83,8 @@ struct CreateCompanyDialogOptions {
 // `scope`. Main loop only.
 void openCreateCompanyDialog(Gtk::Widget& host, platform::CancellationScope& scope, CreateCompanyDialogOptions options);
 
-// Asks "Delete Company" over `host` and, on "Delete", calls `remove`, which holds no widget: the answer may come after
-// `host` went.
-[[nodiscard]] platform::Future<void> deleteCompanyAfterAsking(Gtk::Widget& host, std::function<void()> remove);
+// Asks "Delete Company" over `host` and, on "Delete", calls `remove` (confirmThenWrite).
+[[nodiscard]] platform::Future<void> deleteCompanyAfterAsking(Gtk::Widget& host, platform::ProviderContainer& container,
+                                                              std::function<void(platform::ProviderContainer&)> remove);
 
 }  // namespace tessarel

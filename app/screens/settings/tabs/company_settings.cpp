@@ -210,9 +210,9 @@ void CompanySettings::openCreate() {
 void CompanySettings::save(const Company& company) { controller_->save(company); }
 
 void CompanySettings::remove() {
-  platform::ProviderContainer& container = container_;
-  platform::spawn(scope_, deleteCompanyAfterAsking(
-                              *this, [&container] { container.notifier(companySettingsControllerProvider).remove(); }));
+  platform::spawn(scope_, deleteCompanyAfterAsking(*this, container_, [](platform::ProviderContainer& container) {
+                    container.notifier(companySettingsControllerProvider).remove();
+                  }));
 }
 
 void CompanySettings::uploadLogo(const Company& company) {

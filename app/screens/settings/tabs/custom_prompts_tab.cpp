@@ -33,6 +33,7 @@
 #include "shared/src/logging/log_level.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
+#include "shared/src/widgets/confirmed_write.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/overlay_pass_through.h"
 #include "shared/src/widgets/toast.h"
@@ -350,21 +351,15 @@ void CustomPromptsTab::openEditor(std::shared_ptr<CustomPrompt> prompt, bool rea
 
 void CustomPromptsTab::confirmDelete(std::shared_ptr<CustomPrompt> prompt) {
   hidePreview();
-  platform::spawn(scope_, runDelete(*this, container_, std::move(prompt)));
-}
-
-platform::Future<void> CustomPromptsTab::runDelete(Gtk::Widget& tab, platform::ProviderContainer& container,
-                                                   std::shared_ptr<CustomPrompt> prompt) {
-  // Named, not braced inside the await: GCC 12 frees a braced temporary's strings twice there.
-  ConfirmOptions question{.title = "Delete prompt",
-                          .message = customPromptDeleteQuestion(prompt->name),
-                          .confirmLabel = "Delete",
-                          .filledConfirm = true,
-                          .name = "custom_prompt_delete"};
-  platform::Future<bool> asking = confirm(tab, std::move(question));
-  // The question belongs to the tab; the deletion, once confirmed, to the controller.
-  if (!co_await asking || container.isDisposed()) co_return;
-  container.notifier(customPromptsControllerProvider).remove(prompt->id);
+  platform::spawn(scope_, confirmThenWrite(*this, container_,
+                                           ConfirmOptions{.title = "Delete prompt",
+                                                          .message = customPromptDeleteQuestion(prompt->name),
+                                                          .confirmLabel = "Delete",
+                                                          .filledConfirm = true,
+                                                          .name = "custom_prompt_delete"},
+                                           [id = prompt->id](platform::ProviderContainer& container) {
+                                             container.notifier(customPromptsControllerProvider).remove(id);
+                                           }));
 }
 
 }  // namespace tessarel

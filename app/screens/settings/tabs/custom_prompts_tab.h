@@ -57,8 +57,6 @@ class CustomPromptsTab : public Gtk::Box {
   void layoutGrid(int width);
   [[nodiscard]] Gtk::Widget* buildCard(const std::shared_ptr<CustomPrompt>& prompt, int index, bool editable);
   void searchChanged();
-  [[nodiscard]] static platform::Future<void> runDelete(Gtk::Widget& tab, platform::ProviderContainer& container,
-                                                        std::shared_ptr<CustomPrompt> prompt);
 
   platform::ProviderContainer& container_;
   std::string query_;

@@ -27,6 +27,7 @@
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
+#include "shared/src/widgets/confirmed_write.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/segmented_choice.h"
@@ -203,25 +204,20 @@ class McpServersCard : public Gtk::Box {
     platform::spawn(scope_work_, showMcpServerFormDialog(*this, container_, scope_, std::move(server)));
   }
 
-  // The question belongs to the card; the deletion, once asked for, to the scope's controller.
+  // The deletion, once confirmed, is the scope's controller's.
   void confirmDelete(McpServer server) {
-    platform::spawn(
-        scope_work_,
-        [](Gtk::Widget& card, platform::ProviderContainer& container, std::string scope,
-           McpServer server) -> platform::Future<void> {
-          platform::Future<bool> asking = confirm(
-              card,
-              ConfirmOptions{.title = "Delete MCP server?",
-                             .message = "\"" + server.name +
-                                        "\" will be permanently removed and can no longer be used by the AI agent.",
-                             .icon = "user-trash-symbolic",
-                             .confirmLabel = "Delete",
-                             .filledConfirm = true,
-                             .name = "delete_mcp_server"});
-          const bool yes = co_await asking;
-          if (!yes || container.isDisposed()) co_return;
-          container.notifier(mcpServersControllerProvider(scope)).remove(std::move(server));
-        }(*this, container_, scope_, std::move(server)));
+    ConfirmOptions question{
+        .title = "Delete MCP server?",
+        .message = "\"" + server.name + "\" will be permanently removed and can no longer be used by the AI agent.",
+        .icon = "user-trash-symbolic",
+        .confirmLabel = "Delete",
+        .filledConfirm = true,
+        .name = "delete_mcp_server"};
+    platform::spawn(scope_work_,
+                    confirmThenWrite(*this, container_, std::move(question),
+                                     [scope = scope_, server](platform::ProviderContainer& container) {
+                                       container.notifier(mcpServersControllerProvider(scope)).remove(server);
+                                     }));
   }
 
   platform::ProviderContainer& container_;

@@ -25,6 +25,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/confirmed_write.h"
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -270,20 +271,18 @@ void SecuritySettings::typed() {
 }
 
 void SecuritySettings::confirmDeleteAccount() {
-  // The question belongs to the tab; the deletion, once confirmed, to the controller.
-  platform::spawn(scope_, [](Gtk::Widget& tab, platform::ProviderContainer& container) -> platform::Future<void> {
-    platform::Future<bool> asking =
-        confirm(tab, ConfirmOptions{.title = "Delete account?",
-                                    .message = "This permanently deletes your account and personal account data. This "
-                                               "action cannot be undone.",
-                                    .icon = "user-trash-symbolic",
-                                    .confirmLabel = "Delete Account",
-                                    .filledConfirm = true,
-                                    .name = "delete_account"});
-    const bool yes = co_await asking;
-    if (!yes || container.isDisposed()) co_return;
-    container.notifier(securitySettingsControllerProvider).deleteAccount();
-  }(*this, container_));
+  platform::spawn(scope_,
+                  confirmThenWrite(*this, container_,
+                                   ConfirmOptions{.title = "Delete account?",
+                                                  .message = "This permanently deletes your account and personal "
+                                                             "account data. This action cannot be undone.",
+                                                  .icon = "user-trash-symbolic",
+                                                  .confirmLabel = "Delete Account",
+                                                  .filledConfirm = true,
+                                                  .name = "delete_account"},
+                                   [](platform::ProviderContainer& container) {
+                                     container.notifier(securitySettingsControllerProvider).deleteAccount();
+                                   }));
 }
 
 }  // namespace tessarel

@@ -11,12 +11,12 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/separator.h>
 
-#include <cctype>
 #include <utility>
 
 #include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/company_users_controller.h"
 #include "app/widgets/context_extensions.h"
+#include "app/widgets/shared/customer_email_pattern.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
@@ -24,9 +24,12 @@
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/initials.h"
+#include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
+#include "shared/src/widgets/confirmed_write.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -79,9 +82,7 @@ void showAddUser(AddUserState& state, const CompanyUsersController& controller,
   discardChildren(*state.found);
   const std::string name = found.found->name().value_or("");
   const std::string email = found.found->email.value_or("");
-  std::string letter = !name.empty() ? name.substr(0, 1) : !email.empty() ? email.substr(0, 1) : "U";
-  letter[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
-  state.found->pack_start(*chip(letter, "add_user_avatar"), false, false);
+  state.found->pack_start(*chip(initialOf(name, initialOf(email, "U")), "add_user_avatar"), false, false);
   auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   lines->pack_start(*settingsTabLabel(name.empty() ? "Unknown" : name, {.weight = 600}, "add_user_found_name"), false,
                     false);
@@ -240,9 +241,7 @@ Gtk::Widget* UserSettings::makeCards() {
     const std::string id = member->id.value_or("");
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     const std::optional<std::string> name = member->user ? member->user->name() : std::nullopt;
-    std::string letter = name && !name->empty() ? name->substr(0, 1) : "U";
-    letter[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
-    Gtk::Label* avatar = chip(letter, "user_avatar_" + id);
+    Gtk::Label* avatar = chip(initialOf(name.value_or(""), "U"), "user_avatar_" + id);
     avatar->set_valign(Gtk::ALIGN_START);
     content->pack_start(*avatar, false, false);
     auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
@@ -327,21 +326,17 @@ Gtk::Widget* UserSettings::makeRoleCard() {
 }
 
 void UserSettings::remove(const Member& member) {
-  // The question belongs to the tab; the removal, once confirmed, to the controller.
+  const std::optional<std::string> name = member->user ? member->user->name() : std::nullopt;
   platform::spawn(scope_,
-                  [](Gtk::Widget& tab, platform::ProviderContainer& container, std::string source,
-                     Member member) -> platform::Future<void> {
-                    const std::optional<std::string> name = member->user ? member->user->name() : std::nullopt;
-                    platform::Future<bool> asking =
-                        confirm(tab, ConfirmOptions{.title = "Remove User",
-                                                    .message = "Are you sure you want to remove " +
-                                                               name.value_or("this user") + " from the organization?",
-                                                    .confirmLabel = "Remove",
-                                                    .name = "remove_user"});
-                    const bool yes = co_await asking;
-                    if (!yes || container.isDisposed()) co_return;
-                    container.notifier(companyUsersControllerProvider(source)).removeMember(std::move(member));
-                  }(*this, container_, source_, member));
+                  confirmThenWrite(*this, container_,
+                                   ConfirmOptions{.title = "Remove User",
+                                                  .message = "Are you sure you want to remove " +
+                                                             name.value_or("this user") + " from the organization?",
+                                                  .confirmLabel = "Remove",
+                                                  .name = "remove_user"},
+                                   [source = source_, member](platform::ProviderContainer& container) {
+                                     container.notifier(companyUsersControllerProvider(source)).removeMember(member);
+                                   }));
 }
 
 void UserSettings::openAddUser() {
@@ -355,7 +350,15 @@ void UserSettings::openAddUser() {
               const auto controller = [&container, source]() -> CompanyUsersController& {
                 return container.notifier(companyUsersControllerProvider(source));
               };
-              const auto search = [state, controller] { controller().searchForAdd(state->email->get_text()); };
+              const auto search = [state, controller] {
+                const std::string email = state->email->get_text().raw();
+                // The e-mail check of the quote dialogs; a blank field is the search's own to refuse.
+                if (!trimText(email).empty() && !isValidCustomerEmail(trimText(email))) {
+                  controller().refuseSearchForAdd("Please enter a valid email address");
+                  return;
+                }
+                controller().searchForAdd(email);
+              };
               auto column = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
               column->set_name("add_user_dialog");
               column->property_margin() = 24;

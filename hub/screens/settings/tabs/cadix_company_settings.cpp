@@ -182,8 +182,8 @@ void CadixCompanySettings::save(const Company& company) {
 }
 
 void CadixCompanySettings::remove() {
-  platform::ProviderContainer& container = container_;
-  platform::spawn(scope_, tessarel::deleteCompanyAfterAsking(*this, [&container] {
+  platform::spawn(scope_,
+                  tessarel::deleteCompanyAfterAsking(*this, container_, [](platform::ProviderContainer& container) {
                     container.notifier(cadixCompanySettingsControllerProvider).remove().dropFailure();
                   }));
 }

@@ -41,6 +41,16 @@ std::string triggerSummary(const BoardTrigger& trigger, const std::function<std:
   return summary;
 }
 
+std::optional<TriggerDelayLeft> triggerDelayLeft(const DateTime& now, const std::optional<DateTime>& runAt) {
+  if (!runAt) return std::nullopt;
+  const std::int64_t micros = runAt->microsecondsSinceEpoch() - now.microsecondsSinceEpoch();
+  if (micros <= 0) return std::nullopt;
+  const std::int64_t seconds = (micros + 999'999) / 1'000'000;
+  if (seconds < 60) return TriggerDelayLeft{.value = seconds, .unit = AgentTriggerDelayUnit::seconds};
+  if (seconds % 3600 == 0) return TriggerDelayLeft{.value = seconds / 3600, .unit = AgentTriggerDelayUnit::hours};
+  return TriggerDelayLeft{.value = (seconds + 59) / 60, .unit = AgentTriggerDelayUnit::minutes};
+}
+
 DateTime triggerRunAt(const DateTime& now, std::int64_t value, AgentTriggerDelayUnit unit) {
   // A delay past the longest a trigger takes counts as that: the sums below stay far from overflowing.
   const std::int64_t units = std::clamp<std::int64_t>(value, 0, kMaxTriggerDelay.count() / unit.duration().count());

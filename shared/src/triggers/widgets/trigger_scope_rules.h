@@ -51,4 +51,14 @@ struct TriggerRowOffer {
 // When a one-shot trigger edited with a delay runs: `now` in UTC plus `value` units.
 [[nodiscard]] DateTime triggerRunAt(const DateTime& now, std::int64_t value, AgentTriggerDelayUnit unit);
 
+// The delay a one-shot's edit opens with: the time left from `now` until `runAt`, in whole hours when it is that,
+// else in minutes rounded up, and in seconds under a minute; none without a run time or once it is due.
+struct TriggerDelayLeft {
+  std::int64_t value = 0;
+  AgentTriggerDelayUnit unit = AgentTriggerDelayUnit::minutes;
+  bool operator==(const TriggerDelayLeft&) const = default;
+};
+[[nodiscard]] std::optional<TriggerDelayLeft> triggerDelayLeft(const DateTime& now,
+                                                               const std::optional<DateTime>& runAt);
+
 }  // namespace tessarel

@@ -240,13 +240,20 @@ platform::Future<void> TriggerScopeSection::running(TriggerScopeSection* self, p
 platform::Future<void> TriggerScopeSection::editing(TriggerScopeSection* self, platform::CancellationToken alive,
                                                     BoardTrigger trigger) {
   const TriggerTimingMode mode = trigger.isOneShot() ? TriggerTimingMode::delay : TriggerTimingMode::cadence;
+  // A dated one-shot opens with the time it has left, and keeps its date unless that delay is changed.
+  const std::optional<TriggerDelayLeft> left = triggerDelayLeft(wallClockNow(), trigger.nextRunAt);
+  TriggerEditDialogOptions options{.initialCadence = trigger.cadence, .promptLabel = "Prompt"};
+  if (left) options.initialDelay = AgentTriggerDelay{.value = left->value, .unit = left->unit};
   platform::Future<std::optional<TriggerEditResult>> asking =
-      showTriggerEditDialog(*self, trigger.prompt, mode,
-                            TriggerEditDialogOptions{.initialCadence = trigger.cadence, .promptLabel = "Prompt"});
+      showTriggerEditDialog(*self, trigger.prompt, mode, std::move(options));
   const std::optional<TriggerEditResult> edit = co_await asking;
   if (!edit || alive.isCancelled()) co_return;
   std::optional<DateTime> runAt;
-  if (edit->delay) runAt = triggerRunAt(wallClockNow(), edit->delay->value, edit->delay->unit);
+  if (edit->delay && left && TriggerDelayLeft{.value = edit->delay->value, .unit = edit->delay->unit} == *left) {
+    runAt = trigger.nextRunAt;
+  } else if (edit->delay) {
+    runAt = triggerRunAt(wallClockNow(), edit->delay->value, edit->delay->unit);
+  }
   self->run(trigger.id,
             platform::failureOf(dropResult(self->controller().edit(trigger, edit->cadence, edit->prompt, runAt))));
 }

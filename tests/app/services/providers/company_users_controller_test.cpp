@@ -121,6 +121,15 @@ TEST_F(CompanyUsersControllerTest, TheSearchMatchesNameOrEmailInAnyCaseAndSkipsM
   }
 }
 
+TEST_F(CompanyUsersControllerTest, TheSearchFoldsTheCaseOfLettersBeyondAscii) {
+  members.push_back(member("r-e", "user-e", "USER", "\u00c9milie \u00c5ngstr\u00f6m", "emilie@h.example"));
+  runUntilComplete(controller_->loadEntityUsers());
+  for (const char* text : {"\u00e9milie", "\u00c9MILIE", "\u00c5NGSTR\u00d6M", "\u00e5ngstr\u00f6m"}) {
+    controller_->setSearch(text);
+    EXPECT_EQ(ids(controller_->filteredUsers()), std::vector<std::string>{"r-e"}) << text;
+  }
+}
+
 TEST_F(CompanyUsersControllerTest, TheRoleCardExplainsTheSelectionAndNeverEnablesOwner) {
   runUntilComplete(controller_->loadEntityUsers());
   const struct {

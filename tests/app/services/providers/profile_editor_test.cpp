@@ -28,7 +28,10 @@ TEST(ProfileEditorRulesTest, TheStoredTelephoneSplitsAtItsDialCodeAndGoesBackUnc
   } cases[] = {{"+64211234", "NZ", CountryCallingCode::nz, "211234"},
                {"+61400111222", "", CountryCallingCode::au, "400111222"},
                {"+15551234", "US", CountryCallingCode::us, "5551234"},
-               {"+44 20 7946 0000", "", CountryCallingCode::au, "+44 20 7946 0000"},
+               {"+44 20 7946 0000", "", CountryCallingCode::uk, "20 7946 0000"},
+               {"+44 20 7946 0000", "NZ", CountryCallingCode::uk, "20 7946 0000"},
+               {"+353 1 555 0100", "IE", CountryCallingCode::ie, "1 555 0100"},
+               {"+999 555 0100", "", CountryCallingCode::au, "+999 555 0100"},
                {"0400 111 222", "", CountryCallingCode::au, ""}};
   for (const auto& c : cases) {
     auto editor = editorOf({{"id", "u"}, {"telephone", c.stored}, {"country", c.country}});
@@ -43,6 +46,23 @@ TEST(ProfileEditorRulesTest, TheStoredTelephoneSplitsAtItsDialCodeAndGoesBackUnc
   editor->texts.number = "219876";
   editor->callingCode = CountryCallingCode::au;
   EXPECT_EQ(editor->telephone(), "+61219876");
+}
+
+TEST(ProfileEditorRulesTest, AnEditedTelephoneOfAnotherDialCodeIsSavedWithThatCodeOnce) {
+  const struct {
+    const char* stored;
+    const char* country;
+    const char* typed;
+    const char* saved;
+  } cases[] = {{"+44 20 7946 0000", "UK", "20 7946 0001", "+4420 7946 0001"},
+               {"+44 20 7946 0000", "NZ", "20 7946 0001", "+4420 7946 0001"},
+               {"+999 555 0100", "", "+999 555 0101", "+999 555 0101"}};
+  for (const auto& c : cases) {
+    auto editor = editorOf({{"id", "u"}, {"telephone", c.stored}, {"country", c.country}});
+    editor->phoneTouched = true;
+    editor->texts.number = c.typed;
+    EXPECT_EQ(editor->update().telephone, c.saved) << c.stored;
+  }
 }
 
 TEST(ProfileEditorRulesTest, TheChecksRunPostcodeThenCountryThenRateAndOnlyFilledTextsAreSent) {

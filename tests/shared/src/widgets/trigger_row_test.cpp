@@ -175,6 +175,15 @@ TEST_F(TriggerRowTest, TheDelayModeRefusesAnythingButAPositiveWholeNumber) {
     EXPECT_EQ(errorShown(), "Enter a positive delay.") << '"' << refused << '"';
     EXPECT_FALSE(edit.isReady()) << "the dialog stays open";
   }
+  // A minus typed before the digits stays in the field, and the delay is refused rather than taken as 5.
+  auto* delay = findAs<Gtk::Entry>("trigger_edit_delay_value");
+  typeDelay("");
+  delay->grab_focus();
+  test::typeText(*window_, "-5");
+  EXPECT_EQ(delay->get_text(), "-5");
+  save();
+  EXPECT_EQ(errorShown(), "Enter a positive delay.");
+  EXPECT_FALSE(edit.isReady()) << "\"-5\" is no delay of 5";
   typeDelay("007");
   findAs<Gtk::Button>("trigger_edit_delay_hours")->clicked();
   test::pumpEvents();

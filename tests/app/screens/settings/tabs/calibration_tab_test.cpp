@@ -209,6 +209,17 @@ TEST_F(CalibrationTabTest, ARunIsSetUpStepByStepAndItsTurnEndingWellEmptiesTheSt
 
   advance(0, "calibration_page_defaults");
   EXPECT_FALSE(sensitive("calibration_nav_continue_1"));
+  // A margin that is no number is refused at its field, which keeps what was typed.
+  auto* margin = findAs<Gtk::Entry>("calibration_defaults_margin");
+  margin->set_text("abc");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("calibration_defaults_margin_error"); }, kBound));
+  EXPECT_EQ(text("calibration_defaults_margin_error"), "Enter the margin as a number, such as 30.");
+  findAs<Gtk::Button>("calibration_defaults_add")->clicked();
+  test::runUntilIdle();
+  EXPECT_FALSE(pager->draft().defaults.has_value()) << "no \"default margin abc%\" for the agent";
+  EXPECT_EQ(margin->get_text(), "abc");
+  margin->set_text("30");
+  ASSERT_TRUE(runLoopUntil([this] { return !laidOut("calibration_defaults_margin_error"); }, kBound));
   ASSERT_TRUE(clickOnScreenUntil("calibration_defaults_add",
                                  [&] { return buttonLabel("calibration_defaults_add") == "Update prompt"; }));
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("calibration_defaults_added"); }, kBound));

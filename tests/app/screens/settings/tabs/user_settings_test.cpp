@@ -81,6 +81,19 @@ TEST_F(UserSettingsTest, AnOwnerChangesARoleRemovesAMemberAndFindsAPersonToAddWh
   ASSERT_TRUE(clickOnScreenUntil("add_user_search", [this] {
     return findAs<Gtk::Label>("add_user_error")->get_text() == "Please enter an email address";
   }));
+  // An address that is no e-mail is refused at the field, which keeps it, before any search.
+  for (const std::string refused : {"not-an-email", "priya@", "priya@harbourline"}) {
+    findAs<Gtk::Entry>("add_user_email")->set_text(refused);
+    ASSERT_TRUE(clickOnScreenUntil(
+        "add_user_search",
+        [this] { return findAs<Gtk::Label>("add_user_error")->get_text() == "Please enter a valid email address"; }))
+        << refused << ": " << findAs<Gtk::Label>("add_user_error")->get_text();
+    EXPECT_EQ(findAs<Gtk::Entry>("add_user_email")->get_text(), refused);
+    findAs<Gtk::Entry>("add_user_email")->set_text("");
+    ASSERT_TRUE(clickOnScreenUntil("add_user_search", [this] {
+      return findAs<Gtk::Label>("add_user_error")->get_text() == "Please enter an email address";
+    }));
+  }
   findAs<Gtk::Entry>("add_user_email")->set_text("priya@harbourline.example.com");
   ASSERT_TRUE(clickOnScreenUntil("add_user_search", [this] {
     return findAs<Gtk::Label>("add_user_error")->get_text() == "This user already has access to this organisation";
@@ -115,6 +128,14 @@ TEST_F(UserSettingsTest, AnOwnerChangesARoleRemovesAMemberAndFindsAPersonToAddWh
   EXPECT_EQ(textOf("user_role_explanation"), "View roles for Nadia Rahman. Only owners and admins can change roles.");
   EXPECT_FALSE(findAs<Gtk::CheckButton>("user_role_box_USER")->get_sensitive());
   screenshot("settings_users_read_only_767");
+}
+
+TEST_F(UserSettingsTest, AMembersAvatarShowsTheFirstLetterOfANameBeyondAscii) {
+  ASSERT_TRUE(backend_.store().update("users", "user-nadia", Json{{"firstName", "\u00e9milie"}}));
+  show("/settings?tab=Invites", false, 767);
+  openUsers();
+  shown("user_settings_cards");
+  EXPECT_EQ(textOf("user_avatar_role-company-nadia"), "\u00c9") << "a whole letter, upper-cased, not its first byte";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menubutton.h>
 #include <gtkmm/textview.h>
 
 #include <functional>
@@ -105,6 +106,19 @@ class WritesDuringRebuildsTest : public test::SettingsTabWindowTest {
     auto* view = findAs<Gtk::TextView>(name);
     return view ? view->get_buffer()->get_text().raw() : "<none>";
   }
+  // A press of the control shown now that asks first (`question` names the confirmation), answered yes. A control
+  // turned off takes no press, and a question not asked is not answered.
+  void confirmed(const std::string& name, const std::string& question) {
+    auto* button = findAs<Gtk::Button>(name);
+    if (button == nullptr || !button->get_mapped() || !button->is_sensitive()) return;
+    button->clicked();
+    if (runLoopUntil([&] { return laidOut(question + "_confirm"); }, kBound)) pressShown(question + "_confirm");
+  }
+  // The users' tab with its members listed: it is offered once the company is known.
+  void openUsers() {
+    open("/settings?tab=Invites");
+    ASSERT_TRUE(clickOnScreenUntil("settings_tab_Users", [this] { return laidOut("user_row_role-company-nadia"); }));
+  }
   void typeInto(const std::string& name, const std::string& text) {
     if (auto* entry = findAs<Gtk::Entry>(name)) entry->set_text(text);
     if (auto* view = findAs<Gtk::TextView>(name)) view->get_buffer()->set_text(text);
@@ -128,6 +142,202 @@ class WritesDuringRebuildsTest : public test::SettingsTabWindowTest {
         .typed = {},
         .typedAfter = {},
         .outcomesShown = [this] { return toastsSaying("Invite accepted successfully."); },
+    });
+    all.push_back({
+        .name = "declining an invitation, the theme changed",
+        .method = "POST",
+        .path = "/go-api/user-roles/role-invite-ridgeline/decline",
+        .reply = {.status = 200, .body = "{}"},
+        .open =
+            [this] {
+              open("/settings?tab=Invites");
+              shown("pending_invite_decline_role-invite-ridgeline");
+            },
+        .press = [this] { pressShown("pending_invite_decline_role-invite-ridgeline"); },
+        .rebuild = [this] { flipTheme(); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        .outcomesShown = [this] { return toastsSaying("Invite declined."); },
+    });
+    all.push_back({
+        .name = "adding a user found by e-mail, the theme changed",
+        .method = "POST",
+        .path = "/go-api/user-roles/invite",
+        .reply = {.status = 201,
+                  .body = R"({"id":"role-company-alex","role":"USER","status":"PENDING",)"
+                          R"("user":{"id":"user-outside","firstName":"Alex","lastName":"Chen"}})"},
+        .open =
+            [this] {
+              openUsers();
+              ASSERT_TRUE(clickOnScreenUntil("user_settings_add", [this] { return laidOut("add_user_email"); }));
+              typeInto("add_user_email", "alex.chen@coastal-roofing.example.com");
+              ASSERT_TRUE(clickOnScreenUntil("add_user_search", [this] { return laidOut("add_user_confirm"); }));
+            },
+        .press = [this] { pressShown("add_user_confirm"); },
+        .rebuild = [this] { flipTheme(); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        .outcomesShown = [this] { return toastsSaying("User added successfully"); },
+    });
+    all.push_back({
+        .name = "changing a member's role, resized across 768",
+        .method = "PATCH",
+        .path = "/go-api/user-roles/role-company-nadia/role",
+        .reply = {.status = 200, .body = "{}"},
+        .open =
+            [this] {
+              openUsers();
+              ASSERT_TRUE(
+                  clickOnScreenUntil("user_row_role-company-nadia", [this] { return laidOut("user_role_card"); }));
+              scrollTo("user_role_box_MANAGER");
+            },
+        .press =
+            [this] {
+              auto* box = findAs<Gtk::CheckButton>("user_role_box_MANAGER");
+              if (box != nullptr && box->get_mapped() && box->is_sensitive()) box->set_active(!box->get_active());
+            },
+        .rebuild = [this] { resizeTo(767); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        .outcomesShown = [this] { return toastsSaying("User role updated successfully"); },
+    });
+    all.push_back({
+        .name = "removing a member, the theme changed",
+        .method = "DELETE",
+        .path = "/go-api/user-roles/role-company-omar",
+        .reply = {.status = 204, .body = ""},
+        .open = [this] { openUsers(); },
+        .press =
+            [this] {
+              auto* menu = findAs<Gtk::MenuButton>("user_menu_role-company-omar");
+              if (menu == nullptr || !menu->get_mapped() || !menu->is_sensitive()) return;
+              menu->set_active(true);
+              (void)runLoopUntil([this] { return laidOut("user_remove_role-company-omar"); }, kBound);
+              confirmed("user_remove_role-company-omar", "remove_user");
+            },
+        .rebuild = [this] { flipTheme(); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        .outcomesShown = [this] { return toastsSaying("User removed successfully"); },
+    });
+    all.push_back({
+        .name = "changing the password, the theme changed",
+        .method = "POST",
+        .path = "identity ChangePassword",
+        .reply = {},
+        .open =
+            [this] {
+              open("/settings?tab=Security");
+              shown("security_password_card");
+              typeInto("security_current_password", backend_.demoPassword());
+              typeInto("security_new_password", "Better-Pass-42!");
+              typeInto("security_confirm_password", "Better-Pass-42!");
+            },
+        .press = [this] { pressShown("security_update_password"); },
+        .rebuild = [this] { flipTheme(); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        .outcomesShown = [this] { return toastsSaying("Password changed successfully"); },
+        .holdReply = [this](test::FakeHold hold) { backend_.identity().holdReplies("ChangePassword", hold); },
+        .requests = [this] { return backend_.identity().callCount("ChangePassword"); },
+    });
+    all.push_back({
+        .name = "deleting the account, refused, resized across 768",
+        .method = "DELETE",
+        .path = "/go-api/account",
+        .reply = {.status = 403, .body = R"({"error":"Forbidden"})"},
+        .open =
+            [this] {
+              open("/settings?tab=Security");
+              scrollTo("security_delete_account");
+            },
+        .press = [this] { confirmed("security_delete_account", "delete_account"); },
+        .rebuild = [this] { resizeTo(767); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        .outcomesShown = [this] { return toastsSaying("Failed to delete account. Please try again."); },
+    });
+    all.push_back({
+        .name = "revoking an API key, the theme changed",
+        .method = "DELETE",
+        .path = "/go-api/api-keys/key-ci",
+        .reply = {.status = 204, .body = ""},
+        .open =
+            [this] {
+              open("/settings?tab=Security");
+              scrollTo("api_key_revoke_key-ci");
+            },
+        .press = [this] { confirmed("api_key_revoke_key-ci", "revoke_api_key"); },
+        .rebuild = [this] { flipTheme(); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        .outcomesShown = [this] { return toastsSaying("\" revoked"); },
+    });
+    Json added = *backend_.store().find("mcpServers", "mcp-docs");
+    added["id"] = "mcp-rebuilt";
+    added["name"] = "Pricing Tools";
+    all.push_back({
+        .name = "adding a tool server, the theme changed",
+        .method = "POST",
+        .path = "/go-api/account/mcp-servers",
+        .reply = {.status = 201, .body = Json{{"mcpServer", added}}.dump()},
+        .open =
+            [this] {
+              open("/settings?tab=MCP%20Servers");
+              shown("mcp_server_row_mcp-docs");
+              ASSERT_TRUE(clickOnScreenUntil("mcp_servers_add", [this] { return laidOut("mcp_form_name"); }));
+              typeInto("mcp_form_name", "Pricing Tools");
+              findAs<Gtk::ComboBoxText>("mcp_form_transport")->set_active_id("http");
+              typeInto("mcp_form_url", "https://pricing.example.com/mcp");
+            },
+        .press = [this] { pressShown("mcp_form_save"); },
+        .rebuild = [this] { flipTheme(); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        .outcomesShown = [this] { return toastsSaying("MCP server \"Pricing Tools\" added"); },
+    });
+    all.push_back({
+        .name = "editing a tool server, resized across 768",
+        .method = "PUT",
+        .path = "/go-api/account/mcp-servers/mcp-docs",
+        .reply = {.status = 200, .body = Json{{"mcpServer", *backend_.store().find("mcpServers", "mcp-docs")}}.dump()},
+        .open =
+            [this] {
+              open("/settings?tab=MCP%20Servers");
+              ASSERT_TRUE(clickInViewUntil("mcp_server_edit_mcp-docs", [this] { return laidOut("mcp_form_name"); }));
+              typeInto("mcp_form_url", "https://docs.example.com/mcp/v2");
+            },
+        .press = [this] { pressShown("mcp_form_save"); },
+        .rebuild = [this] { resizeTo(767); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        .outcomesShown = [this] { return toastsSaying("\" updated"); },
+    });
+    all.push_back({
+        .name = "deleting a tool server, the theme changed",
+        .method = "DELETE",
+        .path = "/go-api/account/mcp-servers/mcp-docs",
+        .reply = {.status = 204, .body = ""},
+        .open =
+            [this] {
+              open("/settings?tab=MCP%20Servers");
+              scrollTo("mcp_server_delete_mcp-docs");
+            },
+        .press = [this] { confirmed("mcp_server_delete_mcp-docs", "delete_mcp_server"); },
+        .rebuild = [this] { flipTheme(); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        .outcomesShown = [this] { return toastsSaying("\" deleted"); },
     });
     all.push_back({
         .name = "testing a tool server's connection, the theme changed",
@@ -262,6 +472,25 @@ class WritesDuringRebuildsTest : public test::SettingsTabWindowTest {
         .typedAfter = {},
         // What it made opens through the list shown then.
         .outcomesShown = [this] { return location().rfind("/assessments/asm-rebuilt", 0) == 0 ? 1 : 0; },
+    });
+    all.push_back({
+        // Last: the company it deletes is gone for the application from then on.
+        .name = "deleting the company, the theme changed",
+        .method = "DELETE",
+        .path = "/go-api/companies/company-harbourline",
+        .reply = {.status = 200, .body = "{}"},
+        .open =
+            [this] {
+              open("/settings?tab=Company");
+              shown("company_settings_profile");
+              scrollTo("company_settings_delete");
+            },
+        .press = [this] { confirmed("company_settings_delete", "delete_company"); },
+        .rebuild = [this] { flipTheme(); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        .outcomesShown = [this] { return toastsSaying("Company deleted successfully"); },
     });
     return all;
   }

@@ -9,6 +9,7 @@
 
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/triggers/widgets/trigger_settings_page.h"
+#include "shared/src/widgets/segmented_choice.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/trigger_row.h"
 #include "tests/shared/src/mailbox/providers/mailbox_backend_fixture.h"
@@ -225,6 +226,24 @@ TEST_F(TriggerScopeSectionTest, AOneShotEditsItsDelayAndSendsTheRunTimeFromNow) 
   ASSERT_TRUE(test::runLoopUntil([&] { return !backend_.requests().empty(); }));
   EXPECT_EQ(backend_.requests().front().body,
             R"({"action":"update","prompt":"Call back","run_at":")" + expected.toIso8601Utc() + R"("})");
+}
+
+TEST_F(TriggerScopeSectionTest, ADatedOneShotOpensWithTheTimeItHasLeftAndKeepsItsDateUnlessTheDelayChanges) {
+  const DateTime due = DateTime::fromMicrosecondsSinceEpoch((clock_.wallMillis() + 2 * 3600 * 1000) * 1000, true);
+  answer("GET", "/go-api/triggers",
+         pageJson({triggerJson("dated", R"("stop_type":"MAX_RUNS","max_runs":1,"prompt":"Call back","next_run_at":")" +
+                                            due.toIso8601Utc() + R"(")")}));
+  answer("PATCH", "/go-api/triggers/dated", R"({"trigger":)" + triggerJson("dated") + "}");
+  open(TriggerScope::board("asm-1"));
+  choose("dated", "trigger_row_edit");
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(&shown("trigger_edit_delay_value"))->get_text(), "2");
+  EXPECT_EQ(test::findWidgetAs<SegmentedChoice>(*window_, "trigger_edit_delay_unit")->selected(), 2) << "Hours";
+  backend_.clearRequests();
+  dynamic_cast<Gtk::Button*>(find("trigger_edit_save"))->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !backend_.requests().empty(); }));
+  EXPECT_EQ(backend_.requests().front().body,
+            R"({"action":"update","prompt":"Call back","run_at":")" + due.toIso8601Utc() + R"("})")
+      << "saved as it was, the trigger runs when it was due, not in a minute";
 }
 
 TEST_F(TriggerScopeSectionTest, NewTriggerDefaultsToDailyAndSendsAnEmptyPromptAsItIs) {
