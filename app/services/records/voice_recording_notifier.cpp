@@ -77,6 +77,9 @@ struct VoiceRecordingNotifier::Core final : AppLifecycleObserver {
       // The subscription is a member, so it never outlives the core.
       counts = uploader->pendingCounts().listen([this](const int& count) {
         if (disposed || count < 0) return;
+        if (services.delivered) {
+          for (const auto& [deliveredUuid, fileUid] : uploader->deliveredFileUids()) services.delivered(fileUid);
+        }
         VoiceRecordingState next = state;
         next.pendingUploadCount = count;
         // A take whose save left it waiting may be delivered by a later pass: it reads saved from then on.

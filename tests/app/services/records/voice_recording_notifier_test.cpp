@@ -91,6 +91,9 @@ class VoiceRecordingNotifierTest : public testing::Test {
     services.client = [this] { return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client_); };
     services.userId = [] { return platform::Future<std::optional<std::string>>::ready(std::string("user-1")); };
     services.signedIn = [this] { return signedIn_; };
+    services.delivered = [this](const std::optional<std::string>& fileUid) {
+      delivered_.push_back(fileUid.value_or("none"));
+    };
     notifier_ = std::make_unique<VoiceRecordingNotifier>(services);
     runUntilComplete(notifier_->recovered());
     return *notifier_;
@@ -117,6 +120,8 @@ class VoiceRecordingNotifierTest : public testing::Test {
   platform::Preferences prefs_;
   bool online_ = false;
   bool signedIn_ = true;
+  // The file ids the notifier told of, delivery by delivery.
+  std::vector<std::string> delivered_;
   std::shared_ptr<HttpClientWrapper> client_ = std::make_shared<HttpClientWrapper>(
       [this] {
         return platform::Future<std::optional<std::string>>::ready(online_ ? std::optional<std::string>("token")
@@ -290,6 +295,7 @@ TEST_F(VoiceRecordingNotifierTest, AWaitingTakeDeliveredByALaterPassReadsSaved) 
   EXPECT_EQ(notifier.state().errorMessage, std::nullopt);
   EXPECT_EQ(notifier.state().assessmentFileUid, "file-1");
   EXPECT_FALSE(notifier.state().canSave()) << "nothing is left to retry";
+  EXPECT_EQ(delivered_, std::vector<std::string>{"file-1"}) << "whatever shows the records is told";
 }
 
 TEST_F(VoiceRecordingNotifierTest, ACaptureThatEndsOnItsOwnPausesTheTakeWithANoticeAndKeepsWhatWasCaptured) {
