@@ -263,6 +263,8 @@ TEST_F(VoiceRecordingEndToEndTest, ATakeWhoseSoundServerGoesPausesWithANoticeAnd
   expectSpeechAudio(probe);
   EXPECT_GE(std::stod(probe["format"]["duration"].get<std::string>()), static_cast<double>(shownSeconds) - 1)
       << "the audio saved is the time shown";
+  EXPECT_GE(added.front().value("durationSec", 0.0), static_cast<double>(shownSeconds) - 1)
+      << "the record is as long as its audio";
 }
 
 // Hold-to-talk in a workspace's chat panel, on the same microphone: the speech bar held down through the X server.
