@@ -17,6 +17,7 @@
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/channels/native_audio_encoder.h"
+#include "platform/channels/plugin_channel.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/services/speech/audio_recorder.h"
@@ -420,8 +421,15 @@ Future<void> recordingStart(std::shared_ptr<RecordingCore> core) {
   }(core, continuing);
   const std::exception_ptr failure = co_await platform::failureOf(starting, platform::Cancellation::returned);
   if (!failure) co_return;
-  const std::string text = recordingFailure(failure);
+  std::string text = recordingFailure(failure);
   logError("[VoiceRecording] startRecording failed: " + text);
+  // The sound server went between the check and the start: the user reads what the check would have said.
+  try {
+    std::rethrow_exception(failure);
+  } catch (const platform::PluginChannelError& error) {
+    if (error.code() == "no_sound_server") text = kRecordingNoMicrophone;
+  } catch (...) {
+  }
   if (core->recorder) (void)co_await platform::failureOf(core->recorder->stop());
   AndroidRecordingNotifications::instance().stop();
   core->keepAwake(false);

@@ -248,6 +248,7 @@ TEST_F(VoiceRecordingEndToEndTest, ATakeWhoseSoundServerGoesPausesWithANoticeAnd
   ASSERT_TRUE(runLoopUntil([&] { return textOf("voice_recording_status") == "Paused — tap to continue"; }, kBound))
       << textOf("voice_recording_status");
   expectToast("The microphone stopped. The recording is paused and what was captured is kept.");
+  EXPECT_TRUE(saveScreenshot(*window_, "voice_recording_capture_ended"));
   const std::int64_t shownSeconds = recorder().state().durationSec;
   EXPECT_TRUE(
       runLoopUntil([&] { return textOf("voice_recording_timer") == formatMinutesSeconds(shownSeconds); }, kBound))

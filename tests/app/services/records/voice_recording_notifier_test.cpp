@@ -16,6 +16,7 @@
 #include "platform/async/clock.h"
 #include "platform/channels/channel_transport.h"
 #include "platform/channels/native_audio_encoder.h"
+#include "platform/channels/plugin_channel.h"
 #include "platform/storage/s3_client.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
@@ -49,6 +50,18 @@ class MuteRecorder final : public AudioRecorder {
 
  private:
   std::unique_ptr<platform::StreamController<PcmChunk>> chunks_;
+};
+
+// A microphone whose sound server goes between the check and the start.
+class GoneServerRecorder final : public AudioRecorder {
+ public:
+  platform::Future<bool> hasPermission() override { return platform::Future<bool>::ready(true); }
+  platform::Future<platform::Stream<PcmChunk>> startStream(AudioCaptureConfig) override {
+    return platform::Future<platform::Stream<PcmChunk>>::failed(std::make_exception_ptr(
+        platform::PluginChannelError("no_sound_server", "No sound server to record from: Connection refused")));
+  }
+  platform::Future<void> stop() override { return platform::Future<void>::ready(); }
+  void dispose() override {}
 };
 
 class VoiceRecordingNotifierTest : public testing::Test {
@@ -363,6 +376,13 @@ TEST_F(VoiceRecordingNotifierTest, WithoutAMicrophoneTheRecorderSaysNoneIsAvaila
   runUntilComplete(notifier.startRecording());
   EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::error);
   EXPECT_EQ(notifier.state().errorMessage, "No microphone or sound server is available to record from.");
+
+  installAudioRecorderFactory([] { return std::make_unique<GoneServerRecorder>(); });
+  VoiceRecordingNotifier& again = offline();
+  runUntilComplete(again.startRecording());
+  EXPECT_EQ(again.state().status, VoiceRecordingStatus::error);
+  EXPECT_EQ(again.state().errorMessage, "No microphone or sound server is available to record from.")
+      << "not the channel's code";
 }
 
 TEST_F(VoiceRecordingNotifierTest, AnEncodeKilledMidwayLeavesNoUnfinishedOutputAtTheNextStart) {
