@@ -1,5 +1,6 @@
 #include "plugins/audio_recorder/audio_recorder_plugin.h"
 
+#include <glib.h>
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/glib-mainloop.h>
@@ -19,6 +20,9 @@ namespace {
 constexpr const char* kChannel = "tessarel/audio_recorder";
 // Raw PCM chunks, one message each; an empty message says the capture ended.
 constexpr const char* kPcmChannel = "tessarel/audio_recorder/pcm";
+// A server on the local machine answers at once; one that accepts and never answers would otherwise hold the
+// caller for the library's own half-minute.
+constexpr guint kConnectSeconds = 4;
 
 int recorderInteger(const engine::MethodCall& call, const char* key, int fallback) {
   if (!call.arguments.is_object()) return fallback;
@@ -92,13 +96,30 @@ class RecorderPlugin {
     if (!loop_) loop_ = pa_glib_mainloop_new(nullptr);
     context_ = pa_context_new(pa_glib_mainloop_get_api(loop_), "Tessarel");
     pa_context_set_state_callback(context_, &RecorderPlugin::onContextState, this);
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) contextFailed();
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+      contextFailed();
+      return;
+    }
+    connectLimit_ = g_timeout_add_seconds(kConnectSeconds, &RecorderPlugin::onConnectLimit, this);
+  }
+
+  static gboolean onConnectLimit(gpointer self) {
+    auto* plugin = static_cast<RecorderPlugin*>(self);
+    plugin->connectLimit_ = 0;
+    plugin->contextFailed("the sound server did not answer");
+    return G_SOURCE_REMOVE;
+  }
+
+  void endConnectLimit() {
+    if (connectLimit_ != 0) g_source_remove(connectLimit_);
+    connectLimit_ = 0;
   }
 
   static void onContextState(pa_context* context, void* self) {
     auto* plugin = static_cast<RecorderPlugin*>(self);
     switch (pa_context_get_state(context)) {
       case PA_CONTEXT_READY:
+        plugin->endConnectLimit();
         plugin->settle(true);
         break;
       case PA_CONTEXT_FAILED:
@@ -110,8 +131,9 @@ class RecorderPlugin {
     }
   }
 
-  void contextFailed() {
-    lastFailure_ = pa_strerror(pa_context_errno(context_));
+  void contextFailed(std::string reason = {}) {
+    endConnectLimit();
+    lastFailure_ = reason.empty() ? pa_strerror(pa_context_errno(context_)) : std::move(reason);
     g_warning("Audio recorder: the sound server cannot be reached (%s)", lastFailure_.c_str());
     endStream(true);
     dropContext();
@@ -125,6 +147,7 @@ class RecorderPlugin {
   }
 
   void dropContext() {
+    endConnectLimit();
     if (!context_) return;
     pa_context_set_state_callback(context_, nullptr, nullptr);
     pa_context_disconnect(context_);
@@ -253,6 +276,7 @@ class RecorderPlugin {
   engine::Bytes pending_;  // read from the server, not yet a whole chunk
   std::vector<std::function<void(bool)>> waiting_;
   std::string lastFailure_;
+  guint connectLimit_ = 0;  // the time limit of the connect under way
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/dev_backend/records_replies.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,46 @@ const std::vector<std::string>& recordRepliesSentences() {
       "The ceiling in bedroom two is stained but dry.",
   };
   return said;
+}
+
+std::uint64_t recordRepliesBigEndian(const std::string& bytes, std::size_t at, std::size_t width) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+std::uint64_t recordRepliesLittleEndian(const std::string& bytes, std::size_t at, std::size_t width) {
+  std::uint64_t value = 0;
+  for (std::size_t i = width; i > 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i - 1]);
+  return value;
+}
+
+// The length of stored audio in seconds, as the real service measures what it transcribes: a WAV's data over its
+// byte rate, an MP4's movie header duration over its time scale; 0 for anything else.
+double recordRepliesAudioSeconds(const std::string& audio) {
+  if (audio.size() >= 44 && audio.compare(0, 4, "RIFF") == 0 && audio.compare(8, 4, "WAVE") == 0) {
+    std::uint64_t byteRate = 0;
+    for (std::size_t at = 12; at + 8 <= audio.size();) {
+      const std::string id = audio.substr(at, 4);
+      const std::uint64_t size = recordRepliesLittleEndian(audio, at + 4, 4);
+      if (id == "fmt " && at + 20 <= audio.size()) byteRate = recordRepliesLittleEndian(audio, at + 16, 4);
+      if (id == "data") {
+        const std::uint64_t held = std::min<std::uint64_t>(size, audio.size() - at - 8);
+        return byteRate > 0 ? static_cast<double>(held) / static_cast<double>(byteRate) : 0;
+      }
+      at += 8 + size + (size & 1);
+    }
+    return 0;
+  }
+  const std::size_t header = audio.find("mvhd");
+  if (header == std::string::npos || header + 4 + 32 > audio.size()) return 0;
+  const std::size_t fields = header + 4;
+  const bool wide = audio[fields] == 1;
+  const std::size_t scaleAt = fields + 4 + (wide ? 16 : 8);
+  if (scaleAt + 4 + (wide ? 8 : 4) > audio.size()) return 0;
+  const std::uint64_t scale = recordRepliesBigEndian(audio, scaleAt, 4);
+  const std::uint64_t duration = recordRepliesBigEndian(audio, scaleAt + 4, wide ? 8 : 4);
+  return scale > 0 ? static_cast<double>(duration) / static_cast<double>(scale) : 0;
 }
 
 test::FakeResponse recordRepliesRefusal(unsigned status, const std::string& error) {
@@ -149,23 +190,28 @@ test::FakeResponse recordRepliesSummarize(const std::shared_ptr<RecordRepliesSha
 
   const std::optional<std::string> sentText = readString(*body, "transcript_json");
   const std::optional<Json> sent = sentText ? parseJsonOrNone(*sentText) : std::nullopt;
-  const double durationSec = sent ? readDouble(*sent, "durationSec").value_or(0) : 0;
+  const double durationSec = sent && readDouble(*sent, "durationSec").value_or(0) > 0
+                                 ? *readDouble(*sent, "durationSec")
+                                 : recordRepliesAudioSeconds(audio->body);
+  // An uploaded file is named as the file was; a recording made here has no name of its own.
+  const std::optional<std::string> sentName = readString(*body, "name");
   const Json transcript = recordRepliesDiarized(sent, durationSec);
   std::int64_t speakers = 0;
   for (const Json& line : transcript["segments"]) speakers = std::max(speakers, line["speaker"].get<std::int64_t>());
 
   const std::string id = replies->store.freshUid(kRecordRepliesCollection);
   const bool wav = key->ends_with(".wav");
-  replies->store.create(kRecordRepliesCollection, Json{{"id", id},
-                                                       {"name", "Voice Recording"},
-                                                       {"status", "QUEUED"},
-                                                       {"durationSec", durationSec},
-                                                       {"file",
-                                                        {{"id", "s3-" + id},
-                                                         {"bucket", *bucket},
-                                                         {"key", *key},
-                                                         {"contentType", wav ? "audio/wav" : "audio/mp4"},
-                                                         {"size", audio->body.size()}}}});
+  replies->store.create(kRecordRepliesCollection,
+                        Json{{"id", id},
+                             {"name", sentName && !sentName->empty() ? *sentName : "Voice Recording"},
+                             {"status", "QUEUED"},
+                             {"durationSec", durationSec},
+                             {"file",
+                              {{"id", "s3-" + id},
+                               {"bucket", *bucket},
+                               {"key", *key},
+                               {"contentType", wav ? "audio/wav" : "audio/mp4"},
+                               {"size", audio->body.size()}}}});
   const Json done{{"status", "SUCCEEDED"},
                   {"transcriptJson", transcript.dump()},
                   {"speakerCount", speakers},

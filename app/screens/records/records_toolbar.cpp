@@ -144,7 +144,17 @@ RecordsToolbar::RecordsToolbar(platform::ProviderContainer& container, std::func
   signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
     const Gtk::Widget* window = get_toplevel();
     const int width = window && window->get_is_toplevel() ? window->get_allocated_width() : allocation.get_width();
-    const bool narrow = isNarrowRecordsToolbar(width);
+    // Beside a navigation rail the one-line layout may not fit a window that is wide enough: it would be cut off
+    // at the upload button, so the toolbar takes two lines there too.
+    if (!narrow_) {
+      int minimum = 0;
+      int natural = 0;
+      searchBox_->get_preferred_width(minimum, natural);
+      oneLineWidth_ = minimum + firstLine_->get_spacing();
+      controls_->get_preferred_width(minimum, natural);
+      oneLineWidth_ += minimum;
+    }
+    const bool narrow = isNarrowRecordsToolbar(width) || allocation.get_width() < oneLineWidth_;
     if (laidOut_ && narrow == narrow_) return;
     // Re-packing during an allocation would be undone by it: the new layout comes in a later turn.
     platform::runLater(scope_, [this, narrow] { layOut(narrow); });

@@ -62,6 +62,8 @@ class RecordsToolbar : public Gtk::Box {
   platform::Timer searchDebounce_;
   bool narrow_ = false;
   bool laidOut_ = false;
+  // The least width of the one-line layout, as last measured in it.
+  int oneLineWidth_ = 0;
   bool uploading_ = false;
   bool showingState_ = false;
   platform::CancellationScope scope_;

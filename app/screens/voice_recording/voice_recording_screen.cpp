@@ -15,10 +15,8 @@
 #include "platform/async/main_loop.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
-#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/models/record_kinds.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/number_text.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -354,7 +352,6 @@ platform::Future<void> VoiceRecordingScreen::saving(VoiceRecordingScreen* self, 
   platform::Future<void> saved = recording->save();
   co_await saved;
   if (owner.isCancelled() || recording->state().status != VoiceRecordingStatus::saved) co_return;
-  platform::publishChange(self->container_, {record_kinds::recording, ""});
   showSuccessToast(*self, "Recording saved");
   recording->clear();
   platform::Navigator::of(*self).go(kRootLocation);
@@ -379,7 +376,6 @@ platform::Future<void> VoiceRecordingScreen::leaving(VoiceRecordingScreen* self,
     co_await saved;
     const VoiceRecordingState after = recording->state();
     if (after.status == VoiceRecordingStatus::saved) {
-      if (!self->container_.isDisposed()) platform::publishChange(self->container_, {record_kinds::recording, ""});
       recording->clear();
       if (!owner.isCancelled()) showSuccessToast(*self, "Recording saved");
     } else if (after.pendingUploadCount >= 1) {

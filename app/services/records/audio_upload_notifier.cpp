@@ -153,6 +153,8 @@ platform::Future<void> AudioUploadNotifier::running(Self self, platform::Ref ref
     body["s3_bucket"] = Config::bucket();
     body["s3_key_audio"] = key;
     body["user_uid"] = *userId;
+    // The record is named as the file was; without it the backend has only the stored key's uuid.
+    body["name"] = file.name();
     platform::Future<platform::HttpRawResponse> posting = sendRecordSummarize(*client, body, cancellation);
     const platform::HttpRawResponse response = co_await posting;
     if (!platform::isSuccessStatus(response.statusCode)) {

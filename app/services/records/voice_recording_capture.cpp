@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "shared/src/services/speech/audio_recorder.h"
+
 namespace tessarel {
 namespace {
 
@@ -50,6 +52,34 @@ std::vector<VoiceRecordingOrphan> voiceRecordingOrphans(const std::filesystem::p
   }
   std::sort(orphans.begin(), orphans.end(), [](const auto& a, const auto& b) { return a.file < b.file; });
   return orphans;
+}
+
+std::string voiceRecordingPartPathOf(const std::string& m4aPath) { return m4aPath + ".part"; }
+
+std::vector<std::filesystem::path> voiceRecordingUnfinishedOutputs(const std::filesystem::path& directory,
+                                                                   const std::vector<std::filesystem::path>& held) {
+  std::vector<std::filesystem::path> unfinished;
+  std::error_code error;
+  if (!std::filesystem::is_directory(directory, error)) return unfinished;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    if (!entry.is_regular_file(error)) continue;
+    const std::string name = entry.path().filename().string();
+    if (!captureEndsWith(name, ".m4a.part")) continue;
+    const std::string output = name.substr(0, name.size() - std::string_view(".part").size());
+    if (!voiceRecordingUuidFromCaptureName(output)) continue;
+    if (std::find(held.begin(), held.end(), directory / output) != held.end()) continue;
+    unfinished.push_back(entry.path());
+  }
+  std::sort(unfinished.begin(), unfinished.end());
+  return unfinished;
+}
+
+std::int64_t voiceRecordingCaptureSeconds(std::uintmax_t fileSize) {
+  constexpr std::uintmax_t kHeader = 44;
+  constexpr auto kBytesPerSecond =
+      static_cast<std::uintmax_t>(kSpeechCaptureConfig.sampleRate * kSpeechCaptureConfig.channels * 2);
+  if (fileSize <= kHeader) return 0;
+  return static_cast<std::int64_t>((fileSize - kHeader) / kBytesPerSecond);
 }
 
 std::optional<double> pcmLevelDb(std::span<const std::uint8_t> chunk) {

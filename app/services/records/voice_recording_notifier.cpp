@@ -17,6 +17,7 @@
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/channels/native_audio_encoder.h"
+#include "platform/channels/plugin_channel.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/services/speech/audio_recorder.h"
@@ -77,8 +78,22 @@ struct VoiceRecordingNotifier::Core final : AppLifecycleObserver {
       // The subscription is a member, so it never outlives the core.
       counts = uploader->pendingCounts().listen([this](const int& count) {
         if (disposed || count < 0) return;
+        if (services.delivered) {
+          for (const auto& [deliveredUuid, fileUid] : uploader->deliveredFileUids()) services.delivered(fileUid);
+        }
         VoiceRecordingState next = state;
         next.pendingUploadCount = count;
+        // A take whose save left it waiting may be delivered by a later pass: it reads saved from then on.
+        if (next.status == VoiceRecordingStatus::error && uuid) {
+          const auto& delivered = uploader->deliveredFileUids();
+          if (auto outcome = delivered.find(*uuid); outcome != delivered.end()) {
+            logInfo("[VoiceRecording] Waiting recording " + *uuid + " delivered in the background");
+            uuid.reset();
+            next.status = VoiceRecordingStatus::saved;
+            next.errorMessage.reset();
+            next.assessmentFileUid = outcome->second;
+          }
+        }
         set(next);
       });
     }
@@ -104,8 +119,13 @@ std::int64_t recordingNow() { return platform::Clock::current().wallMillis() / 1
 
 std::string recordingFailure(const std::exception_ptr& error) { return describeException(error).text; }
 
-// A failure the notifier raises itself.
-std::runtime_error recordingBadState(const std::string& message) { return std::runtime_error("Bad state: " + message); }
+// A failure the notifier raises itself; its text is what the user reads.
+std::runtime_error recordingRefusal(const std::string& message) { return std::runtime_error(message); }
+
+// Nothing on the desktop grants a permission: a refused microphone is one the sound server does not offer.
+constexpr const char* kRecordingNoMicrophone = "No microphone or sound server is available to record from.";
+constexpr const char* kRecordingCaptureEnded =
+    "The microphone stopped. The recording is paused and what was captured is kept.";
 
 bool recordingUsable(const std::optional<std::string>& path) {
   if (!path) return false;
@@ -209,11 +229,20 @@ Future<void> recordingCountQueue(std::shared_ptr<RecordingCore> core) {
   core->set(next);
 }
 
+// An encode killed midway leaves its unfinished output; the capture beside it still holds the audio.
+void recordingDeleteUnfinished(const std::shared_ptr<RecordingCore>& core, const std::vector<fs::path>& held) {
+  for (const fs::path& unfinished : voiceRecordingUnfinishedOutputs(core->services.recordingsDirectory, held)) {
+    logWarning("[VoiceRecording] Removing unfinished encoder output " + unfinished.filename().string());
+    recordingDelete(unfinished.string());
+  }
+}
+
 Future<void> recordingQuarantineOrphans(std::shared_ptr<RecordingCore> core) {
   Future<void> attempt = [](std::shared_ptr<RecordingCore> core) -> Future<void> {
     std::vector<fs::path> held;
     if (core->m4aPath) held.emplace_back(*core->m4aPath);
     if (core->wavPath) held.emplace_back(*core->wavPath);
+    recordingDeleteUnfinished(core, held);
     for (const VoiceRecordingOrphan& orphan : voiceRecordingOrphans(core->services.recordingsDirectory, held)) {
       std::error_code error;
       const auto changed = fs::last_write_time(orphan.file, error);
@@ -299,6 +328,8 @@ void recordingOnChunk(const std::shared_ptr<RecordingCore>& core, const PcmChunk
   }
 }
 
+Future<void> recordingPauseWith(std::shared_ptr<RecordingCore> core, std::optional<std::string> notice);
+
 Future<void> recordingStart(std::shared_ptr<RecordingCore> core) {
   const VoiceRecordingStatus status = core->state.status;
   if (status == VoiceRecordingStatus::recording || status == VoiceRecordingStatus::preparing) co_return;
@@ -311,7 +342,7 @@ Future<void> recordingStart(std::shared_ptr<RecordingCore> core) {
     core->set(preparing);
     const bool allowed = co_await core->recorder->hasPermission();
     if (core->disposed) co_return;
-    if (!allowed) throw recordingBadState("Microphone permission not granted");
+    if (!allowed) throw recordingRefusal(kRecordingNoMicrophone);
     if (!AndroidRecordingNotifications::instance().requestPermissionIfNeeded()) {
       logWarning("[VoiceRecording] Android notification permission not granted; recording notification may be hidden");
     }
@@ -347,9 +378,19 @@ Future<void> recordingStart(std::shared_ptr<RecordingCore> core) {
     core->encoderLive = true;
     if (core->disposed) co_return;
     std::weak_ptr<RecordingCore> weak = core;
-    core->pcm = chunks.listen([weak](const PcmChunk& chunk) {
-      if (auto alive = weak.lock()) recordingOnChunk(alive, chunk);
-    });
+    // The stream ends on its own only when capture ended without being asked (the sound server went): the take
+    // pauses with what it holds, as a pause by the user would.
+    core->pcm = chunks.listen(
+        [weak](const PcmChunk& chunk) {
+          if (auto alive = weak.lock()) recordingOnChunk(alive, chunk);
+        },
+        {},
+        [weak] {
+          auto alive = weak.lock();
+          if (!alive || alive->disposed) return;
+          logWarning("[VoiceRecording] Capture ended while recording; pausing");
+          platform::spawn(alive->scope, recordingPauseWith(alive, std::string(kRecordingCaptureEnded)));
+        });
     recordingFollowSegments(core);
     if (core->services.speech) {
       Future<void> beginning = core->services.speech->beginExternalStreamingSession(continuing);
@@ -380,8 +421,15 @@ Future<void> recordingStart(std::shared_ptr<RecordingCore> core) {
   }(core, continuing);
   const std::exception_ptr failure = co_await platform::failureOf(starting, platform::Cancellation::returned);
   if (!failure) co_return;
-  const std::string text = recordingFailure(failure);
+  std::string text = recordingFailure(failure);
   logError("[VoiceRecording] startRecording failed: " + text);
+  // The sound server went between the check and the start: the user reads what the check would have said.
+  try {
+    std::rethrow_exception(failure);
+  } catch (const platform::PluginChannelError& error) {
+    if (error.code() == "no_sound_server") text = kRecordingNoMicrophone;
+  } catch (...) {
+  }
   if (core->recorder) (void)co_await platform::failureOf(core->recorder->stop());
   AndroidRecordingNotifications::instance().stop();
   core->keepAwake(false);
@@ -391,9 +439,10 @@ Future<void> recordingStart(std::shared_ptr<RecordingCore> core) {
   core->set(failed);
 }
 
-Future<void> recordingPause(std::shared_ptr<RecordingCore> core) {
+// A pause with `notice` tells the user why it paused.
+Future<void> recordingPauseWith(std::shared_ptr<RecordingCore> core, std::optional<std::string> notice) {
   if (core->state.status != VoiceRecordingStatus::recording) co_return;
-  Future<void> attempt = [](std::shared_ptr<RecordingCore> core) -> Future<void> {
+  Future<void> attempt = [](std::shared_ptr<RecordingCore> core, std::optional<std::string> notice) -> Future<void> {
     co_await core->encoder.pause();
     co_await core->encoder.flush();
     core->pcm.cancel();
@@ -403,12 +452,13 @@ Future<void> recordingPause(std::shared_ptr<RecordingCore> core) {
     core->keepAwake(false);
     VoiceRecordingState paused = core->state;
     paused.status = VoiceRecordingStatus::paused;
+    if (notice) paused.errorMessage = notice;
     core->set(paused);
     logInfo("[VoiceRecording] Recording paused");
     AndroidRecordingNotifications::instance().pause();
     IosRecordingNowPlaying::instance().pause();
     recordingPersistDraft(core, false);
-  }(core);
+  }(core, std::move(notice));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return;
   logError("[VoiceRecording] pauseRecording failed: " + recordingFailure(failure));
@@ -418,9 +468,13 @@ Future<void> recordingPause(std::shared_ptr<RecordingCore> core) {
   core->set(failed);
 }
 
+Future<void> recordingPause(std::shared_ptr<RecordingCore> core) {
+  return recordingPauseWith(std::move(core), std::nullopt);
+}
+
 // The deliverable after the encoder has finished: the M4A, else the finalized capture (savedUncompressed).
 Future<std::string> recordingFinalizeEncoder(std::shared_ptr<RecordingCore> core) {
-  if (!core->wavPath || !core->m4aPath) throw recordingBadState("No recording paths to finalize");
+  if (!core->wavPath || !core->m4aPath) throw recordingRefusal("No recording paths to finalize");
   const std::string m4a = *core->m4aPath;
   const std::string wav = *core->wavPath;
   std::exception_ptr error = co_await platform::failureOf(core->encoder.finalizePath(wav, m4a));
@@ -434,7 +488,7 @@ Future<std::string> recordingFinalizeEncoder(std::shared_ptr<RecordingCore> core
   recordingDelete(m4a);
   co_await recordingFinalizeWavOnly(core, wav);
   if (!recordingUsable(wav))
-    throw recordingBadState("Recording could not be finalized: no audio at " + m4a + " or " + wav);
+    throw recordingRefusal("Recording could not be finalized: no audio at " + m4a + " or " + wav);
   if (!core->disposed) {
     VoiceRecordingState uncompressed = core->state;
     uncompressed.savedUncompressed = true;
@@ -510,6 +564,18 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
     recordingSaveFailed(*core, "No audio file found — recording may have failed", waiting);
     co_return;
   }
+  if (!core->services.signedIn || !core->services.signedIn()) {
+    // Nothing can be delivered for nobody: the microphone stops, and the take stays as it is (paused or stopped)
+    // for a save once signed in. Each refusal is told afresh.
+    if (core->state.status == VoiceRecordingStatus::recording) co_await recordingPause(core);
+    if (core->disposed) co_return;
+    VoiceRecordingState refused = core->state;
+    refused.errorMessage.reset();
+    core->set(refused);
+    refused.errorMessage = "User not authenticated";
+    core->set(refused);
+    co_return;
+  }
   const bool wasLive =
       core->state.status == VoiceRecordingStatus::recording || core->state.status == VoiceRecordingStatus::paused;
   VoiceRecordingState saving = core->state;
@@ -517,10 +583,6 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
   saving.errorMessage.reset();
   core->set(saving);
   Future<void> delivering = [](std::shared_ptr<RecordingCore> core, std::string uuid, bool wasLive) -> Future<void> {
-    if (!core->services.signedIn || !core->services.signedIn()) {
-      recordingSaveFailed(*core, "User not authenticated");
-      co_return;
-    }
     std::optional<std::string> path;
     if (wasLive) {
       core->pcm.cancel();
@@ -565,13 +627,13 @@ Future<void> recordingSave(std::shared_ptr<RecordingCore> core) {
     }
     if (!path) {
       if (!(co_await recordingQueued(core, uuid)))
-        throw recordingBadState("No audio file found — recording may have failed");
+        throw recordingRefusal("No audio file found — recording may have failed");
       logInfo("[VoiceRecording] Retrying delivery of already-queued " + uuid);
     } else {
       const bool tookM4a = path == core->m4aPath;
       auto entry = co_await recordingQuarantineCurrent(core, *path, std::nullopt, std::nullopt);
       if (!entry) {
-        throw recordingBadState(
+        throw recordingRefusal(
             "Recording produced an empty or near-empty file. On Linux desktop, ensure ffmpeg and pulseaudio-utils are "
             "installed.");
       }
@@ -648,6 +710,7 @@ Future<void> recordingDiscard(std::shared_ptr<RecordingCore> core) {
   core->wavPath.reset();
   core->encoderLive = false;
   recordingDelete(m4a);
+  if (m4a) recordingDelete(voiceRecordingPartPathOf(*m4a));
   recordingDelete(wav);
   if (uuid) {
     for (const PendingRecording& entry : co_await core->queue().list()) {
@@ -676,6 +739,8 @@ Future<void> recordingClearInBackground(std::shared_ptr<RecordingCore> core, std
 Future<void> recordingRecover(std::shared_ptr<RecordingCore> core) {
   platform::spawn(core->scope, recordingDrain(core));
   Future<void> recovering = [](std::shared_ptr<RecordingCore> core) -> Future<void> {
+    // Nothing encodes before the notifier is made: every unfinished output is a killed encode's.
+    recordingDeleteUnfinished(core, {});
     platform::Preferences& preferences = core->services.preferences;
     std::optional<std::string> text = preferences.getString(VoiceRecordingDraft::kKey);
     if (!text) {
@@ -743,12 +808,13 @@ Future<void> recordingRecover(std::shared_ptr<RecordingCore> core) {
     if (core->disposed) co_return;
     VoiceRecordingState restored = core->state;
     restored.status = VoiceRecordingStatus::paused;
-    restored.durationSec = draft->durationAtLastTick;
+    // The draft is written only every few seconds; the capture's length is what was recorded.
+    restored.durationSec = voiceRecordingCaptureSeconds(size);
     restored.segments = segments;
     core->set(restored);
-    logInfo("[VoiceRecording] Recovered draft: uuid=" + draft->uuid +
-            ", duration=" + std::to_string(draft->durationAtLastTick) + "s, wav=" + std::to_string(size) +
-            " bytes, segments=" + std::to_string(segments.size()));
+    logInfo("[VoiceRecording] Recovered draft: uuid=" + draft->uuid + ", duration=" +
+            std::to_string(restored.durationSec) + "s (draft " + std::to_string(draft->durationAtLastTick) +
+            "s), wav=" + std::to_string(size) + " bytes, segments=" + std::to_string(segments.size()));
   }(core);
   const std::exception_ptr failure = co_await platform::failureOf(recovering, platform::Cancellation::returned);
   if (failure) logWarning("[VoiceRecording] _bootstrapRecovery failed: " + recordingFailure(failure));
@@ -765,7 +831,7 @@ Future<void> recordingWarmUp(std::shared_ptr<RecordingCore> core) {
     logWarning("[VoiceRecording] warmUp failed (non-fatal): " + recordingFailure(failure));
   } else if (!allowed && !core->disposed) {
     VoiceRecordingState refused = core->state;
-    refused.errorMessage = "Microphone permission is required to record.";
+    refused.errorMessage = kRecordingNoMicrophone;
     core->set(refused);
   }
 }

@@ -33,6 +33,9 @@ struct VoiceRecordingServices {
   std::function<void(bool)> keepAwake;
   // The process's speech service, which hears the PCM as well; none leaves the transcript to the backend.
   std::shared_ptr<SpeechRecognitionService> speech;
+  // Told of each recording a delivery pass delivered (a save's, or one waiting on the device), with the backend's
+  // file id when it answered one.
+  std::function<void(const std::optional<std::string>&)> delivered;
 };
 
 // The one voice recording of the process: captures microphone PCM (the installed AudioRecorder), feeds it to the

@@ -7,9 +7,11 @@
 #include "app/services/platform/recording_keep_awake.h"
 #include "platform/async/owned_work.h"
 #include "platform/prefs/preferences.h"
+#include "platform/state/change_hub.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/auth_required_exception.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/services/speech/speech_recognition.h"
 
 namespace tessarel {
@@ -47,6 +49,10 @@ platform::Future<std::shared_ptr<VoiceRecordingNotifier>> makeVoiceRecordingNoti
   services.signedIn = [owner] { return voiceRecordingUserId(owner).has_value(); };
   services.keepAwake = [](bool on) { RecordingKeepAwake::set(on); };
   services.speech = ref.read(speechRecognitionServiceProvider);
+  // Whatever shows the records learns of every delivery, the ones made in the background too.
+  services.delivered = [owner](const std::optional<std::string>& fileUid) {
+    if (owner.mounted()) platform::publishChange(owner.container(), {record_kinds::recording, fileUid.value_or("")});
+  };
   auto notifier = std::make_shared<VoiceRecordingNotifier>(std::move(services));
   ref.onDispose([notifier] { notifier->dispose(); });
   co_return notifier;

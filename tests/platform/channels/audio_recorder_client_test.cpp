@@ -1,6 +1,11 @@
 #include "platform/channels/audio_recorder_client.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <cmath>
 #include <filesystem>
@@ -45,6 +50,28 @@ TEST_F(AudioRecorderClientTest, WithoutASoundServerThereIsNoMicrophoneAndStartFa
     EXPECT_EQ(error.code(), "no_sound_server");
   }
   runUntilComplete(client_->stop());  // stopping nothing is harmless
+}
+
+TEST_F(AudioRecorderClientTest, AServerThatAcceptsAndNeverAnswersIsNoServerWithinSeconds) {
+  const fs::path socketPath = sandboxDir() / "silent-server";
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", socketPath.c_str());
+  ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(::listen(listening, 8), 0);
+  useServer("unix:" + socketPath.string());
+  // Well under the half-minute the sound server's library would wait on its own.
+  constexpr auto kWithinSeconds = std::chrono::seconds(12);
+  EXPECT_FALSE(runUntilComplete(client_->hasPermission(), kWithinSeconds));
+  try {
+    runUntilComplete(client_->start(), kWithinSeconds);
+    ADD_FAILURE() << "capture started on a server that never answered";
+  } catch (const platform::PluginChannelError& error) {
+    EXPECT_EQ(error.code(), "no_sound_server");
+  }
+  ::close(listening);
 }
 
 TEST_F(AudioRecorderClientTest, ThePipeSourcesSamplesArriveInTenthOfASecondChunksUntilStop) {

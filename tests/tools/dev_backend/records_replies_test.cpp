@@ -172,6 +172,54 @@ TEST_F(RecordRepliesTest, ASummarisedRecordingBecomesAVoiceRecordingThatIsProces
   EXPECT_TRUE(readString(done, "mindmap").value_or("").starts_with("mindmap\n"));
 }
 
+TEST_F(RecordRepliesTest, ARecordWithoutATranscriptIsAsLongAsItsAudioAndIsNamedAsTheFileSentWas) {
+  // An MP4's movie header: version 0, flags, two times, a scale of 1000 and a duration of 4500.
+  const std::string mp4 = std::string(
+                              "\0\0\0\x18"
+                              "ftypM4A \0\0\0\0"
+                              "M4A ",
+                              20) +
+                          std::string("\0\0\0\x6cmoov", 8) + std::string("\0\0\0\x64mvhd", 8) + std::string(12, '\0') +
+                          std::string("\0\0\x03\xe8", 4) + std::string("\0\0\x11\x94", 4) + std::string(80, '\0');
+  struct Case {
+    const char* name;
+    std::string key;
+    std::string audio;
+    std::optional<std::string> sentName;
+    double seconds;
+    std::string recordName;
+  };
+  const std::string records = std::string("files/") + kUser + "/records/";
+  const Case cases[] = {
+      {"a WAV of three seconds", records + "a.wav", buildWavBytes(std::vector<float>(48000, 0.1F)), std::nullopt, 3.0,
+       "Voice Recording"},
+      {"an M4A of four and a half", records + "b.m4a", mp4, std::nullopt, 4.5, "Voice Recording"},
+      {"an uploaded file", records + "c.wav", buildWavBytes(std::vector<float>(16000, 0.1F)),
+       std::string("Gutter survey.wav"), 1.0, "Gutter survey.wav"},
+      {"bytes of no format", records + "d.m4a", std::string(500, 'x'), std::nullopt, 0.0, "Voice Recording"},
+  };
+  platform::HttpTransport transport;
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    objects_.putObject(Config::bucket(), each.key, each.audio);
+    Json body{{"s3_bucket", Config::bucket()}, {"s3_key_audio", each.key}};
+    if (each.sentName) body["name"] = *each.sentName;
+    const platform::HttpRawResponse answer = runUntilComplete(
+        transport.send(platform::HttpRequest{.method = "POST",
+                                             .url = Config::goRestUrl() + "/go-api/records/summarize",
+                                             .headers = {{"Authorization", std::string("Bearer ") + kToken},
+                                                         {"Content-Type", "application/json"}},
+                                             .body = body.dump()},
+                       10s, platform::HttpTimeLimitScope::wholeResponse),
+        10s);
+    ASSERT_EQ(answer.statusCode, 201) << answer.body;
+    const Json* record = store_.find("userRecords", Json::parse(answer.body)["assessment_file_uid"].get<std::string>());
+    ASSERT_NE(record, nullptr);
+    EXPECT_DOUBLE_EQ(readDouble(*record, "durationSec").value_or(-1), each.seconds);
+    EXPECT_EQ(readString(*record, "name"), each.recordName);
+  }
+}
+
 TEST_F(RecordRepliesTest, TheSeededRecordsAreTheDemoUsersAudioAndTheOneStillProcessingFinishesAfter30s) {
   const std::vector<const Json*> seeded = store_.select("userRecords", {});
   ASSERT_EQ(seeded.size(), 25U);

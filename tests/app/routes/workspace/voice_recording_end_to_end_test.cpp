@@ -32,6 +32,7 @@
 #include "shared/src/services/speech/audio_recorder.h"
 #include "shared/src/services/speech/channel_audio_recorder.h"
 #include "shared/src/services/speech/speech_recognition.h"
+#include "shared/src/utils/number_text.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/speech_input_button.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
@@ -240,6 +241,33 @@ TEST_F(VoiceRecordingEndToEndTest, ASaveThenADiscardedTakeIsOneSummaryAndLeavesN
   EXPECT_TRUE(filesIn(recordingsDir(), ".tmp.wav").empty());
 }
 
+TEST_F(VoiceRecordingEndToEndTest, ATakeWhoseSoundServerGoesPausesWithANoticeAndSavesWhatWasCaptured) {
+  show(kVoiceRecordingLocation, true);
+  recordFor(2);
+  server_.reset();
+  ASSERT_TRUE(runLoopUntil([&] { return textOf("voice_recording_status") == "Paused — tap to continue"; }, kBound))
+      << textOf("voice_recording_status");
+  expectToast("The microphone stopped. The recording is paused and what was captured is kept.");
+  EXPECT_TRUE(saveScreenshot(*window_, "voice_recording_capture_ended"));
+  const std::int64_t shownSeconds = recorder().state().durationSec;
+  EXPECT_TRUE(
+      runLoopUntil([&] { return textOf("voice_recording_timer") == formatMinutesSeconds(shownSeconds); }, kBound))
+      << textOf("voice_recording_timer");
+  ASSERT_TRUE(runLoopUntil([&] { return toastTexts(*window_).empty(); }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return shown("voice_recording_save").get_sensitive(); }, kBound));
+  EXPECT_EQ(recorder().state().durationSec, shownSeconds) << "the timer stopped with the capture";
+  click("voice_recording_save");
+  expectToast("Recording saved");
+  const std::vector<Json> added = summarised();
+  ASSERT_EQ(added.size(), 1u);
+  const Json probe = probedUpload(added.front());
+  expectSpeechAudio(probe);
+  EXPECT_GE(std::stod(probe["format"]["duration"].get<std::string>()), static_cast<double>(shownSeconds) - 1)
+      << "the audio saved is the time shown";
+  EXPECT_GE(added.front().value("durationSec", 0.0), static_cast<double>(shownSeconds) - 1)
+      << "the record is as long as its audio";
+}
+
 // Hold-to-talk in a workspace's chat panel, on the same microphone: the speech bar held down through the X server.
 class HoldToTalkEndToEndTest : public VoiceRecordingEndToEndTest {
  protected:
@@ -432,8 +460,9 @@ TEST_F(VoiceRecordingEndToEndTest, ARecordingKilledEightSecondsInIsOfferedOnRest
   ASSERT_TRUE(runLoopUntil([&] { return recorder().state().status == VoiceRecordingStatus::paused; }, kBound))
       << toString(recorder().state().status);
   const std::int64_t offered = recorder().state().durationSec;
-  EXPECT_GE(offered, 5);
-  EXPECT_LE(offered, 8);
+  // The capture's length, not the draft's last write some seconds before the kill.
+  EXPECT_EQ(offered, static_cast<std::int64_t>(capturedSeconds(recordingsDir())));
+  EXPECT_GE(offered, 8);
   EXPECT_EQ(textOf("voice_recording_recovery_message"),
             "A " + std::to_string(offered) +
                 "s recording was interrupted before it could be saved. Would you like to keep it or discard it?");
@@ -451,7 +480,35 @@ TEST_F(VoiceRecordingEndToEndTest, ARecordingKilledEightSecondsInIsOfferedOnRest
   EXPECT_TRUE(filesIn(recordingsDir(), ".tmp.wav").empty());
 }
 
-// The recording process of the test above, started by it; on its own it has nothing to do.
+// Without a sound server the real recorder says there is no microphone, in the user's words.
+class VoiceRecordingWithoutSoundServerTest : public SignedInWindowTest {
+ protected:
+  void SetUp() override {
+    SignedInWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    g_setenv("PULSE_SERVER", ("unix:" + (sandboxDir() / "no-such-server").string()).c_str(), TRUE);
+    plugins_ = std::make_unique<RealRecorderPlugins>();
+  }
+  void TearDown() override {
+    SignedInWindowTest::TearDown();
+    plugins_.reset();
+    g_unsetenv("PULSE_SERVER");
+  }
+  std::unique_ptr<RealRecorderPlugins> plugins_;
+  ToastWatch toasts_;
+};
+
+TEST_F(VoiceRecordingWithoutSoundServerTest, TheScreenSaysNoMicrophoneOrSoundServerIsAvailable) {
+  show(kVoiceRecordingLocation, true);
+  EXPECT_TRUE(toasts_.saw("No microphone or sound server is available to record from.", kBound));
+  click("voice_recording_record_button");
+  ASSERT_TRUE(runLoopUntil(
+      [&] { return dynamic_cast<Gtk::Label&>(shown("voice_recording_status")).get_text() == "Error"; }, kBound));
+  for (const std::string& toast : toastTexts(*window_)) EXPECT_FALSE(toast.starts_with("Bad state")) << toast;
+  EXPECT_TRUE(toasts_.saw("No microphone or sound server is available to record from.", kBound));
+}
+
+// The recording process of the killed-recording test, started by it; on its own it has nothing to do.
 TEST(VoiceRecordingChildProcess, RecordsUntilKilled) {
   const char* dataHome = g_getenv(kChildDataHome);
   if (dataHome == nullptr) GTEST_SKIP() << "runs only as the recording process of the killed-recording test";

@@ -74,16 +74,18 @@ class VoiceRecordingWindowTest : public SignedInWindowTest {
   static fs::path voiceRecordsDir() {
     return platform::Preferences::defaultPath().parent_path().parent_path() / "com.tessarel.app" / "voice_records";
   }
-  // A take of `seconds` that a killed process left: its capture and the draft of a running recording.
+  // A take of `seconds` that a killed process left: its capture and the draft of a running recording, last written
+  // a few seconds before the kill.
   platform::Preferences interruptedTake(std::int64_t seconds) {
     const fs::path dir = voiceRecordsDir();
     fs::create_directories(dir);
-    std::ofstream(dir / "recording_u.tmp.wav", std::ios::binary) << std::string(4000, 'w');
+    std::ofstream(dir / "recording_u.tmp.wav", std::ios::binary)
+        << std::string(44 + static_cast<std::size_t>(seconds) * 32000, 'w');
     VoiceRecordingDraft draft;
     draft.uuid = "u";
     draft.m4aPath = (dir / "recording_u.m4a").string();
     draft.wavPath = (dir / "recording_u.tmp.wav").string();
-    draft.durationAtLastTick = seconds;
+    draft.durationAtLastTick = std::max<std::int64_t>(seconds - 4, 1);
     draft.status = "recording";
     platform::Preferences preferences = runUntilComplete(platform::Preferences::open());
     runUntilComplete(preferences.setString(VoiceRecordingDraft::kKey, draft.toJsonText()));
@@ -230,6 +232,49 @@ TEST_F(VoiceRecordingWindowTest, LeavingAStoppedTakeSavesItOnceHoweverOftenBackI
   EXPECT_TRUE(toastShows("Recording saved"));
   ASSERT_TRUE(runLoopUntil([&] { return location() == kDashboardLocation; }, kBound)) << location();
   EXPECT_EQ(summarised(), before + 1) << "one save for three presses";
+}
+
+TEST_F(VoiceRecordingWindowTest, AWaitingTakeDeliveredLaterReadsSavedAndIsNotOfferedAgain) {
+  backend_.summarizeOutcomes().answerWith(500);
+  show(kVoiceRecordingLocation, true);
+  click("voice_recording_record_button");
+  ASSERT_TRUE(runLoopUntil([&] { return recorder().state().durationSec >= 1; }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return shown("voice_recording_save").get_sensitive(); }, kBound));
+  click("voice_recording_save");
+  EXPECT_TRUE(
+      toastShows("Upload did not complete. The recording is saved on this device and will upload automatically."));
+  ASSERT_TRUE(runLoopUntil([&] { return textOf("voice_recording_status") == "Error"; }, kBound));
+  const std::size_t before = summarised();
+
+  backend_.summarizeOutcomes().answerWith(201);
+  click("voice_recording_upload_now");
+  ASSERT_TRUE(runLoopUntil([&] { return summarised() == before + 1; }, kBound));
+  EXPECT_TRUE(runLoopUntil([&] { return textOf("voice_recording_status") == "Saved"; }, kBound))
+      << textOf("voice_recording_status");
+  EXPECT_TRUE(runLoopUntil(
+      [&] {
+        Gtk::Widget* saved = findWidgetByName(*window_, "voice_recording_saved");
+        return saved && saved->get_visible();
+      },
+      kBound))
+      << "the saved mark, not Retry save";
+
+  ASSERT_TRUE(clickOnScreenUntil("voice_recording_back", [&] { return location() == kDashboardLocation; }));
+  container_.read(authRouterProvider)->go(kVoiceRecordingLocation);
+  ASSERT_TRUE(runLoopUntil([&] { return location() == kVoiceRecordingLocation; }, kBound));
+  paintFrames(5);
+  EXPECT_FALSE(askingAboutTheTake()) << "the delivered take is no interrupted one";
+  EXPECT_EQ(summarised(), before + 1);
+}
+
+TEST_F(VoiceRecordingWindowTest, WithoutAMicrophoneTheScreenSaysNoneIsAvailableAndNoBadState) {
+  installAudioRecorderFactory({});
+  show(kVoiceRecordingLocation, true);
+  EXPECT_TRUE(toastShows("No microphone or sound server is available to record from."));
+  click("voice_recording_record_button");
+  ASSERT_TRUE(runLoopUntil([&] { return textOf("voice_recording_status") == "Error"; }, kBound));
+  for (const std::string& toast : toastTexts(*window_)) EXPECT_FALSE(toast.starts_with("Bad state")) << toast;
+  EXPECT_EQ(recorder().state().errorMessage, "No microphone or sound server is available to record from.");
 }
 
 }  // namespace

@@ -131,22 +131,31 @@ TEST_F(RecordsScreenTest, TheListShowsACardPerRecordWithItsStatusAndSummaryBadge
   settle();
 }
 
-TEST_F(RecordsScreenTest, At599TheToolbarTakesTwoLinesAndAnIconOnlyUploadButtonAt600One) {
-  for (const int width : {599, 600}) {
-    SCOPED_TRACE(width);
-    RecordsScreen& screen = show(width);
-    EXPECT_EQ(screen.toolbar().isNarrow(), width == 599);
-    EXPECT_EQ(find("records_upload_label") != nullptr, width == 600);
+TEST_F(RecordsScreenTest, At599TheToolbarTakesTwoLinesAndFromThereOneWhereItFitsWithTheUploadButtonWhole) {
+  struct Case {
+    int width;
+    // Whether the one-line layout fits; 600 is the breakpoint, but its line needs more than 600.
+    bool narrow;
+  };
+  for (const Case& each : {Case{599, true}, Case{600, true}, Case{900, false}}) {
+    SCOPED_TRACE(each.width);
+    RecordsScreen& screen = show(each.width);
+    EXPECT_EQ(screen.toolbar().isNarrow(), each.narrow);
+    EXPECT_EQ(find("records_upload_label") != nullptr, !each.narrow);
     auto* upload = test::findWidgetAs<Gtk::Button>(screen, "records_upload_button");
     ASSERT_NE(upload, nullptr);
-    if (width == 599) {
+    int right = 0;
+    int top = 0;
+    ASSERT_TRUE(upload->translate_coordinates(screen.toolbar(), upload->get_allocated_width(), 0, right, top));
+    EXPECT_LE(right, screen.toolbar().get_allocated_width()) << "the upload button is not cut off";
+    if (each.narrow) {
       EXPECT_EQ(upload->get_tooltip_text(), "Upload Recording");
       auto* search = find("records_search_field");
       EXPECT_LT(search->get_allocation().get_y() + search->get_allocated_height(),
                 upload->get_allocation().get_y() + 1 + search->get_allocated_height())
           << "the search field is on a line above the buttons";
-      ASSERT_TRUE(test::saveScreenshot(*window_, "records_599"));
     }
+    ASSERT_TRUE(test::saveScreenshot(*window_, "records_" + std::to_string(each.width)));
   }
 }
 

@@ -89,8 +89,10 @@ TEST_F(AudioUploadNotifierTest, APickedFileIsStoredUnderTheUsersRecordsAndTheBac
 
   const std::vector<RecordedRequest> posts = requestsTo("POST", "/go-api/records/summarize");
   ASSERT_EQ(posts.size(), 1u);
-  EXPECT_EQ(Json::parse(posts.front().body),
-            (Json{{"s3_bucket", Config::bucket()}, {"s3_key_audio", key}, {"user_uid", "user-1"}}));
+  EXPECT_EQ(
+      Json::parse(posts.front().body),
+      (Json{{"s3_bucket", Config::bucket()}, {"s3_key_audio", key}, {"user_uid", "user-1"}, {"name", "Interview.MP3"}}))
+      << "the record is named as the file was";
   EXPECT_TRUE(posts.front().headers.get("Authorization").value_or("").starts_with("Bearer "));
   EXPECT_EQ(posts.front().headers.get("Content-Type"), "application/json");
   EXPECT_TRUE(logged("[AudioUpload] Uploading to S3: " + key));

@@ -42,6 +42,23 @@ TEST(VoiceRecordingCapture, OrphansAreTheUnheldCapturesWithTheM4aTakenOverItsWav
   EXPECT_TRUE(voiceRecordingOrphans(dir / "missing", {}).empty());
 }
 
+TEST(VoiceRecordingCapture, UnfinishedOutputsAreTheUnheldM4aPartsAndACapturesSecondsItsLength) {
+  const fs::path dir = test::sandboxDir() / "voice_records";
+  fs::create_directories(dir);
+  for (const char* name : {"recording_K.m4a.part", "recording_H.m4a.part", "recording_K.tmp.wav", "notes.m4a.part",
+                           "recording_W.tmp.wav.part"}) {
+    std::ofstream(dir / name) << "audio";
+  }
+  EXPECT_EQ(voiceRecordingPartPathOf((dir / "recording_K.m4a").string()), (dir / "recording_K.m4a.part").string());
+  EXPECT_EQ(voiceRecordingUnfinishedOutputs(dir, {dir / "recording_H.m4a"}),
+            std::vector<fs::path>{dir / "recording_K.m4a.part"});
+  EXPECT_TRUE(voiceRecordingUnfinishedOutputs(dir / "missing", {}).empty());
+
+  EXPECT_EQ(voiceRecordingCaptureSeconds(0), 0);
+  EXPECT_EQ(voiceRecordingCaptureSeconds(44 + 31999), 0);
+  EXPECT_EQ(voiceRecordingCaptureSeconds(44 + 5 * 32000), 5);
+}
+
 std::vector<std::uint8_t> captureTestSamples(std::initializer_list<std::int16_t> samples) {
   std::vector<std::uint8_t> bytes;
   for (std::int16_t sample : samples) {

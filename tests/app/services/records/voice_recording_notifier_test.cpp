@@ -16,6 +16,7 @@
 #include "platform/async/clock.h"
 #include "platform/channels/channel_transport.h"
 #include "platform/channels/native_audio_encoder.h"
+#include "platform/channels/plugin_channel.h"
 #include "platform/storage/s3_client.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
@@ -36,12 +37,37 @@ namespace {
 namespace fs = std::filesystem;
 using test::runUntilComplete;
 
+// A microphone that hears nothing and never ends its capture.
+class MuteRecorder final : public AudioRecorder {
+ public:
+  platform::Future<bool> hasPermission() override { return platform::Future<bool>::ready(true); }
+  platform::Future<platform::Stream<PcmChunk>> startStream(AudioCaptureConfig) override {
+    chunks_ = std::make_unique<platform::StreamController<PcmChunk>>();
+    return platform::Future<platform::Stream<PcmChunk>>::ready(chunks_->stream());
+  }
+  platform::Future<void> stop() override { return platform::Future<void>::ready(); }
+  void dispose() override {}
+
+ private:
+  std::unique_ptr<platform::StreamController<PcmChunk>> chunks_;
+};
+
+// A microphone whose sound server goes between the check and the start.
+class GoneServerRecorder final : public AudioRecorder {
+ public:
+  platform::Future<bool> hasPermission() override { return platform::Future<bool>::ready(true); }
+  platform::Future<platform::Stream<PcmChunk>> startStream(AudioCaptureConfig) override {
+    return platform::Future<platform::Stream<PcmChunk>>::failed(std::make_exception_ptr(
+        platform::PluginChannelError("no_sound_server", "No sound server to record from: Connection refused")));
+  }
+  platform::Future<void> stop() override { return platform::Future<void>::ready(); }
+  void dispose() override {}
+};
+
 class VoiceRecordingNotifierTest : public testing::Test {
  protected:
   VoiceRecordingNotifierTest() : prefs_(runUntilComplete(platform::Preferences::open())) {
-    std::vector<float> tone(16000 * 3);
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(2 * M_PI * 440 * i / 16000.0);
-    std::ofstream(source_, std::ios::binary) << buildWavBytes(tone);
+    speakFor(20);
     const fs::path source = source_;
     installAudioRecorderFactory([source] { return std::make_unique<WavFileRecorder>(source); });
     useEncoder(4096);
@@ -60,6 +86,13 @@ class VoiceRecordingNotifierTest : public testing::Test {
     platform::NativeAudioEncoderPlatform::install(nullptr);
   }
 
+  // The microphone hears a tone for `seconds`, then its capture ends.
+  void speakFor(int seconds) {
+    std::vector<float> tone(static_cast<std::size_t>(16000 * seconds));
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(2 * M_PI * 440 * i / 16000.0);
+    std::ofstream(source_, std::ios::binary | std::ios::trunc) << buildWavBytes(tone);
+  }
+
   static void useEncoder(std::size_t m4aSize) {
     platform::NativeAudioEncoderPlatform::install(std::make_unique<test::CapturingTestEncoder>(m4aSize));
   }
@@ -70,7 +103,10 @@ class VoiceRecordingNotifierTest : public testing::Test {
     services.speech = std::move(speech);
     services.client = [this] { return platform::Future<std::shared_ptr<HttpClientWrapper>>::ready(client_); };
     services.userId = [] { return platform::Future<std::optional<std::string>>::ready(std::string("user-1")); };
-    services.signedIn = [] { return true; };
+    services.signedIn = [this] { return signedIn_; };
+    services.delivered = [this](const std::optional<std::string>& fileUid) {
+      delivered_.push_back(fileUid.value_or("none"));
+    };
     notifier_ = std::make_unique<VoiceRecordingNotifier>(services);
     runUntilComplete(notifier_->recovered());
     return *notifier_;
@@ -96,6 +132,9 @@ class VoiceRecordingNotifierTest : public testing::Test {
   fs::path source_ = test::sandboxDir() / "speech.wav";
   platform::Preferences prefs_;
   bool online_ = false;
+  bool signedIn_ = true;
+  // The file ids the notifier told of, delivery by delivery.
+  std::vector<std::string> delivered_;
   std::shared_ptr<HttpClientWrapper> client_ = std::make_shared<HttpClientWrapper>(
       [this] {
         return platform::Future<std::optional<std::string>>::ready(online_ ? std::optional<std::string>("token")
@@ -118,12 +157,15 @@ TEST_F(VoiceRecordingNotifierTest, ADraftIsRestoredFromAHundredByteWavAndDropped
     std::string m4aPath;
     bool restored;
     bool wavKept;
+    // The capture's length, not the draft's last tick (45).
+    std::int64_t seconds;
   };
   const std::string inside = (dir_ / "recording_u.m4a").string();
   const Case cases[] = {
-      {"100 bytes", 100, inside, true, true},
-      {"99 bytes", 99, inside, false, false},
-      {"a path outside", 100, (test::sandboxDir() / "recording_u.m4a").string(), false, true},
+      {"100 bytes", 100, inside, true, true, 0},
+      {"five seconds", 44 + 5 * 32000, inside, true, true, 5},
+      {"99 bytes", 99, inside, false, false, 0},
+      {"a path outside", 100, (test::sandboxDir() / "recording_u.m4a").string(), false, true, 0},
   };
   for (const Case& each : cases) {
     const fs::path wav = dir_ / "recording_u.tmp.wav";
@@ -137,7 +179,7 @@ TEST_F(VoiceRecordingNotifierTest, ADraftIsRestoredFromAHundredByteWavAndDropped
     runUntilComplete(prefs_.setString(VoiceRecordingDraft::kKey, draft.toJsonText()));
     VoiceRecordingNotifier& notifier = offline();
     EXPECT_EQ(notifier.state().status == VoiceRecordingStatus::paused, each.restored) << each.name;
-    EXPECT_EQ(notifier.state().durationSec, each.restored ? 45 : 0) << each.name;
+    EXPECT_EQ(notifier.state().durationSec, each.seconds) << each.name;
     EXPECT_EQ(prefs_.containsKey(VoiceRecordingDraft::kKey), each.restored) << each.name;
     EXPECT_EQ(fs::exists(wav), each.wavKept) << each.name;
     notifier_.reset();
@@ -198,14 +240,12 @@ TEST_F(VoiceRecordingNotifierTest, TheDraftIsWrittenAtStartPauseResumeAndStopAnd
 
 TEST_F(VoiceRecordingNotifierTest, ASaveWithNoUsableAudioFailsAndQueuesNothing) {
   useEncoder(10);
-  std::ofstream(source_, std::ios::binary | std::ios::trunc) << buildWavBytes({});
+  installAudioRecorderFactory([] { return std::make_unique<MuteRecorder>(); });
   VoiceRecordingNotifier& notifier = offline();
   recordForOverASecond(notifier);
   runUntilComplete(notifier.save());
   EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::error);
-  EXPECT_EQ(
-      notifier.state().errorMessage.value_or("").rfind("Bad state: Recording could not be finalized: no audio at ", 0),
-      0u)
+  EXPECT_EQ(notifier.state().errorMessage.value_or("").rfind("Recording could not be finalized: no audio at ", 0), 0u)
       << notifier.state().errorMessage.value_or("");
   EXPECT_EQ(notifier.state().pendingUploadCount, 0);
   EXPECT_EQ(namesIn(dir_ / "pending"), std::vector<std::string>{});
@@ -253,6 +293,116 @@ TEST_F(VoiceRecordingNotifierTest, SavingAgainOnceOnlineDeliversTheQueuedRecordi
   for (const auto& request : backend_.requests()) summarised += request.path == "/go-api/records/summarize" ? 1 : 0;
   EXPECT_EQ(summarised, 1u);
   EXPECT_EQ(namesIn(dir_ / "pending"), std::vector<std::string>{});
+}
+
+TEST_F(VoiceRecordingNotifierTest, AWaitingTakeDeliveredByALaterPassReadsSaved) {
+  VoiceRecordingNotifier& notifier = offline();
+  recordForOverASecond(notifier);
+  runUntilComplete(notifier.save());
+  ASSERT_EQ(notifier.state().status, VoiceRecordingStatus::error);
+  ASSERT_EQ(notifier.state().pendingUploadCount, 1);
+  online_ = true;
+  runUntilComplete(notifier.drainPendingUploads());
+  ASSERT_TRUE(test::runLoopUntil([&] { return notifier.state().pendingUploadCount == 0; }));
+  EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::saved);
+  EXPECT_EQ(notifier.state().errorMessage, std::nullopt);
+  EXPECT_EQ(notifier.state().assessmentFileUid, "file-1");
+  EXPECT_FALSE(notifier.state().canSave()) << "nothing is left to retry";
+  EXPECT_EQ(delivered_, std::vector<std::string>{"file-1"}) << "whatever shows the records is told";
+}
+
+TEST_F(VoiceRecordingNotifierTest, ACaptureThatEndsOnItsOwnPausesTheTakeWithANoticeAndKeepsWhatWasCaptured) {
+  speakFor(3);
+  platform::VirtualClock clock;
+  platform::ScopedClock scoped(clock);
+  clock.setAutoAdvance(false);
+  VoiceRecordingNotifier& notifier = offline();
+  runUntilComplete(notifier.startRecording());
+  ASSERT_EQ(notifier.state().status, VoiceRecordingStatus::recording);
+  for (int i = 0; i < 60; ++i) {
+    clock.advance(std::chrono::milliseconds(100));
+    test::runPendingEvents();
+  }
+  ASSERT_TRUE(test::runLoopUntil([&] { return notifier.state().status == VoiceRecordingStatus::paused; }))
+      << toString(notifier.state().status);
+  EXPECT_EQ(notifier.state().errorMessage,
+            "The microphone stopped. The recording is paused and what was captured is kept.");
+  EXPECT_EQ(notifier.state().durationSec, 3) << "the timer stopped with the capture";
+  EXPECT_EQ(fs::file_size(dir_ / namesIn(dir_).front()), 44u + 3 * 32000) << "every chunk heard is in the capture";
+  EXPECT_TRUE(notifier.state().canSave());
+  const auto draft = VoiceRecordingDraft::parse(*prefs_.getString(VoiceRecordingDraft::kKey));
+  ASSERT_TRUE(draft);
+  EXPECT_EQ(draft->status, "paused");
+}
+
+TEST_F(VoiceRecordingNotifierTest, ASaveWithoutASignedInUserStopsTheMicrophoneAndKeepsTheTakeForALaterSave) {
+  signedIn_ = false;
+  {
+    platform::VirtualClock clock;
+    platform::ScopedClock scoped(clock);
+    clock.setAutoAdvance(false);
+    VoiceRecordingNotifier& notifier = offline();
+    const auto afterSeconds = [&clock](int seconds) {
+      for (int i = 0; i < seconds * 10; ++i) {
+        clock.advance(std::chrono::milliseconds(100));
+        test::runPendingEvents();
+      }
+    };
+    runUntilComplete(notifier.startRecording());
+    afterSeconds(2);
+    runUntilComplete(notifier.save());
+    EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::paused);
+    EXPECT_EQ(notifier.state().errorMessage, "User not authenticated");
+    const std::int64_t seconds = notifier.state().durationSec;
+    const fs::path capture = dir_ / namesIn(dir_).front();
+    const auto captured = fs::file_size(capture);
+    afterSeconds(3);
+    EXPECT_EQ(notifier.state().durationSec, seconds) << "nothing is counted once the microphone stopped";
+    EXPECT_EQ(fs::file_size(capture), captured);
+    EXPECT_EQ(namesIn(dir_ / "pending"), std::vector<std::string>{});
+  }
+  signedIn_ = true;
+  online_ = true;
+  runUntilComplete(notifier_->save());
+  EXPECT_EQ(notifier_->state().status, VoiceRecordingStatus::saved) << notifier_->state().errorMessage.value_or("");
+  EXPECT_FALSE(notifier_->state().savedUncompressed) << "the take is encoded as any other";
+}
+
+TEST_F(VoiceRecordingNotifierTest, WithoutAMicrophoneTheRecorderSaysNoneIsAvailable) {
+  installAudioRecorderFactory({});
+  VoiceRecordingNotifier& notifier = offline();
+  runUntilComplete(notifier.warmUp());
+  EXPECT_EQ(notifier.state().errorMessage, "No microphone or sound server is available to record from.");
+  runUntilComplete(notifier.startRecording());
+  EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::error);
+  EXPECT_EQ(notifier.state().errorMessage, "No microphone or sound server is available to record from.");
+
+  installAudioRecorderFactory([] { return std::make_unique<GoneServerRecorder>(); });
+  VoiceRecordingNotifier& again = offline();
+  runUntilComplete(again.startRecording());
+  EXPECT_EQ(again.state().status, VoiceRecordingStatus::error);
+  EXPECT_EQ(again.state().errorMessage, "No microphone or sound server is available to record from.")
+      << "not the channel's code";
+}
+
+TEST_F(VoiceRecordingNotifierTest, AnEncodeKilledMidwayLeavesNoUnfinishedOutputAtTheNextStart) {
+  const fs::path wav = dir_ / "recording_k.tmp.wav";
+  std::ofstream(wav, std::ios::binary) << std::string(44 + 2 * 32000, 'w');
+  std::ofstream(dir_ / "recording_k.m4a.part", std::ios::binary) << std::string(900, 'p');
+  std::ofstream(dir_ / "recording_old.m4a.part", std::ios::binary) << std::string(900, 'p');
+  VoiceRecordingDraft draft;
+  draft.uuid = "k";
+  draft.m4aPath = (dir_ / "recording_k.m4a").string();
+  draft.wavPath = wav.string();
+  draft.durationAtLastTick = 1;
+  draft.status = "saving";
+  runUntilComplete(prefs_.setString(VoiceRecordingDraft::kKey, draft.toJsonText()));
+  VoiceRecordingNotifier& notifier = offline();
+  EXPECT_EQ(notifier.state().status, VoiceRecordingStatus::paused);
+  EXPECT_EQ(notifier.state().durationSec, 2);
+  EXPECT_EQ(namesIn(dir_), std::vector<std::string>{"recording_k.tmp.wav"});
+  runUntilComplete(notifier.discard());
+  EXPECT_EQ(namesIn(dir_), std::vector<std::string>{});
 }
 
 TEST_F(VoiceRecordingNotifierTest, AQueuedRecordingWhoseAudioVanishedSaysNoAudioWasFoundAndSendsNothing) {
