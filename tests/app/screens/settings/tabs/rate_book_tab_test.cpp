@@ -13,7 +13,10 @@
 #include <gtkmm/menuitem.h>
 #include <gtkmm/settings.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/services/providers/user_products_version_provider.h"
@@ -23,8 +26,11 @@
 #include "shared/src/widgets/app_card.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/app/screens/settings/tabs/save_dialogs_stand_in.h"
+#include "tests/app/services/providers/chosen_files_transport.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/screen_pointer.h"
 
 namespace tessarel {
 namespace {
@@ -331,6 +337,86 @@ TEST_F(RateBookTabTest, AnOpenEditorSavesChangesRemovesTheSupplierAndDeletesTheR
   ASSERT_TRUE(
       runLoopUntil([this] { return !tab()->listing()->loading() && tab()->listing()->totalCount() == 69; }, kBound));
   EXPECT_EQ(tab()->listing()->product(id), nullptr);
+}
+
+TEST_F(RateBookTabTest, APriceThatIsNoneOrHasAThirdDecimalIsRefusedAndACreditReadsWithItsSignFirst) {
+  open(1280);
+  const std::string id = attributedRate();
+  ASSERT_FALSE(id.empty());
+  const std::optional<double> before = tab()->listing()->product(id)->price;
+  const std::string slot = slotOf(id);
+  click("rate_book_row_" + slot);
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("rate_book_field_" + id + "_price"); }, kBound));
+  const auto puts = [this, &id] {
+    int count = 0;
+    for (const test::RecordedRequest& request : backend_.rest().requests()) {
+      count += request.method == "PUT" && request.path == "/go-api/user-products/" + id;
+    }
+    return count;
+  };
+  record();
+  for (const auto& [typed, toast] :
+       {std::pair{"abc", "Enter a valid price"}, std::pair{"1,234.565", "Enter a price with at most two decimals"}}) {
+    findAs<Gtk::Entry>("rate_book_field_" + id + "_price")->set_text(typed);
+    press("rate_book_save_" + id);
+    ASSERT_TRUE(runLoopUntil([&] { return toasted(toast); }, kBound)) << typed;
+    test::runUntilIdle();
+    EXPECT_FALSE(toasted("Product updated successfully")) << typed;
+    EXPECT_EQ(puts(), 0) << typed;
+    EXPECT_EQ(tab()->listing()->product(id)->price, before) << typed;
+    EXPECT_EQ(findAs<Gtk::Entry>("rate_book_field_" + id + "_price")->get_text(), typed) << "the box keeps it";
+  }
+  findAs<Gtk::Entry>("rate_book_field_" + id + "_price")->set_text("-5");
+  press("rate_book_save_" + id);
+  ASSERT_TRUE(runLoopUntil([this] { return toasted("Product updated successfully"); }, kBound));
+  EXPECT_EQ(puts(), 1);
+  EXPECT_EQ(tab()->listing()->product(id)->price, -5);
+  EXPECT_TRUE(runLoopUntil([&] { return text("rate_book_cell_price_" + slot) == "-$5.00"; }, kBound))
+      << text("rate_book_cell_price_" + slot);
+}
+
+TEST_F(RateBookTabTest, TheWheelOverTheSupplierFilterLeavesItsChoice) {
+  open(1280);
+  auto* filter = findAs<Gtk::ComboBoxText>("rate-book-supplier-filter");
+  ASSERT_NE(filter, nullptr);
+  ASSERT_EQ(filter->get_active_text(), "All suppliers");
+  record();
+  for (const int notches : {3, -1}) {
+    filter = findAs<Gtk::ComboBoxText>("rate-book-supplier-filter");
+    ASSERT_TRUE(
+        test::scrollOnScreen(*filter, filter->get_allocated_width() / 2, filter->get_allocated_height() / 2, notches));
+    test::runUntilIdle();
+    ASSERT_TRUE(settled());
+    filter = findAs<Gtk::ComboBoxText>("rate-book-supplier-filter");
+    EXPECT_EQ(filter->get_active_text(), "All suppliers") << notches;
+    EXPECT_EQ(tab()->listing()->supplierFilter(), std::nullopt) << notches;
+  }
+  EXPECT_TRUE(pageQueries().empty()) << "no page was read for another supplier";
+}
+
+TEST_F(RateBookTabTest, TheBooksOwnExportImportsBack) {
+  const std::filesystem::path path = test::sandboxDir() / "rate book" / "rate_book_export.csv";
+  std::filesystem::create_directories(path.parent_path());
+  test::ChosenFilesTransport files;
+  files.savePath = path.string();
+  files.chosen = {path.string()};
+  platform::FileSelectorClient selector(files);
+  InstalledFileSelector::install(&selector);
+  open(1280);
+  Gtk::MenuItem* exportItem = menuItem("export_csv");
+  ASSERT_NE(exportItem, nullptr);
+  exportItem->activate();
+  ASSERT_TRUE(runLoopUntil([this] { return toasted("Exported 70 rates to CSV"); }, kBound));
+  ASSERT_TRUE(runLoopUntil([this] { return !tab()->actions()->locked(); }, kBound));
+  ASSERT_TRUE(std::filesystem::file_size(path) > 0);
+
+  Gtk::MenuItem* importItem = menuItem("upload_excel");
+  ASSERT_NE(importItem, nullptr);
+  importItem->activate();
+  ASSERT_TRUE(runLoopUntil([this] { return toasted("Successfully uploaded 70 products"); }, kBound))
+      << testing::PrintToString(test::toastTexts(*window_));
+  ASSERT_TRUE(
+      runLoopUntil([this] { return !tab()->listing()->loading() && tab()->listing()->totalCount() == 140; }, kBound));
 }
 
 TEST_F(RateBookTabTest, AHoveredRowFadesItsWashInUnlessAnimationsAreOff) {
