@@ -37,586 +37,581 @@
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
 
-    namespace tessarel {
-  namespace {
-  namespace email_cards {
+namespace tessarel {
+namespace {
+namespace email_cards {
 
-  Gtk::Label* text(const std::string& content, const std::string& name = {}, bool muted = false) {
-    auto* label = Gtk::make_managed<Gtk::Label>(content);
-    label->set_xalign(0);
-    label->set_line_wrap(true);
-    // A wrapping label asks for its whole line otherwise, which would widen a card past its column.
-    label->set_max_width_chars(80);
-    if (!name.empty()) label->set_name(name);
-    if (muted) label->set_opacity(0.7);
-    return label;
-  }
+Gtk::Label* text(const std::string& content, const std::string& name = {}, bool muted = false) {
+  auto* label = Gtk::make_managed<Gtk::Label>(content);
+  label->set_xalign(0);
+  label->set_line_wrap(true);
+  // A wrapping label asks for its whole line otherwise, which would widen a card past its column.
+  label->set_max_width_chars(80);
+  if (!name.empty()) label->set_name(name);
+  if (muted) label->set_opacity(0.7);
+  return label;
+}
 
-  Gtk::Label* heading(const std::string& content, const std::string& name = {}) {
-    Gtk::Label* label = text({}, name);
-    label->set_markup("<b>" + Glib::Markup::escape_text(content) + "</b>");
-    return label;
-  }
+Gtk::Label* heading(const std::string& content, const std::string& name = {}) {
+  Gtk::Label* label = text({}, name);
+  label->set_markup("<b>" + Glib::Markup::escape_text(content) + "</b>");
+  return label;
+}
 
-  void colour(Gtk::Widget& widget, const Color& color) { widget.override_color(Gdk::RGBA(color.css())); }
+void colour(Gtk::Widget& widget, const Color& color) { widget.override_color(Gdk::RGBA(color.css())); }
 
-  // A small label on a 15 % tint of its colour.
-  Gtk::Widget* chip(const std::string& content, const Color& color, const std::string& name = {}) {
-    auto* box = Gtk::make_managed<DecoratedBox>(
-        BoxDecoration{.color = color.withOpacity(0.15), .radius = BorderRadius::circular(8)});
-    if (!name.empty()) box->set_name(name);
-    auto* label = Gtk::make_managed<Gtk::Label>();
-    label->set_markup("<small><b>" + Glib::Markup::escape_text(content) + "</b></small>");
-    label->set_margin_start(8);
-    label->set_margin_end(8);
-    label->set_margin_top(2);
-    label->set_margin_bottom(2);
-    colour(*label, color);
-    box->pack_start(*label, Gtk::PACK_SHRINK);
-    box->set_valign(Gtk::ALIGN_CENTER);
-    return box;
-  }
+// A small label on a 15 % tint of its colour.
+Gtk::Widget* chip(const std::string& content, const Color& color, const std::string& name = {}) {
+  auto* box = Gtk::make_managed<DecoratedBox>(
+      BoxDecoration{.color = color.withOpacity(0.15), .radius = BorderRadius::circular(8)});
+  if (!name.empty()) box->set_name(name);
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_markup("<small><b>" + Glib::Markup::escape_text(content) + "</b></small>");
+  label->set_margin_start(8);
+  label->set_margin_end(8);
+  label->set_margin_top(2);
+  label->set_margin_bottom(2);
+  colour(*label, color);
+  box->pack_start(*label, Gtk::PACK_SHRINK);
+  box->set_valign(Gtk::ALIGN_CENTER);
+  return box;
+}
 
-  Gtk::Button* iconButton(const std::string& icon, const std::string& tooltip, const std::string& name) {
-    auto* button = Gtk::make_managed<Gtk::Button>();
-    button->set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
-    button->set_relief(Gtk::RELIEF_NONE);
-    button->set_tooltip_text(tooltip);
-    button->set_name(name);
-    return button;
-  }
+Gtk::Button* iconButton(const std::string& icon, const std::string& tooltip, const std::string& name) {
+  auto* button = Gtk::make_managed<Gtk::Button>();
+  button->set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
+  button->set_relief(Gtk::RELIEF_NONE);
+  button->set_tooltip_text(tooltip);
+  button->set_name(name);
+  return button;
+}
 
-  void clear(Gtk::Box& box) {
-    for (Gtk::Widget* child : box.get_children()) box.remove(*child);
-  }
+void clear(Gtk::Box& box) {
+  for (Gtk::Widget* child : box.get_children()) box.remove(*child);
+}
 
-  // A notice with an information icon on a faint framed surface.
-  Gtk::Widget* readOnlyNotice(const ThemeData& theme, const std::string& message, const std::string& name) {
-    auto* box = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surfaceContainerLow,
-                                                              .border = BoxBorder{.color = theme.dividerColor},
-                                                              .radius = BorderRadius::circular(4)});
-    box->set_name(name);
-    box->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    row->property_margin() = 12;
-    auto* icon = Gtk::make_managed<Gtk::Image>();
-    icon->set_from_icon_name("dialog-information-symbolic", Gtk::ICON_SIZE_BUTTON);
-    row->pack_start(*icon, Gtk::PACK_SHRINK);
-    row->pack_start(*text(message, {}, true), Gtk::PACK_EXPAND_WIDGET);
-    box->pack_start(*row, Gtk::PACK_EXPAND_WIDGET);
-    return box;
-  }
+// A notice with an information icon on a faint framed surface.
+Gtk::Widget* readOnlyNotice(const ThemeData& theme, const std::string& message, const std::string& name) {
+  auto* box = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = theme.colorScheme.surfaceContainerLow,
+                                                            .border = BoxBorder{.color = theme.dividerColor},
+                                                            .radius = BorderRadius::circular(4)});
+  box->set_name(name);
+  box->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  row->property_margin() = 12;
+  auto* icon = Gtk::make_managed<Gtk::Image>();
+  icon->set_from_icon_name("dialog-information-symbolic", Gtk::ICON_SIZE_BUTTON);
+  row->pack_start(*icon, Gtk::PACK_SHRINK);
+  row->pack_start(*text(message, {}, true), Gtk::PACK_EXPAND_WIDGET);
+  box->pack_start(*row, Gtk::PACK_EXPAND_WIDGET);
+  return box;
+}
 
-  Gtk::Widget* errorRow(const ThemeData& theme, const std::string& message, std::function<void()> retry) {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    auto* icon = Gtk::make_managed<Gtk::Image>();
-    icon->set_from_icon_name("dialog-error-symbolic", Gtk::ICON_SIZE_BUTTON);
-    row->pack_start(*icon, Gtk::PACK_SHRINK);
-    Gtk::Label* label = text(message, "email_settings_load_error");
-    colour(*label, theme.colorScheme.error);
-    row->pack_start(*label, Gtk::PACK_SHRINK);
-    auto* again = Gtk::make_managed<Gtk::Button>("Retry");
-    again->set_relief(Gtk::RELIEF_NONE);
-    again->signal_clicked().connect(std::move(retry));
-    row->pack_start(*again, Gtk::PACK_SHRINK);
-    return row;
-  }
+Gtk::Widget* errorRow(const ThemeData& theme, const std::string& message, std::function<void()> retry) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* icon = Gtk::make_managed<Gtk::Image>();
+  icon->set_from_icon_name("dialog-error-symbolic", Gtk::ICON_SIZE_BUTTON);
+  row->pack_start(*icon, Gtk::PACK_SHRINK);
+  Gtk::Label* label = text(message, "email_settings_load_error");
+  colour(*label, theme.colorScheme.error);
+  row->pack_start(*label, Gtk::PACK_SHRINK);
+  auto* again = Gtk::make_managed<Gtk::Button>("Retry");
+  again->set_relief(Gtk::RELIEF_NONE);
+  again->signal_clicked().connect(std::move(retry));
+  row->pack_start(*again, Gtk::PACK_SHRINK);
+  return row;
+}
 
-  platform::Future<std::optional<std::string>> askNewLocalPart(Gtk::Widget& context, std::string current,
-                                                               std::string suffix) {
-    return showOverlayDialog<std::string>(context, [current, suffix](OverlayDialogComplete<std::string> complete) {
-      const ThemeData& theme = ThemeStyleProvider::currentTheme();
-      auto card = std::make_unique<DecoratedBox>(
-          BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(16)});
-      card->set_name("change_address_dialog");
-      card->set_orientation(Gtk::ORIENTATION_VERTICAL);
-      auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-      column->property_margin() = 24;
-      column->set_size_request(360, -1);
-      column->pack_start(*heading("Change address"), Gtk::PACK_SHRINK);
-      column->pack_start(*text("Choose a new name for this forwarding address. Email sent to the old address will stop "
-                               "being delivered."),
-                         Gtk::PACK_SHRINK);
-      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-      auto* field = Gtk::make_managed<Gtk::Entry>();
-      field->set_name("change_address_input");
-      field->set_placeholder_text("yourname");
-      field->set_text(current);
-      row->pack_start(*field, Gtk::PACK_EXPAND_WIDGET);
-      if (!suffix.empty()) row->pack_start(*text(suffix, {}, true), Gtk::PACK_SHRINK);
-      column->pack_start(*row, Gtk::PACK_SHRINK);
-      auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-      actions->set_halign(Gtk::ALIGN_END);
-      auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
-      cancel->set_name("change_address_cancel");
-      auto* save = Gtk::make_managed<Gtk::Button>("Save");
-      save->set_name("change_address_save");
-      save->get_style_context()->add_class("suggested-action");
-      save->set_sensitive(false);
-      actions->pack_start(*cancel, Gtk::PACK_SHRINK);
-      actions->pack_start(*save, Gtk::PACK_SHRINK);
-      column->pack_start(*actions, Gtk::PACK_SHRINK);
-      field->signal_changed().connect([field, save, current] {
-        const std::string typed = field->get_text();
-        const std::string lower = lowerCaseAscii(typed);
-        if (lower != typed) {
-          const int caret = field->get_position();
-          field->set_text(lower);
-          field->set_position(caret);
-        }
-        const std::string trimmed(trimText(lower));
-        save->set_sensitive(!trimmed.empty() && trimmed != current);
-      });
-      cancel->signal_clicked().connect([complete] { complete(std::nullopt); });
-      save->signal_clicked().connect([complete, field] {
-        const std::string typed = field->get_text();
-        complete(std::string(trimText(typed)));
-      });
-      card->pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
-      card->show_all();
-      field->grab_focus();
-      return card;
+platform::Future<std::optional<std::string>> askNewLocalPart(Gtk::Widget& context, std::string current,
+                                                             std::string suffix) {
+  return showOverlayDialog<std::string>(context, [current, suffix](OverlayDialogComplete<std::string> complete) {
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    auto card = std::make_unique<DecoratedBox>(
+        BoxDecoration{.color = theme.colorScheme.surface, .radius = BorderRadius::circular(16)});
+    card->set_name("change_address_dialog");
+    card->set_orientation(Gtk::ORIENTATION_VERTICAL);
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+    column->property_margin() = 24;
+    column->set_size_request(360, -1);
+    column->pack_start(*heading("Change address"), Gtk::PACK_SHRINK);
+    column->pack_start(*text("Choose a new name for this forwarding address. Email sent to the old address will stop "
+                             "being delivered."),
+                       Gtk::PACK_SHRINK);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    auto* field = Gtk::make_managed<Gtk::Entry>();
+    field->set_name("change_address_input");
+    field->set_placeholder_text("yourname");
+    field->set_text(current);
+    row->pack_start(*field, Gtk::PACK_EXPAND_WIDGET);
+    if (!suffix.empty()) row->pack_start(*text(suffix, {}, true), Gtk::PACK_SHRINK);
+    column->pack_start(*row, Gtk::PACK_SHRINK);
+    auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    actions->set_halign(Gtk::ALIGN_END);
+    auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
+    cancel->set_name("change_address_cancel");
+    auto* save = Gtk::make_managed<Gtk::Button>("Save");
+    save->set_name("change_address_save");
+    save->get_style_context()->add_class("suggested-action");
+    save->set_sensitive(false);
+    actions->pack_start(*cancel, Gtk::PACK_SHRINK);
+    actions->pack_start(*save, Gtk::PACK_SHRINK);
+    column->pack_start(*actions, Gtk::PACK_SHRINK);
+    field->signal_changed().connect([field, save, current] {
+      const std::string typed = field->get_text();
+      const std::string lower = lowerCaseAscii(typed);
+      if (lower != typed) {
+        const int caret = field->get_position();
+        field->set_text(lower);
+        field->set_position(caret);
+      }
+      const std::string trimmed(trimText(lower));
+      save->set_sensitive(!trimmed.empty() && trimmed != current);
     });
+    cancel->signal_clicked().connect([complete] { complete(std::nullopt); });
+    save->signal_clicked().connect([complete, field] {
+      const std::string typed = field->get_text();
+      complete(std::string(trimText(typed)));
+    });
+    card->pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
+    card->show_all();
+    field->grab_focus();
+    return card;
+  });
+}
+
+}  // namespace email_cards
+}  // namespace
+
+using namespace email_cards;
+
+// ---- Mailboxes ----
+
+EmailAliasesCard::EmailAliasesCard(platform::ProviderContainer& container, EmailAliasesConfig config, bool embedded)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), config_(std::move(config)) {
+  set_name("email_aliases_card");
+  field_ = std::make_unique<Gtk::Entry>();
+  field_->set_name("mailbox_local_part");
+  field_->set_placeholder_text("yourname");
+  field_->signal_changed().connect([this] { onTyped(); });
+  field_->signal_activate().connect([this] { claim(); });
+  content_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  if (embedded) {
+    pack_start(*content_, Gtk::PACK_EXPAND_WIDGET);
+  } else {
+    content_->property_margin() = 24;
+    pack_start(*Gtk::make_managed<ContentCard>(*content_, ThemeStyleProvider::currentTheme()), Gtk::PACK_EXPAND_WIDGET);
   }
+  controller_ = &platform::bindController(*this, container_, emailAliasesCardControllerProvider,
+                                          [this](EmailAliasesCardController&) { refreshForm(); });
+  followScreenTheme(*this, [this](const ThemeData&) { rebuild(); });
+  platform::bindProvider(*this, container_, emailAliasesProvider,
+                         [this](const platform::AsyncValue<EmailAliasesState>&) { rebuild(); });
+}
 
-  }  // namespace email_cards
-  }  // namespace
+void EmailAliasesCard::claim() {
+  controller_->claim(container_.read(emailAliasesProvider).value(), config_.onToast, config_.onCopy);
+}
 
-  using namespace email_cards;
+EmailAliasesCard::~EmailAliasesCard() {
+  platform::unbindProviders(*this);
+  if (Gtk::Container* parent = field_->get_parent()) parent->remove(*field_);
+}
 
-  // ---- Mailboxes ----
+void EmailAliasesCard::onTyped() {
+  if (typing_) return;
+  const std::string typed = field_->get_text();
+  const std::string shown = controller_->type(typed);
+  if (shown == typed) return;
+  typing_ = true;
+  const int caret = field_->get_position();
+  field_->set_text(shown);
+  field_->set_position(caret);
+  typing_ = false;
+}
 
-  EmailAliasesCard::EmailAliasesCard(platform::ProviderContainer & container, EmailAliasesConfig config, bool embedded)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), config_(std::move(config)) {
-    set_name("email_aliases_card");
-    field_ = std::make_unique<Gtk::Entry>();
-    field_->set_name("mailbox_local_part");
-    field_->set_placeholder_text("yourname");
-    field_->signal_changed().connect([this] { onTyped(); });
-    field_->signal_activate().connect([this] { claim(); });
-    content_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    if (embedded) {
-      pack_start(*content_, Gtk::PACK_EXPAND_WIDGET);
-    } else {
-      content_->property_margin() = 24;
-      pack_start(*Gtk::make_managed<ContentCard>(*content_, ThemeStyleProvider::currentTheme()),
-                 Gtk::PACK_EXPAND_WIDGET);
-    }
-    controller_ = &platform::bindController(*this, container_, emailAliasesCardControllerProvider,
-                                            [this](EmailAliasesCardController&) { refreshForm(); });
-    followScreenTheme(*this, [this](const ThemeData&) { rebuild(); });
-    platform::bindProvider(*this, container_, emailAliasesProvider,
-                           [this](const platform::AsyncValue<EmailAliasesState>&) { rebuild(); });
-  }
-
-  void EmailAliasesCard::claim() {
-    controller_->claim(container_.read(emailAliasesProvider).value(), config_.onToast, config_.onCopy);
-  }
-
-  EmailAliasesCard::~EmailAliasesCard() {
-    platform::unbindProviders(*this);
-    if (Gtk::Container* parent = field_->get_parent()) parent->remove(*field_);
-  }
-
-  void EmailAliasesCard::onTyped() {
-    if (typing_) return;
-    const std::string typed = field_->get_text();
-    const std::string shown = controller_->type(typed);
-    if (shown == typed) return;
+void EmailAliasesCard::refreshForm() {
+  if (!controller_ || !claim_ || !hint_) return;
+  if (field_->get_text() != controller_->localPart()) {
     typing_ = true;
-    const int caret = field_->get_position();
-    field_->set_text(shown);
-    field_->set_position(caret);
+    field_->set_text(controller_->localPart());
     typing_ = false;
   }
-
-  void EmailAliasesCard::refreshForm() {
-    if (!controller_ || !claim_ || !hint_) return;
-    if (field_->get_text() != controller_->localPart()) {
-      typing_ = true;
-      field_->set_text(controller_->localPart());
-      typing_ = false;
-    }
-    claim_->set_sensitive(controller_->canClaim());
-    claim_->set_label(controller_->claiming() ? "Claiming…" : "Claim");
-    field_->set_sensitive(!controller_->claiming());
-    clear(*hint_);
-    const ThemeData& theme = ThemeStyleProvider::currentTheme();
-    if (controller_->checking()) {
-      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-      spinner->set_size_request(12, 12);
-      spinner->start();
-      hint_->pack_start(*spinner, Gtk::PACK_SHRINK);
-      hint_->pack_start(*text("Checking availability...", "mailbox_availability_text", true), Gtk::PACK_SHRINK);
-    } else if (const auto& answer = controller_->availability()) {
-      auto* icon = Gtk::make_managed<Gtk::Image>();
-      icon->set_from_icon_name(answer->available ? "emblem-ok-symbolic" : "window-close-symbolic", Gtk::ICON_SIZE_MENU);
-      Gtk::Label* label =
-          text(emailAliasAvailabilityText(answer->available, answer->reason), "mailbox_availability_text");
-      const Color tint = answer->available ? semanticColors(theme).success : theme.colorScheme.error;
-      colour(*icon, tint);
-      colour(*label, tint);
-      hint_->pack_start(*icon, Gtk::PACK_SHRINK);
-      hint_->pack_start(*label, Gtk::PACK_SHRINK);
-    }
-    hint_->show_all();
-    hint_->set_visible(controller_->checking() || controller_->availability().has_value());
+  claim_->set_sensitive(controller_->canClaim());
+  claim_->set_label(controller_->claiming() ? "Claiming…" : "Claim");
+  field_->set_sensitive(!controller_->claiming());
+  clear(*hint_);
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  if (controller_->checking()) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->set_size_request(12, 12);
+    spinner->start();
+    hint_->pack_start(*spinner, Gtk::PACK_SHRINK);
+    hint_->pack_start(*text("Checking availability...", "mailbox_availability_text", true), Gtk::PACK_SHRINK);
+  } else if (const auto& answer = controller_->availability()) {
+    auto* icon = Gtk::make_managed<Gtk::Image>();
+    icon->set_from_icon_name(answer->available ? "emblem-ok-symbolic" : "window-close-symbolic", Gtk::ICON_SIZE_MENU);
+    Gtk::Label* label =
+        text(emailAliasAvailabilityText(answer->available, answer->reason), "mailbox_availability_text");
+    const Color tint = answer->available ? semanticColors(theme).success : theme.colorScheme.error;
+    colour(*icon, tint);
+    colour(*label, tint);
+    hint_->pack_start(*icon, Gtk::PACK_SHRINK);
+    hint_->pack_start(*label, Gtk::PACK_SHRINK);
   }
+  hint_->show_all();
+  hint_->set_visible(controller_->checking() || controller_->availability().has_value());
+}
 
-  void EmailAliasesCard::rebuild() {
-    if (Gtk::Container* parent = field_->get_parent()) parent->remove(*field_);
-    claim_ = nullptr;
-    hint_ = nullptr;
-    clear(*content_);
-    const ThemeData& theme = ThemeStyleProvider::currentTheme();
-    const platform::AsyncValue<EmailAliasesState>& value = container_.read(emailAliasesProvider);
-    const EmailAliasesState* state = value.value();
-    const bool canManage = state ? state->canManage : true;
-    const bool isCompany = state && state->isCompany();
-    const std::vector<EmailAliasTarget> targets =
-        state ? state->availableTargets()
-              : std::vector<EmailAliasTarget>(EmailAliasTarget::values().begin(), EmailAliasTarget::values().end());
+void EmailAliasesCard::rebuild() {
+  if (Gtk::Container* parent = field_->get_parent()) parent->remove(*field_);
+  claim_ = nullptr;
+  hint_ = nullptr;
+  clear(*content_);
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const platform::AsyncValue<EmailAliasesState>& value = container_.read(emailAliasesProvider);
+  const EmailAliasesState* state = value.value();
+  const bool canManage = state ? state->canManage : true;
+  const bool isCompany = state && state->isCompany();
+  const std::vector<EmailAliasTarget> targets =
+      state ? state->availableTargets()
+            : std::vector<EmailAliasTarget>(EmailAliasTarget::values().begin(), EmailAliasTarget::values().end());
 
-    auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
-    auto* at = Gtk::make_managed<Gtk::Label>("@");
-    colour(*at, theme.colorScheme.primary);
-    header->pack_start(*at, Gtk::PACK_SHRINK);
-    auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-    titles->pack_start(*heading("Mailboxes", "email_aliases_title"), Gtk::PACK_SHRINK);
-    titles->pack_start(*text("One mailbox per purpose. What happens to arriving mail — a new assessment, a draft "
-                             "supplier invoice, or nothing at all — depends on the address it was sent to.",
-                             {}, true),
-                       Gtk::PACK_SHRINK);
-    header->pack_start(*titles, Gtk::PACK_EXPAND_WIDGET);
-    content_->pack_start(*header, Gtk::PACK_SHRINK);
-    Gtk::Label* large = text("For very large drawing sets, upload in-app instead.", {}, true);
-    large->set_margin_top(10);
-    content_->pack_start(*large, Gtk::PACK_SHRINK);
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
+  auto* at = Gtk::make_managed<Gtk::Label>("@");
+  colour(*at, theme.colorScheme.primary);
+  header->pack_start(*at, Gtk::PACK_SHRINK);
+  auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+  titles->pack_start(*heading("Mailboxes", "email_aliases_title"), Gtk::PACK_SHRINK);
+  titles->pack_start(*text("One mailbox per purpose. What happens to arriving mail — a new assessment, a draft "
+                           "supplier invoice, or nothing at all — depends on the address it was sent to.",
+                           {}, true),
+                     Gtk::PACK_SHRINK);
+  header->pack_start(*titles, Gtk::PACK_EXPAND_WIDGET);
+  content_->pack_start(*header, Gtk::PACK_SHRINK);
+  Gtk::Label* large = text("For very large drawing sets, upload in-app instead.", {}, true);
+  large->set_margin_top(10);
+  content_->pack_start(*large, Gtk::PACK_SHRINK);
 
-    auto* form = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-    form->set_margin_top(20);
-    if (!canManage) {
-      form->pack_start(
-          *readOnlyNotice(theme,
-                          "These mailboxes are managed by your company. Only company owners and admins can "
-                          "change them.",
-                          "email_aliases_read_only"),
-          Gtk::PACK_SHRINK);
-    } else if (targets.empty()) {
-      form->pack_start(*text(emailAliasAllTakenText(isCompany), "email_aliases_all_taken", true), Gtk::PACK_SHRINK);
-    } else {
-      const EmailAliasTarget selected = controller_->selectedTarget(state);
-      form->pack_start(*text(isCompany ? "Add a company mailbox" : "Add a mailbox"), Gtk::PACK_SHRINK);
-      auto* selector = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-      selector->set_name("mailbox_purpose_selector");
-      selector->get_style_context()->add_class("linked");
-      selector->set_halign(Gtk::ALIGN_START);
-      Gtk::RadioButton::Group group;
-      for (const EmailAliasTarget target : targets) {
-        auto* segment = Gtk::make_managed<Gtk::RadioButton>(group, std::string(target.label()));
-        segment->set_mode(false);
-        segment->set_name("mailbox_purpose_" + lowerCaseAscii(target.label()));
-        segment->set_active(target == selected);
-        segment->set_sensitive(!controller_->claiming());
-        segment->signal_toggled().connect([this, segment, target] {
-          if (!segment->get_active()) return;
-          controller_->selectTarget(target);
-          later_.request();
-        });
-        selector->pack_start(*segment, Gtk::PACK_SHRINK);
-      }
-      form->pack_start(*selector, Gtk::PACK_SHRINK);
-      form->pack_start(*text(std::string(selected.description()), "mailbox_purpose_description", true),
-                       Gtk::PACK_SHRINK);
-      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-      auto* fieldRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-      fieldRow->pack_start(*field_, Gtk::PACK_EXPAND_WIDGET);
-      const std::string suffix = EmailAliasesCardController::suffix(state);
-      if (!suffix.empty()) fieldRow->pack_start(*text(suffix, "mailbox_local_part_suffix", true), Gtk::PACK_SHRINK);
-      row->pack_start(*fieldRow, Gtk::PACK_EXPAND_WIDGET);
-      claim_ = Gtk::make_managed<Gtk::Button>("Claim");
-      claim_->set_name("mailbox_claim");
-      claim_->get_style_context()->add_class("suggested-action");
-      claim_->signal_clicked().connect([this] { claim(); });
-      row->pack_start(*claim_, Gtk::PACK_SHRINK);
-      form->pack_start(*row, Gtk::PACK_SHRINK);
-      hint_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-      hint_->set_name("mailbox_availability");
-      form->pack_start(*hint_, Gtk::PACK_SHRINK);
-    }
-    content_->pack_start(*form, Gtk::PACK_SHRINK);
-
-    auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
-    list->set_margin_top(20);
-    if (value.hasError() && !state) {
-      list->pack_start(*errorRow(theme, "Failed to load email addresses.",
-                                 [this] {
-                                   platform::spawn(platform::widgetScope(*this),
-                                                   container_.notifier(emailAliasesProvider).refresh());
-                                 }),
-                       Gtk::PACK_SHRINK);
-    } else if (!state) {
-      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-      spinner->start();
-      list->pack_start(*spinner, Gtk::PACK_SHRINK);
-    } else if (state->aliases.empty()) {
-      Gtk::Label* empty = text("Choose a purpose and a name to create your first mailbox.", "email_aliases_empty");
-      empty->set_xalign(0.5);
-      empty->set_opacity(0.6);
-      list->pack_start(*empty, Gtk::PACK_SHRINK);
-    }
-    for (const EmailAliasView& alias : state ? state->aliases : std::vector<EmailAliasView>{}) {
-      const bool active = alias.status == EmailAliasStatus::active;
-      auto* rowBox = Gtk::make_managed<DecoratedBox>(
-          BoxDecoration{.color = theme.colorScheme.surfaceContainerHighest.withOpacity(active ? 0.7 : 0.4),
-                        .border = BoxBorder{.color = theme.dividerColor},
-                        .radius = BorderRadius::circular(4)});
-      rowBox->set_name("email_alias_row_" + alias.localPart);
-      rowBox->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
-      auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-      lines->property_margin() = 12;
-      auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-      auto* address = Gtk::make_managed<Gtk::Label>();
-      address->set_markup("<tt><b>" + Glib::Markup::escape_text(alias.address) + "</b></tt>");
-      address->set_ellipsize(Pango::ELLIPSIZE_END);
-      address->set_xalign(0);
-      first->pack_start(*address, Gtk::PACK_SHRINK);
-      first->pack_start(
-          *chip(active ? "Active" : "Revoked", active ? semanticColors(theme).success : theme.colorScheme.error,
-                "email_alias_status_" + alias.localPart),
-          Gtk::PACK_SHRINK);
-      lines->pack_start(*first, Gtk::PACK_SHRINK);
-      auto* meta = Gtk::make_managed<Gtk::FlowBox>();
-      meta->set_selection_mode(Gtk::SELECTION_NONE);
-      meta->set_column_spacing(12);
-      meta->set_row_spacing(4);
-      meta->set_max_children_per_line(4);
-      meta->add(*text(trimText(alias.label).empty() ? "Personal inbox" : alias.label));
-      Gtk::Label* purpose = text(std::string(alias.target.label()));
-      colour(*purpose, theme.colorScheme.primary);
-      meta->add(*purpose);
-      meta->add(*text(alias.ownerType == "COMPANY" ? "Company" : "Personal", {}, true));
-      meta->add(*text(emailAliasLastUsedText(alias.lastUsedAt), "email_alias_last_used_" + alias.localPart, true));
-      lines->pack_start(*meta, Gtk::PACK_SHRINK);
-      rowBox->pack_start(*lines, Gtk::PACK_EXPAND_WIDGET);
-      auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-      buttons->set_valign(Gtk::ALIGN_CENTER);
-      buttons->set_margin_end(8);
-      if (config_.onOpenMailbox) {
-        Gtk::Button* open = iconButton("mail-unread-symbolic", "View mailbox", "email_alias_open_" + alias.localPart);
-        open->signal_clicked().connect([this, localPart = alias.localPart] { config_.onOpenMailbox(localPart); });
-        buttons->pack_start(*open, Gtk::PACK_SHRINK);
-      }
-      Gtk::Button* copy = iconButton("edit-copy-symbolic", "Copy address", "email_alias_copy_" + alias.localPart);
-      copy->signal_clicked().connect([this, address = alias.address] {
-        if (config_.onCopy) config_.onCopy(address);
-        say(config_.onToast, MailboxToastLevel::success, "Email address copied");
+  auto* form = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  form->set_margin_top(20);
+  if (!canManage) {
+    form->pack_start(*readOnlyNotice(theme,
+                                     "These mailboxes are managed by your company. Only company owners and admins can "
+                                     "change them.",
+                                     "email_aliases_read_only"),
+                     Gtk::PACK_SHRINK);
+  } else if (targets.empty()) {
+    form->pack_start(*text(emailAliasAllTakenText(isCompany), "email_aliases_all_taken", true), Gtk::PACK_SHRINK);
+  } else {
+    const EmailAliasTarget selected = controller_->selectedTarget(state);
+    form->pack_start(*text(isCompany ? "Add a company mailbox" : "Add a mailbox"), Gtk::PACK_SHRINK);
+    auto* selector = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    selector->set_name("mailbox_purpose_selector");
+    selector->get_style_context()->add_class("linked");
+    selector->set_halign(Gtk::ALIGN_START);
+    Gtk::RadioButton::Group group;
+    for (const EmailAliasTarget target : targets) {
+      auto* segment = Gtk::make_managed<Gtk::RadioButton>(group, std::string(target.label()));
+      segment->set_mode(false);
+      segment->set_name("mailbox_purpose_" + lowerCaseAscii(target.label()));
+      segment->set_active(target == selected);
+      segment->set_sensitive(!controller_->claiming());
+      segment->signal_toggled().connect([this, segment, target] {
+        if (!segment->get_active()) return;
+        controller_->selectTarget(target);
+        later_.request();
       });
-      buttons->pack_start(*copy, Gtk::PACK_SHRINK);
-      if (canManage && active) {
-        Gtk::Button* edit =
-            iconButton("document-edit-symbolic", "Change address", "email_alias_edit_" + alias.localPart);
-        edit->signal_clicked().connect([this, localPart = alias.localPart] { editAddress(localPart); });
-        buttons->pack_start(*edit, Gtk::PACK_SHRINK);
-      }
-      rowBox->pack_start(*buttons, Gtk::PACK_SHRINK);
-      list->pack_start(*rowBox, Gtk::PACK_SHRINK);
+      selector->pack_start(*segment, Gtk::PACK_SHRINK);
     }
-    content_->pack_start(*list, Gtk::PACK_SHRINK);
-    content_->show_all();
-    refreshForm();
+    form->pack_start(*selector, Gtk::PACK_SHRINK);
+    form->pack_start(*text(std::string(selected.description()), "mailbox_purpose_description", true), Gtk::PACK_SHRINK);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    auto* fieldRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    fieldRow->pack_start(*field_, Gtk::PACK_EXPAND_WIDGET);
+    const std::string suffix = EmailAliasesCardController::suffix(state);
+    if (!suffix.empty()) fieldRow->pack_start(*text(suffix, "mailbox_local_part_suffix", true), Gtk::PACK_SHRINK);
+    row->pack_start(*fieldRow, Gtk::PACK_EXPAND_WIDGET);
+    claim_ = Gtk::make_managed<Gtk::Button>("Claim");
+    claim_->set_name("mailbox_claim");
+    claim_->get_style_context()->add_class("suggested-action");
+    claim_->signal_clicked().connect([this] { claim(); });
+    row->pack_start(*claim_, Gtk::PACK_SHRINK);
+    form->pack_start(*row, Gtk::PACK_SHRINK);
+    hint_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    hint_->set_name("mailbox_availability");
+    form->pack_start(*hint_, Gtk::PACK_SHRINK);
   }
+  content_->pack_start(*form, Gtk::PACK_SHRINK);
 
-  void EmailAliasesCard::editAddress(const std::string& localPart) {
-    const EmailAliasesState* state = container_.read(emailAliasesProvider).value();
-    platform::Future<std::optional<std::string>> asking =
-        askNewLocalPart(*this, localPart, EmailAliasesCardController::suffix(state));
-    const platform::CancellationToken alive = platform::widgetScope(*this).token();
-    asking.onComplete([this, alive, localPart](const platform::Future<std::optional<std::string>>& done) {
-      if (alive.isCancelled() || done.error() || !done.get()) return;
-      const EmailAliasesState* now = container_.read(emailAliasesProvider).value();
-      if (!now) return;
-      for (const EmailAliasView& alias : now->aliases) {
-        if (alias.localPart == localPart) controller_->rename(alias, *done.get(), config_.onToast);
-      }
+  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  list->set_margin_top(20);
+  if (value.hasError() && !state) {
+    list->pack_start(*errorRow(theme, "Failed to load email addresses.",
+                               [this] {
+                                 platform::spawn(platform::widgetScope(*this),
+                                                 container_.notifier(emailAliasesProvider).refresh());
+                               }),
+                     Gtk::PACK_SHRINK);
+  } else if (!state) {
+    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+    spinner->start();
+    list->pack_start(*spinner, Gtk::PACK_SHRINK);
+  } else if (state->aliases.empty()) {
+    Gtk::Label* empty = text("Choose a purpose and a name to create your first mailbox.", "email_aliases_empty");
+    empty->set_xalign(0.5);
+    empty->set_opacity(0.6);
+    list->pack_start(*empty, Gtk::PACK_SHRINK);
+  }
+  for (const EmailAliasView& alias : state ? state->aliases : std::vector<EmailAliasView>{}) {
+    const bool active = alias.status == EmailAliasStatus::active;
+    auto* rowBox = Gtk::make_managed<DecoratedBox>(
+        BoxDecoration{.color = theme.colorScheme.surfaceContainerHighest.withOpacity(active ? 0.7 : 0.4),
+                      .border = BoxBorder{.color = theme.dividerColor},
+                      .radius = BorderRadius::circular(4)});
+    rowBox->set_name("email_alias_row_" + alias.localPart);
+    rowBox->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
+    auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+    lines->property_margin() = 12;
+    auto* first = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* address = Gtk::make_managed<Gtk::Label>();
+    address->set_markup("<tt><b>" + Glib::Markup::escape_text(alias.address) + "</b></tt>");
+    address->set_ellipsize(Pango::ELLIPSIZE_END);
+    address->set_xalign(0);
+    first->pack_start(*address, Gtk::PACK_SHRINK);
+    first->pack_start(
+        *chip(active ? "Active" : "Revoked", active ? semanticColors(theme).success : theme.colorScheme.error,
+              "email_alias_status_" + alias.localPart),
+        Gtk::PACK_SHRINK);
+    lines->pack_start(*first, Gtk::PACK_SHRINK);
+    auto* meta = Gtk::make_managed<Gtk::FlowBox>();
+    meta->set_selection_mode(Gtk::SELECTION_NONE);
+    meta->set_column_spacing(12);
+    meta->set_row_spacing(4);
+    meta->set_max_children_per_line(4);
+    meta->add(*text(trimText(alias.label).empty() ? "Personal inbox" : alias.label));
+    Gtk::Label* purpose = text(std::string(alias.target.label()));
+    colour(*purpose, theme.colorScheme.primary);
+    meta->add(*purpose);
+    meta->add(*text(alias.ownerType == "COMPANY" ? "Company" : "Personal", {}, true));
+    meta->add(*text(emailAliasLastUsedText(alias.lastUsedAt), "email_alias_last_used_" + alias.localPart, true));
+    lines->pack_start(*meta, Gtk::PACK_SHRINK);
+    rowBox->pack_start(*lines, Gtk::PACK_EXPAND_WIDGET);
+    auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+    buttons->set_valign(Gtk::ALIGN_CENTER);
+    buttons->set_margin_end(8);
+    if (config_.onOpenMailbox) {
+      Gtk::Button* open = iconButton("mail-unread-symbolic", "View mailbox", "email_alias_open_" + alias.localPart);
+      open->signal_clicked().connect([this, localPart = alias.localPart] { config_.onOpenMailbox(localPart); });
+      buttons->pack_start(*open, Gtk::PACK_SHRINK);
+    }
+    Gtk::Button* copy = iconButton("edit-copy-symbolic", "Copy address", "email_alias_copy_" + alias.localPart);
+    copy->signal_clicked().connect([this, address = alias.address] {
+      if (config_.onCopy) config_.onCopy(address);
+      say(config_.onToast, MailboxToastLevel::success, "Email address copied");
     });
-  }
-
-  // ---- Blocked senders ----
-
-  BlockedSendersTab::BlockedSendersTab(platform::ProviderContainer & container, EmailAliasesConfig config)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16), container_(container), toast_(std::move(config.onToast)) {
-    set_name("blocked_senders_tab");
-    controller_ = &platform::bindController(*this, container_, blockedSendersControllerProvider,
-                                            [this](BlockedSendersController&) { later_.request(); });
-    followScreenTheme(*this, [this](const ThemeData&) { rebuild(); });
-    platform::bindProvider(*this, container_, emailAliasesProvider,
-                           [this](const platform::AsyncValue<EmailAliasesState>&) { rebuild(); });
-  }
-
-  BlockedSendersTab::~BlockedSendersTab() { platform::unbindProviders(*this); }
-
-  void BlockedSendersTab::rebuild() {
-    // Clearing drops the window's focus: the field of the address that had it (or whose Block was pressed) takes it
-    // back, so that typing goes on into it and a message under it is read there.
-    std::optional<std::string> focusedAddress;
-    int cursor = -1;
-    auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
-    Gtk::Widget* focused = window ? window->get_focus() : nullptr;
-    for (const auto& [localPart, row] : entries_) {
-      if (focused && (focused == row || focused->is_ancestor(*row->get_parent()))) {
-        focusedAddress = localPart;
-        if (focused == row) cursor = row->get_position();
-      }
+    buttons->pack_start(*copy, Gtk::PACK_SHRINK);
+    if (canManage && active) {
+      Gtk::Button* edit = iconButton("document-edit-symbolic", "Change address", "email_alias_edit_" + alias.localPart);
+      edit->signal_clicked().connect([this, localPart = alias.localPart] { editAddress(localPart); });
+      buttons->pack_start(*edit, Gtk::PACK_SHRINK);
     }
-    entries_.clear();
-    clear(*this);
-    const ThemeData& theme = ThemeStyleProvider::currentTheme();
-    const platform::AsyncValue<EmailAliasesState>& value = container_.read(emailAliasesProvider);
-    const EmailAliasesState* state = value.value();
-    if (!state) {
-      if (value.hasError()) {
-        pack_start(*errorRow(theme, "Failed to load blocked senders.",
-                             [this] {
-                               platform::spawn(platform::widgetScope(*this),
-                                               container_.notifier(emailAliasesProvider).refresh());
-                             }),
-                   Gtk::PACK_SHRINK);
-      } else {
-        auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-        spinner->start();
-        pack_start(*spinner, Gtk::PACK_SHRINK);
-      }
-      show_all();
-      return;
+    rowBox->pack_start(*buttons, Gtk::PACK_SHRINK);
+    list->pack_start(*rowBox, Gtk::PACK_SHRINK);
+  }
+  content_->pack_start(*list, Gtk::PACK_SHRINK);
+  content_->show_all();
+  refreshForm();
+}
+
+void EmailAliasesCard::editAddress(const std::string& localPart) {
+  const EmailAliasesState* state = container_.read(emailAliasesProvider).value();
+  platform::Future<std::optional<std::string>> asking =
+      askNewLocalPart(*this, localPart, EmailAliasesCardController::suffix(state));
+  const platform::CancellationToken alive = platform::widgetScope(*this).token();
+  asking.onComplete([this, alive, localPart](const platform::Future<std::optional<std::string>>& done) {
+    if (alive.isCancelled() || done.error() || !done.get()) return;
+    const EmailAliasesState* now = container_.read(emailAliasesProvider).value();
+    if (!now) return;
+    for (const EmailAliasView& alias : now->aliases) {
+      if (alias.localPart == localPart) controller_->rename(alias, *done.get(), config_.onToast);
     }
-    pack_start(*heading("Blocked senders", "blocked_senders_title"), Gtk::PACK_SHRINK);
-    const std::string domain(EmailBlocklist::kExampleDomain);
-    pack_start(*text("Email from these addresses or domains is silently rejected — it never reaches your inbox and "
-                     "creates no assessment. Use * as a wildcard: ad*@" +
-                         domain + " blocks every address of " + domain + " that starts with ad, and *." + domain +
-                         " blocks its subdomains. An empty list accepts everyone.",
-                     {}, true),
-               Gtk::PACK_SHRINK);
-    const std::vector<EmailAliasView> active = BlockedSendersController::activeAliases(*state);
-    if (active.empty()) {
-      pack_start(*text("Claim a forwarding address first — blocking applies to the mail sent to it.",
-                       "blocked_senders_no_address", true),
+  });
+}
+
+// ---- Blocked senders ----
+
+BlockedSendersTab::BlockedSendersTab(platform::ProviderContainer& container, EmailAliasesConfig config)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16), container_(container), toast_(std::move(config.onToast)) {
+  set_name("blocked_senders_tab");
+  controller_ = &platform::bindController(*this, container_, blockedSendersControllerProvider,
+                                          [this](BlockedSendersController&) { later_.request(); });
+  followScreenTheme(*this, [this](const ThemeData&) { rebuild(); });
+  platform::bindProvider(*this, container_, emailAliasesProvider,
+                         [this](const platform::AsyncValue<EmailAliasesState>&) { rebuild(); });
+}
+
+BlockedSendersTab::~BlockedSendersTab() { platform::unbindProviders(*this); }
+
+void BlockedSendersTab::rebuild() {
+  // Clearing drops the window's focus: the field of the address that had it (or whose Block was pressed) takes it
+  // back, so that typing goes on into it and a message under it is read there.
+  std::optional<std::string> focusedAddress;
+  int cursor = -1;
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  Gtk::Widget* focused = window ? window->get_focus() : nullptr;
+  for (const auto& [localPart, row] : entries_) {
+    if (focused && (focused == row || focused->is_ancestor(*row->get_parent()))) {
+      focusedAddress = localPart;
+      if (focused == row) cursor = row->get_position();
+    }
+  }
+  entries_.clear();
+  clear(*this);
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const platform::AsyncValue<EmailAliasesState>& value = container_.read(emailAliasesProvider);
+  const EmailAliasesState* state = value.value();
+  if (!state) {
+    if (value.hasError()) {
+      pack_start(*errorRow(theme, "Failed to load blocked senders.",
+                           [this] {
+                             platform::spawn(platform::widgetScope(*this),
+                                             container_.notifier(emailAliasesProvider).refresh());
+                           }),
                  Gtk::PACK_SHRINK);
-    }
-    for (const EmailAliasView& alias : active) addBlock(*this, alias, active.size() > 1, state->canManage);
-    show_all();
-    if (!focusedAddress) return;
-    const auto field = entries_.find(*focusedAddress);
-    if (field == entries_.end() || !field->second->is_sensitive()) return;
-    field->second->grab_focus_without_selecting();
-    field->second->set_position(cursor);
-  }
-
-  void BlockedSendersTab::addBlock(Gtk::Box & column, const EmailAliasView& alias, bool showAddress, bool canManage) {
-    const ThemeData& theme = ThemeStyleProvider::currentTheme();
-    const bool busy = controller_->busy(alias);
-    auto* block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-    block->set_name("blocked_senders_" + alias.localPart);
-    if (showAddress) {
-      auto* address = Gtk::make_managed<Gtk::Label>();
-      address->set_markup("<tt><b>" + Glib::Markup::escape_text(alias.address) + "</b></tt>");
-      address->set_xalign(0);
-      address->set_name("blocked_senders_address_" + alias.localPart);
-      block->pack_start(*address, Gtk::PACK_SHRINK);
-    }
-    if (canManage) {
-      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-      auto* field = Gtk::make_managed<Gtk::Entry>();
-      field->set_name("blocked_sender_input");
-      field->set_placeholder_text(std::string(EmailBlocklist::kExampleAddress) + ", " +
-                                  std::string(EmailBlocklist::kExampleDomain) + ", ad*@" +
-                                  std::string(EmailBlocklist::kExampleDomain));
-      field->set_text(controller_->entry(alias));
-      field->set_sensitive(!busy);
-      entries_[alias.localPart] = field;
-      field->signal_changed().connect([this, field, alias] {
-        // May rebuild (a shown message goes): nothing of this block is touched after.
-        controller_->setEntry(alias, field->get_text());
-      });
-      field->signal_activate().connect([this, alias] { controller_->block(alias, toast_); });
-      row->pack_start(*field, Gtk::PACK_EXPAND_WIDGET);
-      auto* blockButton = Gtk::make_managed<Gtk::Button>(busy ? "Blocking…" : "Block");
-      blockButton->set_name("blocked_sender_block");
-      blockButton->get_style_context()->add_class("suggested-action");
-      blockButton->set_sensitive(!busy);
-      blockButton->signal_clicked().connect([this, alias] { controller_->block(alias, toast_); });
-      row->pack_start(*blockButton, Gtk::PACK_SHRINK);
-      block->pack_start(*row, Gtk::PACK_SHRINK);
-      if (const std::optional<std::string> problem = controller_->entryError(alias)) {
-        Gtk::Label* error = text(*problem, "blocked_sender_error");
-        colour(*error, theme.colorScheme.error);
-        block->pack_start(*error, Gtk::PACK_SHRINK);
-      }
-    }
-    if (alias.blockedSenders.empty()) {
-      block->pack_start(*text("No blocked senders — all senders are accepted.", "blocked_senders_empty", true),
-                        Gtk::PACK_SHRINK);
     } else {
-      auto* frame = Gtk::make_managed<DecoratedBox>(
-          BoxDecoration{.border = BoxBorder{.color = theme.dividerColor}, .radius = BorderRadius::circular(4)});
-      frame->set_orientation(Gtk::ORIENTATION_VERTICAL);
-      for (const std::string& entry : alias.blockedSenders) {
-        auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-        row->set_name("blocked_sender_row_" + alias.localPart + "/" + entry);
-        row->set_margin_start(8);
-        row->set_margin_end(8);
-        row->set_margin_top(4);
-        row->set_margin_bottom(4);
-        if (canManage) {
-          auto* tick = Gtk::make_managed<Gtk::CheckButton>();
-          tick->set_name("blocked_sender_tick_" + entry);
-          tick->set_active(controller_->isSelected(alias, entry));
-          tick->set_sensitive(!busy);
-          tick->signal_toggled().connect(
-              [this, tick, alias, entry] { controller_->toggle(alias, entry, tick->get_active()); });
-          row->pack_start(*tick, Gtk::PACK_SHRINK);
-        }
-        auto* label = Gtk::make_managed<Gtk::Label>();
-        label->set_markup("<tt>" + Glib::Markup::escape_text(entry) + "</tt>");
-        label->set_xalign(0);
-        row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
-        if (canManage) {
-          auto* unblock = Gtk::make_managed<Gtk::Button>("Unblock");
-          unblock->set_name("blocked_sender_unblock_" + entry);
-          unblock->set_relief(Gtk::RELIEF_NONE);
-          unblock->set_sensitive(!busy);
-          unblock->signal_clicked().connect(
-              [this, alias, entry] { controller_->unblock(alias, std::vector<std::string>{entry}, toast_); });
-          row->pack_start(*unblock, Gtk::PACK_SHRINK);
-        }
-        frame->pack_start(*row, Gtk::PACK_SHRINK);
-      }
-      block->pack_start(*frame, Gtk::PACK_SHRINK);
-      if (canManage) {
-        const std::vector<std::string> ticked = controller_->selectedEntries(alias);
-        const bool all = ticked.size() == alias.blockedSenders.size();
-        auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-        auto* toggleAll = Gtk::make_managed<Gtk::Button>(all ? "Select none" : "Select all");
-        toggleAll->set_name("blocked_senders_toggle_all");
-        toggleAll->set_relief(Gtk::RELIEF_NONE);
-        toggleAll->set_sensitive(!busy);
-        toggleAll->signal_clicked().connect([this, alias, all] { controller_->toggleAll(alias, !all); });
-        row->pack_start(*toggleAll, Gtk::PACK_SHRINK);
-        if (!ticked.empty()) {
-          auto* unblockTicked =
-              Gtk::make_managed<Gtk::Button>("Unblock selected (" + std::to_string(ticked.size()) + ")");
-          unblockTicked->set_name("blocked_senders_unblock_selected");
-          unblockTicked->set_sensitive(!busy);
-          unblockTicked->signal_clicked().connect(
-              [this, alias, ticked] { controller_->unblock(alias, ticked, toast_); });
-          row->pack_end(*unblockTicked, Gtk::PACK_SHRINK);
-        }
-        block->pack_start(*row, Gtk::PACK_SHRINK);
-      }
+      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+      spinner->start();
+      pack_start(*spinner, Gtk::PACK_SHRINK);
     }
-    column.pack_start(*block, Gtk::PACK_SHRINK);
+    show_all();
+    return;
   }
+  pack_start(*heading("Blocked senders", "blocked_senders_title"), Gtk::PACK_SHRINK);
+  const std::string domain(EmailBlocklist::kExampleDomain);
+  pack_start(*text("Email from these addresses or domains is silently rejected — it never reaches your inbox and "
+                   "creates no assessment. Use * as a wildcard: ad*@" +
+                       domain + " blocks every address of " + domain + " that starts with ad, and *." + domain +
+                       " blocks its subdomains. An empty list accepts everyone.",
+                   {}, true),
+             Gtk::PACK_SHRINK);
+  const std::vector<EmailAliasView> active = BlockedSendersController::activeAliases(*state);
+  if (active.empty()) {
+    pack_start(*text("Claim a forwarding address first — blocking applies to the mail sent to it.",
+                     "blocked_senders_no_address", true),
+               Gtk::PACK_SHRINK);
+  }
+  for (const EmailAliasView& alias : active) addBlock(*this, alias, active.size() > 1, state->canManage);
+  show_all();
+  if (!focusedAddress) return;
+  const auto field = entries_.find(*focusedAddress);
+  if (field == entries_.end() || !field->second->is_sensitive()) return;
+  field->second->grab_focus_without_selecting();
+  field->second->set_position(cursor);
+}
+
+void BlockedSendersTab::addBlock(Gtk::Box& column, const EmailAliasView& alias, bool showAddress, bool canManage) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  const bool busy = controller_->busy(alias);
+  auto* block = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  block->set_name("blocked_senders_" + alias.localPart);
+  if (showAddress) {
+    auto* address = Gtk::make_managed<Gtk::Label>();
+    address->set_markup("<tt><b>" + Glib::Markup::escape_text(alias.address) + "</b></tt>");
+    address->set_xalign(0);
+    address->set_name("blocked_senders_address_" + alias.localPart);
+    block->pack_start(*address, Gtk::PACK_SHRINK);
+  }
+  if (canManage) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    auto* field = Gtk::make_managed<Gtk::Entry>();
+    field->set_name("blocked_sender_input");
+    field->set_placeholder_text(std::string(EmailBlocklist::kExampleAddress) + ", " +
+                                std::string(EmailBlocklist::kExampleDomain) + ", ad*@" +
+                                std::string(EmailBlocklist::kExampleDomain));
+    field->set_text(controller_->entry(alias));
+    field->set_sensitive(!busy);
+    entries_[alias.localPart] = field;
+    field->signal_changed().connect([this, field, alias] {
+      // May rebuild (a shown message goes): nothing of this block is touched after.
+      controller_->setEntry(alias, field->get_text());
+    });
+    field->signal_activate().connect([this, alias] { controller_->block(alias, toast_); });
+    row->pack_start(*field, Gtk::PACK_EXPAND_WIDGET);
+    auto* blockButton = Gtk::make_managed<Gtk::Button>(busy ? "Blocking…" : "Block");
+    blockButton->set_name("blocked_sender_block");
+    blockButton->get_style_context()->add_class("suggested-action");
+    blockButton->set_sensitive(!busy);
+    blockButton->signal_clicked().connect([this, alias] { controller_->block(alias, toast_); });
+    row->pack_start(*blockButton, Gtk::PACK_SHRINK);
+    block->pack_start(*row, Gtk::PACK_SHRINK);
+    if (const std::optional<std::string> problem = controller_->entryError(alias)) {
+      Gtk::Label* error = text(*problem, "blocked_sender_error");
+      colour(*error, theme.colorScheme.error);
+      block->pack_start(*error, Gtk::PACK_SHRINK);
+    }
+  }
+  if (alias.blockedSenders.empty()) {
+    block->pack_start(*text("No blocked senders — all senders are accepted.", "blocked_senders_empty", true),
+                      Gtk::PACK_SHRINK);
+  } else {
+    auto* frame = Gtk::make_managed<DecoratedBox>(
+        BoxDecoration{.border = BoxBorder{.color = theme.dividerColor}, .radius = BorderRadius::circular(4)});
+    frame->set_orientation(Gtk::ORIENTATION_VERTICAL);
+    for (const std::string& entry : alias.blockedSenders) {
+      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+      row->set_name("blocked_sender_row_" + alias.localPart + "/" + entry);
+      row->set_margin_start(8);
+      row->set_margin_end(8);
+      row->set_margin_top(4);
+      row->set_margin_bottom(4);
+      if (canManage) {
+        auto* tick = Gtk::make_managed<Gtk::CheckButton>();
+        tick->set_name("blocked_sender_tick_" + entry);
+        tick->set_active(controller_->isSelected(alias, entry));
+        tick->set_sensitive(!busy);
+        tick->signal_toggled().connect(
+            [this, tick, alias, entry] { controller_->toggle(alias, entry, tick->get_active()); });
+        row->pack_start(*tick, Gtk::PACK_SHRINK);
+      }
+      auto* label = Gtk::make_managed<Gtk::Label>();
+      label->set_markup("<tt>" + Glib::Markup::escape_text(entry) + "</tt>");
+      label->set_xalign(0);
+      row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
+      if (canManage) {
+        auto* unblock = Gtk::make_managed<Gtk::Button>("Unblock");
+        unblock->set_name("blocked_sender_unblock_" + entry);
+        unblock->set_relief(Gtk::RELIEF_NONE);
+        unblock->set_sensitive(!busy);
+        unblock->signal_clicked().connect(
+            [this, alias, entry] { controller_->unblock(alias, std::vector<std::string>{entry}, toast_); });
+        row->pack_start(*unblock, Gtk::PACK_SHRINK);
+      }
+      frame->pack_start(*row, Gtk::PACK_SHRINK);
+    }
+    block->pack_start(*frame, Gtk::PACK_SHRINK);
+    if (canManage) {
+      const std::vector<std::string> ticked = controller_->selectedEntries(alias);
+      const bool all = ticked.size() == alias.blockedSenders.size();
+      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+      auto* toggleAll = Gtk::make_managed<Gtk::Button>(all ? "Select none" : "Select all");
+      toggleAll->set_name("blocked_senders_toggle_all");
+      toggleAll->set_relief(Gtk::RELIEF_NONE);
+      toggleAll->set_sensitive(!busy);
+      toggleAll->signal_clicked().connect([this, alias, all] { controller_->toggleAll(alias, !all); });
+      row->pack_start(*toggleAll, Gtk::PACK_SHRINK);
+      if (!ticked.empty()) {
+        auto* unblockTicked =
+            Gtk::make_managed<Gtk::Button>("Unblock selected (" + std::to_string(ticked.size()) + ")");
+        unblockTicked->set_name("blocked_senders_unblock_selected");
+        unblockTicked->set_sensitive(!busy);
+        unblockTicked->signal_clicked().connect([this, alias, ticked] { controller_->unblock(alias, ticked, toast_); });
+        row->pack_end(*unblockTicked, Gtk::PACK_SHRINK);
+      }
+      block->pack_start(*row, Gtk::PACK_SHRINK);
+    }
+  }
+  column.pack_start(*block, Gtk::PACK_SHRINK);
+}
 
 }  // namespace tessarel
 
