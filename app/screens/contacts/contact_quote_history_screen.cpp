@@ -13,6 +13,7 @@
 #include "app/widgets/layouts/page_app_bar.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/crm/contact_rates_controller.h"
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -20,7 +21,6 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/crm/contact_quote_history_rules.h"
-#include "shared/src/widgets/crm/state/contact_rates_controller.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/theme_follower.h"
 

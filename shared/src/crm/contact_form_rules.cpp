@@ -1,16 +1,16 @@
-#include "shared/src/widgets/crm/state/contact_form_rules.h"
+#include "shared/src/crm/contact_form_rules.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
+#include "shared/src/crm/crm_view_rules.h"
 #include "shared/src/models/record_wire.h"
 #include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/customer_email_pattern.h"
 #include "shared/src/utils/local_date_time_fields.h"
 #include "shared/src/utils/trim_text.h"
-#include "shared/src/widgets/crm/state/crm_view_rules.h"
 
 namespace tessarel {
 namespace {

@@ -1,7 +1,7 @@
 // The contact form and the CRM dialogs without a window: the checks, the result maps against a golden file (keys in
 // their order; TESSAREL_UPDATE_GOLDEN=1 rewrites it), the grid, the dates and the dialog width.
 
-#include "shared/src/widgets/crm/state/contact_form_rules.h"
+#include "shared/src/crm/contact_form_rules.h"
 
 #include <gtest/gtest.h>
 

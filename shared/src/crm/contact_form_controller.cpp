@@ -1,14 +1,14 @@
-#include "shared/src/widgets/crm/state/contact_form_controller.h"
+#include "shared/src/crm/contact_form_controller.h"
 
 #include <exception>
 #include <utility>
 
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/crm/contact_certification_upload.h"
+#include "shared/src/crm/contact_form_tax_name.h"
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/errors/api_error.h"
-#include "shared/src/widgets/crm/state/contact_certification_upload.h"
-#include "shared/src/widgets/crm/state/contact_form_tax_name.h"
 
 namespace tessarel {
 

@@ -10,11 +10,11 @@
 #include "platform/json/json_reader.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/provider_family.h"
+#include "shared/src/crm/contact_form_rules.h"
+#include "shared/src/crm/crm_controller.h"
 #include "shared/src/files/platform_file.h"
 #include "shared/src/files/supported_upload_types.h"
 #include "shared/src/logging/screen_notice.h"
-#include "shared/src/widgets/crm/state/contact_form_rules.h"
-#include "shared/src/widgets/crm/state/crm_controller.h"
 
 namespace tessarel {
 
