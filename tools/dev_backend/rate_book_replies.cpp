@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
@@ -14,6 +15,7 @@
 #include "platform/async/worker.h"
 #include "shared/src/files/xlsx_reader.h"
 #include "shared/src/files/zip_archive.h"
+#include "shared/src/utils/csv_reader.h"
 #include "shared/src/utils/date_time.h"
 #include "shared/src/utils/number_text.h"
 #include "shared/src/utils/trim_text.h"
@@ -219,7 +221,10 @@ struct RateBookReplies {
     Json reply;
     try {
       const std::vector<Json> rates = co_await platform::runOnWorker(
-          [](std::vector<std::uint8_t> workbook) { return ratesFromWorkbook(workbook); }, std::move(bytes));
+          [](std::pair<std::string, std::vector<std::uint8_t>> upload) {
+            return ratesFromUpload(upload.first, upload.second);
+          },
+          std::pair{fileName, std::move(bytes)});
       if (owner.isCancelled()) co_return;
       const std::string now =
           DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true).toIso8601Utc();
@@ -340,16 +345,17 @@ std::optional<double> shownPrice(const std::string& text) {
 
 }  // namespace
 
-std::vector<Json> ratesFromWorkbook(std::span<const std::uint8_t> bytes) {
-  const XlsxWorkbook workbook = XlsxReader::decode(bytes);
-  const TextCellRows& rows = workbook.sheets.front().rows;
+namespace {
+
+// The rates of rows whose first row that is not empty names the columns; `kind` words the messages ("workbook").
+std::vector<Json> ratesFromRows(const std::vector<std::vector<std::string>>& rows, const std::string& kind) {
   std::size_t first = 0;
-  while (first < rows.size() && std::ranges::all_of(rows[first], [](const TextCell& cell) { return cell.empty(); }))
+  while (first < rows.size() && std::ranges::all_of(rows[first], [](const std::string& cell) { return cell.empty(); }))
     ++first;
-  if (first == rows.size()) throw std::runtime_error("The workbook's first sheet is empty");
+  if (first == rows.size()) throw std::runtime_error("The " + kind + " is empty");
   std::map<std::size_t, std::string_view> fields;
   for (std::size_t column = 0; column < rows[first].size(); ++column) {
-    const std::string heading = rateLowered(std::string(trimText(rows[first][column].text())));
+    const std::string heading = rateLowered(std::string(trimText(rows[first][column])));
     for (const auto& [name, field] : kWorkbookColumns) {
       if (heading == name) fields[column] = field;
     }
@@ -361,7 +367,7 @@ std::vector<Json> ratesFromWorkbook(std::span<const std::uint8_t> bytes) {
     Json rate = Json::object();
     for (const auto& [column, field] : fields) {
       if (column >= rows[row].size()) continue;
-      const std::string text(trimText(rows[row][column].text()));
+      const std::string text(trimText(rows[row][column]));
       if (text.empty()) continue;
       if (field == "price") {
         if (const std::optional<double> price = shownPrice(text)) rate["price"] = *price;
@@ -370,11 +376,33 @@ std::vector<Json> ratesFromWorkbook(std::span<const std::uint8_t> bytes) {
       }
     }
     if (!rate.contains("name")) continue;
-    if (rates.size() == kMaxWorkbookRates) throw std::runtime_error("The workbook holds more than 5000 rates");
+    if (rates.size() == kMaxWorkbookRates) throw std::runtime_error("The " + kind + " holds more than 5000 rates");
     rates.push_back(std::move(rate));
   }
-  if (rates.empty()) throw std::runtime_error("The workbook holds no rates");
+  if (rates.empty()) throw std::runtime_error("The " + kind + " holds no rates");
   return rates;
+}
+
+}  // namespace
+
+std::vector<Json> ratesFromWorkbook(std::span<const std::uint8_t> bytes) {
+  const XlsxWorkbook workbook = XlsxReader::decode(bytes);
+  std::vector<std::vector<std::string>> rows;
+  for (const std::vector<TextCell>& cells : workbook.sheets.front().rows) {
+    std::vector<std::string>& row = rows.emplace_back();
+    for (const TextCell& cell : cells) row.push_back(cell.text());
+  }
+  return ratesFromRows(rows, "workbook");
+}
+
+std::vector<Json> ratesFromCsv(std::span<const std::uint8_t> bytes) {
+  return ratesFromRows(CsvReader::parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())),
+                       "file");
+}
+
+std::vector<Json> ratesFromUpload(const std::string& fileName, std::span<const std::uint8_t> bytes) {
+  const bool csv = fileName.size() >= 4 && rateLowered(fileName.substr(fileName.size() - 4)) == ".csv";
+  return csv ? ratesFromCsv(bytes) : ratesFromWorkbook(bytes);
 }
 
 void serveRateBook(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authorizer signedIn) {

@@ -36,6 +36,10 @@ namespace tessarel::devbackend {
 // has no Name column or too many rows. Pure; any thread.
 inline constexpr std::size_t kMaxWorkbookRates = 5'000;
 [[nodiscard]] std::vector<Json> ratesFromWorkbook(std::span<const std::uint8_t> bytes);
+// The same read of a comma-separated text, as the rate book's export writes it (Name,Brand,...,Supplier).
+[[nodiscard]] std::vector<Json> ratesFromCsv(std::span<const std::uint8_t> bytes);
+// What the parser reads from an uploaded file: a text when its name ends in ".csv" (any case), else a workbook.
+[[nodiscard]] std::vector<Json> ratesFromUpload(const std::string& fileName, std::span<const std::uint8_t> bytes);
 
 void serveRateBook(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authorizer signedIn);
 

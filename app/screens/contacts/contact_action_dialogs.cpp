@@ -24,6 +24,8 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/crm/contact_form_controller.h"
+#include "shared/src/crm/crm_view_rules.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/files/supported_file_picker.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -31,8 +33,6 @@
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
-#include "shared/src/widgets/crm/state/contact_form_controller.h"
-#include "shared/src/widgets/crm/state/crm_view_rules.h"
 #include "shared/src/widgets/date_picker.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/external_url.h"
@@ -381,14 +381,15 @@ class ContactFormPage : public DecoratedBox {
     taxLabel_ = nullptr;
     build();
     column_->show_all();
+    showErrors();
     layOutLater();
   }
 
   void build() {
     FieldGroup& first = group();
     nameCell_ = textCell(first, "Name *", "contact-form-name-field", controller_->inputs.displayName, &name_);
-    textCell(first, "Email", "contact-form-email-field", controller_->inputs.email);
-    textCell(first, "Phone", "contact-form-phone-field", controller_->inputs.phone);
+    emailCell_ = textCell(first, "Email", "contact-form-email-field", controller_->inputs.email);
+    phoneCell_ = textCell(first, "Phone", "contact-form-phone-field", controller_->inputs.phone);
     textCell(first, "Company", "contact-form-company-field", controller_->inputs.companyName);
     textCell(first, "Title", "contact-form-title-field", controller_->inputs.title);
     auto* status = Gtk::make_managed<Gtk::ComboBoxText>();
@@ -678,8 +679,16 @@ class ContactFormPage : public DecoratedBox {
   }
 
   void submit() {
-    const ContactFormErrors errors = controller_->submit();
+    controller_->submit();
+    showErrors();
+  }
+
+  // The last submit's messages, under their fields in every build of them.
+  void showErrors() {
+    const ContactFormErrors& errors = controller_->errors();
     showError(nameCell_, errors.name);
+    showError(emailCell_, errors.email);
+    showError(phoneCell_, errors.phone);
     showError(amountCell_, errors.amount);
     if (rankCell_) showError(*rankCell_, errors.rank);
     for (const auto& [key, cell] : unclearable_) {
@@ -703,6 +712,7 @@ class ContactFormPage : public DecoratedBox {
     failure_->set_markup(styledText(failure.value_or(""), theme.textTheme.bodyMedium, theme.colorScheme.error));
     failure_->set_visible(failure.has_value());
     if (taxLabel_) taxLabel_->set_text(contactTaxLabel(controller_->taxName()));
+    showErrors();
     for (CertificationSection* section : {&insuranceCerts_, &licenseCerts_}) {
       if (section->box && section->shown != drawn(*section)) rebuildCertifications(*section);
     }
@@ -731,6 +741,8 @@ class ContactFormPage : public DecoratedBox {
   CertificationSection licenseCerts_;
   double fieldsWidth_ = 0;
   FieldCell nameCell_;
+  FieldCell emailCell_;
+  FieldCell phoneCell_;
   FieldCell amountCell_;
   std::optional<FieldCell> rankCell_;
   // The fields an edit cannot clear, by payload key: they say so when one was emptied.

@@ -7,7 +7,7 @@
 
 #include "platform/async/future.h"
 #include "platform/json/json_reader.h"
-#include "shared/src/widgets/crm/state/contact_form_rules.h"
+#include "shared/src/crm/contact_form_rules.h"
 
 namespace Gtk {
 class Button;

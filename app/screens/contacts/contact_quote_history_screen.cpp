@@ -7,10 +7,13 @@
 
 #include <vector>
 
+#include "app/core/route_paths.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/content_layout.h"
+#include "app/widgets/layouts/page_app_bar.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/crm/contact_rates_controller.h"
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -18,7 +21,6 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/crm/contact_quote_history_rules.h"
-#include "shared/src/widgets/crm/state/contact_rates_controller.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -63,8 +65,15 @@ ContactQuoteHistoryScreen::ContactQuoteHistoryScreen(platform::ProviderContainer
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12), container_(container), contactId_(contact.uid) {
   set_name("contact_quote_history_screen");
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  // Back to the contacts beneath, with the contact still picked there.
+  Gtk::Button* back = makeIconButton("contact_quote_history_back", "arrow_back", "Back");
+  back->set_valign(Gtk::ALIGN_CENTER);
+  back->signal_clicked().connect([this] { navigateBack(*this, kContactsLocation); });
+  bar->pack_start(*back, false, false);
   auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  column->pack_start(*titles, false, false);
+  bar->pack_start(*titles, true, true);
+  column->pack_start(*bar, false, false);
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   column->pack_start(*body_, true, true);
   pack_start(*Gtk::make_managed<ContentLayout>(*column), true, true);

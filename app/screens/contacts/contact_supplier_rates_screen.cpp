@@ -8,15 +8,17 @@
 
 #include <utility>
 
+#include "app/core/route_paths.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/content_layout.h"
+#include "app/widgets/layouts/page_app_bar.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/crm/contact_rates_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
-#include "shared/src/widgets/crm/state/contact_rates_controller.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -32,6 +34,11 @@ ContactSupplierRatesScreen::ContactSupplierRatesScreen(platform::ProviderContain
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
 
   auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  // Back to the contacts beneath, with the contact still picked there.
+  Gtk::Button* back = makeIconButton("contact_rates_back", "arrow_back", "Back");
+  back->set_valign(Gtk::ALIGN_CENTER);
+  back->signal_clicked().connect([this] { navigateBack(*this, kContactsLocation); });
+  bar->pack_start(*back, false, false);
   titles_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   bar->pack_start(*titles_, true, true);
   refresh_ = makeIconButton("contact-rates-refresh", "refresh", "Refresh");

@@ -7,6 +7,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/togglebutton.h>
+#include <gtkmm/window.h>
 
 #include <string>
 #include <utility>
@@ -204,6 +205,12 @@ void CrmView::rebuild() {
   reportCreateAction();
   create_->set_visible(!sink_);
   create_->set_sensitive(!controller_->busy());
+  // Taking the toolbar out drops the window's focus: a control of it that held the focus takes it back once the
+  // toolbar is in again, so that typing into the search goes on into it.
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  Gtk::Widget* focused = window ? window->get_focus() : nullptr;
+  if (focused && focused != toolbar_ && !focused->is_ancestor(*toolbar_)) focused = nullptr;
+  const int cursor = focused == search_ ? search_->get_position() : -1;
   if (toolbar_->get_parent()) toolbar_->get_parent()->remove(*toolbar_);
   discardChildren(*content_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
@@ -219,6 +226,14 @@ void CrmView::rebuild() {
   }
   content_->pack_start(*body, true, true);
   content_->show_all();
+  if (focused && toolbar_->get_parent()) {
+    if (focused == search_) {
+      search_->grab_focus_without_selecting();
+      search_->set_position(cursor);
+    } else {
+      focused->grab_focus();
+    }
+  }
 }
 
 Gtk::Widget* CrmView::buildLoaded(const CrmData& data) {

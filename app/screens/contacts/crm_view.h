@@ -6,7 +6,7 @@
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
-#include "shared/src/widgets/crm/state/crm_controller.h"
+#include "shared/src/crm/crm_controller.h"
 
 namespace Gtk {
 class ComboBoxText;

@@ -10,15 +10,26 @@
 #include "shared/src/files/document_download_service.h"
 #include "shared/src/files/file_picker_lock.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace tessarel {
 
 namespace {
 
-// A reply that does not say the parse succeeded; its text is what the user reads after "Failed to upload rate book: ".
+// A reply that does not say the parse succeeded; its text is what the user reads after "Failed to upload rate book: ":
+// the parser's own reason when it gives one, so that a refused file says what is wrong with it.
 class RateBookUploadRefused : public std::runtime_error {
  public:
-  RateBookUploadRefused() : std::runtime_error("Exception: Upload failed") {}
+  explicit RateBookUploadRefused(const Json& reply) : std::runtime_error(reason(reply)) {}
+
+ private:
+  static std::string reason(const Json& reply) {
+    const Json* error = findValue(reply, "error");
+    if (error && error->is_string() && !trimText(error->get_ref<const std::string&>()).empty()) {
+      return std::string(trimText(error->get_ref<const std::string&>()));
+    }
+    return "Upload failed";
+  }
 };
 
 // Logs an operation that failed and words its toast, each "<what>: " and the error's text.
@@ -52,7 +63,8 @@ platform::Future<std::optional<ScreenNotice>> RateBookActions::uploadRateBook(pl
   FileProcessService service = service_;
   PickFilesOptions spreadsheets;
   spreadsheets.type = PickerFileType::custom;
-  spreadsheets.allowedExtensions = std::vector<std::string>{"xlsx", "xls"};
+  // The book's own export reads back in as well as the template.
+  spreadsheets.allowedExtensions = std::vector<std::string>{"xlsx", "xls", "csv"};
   std::optional<PlatformFile> file;
   try {
     file = co_await FilePickerLock::pickFile(selector, spreadsheets);
@@ -66,7 +78,7 @@ platform::Future<std::optional<ScreenNotice>> RateBookActions::uploadRateBook(pl
     const PlatformFile::Bytes bytes = co_await file->readAsBytes();
     const Json reply = co_await service.uploadRateBook(file->name(), std::string(bytes.begin(), bytes.end()));
     const Json* success = findValue(reply, "success");
-    if (!success || !success->is_boolean() || !success->get<bool>()) throw RateBookUploadRefused();
+    if (!success || !success->is_boolean() || !success->get<bool>()) throw RateBookUploadRefused(reply);
     const Json* number = findValue(reply, "num_products");
     const std::int64_t count = number && number->is_number() ? asTruncatedInt(*number, "num_products").value_or(0) : 0;
     if (owner.isCancelled()) co_return std::nullopt;

@@ -7,6 +7,8 @@ namespace tessarel {
 namespace {
 
 const char* const kNameRequired = "Product name is required";
+const char* const kPriceInvalid = "Enter a valid price";
+const char* const kPriceTooPrecise = "Enter a price with at most two decimals";
 
 std::string trimmed(const std::string& text) { return std::string(trimUnicodeSpace(text)); }
 
@@ -16,6 +18,41 @@ bool differs(const std::optional<std::string>& stored, const std::string& text) 
 Json textOrNull(const std::string& text) {
   const std::string value = trimmed(text);
   return value.empty() ? Json(nullptr) : Json(value);
+}
+
+// A price as typed: a "-" and a "$" before the digits, "," only between digits and at most two decimals, the cents
+// the book shows. Anything else is refused, never sent cut or left out of a save that then tells success.
+struct TypedPrice {
+  std::optional<double> value;
+  const char* refusal = nullptr;
+};
+TypedPrice typedPrice(const std::string& text) {
+  const std::string value = trimmed(text);
+  const auto digit = [&value](std::size_t at) { return at < value.size() && value[at] >= '0' && value[at] <= '9'; };
+  std::string number;
+  std::size_t at = 0;
+  if (at < value.size() && value[at] == '-') number.push_back(value[at++]);
+  if (at < value.size() && value[at] == '$') ++at;
+  bool point = false;
+  std::size_t digits = 0;
+  std::size_t decimals = 0;
+  for (; at < value.size(); ++at) {
+    const char ch = value[at];
+    if (digit(at)) {
+      number.push_back(ch);
+      ++digits;
+      if (point) ++decimals;
+    } else if (ch == '.' && !point) {
+      point = true;
+      number.push_back(ch);
+    } else if (!(ch == ',' && !point && at > 0 && digit(at - 1) && digit(at + 1))) {
+      return {.refusal = kPriceInvalid};
+    }
+  }
+  if (digits == 0) return {.refusal = kPriceInvalid};
+  if (decimals > 2) return {.refusal = kPriceTooPrecise};
+  const std::optional<double> read = parseDecimalDouble(number);
+  return read ? TypedPrice{.value = read} : TypedPrice{.refusal = kPriceInvalid};
 }
 
 }  // namespace
@@ -47,8 +84,12 @@ RateEdit rateEdit(const Product& rate, const RateEditorTexts& texts) {
   const std::optional<std::string> storedPrice =
       rate.price ? std::optional<std::string>(formatDouble(*rate.price)) : std::nullopt;
   if (differs(storedPrice, texts.price)) {
-    // Text that reads as no number leaves the price as it was.
-    if (const std::optional<double> price = parseDecimalDouble(texts.price)) changes["price"] = *price;
+    const TypedPrice price = typedPrice(texts.price);
+    if (price.value) {
+      changes["price"] = *price.value;
+    } else if (!edit.refusal) {
+      edit.refusal = price.refusal;
+    }
   }
   if (differs(rate.unit, texts.unit)) changes["unit"] = textOrNull(texts.unit);
   if (differs(rate.country, texts.country)) {

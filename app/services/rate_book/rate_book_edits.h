@@ -29,7 +29,8 @@ struct RateEditorTexts {
 [[nodiscard]] RateEditorTexts editorTextsFor(const Product& rate);
 
 // What a save sends: only the fields whose text differs from the stored value, in editor order. `refusal` is set
-// when the edit would erase the rate's name, which the backend needs; then nothing may be sent.
+// when the edit would erase the rate's name, which the backend needs, or its price box holds no price of at most two
+// decimals ("abc", "1,234.565", an emptied box); then nothing may be sent.
 struct RateEdit {
   Json changes = Json::object();
   std::optional<std::string> refusal;

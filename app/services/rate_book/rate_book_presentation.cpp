@@ -44,7 +44,10 @@ std::vector<SupplierFilterEntry> supplierFilterEntries(const std::optional<RateB
 }
 
 std::string ratePriceText(const std::optional<double>& price, const std::string& symbol) {
-  return price ? symbol + formatFixed(*price, 2) : "\u2014";
+  if (!price) return "\u2014";
+  // A credit reads "-$5.00": the sign goes before the symbol.
+  const std::string amount = formatFixed(*price, 2);
+  return amount.starts_with('-') ? "-" + symbol + amount.substr(1) : symbol + amount;
 }
 
 std::optional<std::string> rateSupplierLabel(const Product& rate) {

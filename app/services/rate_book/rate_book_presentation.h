@@ -42,7 +42,7 @@ struct SupplierFilterEntry {
 [[nodiscard]] std::vector<SupplierFilterEntry> supplierFilterEntries(
     const std::optional<RateBookSupplierSummary>& summary);
 
-// "$12.00": the symbol and two decimals; "—" without a price.
+// "$12.00": the symbol and two decimals, "-$5.00" for a credit; "—" without a price.
 [[nodiscard]] std::string ratePriceText(const std::optional<double>& price, const std::string& symbol);
 
 // The rate's supplier name without surrounding blanks; none when that leaves nothing ("Unattributed").

@@ -91,7 +91,7 @@ ShellChrome shellChromeFor(double width, const platform::RouteFlags& flags, bool
   chrome.topBar = true;
   chrome.drawer = !isDesktopWidth(width);
   chrome.backButton = back;
-  chrome.menuButton = isMobileWidth(width) && !back;
+  chrome.menuButton = isMobileWidth(width);
   chrome.barNavigation = isDesktopWidth(width) && !chrome.sidebar;
   chrome.utilityCluster = !isMobileWidth(width) && !chrome.sidebar;
   return chrome;

@@ -172,7 +172,9 @@ void UnifiedAppBar::rebuild() {
     auto* button = iconButton("app_bar_back", "arrow_back", "Back");
     button->signal_clicked().connect([this] { navigateBack(*this, kDashboardLocation); });
     row_->pack_start(*button, false, false);
-  } else if (mobile) {
+  }
+  // The drawer is the only way to the other places on a phone: its menu stays beside a back button.
+  if (mobile) {
     auto* button = iconButton("app_bar_menu", "menu", "Menu");
     button->signal_clicked().connect([this] {
       if (options_.openDrawer) options_.openDrawer();

@@ -1,6 +1,6 @@
 #include "app/widgets/shared/customer_quote_form.h"
 
-#include "app/widgets/shared/customer_email_pattern.h"
+#include "shared/src/utils/customer_email_pattern.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {

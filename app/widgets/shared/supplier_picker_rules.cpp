@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "shared/src/crm/crm_view_rules.h"
 #include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/split_text.h"
 #include "shared/src/utils/trim_text.h"
-#include "shared/src/widgets/crm/state/crm_view_rules.h"
 
 namespace tessarel {
 

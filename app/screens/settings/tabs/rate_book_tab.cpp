@@ -226,7 +226,7 @@ struct RateBookMenuEntry {
 };
 const std::vector<RateBookMenuEntry>& rateBookMenuEntries() {
   static const std::vector<RateBookMenuEntry> entries{
-      {"upload_excel", "Upload Excel Template", "Import from .xlsx/.xls template", "upload_file"},
+      {"upload_excel", "Upload Excel Template", "Import from .xlsx/.xls template or .csv export", "upload_file"},
       {},
       {"download_template", "Download Template", "Get the .xlsx template file", "download"},
       {"export_csv", "Export All to CSV", "Export all rates as .csv", "table_view"},
@@ -705,6 +705,27 @@ Gtk::Widget* RateBookTab::buildSortBar() {
   return outer;
 }
 
+namespace {
+
+// A wheel turned over the closed menu scrolls the page it sits in and leaves its choice: scrolling down the book
+// past the filter must not change which supplier's rates it lists.
+void passWheelToPage(Gtk::ComboBox& choices) {
+  choices.add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+  choices.signal_scroll_event().connect(
+      [&choices](GdkEventScroll* event) {
+        for (Gtk::Widget* up = choices.get_parent(); up != nullptr; up = up->get_parent()) {
+          if (auto* page = dynamic_cast<Gtk::ScrolledWindow*>(up)) {
+            gtk_widget_event(GTK_WIDGET(page->gobj()), reinterpret_cast<GdkEvent*>(event));
+            break;
+          }
+        }
+        return true;
+      },
+      false);
+}
+
+}  // namespace
+
 Gtk::Widget* RateBookTab::buildSupplierFilter() {
   const std::vector<SupplierFilterEntry> entries = supplierFilterEntries(listing()->supplierSummary());
   if (entries.empty()) return nullptr;
@@ -717,6 +738,7 @@ Gtk::Widget* RateBookTab::buildSupplierFilter() {
   auto* filter = Gtk::make_managed<Gtk::ComboBoxText>();
   filter->set_name("rate-book-supplier-filter");
   ellipsizeChoices(*filter);
+  passWheelToPage(*filter);
   // "" stands for no filter: a supplier id is never empty.
   bool shown = false;
   for (const SupplierFilterEntry& entry : entries) {

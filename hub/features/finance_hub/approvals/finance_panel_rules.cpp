@@ -8,10 +8,10 @@
 #include "hub/models/finance/ap_inbox_match.h"
 #include "hub/models/finance/ap_match_assessment.h"
 #include "shared/src/crm/contact.h"
+#include "shared/src/crm/crm_view_rules.h"
 #include "shared/src/models/money.h"
 #include "shared/src/utils/local_date_time_fields.h"
 #include "shared/src/utils/trim_text.h"
-#include "shared/src/widgets/crm/state/crm_view_rules.h"
 
 namespace cadix {
 namespace {

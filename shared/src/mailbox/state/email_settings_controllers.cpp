@@ -55,11 +55,19 @@ std::vector<EmailAliasView> BlockedSendersController::activeAliases(const EmailA
   return active;
 }
 
-void BlockedSendersController::setEntry(std::string text) {
-  entry_ = std::move(text);
-  if (!entryError_) return;
-  entryError_.reset();
-  changed();
+std::string BlockedSendersController::entry(const EmailAliasView& alias) const {
+  const auto typed = entries_.find(alias.localPart);
+  return typed == entries_.end() ? std::string() : typed->second;
+}
+
+void BlockedSendersController::setEntry(const EmailAliasView& alias, std::string text) {
+  entries_[alias.localPart] = std::move(text);
+  if (entryErrors_.erase(alias.localPart) > 0) changed();
+}
+
+std::optional<std::string> BlockedSendersController::entryError(const EmailAliasView& alias) const {
+  const auto error = entryErrors_.find(alias.localPart);
+  return error == entryErrors_.end() ? std::nullopt : std::optional(error->second);
 }
 
 bool BlockedSendersController::busy(const EmailAliasView& alias) const { return savingLocalPart_ == alias.localPart; }
@@ -98,15 +106,15 @@ void BlockedSendersController::toggleAll(const EmailAliasView& alias, bool ticke
 void BlockedSendersController::block(const EmailAliasView& alias, MailboxConfig::Notice toast) {
   // Checked before the field is emptied, so a press while a save runs loses nothing.
   if (savingLocalPart_) return;
-  const std::string typed = entry_;
+  const std::string typed = entry(alias);
   if (std::optional<std::string> problem = EmailBlocklist::validateSenderEntry(typed)) {
-    entryError_ = std::move(problem);
+    entryErrors_[alias.localPart] = std::move(*problem);
     changed();
     return;
   }
   const std::string entry = EmailBlocklist::normalizeSenderEntry(typed);
-  entry_.clear();
-  entryError_.reset();
+  entries_.erase(alias.localPart);
+  entryErrors_.erase(alias.localPart);
   changed();
   if (std::ranges::find(alias.blockedSenders, entry) != alias.blockedSenders.end()) {
     say(toast, MailboxToastLevel::info, entry + " is already blocked.");
@@ -135,6 +143,7 @@ platform::Future<void> BlockedSendersController::saving(std::shared_ptr<BlockedS
                                                         std::string message, std::string restore,
                                                         MailboxConfig::Notice toast) {
   self->savingLocalPart_ = alias.localPart;
+  const std::string address = alias.localPart;
   self->changed();
   platform::Future<void> attempt = [](std::shared_ptr<Queue> saves, EmailAliasView alias,
                                       std::vector<std::string> list) -> platform::Future<void> {
@@ -147,7 +156,8 @@ platform::Future<void> BlockedSendersController::saving(std::shared_ptr<BlockedS
   if (failure) logError("Failed to update blocked senders: " + describeException(failure).text);
   self->savingLocalPart_.reset();
   if (failure) {
-    if (self->entry_.empty()) self->entry_ = std::move(restore);
+    std::string& typed = self->entries_[address];
+    if (typed.empty()) typed = std::move(restore);
     say(toast, MailboxToastLevel::error, blockedSendersErrorText(failure));
   } else {
     say(toast, MailboxToastLevel::success, message);

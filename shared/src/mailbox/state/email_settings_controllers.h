@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -30,7 +31,8 @@ struct EmailAliasesState;
 // Calls `toast` when the host gave one.
 void say(const MailboxConfig::Notice& toast, MailboxToastLevel level, const std::string& message);
 
-// The blocked-senders tab: one entry text for all addresses, the ticks, and one save at a time across them.
+// The blocked-senders tab: an entry text and its message for each address, the ticks, and one save at a time across
+// them.
 class BlockedSendersController final : public platform::ControllerNotifier {
  public:
   BlockedSendersController();
@@ -39,10 +41,11 @@ class BlockedSendersController final : public platform::ControllerNotifier {
   // The addresses that get a list: the active ones, in list order.
   [[nodiscard]] static std::vector<EmailAliasView> activeAliases(const EmailAliasesState& state);
 
-  [[nodiscard]] const std::string& entry() const { return entry_; }
-  // The typed text; clears a shown validation message.
-  void setEntry(std::string text);
-  [[nodiscard]] const std::optional<std::string>& entryError() const { return entryError_; }
+  // What was typed into the address's field; each address has its own.
+  [[nodiscard]] std::string entry(const EmailAliasView& alias) const;
+  // The typed text; clears a shown validation message of that address.
+  void setEntry(const EmailAliasView& alias, std::string text);
+  [[nodiscard]] std::optional<std::string> entryError(const EmailAliasView& alias) const;
   // A save of this address's list runs.
   [[nodiscard]] bool busy(const EmailAliasView& alias) const;
 
@@ -72,8 +75,9 @@ class BlockedSendersController final : public platform::ControllerNotifier {
                                                      MailboxConfig::Notice toast);
 
   std::shared_ptr<Queue> saves_;
-  std::string entry_;
-  std::optional<std::string> entryError_;
+  // By local part.
+  std::map<std::string, std::string> entries_;
+  std::map<std::string, std::string> entryErrors_;
   std::set<std::string> selectedKeys_;
   std::optional<std::string> savingLocalPart_;
 };

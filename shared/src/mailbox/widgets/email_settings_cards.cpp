@@ -12,7 +12,9 @@
 #include <gtkmm/menuitem.h>
 #include <gtkmm/radiobutton.h>
 #include <gtkmm/spinner.h>
+#include <gtkmm/window.h>
 
+#include <optional>
 #include <utility>
 
 #include "platform/async/owned_work.h"
@@ -451,6 +453,18 @@ BlockedSendersTab::BlockedSendersTab(platform::ProviderContainer& container, Ema
 BlockedSendersTab::~BlockedSendersTab() { platform::unbindProviders(*this); }
 
 void BlockedSendersTab::rebuild() {
+  // Clearing drops the window's focus: the field of the address that had it (or whose Block was pressed) takes it
+  // back, so that typing goes on into it and a message under it is read there.
+  std::optional<std::string> focusedAddress;
+  int cursor = -1;
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  Gtk::Widget* focused = window ? window->get_focus() : nullptr;
+  for (const auto& [localPart, row] : entries_) {
+    if (focused && (focused == row || focused->is_ancestor(*row->get_parent()))) {
+      focusedAddress = localPart;
+      if (focused == row) cursor = row->get_position();
+    }
+  }
   entries_.clear();
   clear(*this);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
@@ -488,6 +502,11 @@ void BlockedSendersTab::rebuild() {
   }
   for (const EmailAliasView& alias : active) addBlock(*this, alias, active.size() > 1, state->canManage);
   show_all();
+  if (!focusedAddress) return;
+  const auto field = entries_.find(*focusedAddress);
+  if (field == entries_.end() || !field->second->is_sensitive()) return;
+  field->second->grab_focus_without_selecting();
+  field->second->set_position(cursor);
 }
 
 void BlockedSendersTab::addBlock(Gtk::Box& column, const EmailAliasView& alias, bool showAddress, bool canManage) {
@@ -509,18 +528,12 @@ void BlockedSendersTab::addBlock(Gtk::Box& column, const EmailAliasView& alias, 
     field->set_placeholder_text(std::string(EmailBlocklist::kExampleAddress) + ", " +
                                 std::string(EmailBlocklist::kExampleDomain) + ", ad*@" +
                                 std::string(EmailBlocklist::kExampleDomain));
-    field->set_text(controller_->entry());
+    field->set_text(controller_->entry(alias));
     field->set_sensitive(!busy);
-    entries_.push_back(field);
-    field->signal_changed().connect([this, field] {
-      if (syncing_) return;
-      syncing_ = true;
-      for (Gtk::Entry* other : entries_) {
-        if (other != field) other->set_text(field->get_text());
-      }
-      syncing_ = false;
+    entries_[alias.localPart] = field;
+    field->signal_changed().connect([this, field, alias] {
       // May rebuild (a shown message goes): nothing of this block is touched after.
-      controller_->setEntry(field->get_text());
+      controller_->setEntry(alias, field->get_text());
     });
     field->signal_activate().connect([this, alias] { controller_->block(alias, toast_); });
     row->pack_start(*field, Gtk::PACK_EXPAND_WIDGET);
@@ -531,7 +544,7 @@ void BlockedSendersTab::addBlock(Gtk::Box& column, const EmailAliasView& alias, 
     blockButton->signal_clicked().connect([this, alias] { controller_->block(alias, toast_); });
     row->pack_start(*blockButton, Gtk::PACK_SHRINK);
     block->pack_start(*row, Gtk::PACK_SHRINK);
-    if (const auto& problem = controller_->entryError()) {
+    if (const std::optional<std::string> problem = controller_->entryError(alias)) {
       Gtk::Label* error = text(*problem, "blocked_sender_error");
       colour(*error, theme.colorScheme.error);
       block->pack_start(*error, Gtk::PACK_SHRINK);

@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,8 +84,8 @@ class BlockedSendersTab : public Gtk::Box {
   platform::ProviderContainer& container_;
   MailboxConfig::Notice toast_;
   BlockedSendersController* controller_ = nullptr;
-  std::vector<Gtk::Entry*> entries_;
-  bool syncing_ = false;
+  // Each address's field, by local part.
+  std::map<std::string, Gtk::Entry*> entries_;
   // A change from a control of the tab rebuilds after its signal, not inside it.
   platform::CancellationScope scope_;
   platform::CoalescedLater later_{scope_, [this] { rebuild(); }};

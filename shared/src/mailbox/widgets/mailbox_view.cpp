@@ -194,6 +194,7 @@ void MailboxView::arrange() {
   for (Gtk::Widget* child : get_children()) remove(*child);
   drawer_ = nullptr;
   narrowBody_.reset();
+  composeFab_ = nullptr;
   if (emptyState) {
     auto* surface = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = theme_.colorScheme.surface});
     if (Gtk::Widget* hosted = config_.emptyStateBuilder(*this)) surface->pack_start(*hosted, Gtk::PACK_EXPAND_WIDGET);
@@ -234,6 +235,7 @@ void MailboxView::arrange() {
     fab->property_margin() = 16;
     fab->signal_clicked().connect([this] { openCompose(std::nullopt, std::nullopt); });
     overlay->add_overlay(*fab);
+    composeFab_ = fab;
     drawer_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
     drawer_->set_name("mailbox_drawer");
     auto* drawerCard = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = theme_.colorScheme.surface});
@@ -261,6 +263,7 @@ void MailboxView::showState() {
                .showMenuButton = !isWide()});
   if (thread_) thread_->show(state);
   if (narrowBody_) narrowBody_->set_visible_child(state.selectedMessage ? "thread" : "list");
+  if (composeFab_) composeFab_->set_visible(!state.selectedMessage);
   showRail();
 }
 

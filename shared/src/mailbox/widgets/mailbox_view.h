@@ -78,6 +78,8 @@ class MailboxView : public Gtk::Box {
   std::unique_ptr<MailboxMessageListPane> pane_;
   std::unique_ptr<EmailThreadView> thread_;
   std::unique_ptr<Gtk::Stack> narrowBody_;
+  // The narrow layout's Compose, over the list only: an open thread has its own Reply where it would sit.
+  Gtk::Widget* composeFab_ = nullptr;
   Gtk::Box* drawer_ = nullptr;
   std::unique_ptr<MailboxNavRail> rail_;
   std::vector<std::unique_ptr<MailboxNavRail>> retiredRails_;

@@ -1,6 +1,6 @@
 #include "shared/src/widgets/crm/contact_quote_history_rules.h"
 
-#include "shared/src/widgets/crm/state/crm_view_rules.h"
+#include "shared/src/crm/crm_view_rules.h"
 
 namespace tessarel {
 ContactQuoteStatusTone contactQuoteStatusTone(const std::string& status) {

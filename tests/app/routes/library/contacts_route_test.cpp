@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "app/screens/contacts/contacts_screen.h"
 #include "app/screens/contacts/crm_view.h"
@@ -118,6 +119,23 @@ TEST_F(ContactsRouteTest, NarrowWindowsOpenTheInspectorInASheetThatClearsTheSele
   screenshot("contacts_sheet_979");
   ASSERT_TRUE(clickOnScreenUntil("crm-inspector-close-btn", [&] { return !laidOut("crm_inspector_sheet"); }));
   EXPECT_TRUE(runLoopUntil([&] { return !view().controller().selectedId(); }, kBound));
+}
+
+TEST_F(ContactsRouteTest, TheSearchKeepsTheKeyboardWhileTheListFollowsWhatIsTyped) {
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(clickOnScreenUntil("crm-search-field", [&] { return find("crm-search-field")->has_focus(); }));
+  test::typeText(*window_, "Harb");
+  test::runUntilIdle();
+  auto* search = findAs<Gtk::Entry>("crm-search-field");
+  EXPECT_EQ(search->get_text(), "Harb");
+  EXPECT_TRUE(search->has_focus());
+  EXPECT_TRUE(runLoopUntil([&] { return !find(std::string("crm-contact-row-") + kBayside); }, kBound))
+      << "the list follows the search";
+  test::typeText(*window_, "our");
+  EXPECT_EQ(search->get_text(), "Harbour");
+  EXPECT_TRUE(search->has_focus());
+  EXPECT_TRUE(runLoopUntil([&] { return laidOut(std::string("crm-contact-row-") + kHarbour); }, kBound));
 }
 
 TEST_F(ContactsRouteTest, AStageFiltersTheListAndAllStagesClearsIt) {
@@ -228,6 +246,21 @@ TEST_F(ContactsRouteTest, ASuppliersRatesPageThroughTheirRatesFromTheInspector) 
   EXPECT_FALSE(find("contact_rates_next")->get_sensitive());
   findAs<Gtk::Entry>("contact-rates-search")->set_text("zzz");
   EXPECT_TRUE(reads("contact_rates_empty_title", "No rate matches “zzz”."));
+}
+
+TEST_F(ContactsRouteTest, TheQuoteHistoryAndRatesPagesGoBackToTheContactStillPicked) {
+  for (const auto& [open, page, back] :
+       {std::tuple{"crm-inspector-quote-history-btn", "contact_quote_history_screen", "contact_quote_history_back"},
+        std::tuple{"crm-inspector-supplier-rates-btn", "contact_supplier_rates_screen", "contact_rates_back"}}) {
+    show("/contacts", false, 1280);
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(
+        clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [&] { return laidOut("crm_inspector"); }));
+    ASSERT_TRUE(clickOnScreenUntil(open, [&] { return laidOut(page); })) << page;
+    ASSERT_TRUE(clickOnScreenUntil(back, [&] { return location() == "/contacts" && laidOut("crm_inspector"); }))
+        << page;
+    EXPECT_EQ(view().controller().selectedId(), kHarbour) << page;
+  }
 }
 
 TEST_F(ContactsRouteTest, ADeepLinkToRatesNamesTheContactContact) {
@@ -498,6 +531,59 @@ TEST_F(ContactsRouteTest, APickedCertificationIsUploadedShownAsAChipAndSavedWith
     }
   }
   EXPECT_EQ(sentIds, (std::vector<std::string>{"cert-harbour-pl", added}));
+}
+
+TEST_F(ContactsRouteTest, ANegativeAmountABadEmailAndABadPhoneAreRefusedAtTheirFieldsAndTheFormKeepsItsInput) {
+  PickedFiles picked({certificationFile("Cover 2028.pdf", "%PDF-1.4 cover")});
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [&] { return laidOut("crm_inspector"); }));
+  ASSERT_TRUE(clickOnScreenUntil("crm-inspector-edit-btn", [&] { return laidOut("contact_form_page"); }));
+  press("contact-form-insurance-certification-add-btn");
+  std::string added;
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        const auto files = backend_.store().select("userFiles", {{"name", Json("Cover 2028.pdf")}});
+        if (files.empty()) return false;
+        added = files.front()->value("id", "");
+        return laidOut("contact-certification-chip-" + added);
+      },
+      kBound));
+  findAs<Gtk::Entry>("contact-form-insurance-amount-field")->set_text("-5");
+  findAs<Gtk::Entry>("contact-form-email-field")->set_text("not-an-email");
+  findAs<Gtk::Entry>("contact-form-phone-field")->set_text("abcdef-5");
+
+  record();
+  const auto says = [&](const std::string& name, const std::string& text) {
+    auto* error = findAs<Gtk::Label>(name + "-error");
+    return error != nullptr && error->get_mapped() && error->get_text() == text;
+  };
+  ASSERT_TRUE(clickOnScreenUntil("contact-form-submit-btn", [&] {
+    return says("contact-form-insurance-amount-field", "Amount cannot be negative");
+  }));
+  EXPECT_TRUE(says("contact-form-email-field", "Enter a valid email address"));
+  EXPECT_TRUE(says("contact-form-phone-field", "Enter a valid phone number"));
+  test::runUntilIdle();
+  EXPECT_EQ(sent("PATCH", std::string("/contacts/") + kHarbour), 0) << "nothing is sent";
+  EXPECT_TRUE(laidOut("contact_form_page")) << "the form stays open";
+  EXPECT_TRUE(laidOut("contact-certification-chip-" + added)) << "the certification just uploaded stays";
+  EXPECT_EQ(findAs<Gtk::Entry>("contact-form-insurance-amount-field")->get_text(), "-5");
+  scrollTo("contact-form-insurance-amount-field");
+  screenshot("contacts_form_field_errors_1280");
+
+  // A new theme builds the fields again: the messages stay with them.
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+  test::runUntilIdle();
+  EXPECT_TRUE(says("contact-form-email-field", "Enter a valid email address"));
+  (void)ThemeStyleProvider::applyToScreen({});
+  test::runUntilIdle();
+
+  findAs<Gtk::Entry>("contact-form-insurance-amount-field")->set_text("5000");
+  findAs<Gtk::Entry>("contact-form-email-field")->set_text("office@harbourroofing.example.com");
+  findAs<Gtk::Entry>("contact-form-phone-field")->set_text("+61 2 9876 5432");
+  ASSERT_TRUE(clickOnScreenUntil("contact-form-submit-btn", [&] { return toasted("Contact updated"); }));
+  EXPECT_EQ(sent("PATCH", std::string("/contacts/") + kHarbour), 1);
+  EXPECT_FALSE(laidOut("contact_form_page"));
 }
 
 TEST_F(ContactsRouteTest, TheContactsPagesTakeANewThemeWhileShown) {

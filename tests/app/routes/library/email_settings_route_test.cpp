@@ -90,6 +90,38 @@ TEST_P(EmailSettingsAtWidthTest, EachTabOpensByItsValueAndItsChangesReachTheBack
       << location();
 }
 
+TEST_F(EmailSettingsRouteTest, EachAddressHasItsOwnBlockedSenderTextAndItsFieldKeepsTheKeyboardPastAnError) {
+  show("/settings/email/preferences?tab=BLOCKED", true, 1280);
+  shown("blocked_senders_address_accounts");
+  // The widget named `name` in the block of the address, as the view shows it now.
+  const auto in = [this](const std::string& localPart, const std::string& name) -> Gtk::Widget* {
+    Gtk::Widget* block = find("blocked_senders_" + localPart);
+    return block ? test::firstWidget(*block, [&](Gtk::Widget& each) { return each.get_name() == name; }) : nullptr;
+  };
+  const auto field = [&](const std::string& localPart) {
+    return dynamic_cast<Gtk::Entry*>(in(localPart, "blocked_sender_input"));
+  };
+  ASSERT_TRUE(clickOnScreenUntil([&]() -> Gtk::Widget& { return *field("accounts"); },
+                                 [&] { return field("accounts")->has_focus(); }));
+  test::typeText(*window_, "not an address");
+  test::pressKeyInWindow(*window_, GDK_KEY_Return);
+  ASSERT_TRUE(runLoopUntil([&] { return in("accounts", "blocked_sender_error") != nullptr; }));
+  EXPECT_EQ(in("enquiries", "blocked_sender_error"), nullptr) << "the message is under the field it is about";
+  EXPECT_EQ(field("enquiries")->get_text(), "") << "the other address's field holds its own text";
+  EXPECT_TRUE(field("accounts")->has_focus()) << "the field keeps the keyboard past its message";
+  test::typeText(*window_, "!");
+  EXPECT_EQ(field("accounts")->get_text(), "not an address!");
+  EXPECT_TRUE(runLoopUntil([&] { return in("accounts", "blocked_sender_error") == nullptr; }))
+      << "the next edit clears the message";
+
+  // A press of Block with a bad entry gives the keyboard to its field.
+  field("enquiries")->set_text("bad entry");
+  ASSERT_TRUE(clickOnScreenUntil([&]() -> Gtk::Widget& { return *in("enquiries", "blocked_sender_block"); },
+                                 [&] { return in("enquiries", "blocked_sender_error") != nullptr; }));
+  EXPECT_TRUE(runLoopUntil([&] { return field("enquiries")->has_focus(); }));
+  EXPECT_EQ(field("accounts")->get_text(), "not an address!");
+}
+
 TEST_F(EmailSettingsRouteTest, AnyOtherTabValueOpensTheMailboxes) {
   show("/settings/email/preferences?tab=x", true, 1280);
   Gtk::Widget& card = shown("email_aliases_card");

@@ -160,6 +160,8 @@ TEST_F(MailboxRouteTest, ABatchTakesALabelAndTheNarrowWindowHasTheDrawerAndAFull
   ASSERT_TRUE(clickOnScreenUntil("mailbox_folder_inbox", [this] { return !laidOut("mailbox_drawer"); }));
   ASSERT_TRUE(clickOnScreenUntil("mailbox_row_msg-054", [this] { return laidOut("mailbox_thread_back"); }));
   EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_thread_compact_979"));
+  // Compose sits over the list; the thread has its own Reply.
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_thread_back", [this] { return laidOut("mailbox_compose_fab"); }));
   ASSERT_TRUE(clickOnScreenUntil("mailbox_compose_fab", [this] { return laidOut("compose_to"); }));
   Gtk::Widget& dialog = shown("mailbox_compose_dialog");
   EXPECT_GT(dialog.get_allocated_width(), 900) << "full screen below 980";
@@ -169,6 +171,57 @@ TEST_F(MailboxRouteTest, ABatchTakesALabelAndTheNarrowWindowHasTheDrawerAndAFull
   ASSERT_TRUE(test::waitForPaintedFrame(*window_));
   EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_compose_979_dark"));
   (void)ThemeStyleProvider::applyToScreen({});
+}
+
+TEST_F(MailboxRouteTest, AnAddressInTheRouteLoadsItsMessagesOnceTheAddressListArrivesLate) {
+  test::FakeHold hold;
+  // The seed's list, answered late.
+  backend_.rest().on("GET", "/go-api/email-aliases", [this, hold](const test::FakeRequest&) {
+    Json list = Json::array();
+    for (const Json* alias : backend_.store().select("emailAliases", {})) {
+      list.push_back(*alias);
+      list.back().erase("id");
+    }
+    return test::FakeResponse{.body = Json{{"aliases", list},
+                                           {"domain", "mail.harbourline.example.com"},
+                                           {"scope", "company"},
+                                           {"canManage", true}}
+                                          .dump(),
+                              .hold = hold};
+  });
+  show("/settings/email?alias=accounts", false, 1280);
+  ASSERT_TRUE(runLoopUntil([&] { return hold.held() > 0; }));
+  test::runUntilIdle();
+  hold.release();
+  shown("mailbox_row_msg-054");
+  EXPECT_EQ(container_.read(mailboxProvider).localPart, "accounts");
+}
+
+TEST_F(MailboxRouteTest, InTheCompactLayoutComposeSitsOverTheListAndNotOverAnOpenThreadsReply) {
+  show("/settings/email?alias=accounts", false, 979);
+  shown("mailbox_row_msg-054");
+  shown("mailbox_compose_fab");
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_row_msg-054", [this] { return laidOut("mailbox_thread_back"); }));
+  test::runUntilIdle();
+  EXPECT_FALSE(laidOut("mailbox_compose_fab")) << "the thread has its own Reply where Compose would sit";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "mailbox_thread_979"));
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_thread_back", [this] { return laidOut("mailbox_compose_fab"); }));
+}
+
+TEST_F(MailboxRouteTest, AReplySentFromTheIdentityTheFromFieldShowsIsStoredFromIt) {
+  show("/settings/email?alias=accounts", false, 1280);
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_row_msg-054", [this] { return laidOut("thread_reply_msg-054"); }));
+  ASSERT_TRUE(clickOnScreenUntil("thread_reply_msg-054", [this] { return laidOut("compose_send"); }));
+  findAs<Gtk::TextView>("compose_body")->get_buffer()->set_text("Thanks, paid today.");
+  ASSERT_TRUE(clickOnScreenUntil("compose_send", [this] { return find("mailbox_delivery_alert_ok") != nullptr; }));
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_delivery_alert_ok", [this] { return !find("mailbox_delivery_alert_ok"); }));
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_folder_sent", [this] {
+    const MailboxState& state = container_.read(mailboxProvider);
+    return state.folder == MailboxFolder::sent && !state.isLoadingMessages && !state.messages.empty();
+  }));
+  const MailboxMessage sent = container_.read(mailboxProvider).messages.front();
+  EXPECT_EQ(sent.subject, "Re: Invoice INV-4100");
+  EXPECT_EQ(sent.fromAddress, "office@harbourline.example.com") << "the From field showed the default identity";
 }
 
 // The seeded message's body asks this backend for a script, an image and a CSS background, and opens with a large

@@ -183,8 +183,10 @@ TEST_F(RateBookActionsTest, AnUploadLocksTheMenuSendsThePickedFileAndReadsTheRep
   } rows[] = {
       {R"({"success":true})", "Successfully uploaded 0 products"},
       {R"({"success":true,"num_products":12})", "Successfully uploaded 12 products"},
-      {R"({"success":false,"num_products":3})", "Failed to upload rate book: Exception: Upload failed"},
-      {R"({"success":"true"})", "Failed to upload rate book: Exception: Upload failed"},
+      {R"({"success":false,"num_products":3})", "Failed to upload rate book: Upload failed"},
+      {R"({"success":"true"})", "Failed to upload rate book: Upload failed"},
+      {R"({"success":false,"error":" The workbook holds no rates "})",
+       "Failed to upload rate book: The workbook holds no rates"},
   };
   dialogs_.chosen = chooseFile("book.xlsx");
   for (const auto& row : rows) {

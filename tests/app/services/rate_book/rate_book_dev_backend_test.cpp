@@ -110,6 +110,23 @@ TEST(RateBookWorkbookTest, PricesShownUnderCurrencyFormatsAreReadAsTheirNumbers)
   EXPECT_EQ(rates[1].at("price").get<double>(), -12) << "shown as ($12.00)";
 }
 
+TEST(RateBookWorkbookTest, AnUploadNamedCsvIsReadAsTheExportWritesIt) {
+  const std::string csv =
+      "Name,Brand,Category,Price,Unit,Country,Description,Specifications,Supplier\n"
+      "\"Tap, \"\"mixer\"\"\",,,42.0,,,,,\n"
+      "Credit,,,-12.5,each,NZ,\"Two\nlines\",,Bayside\n";
+  const std::vector<Json> rates = devbackend::ratesFromUpload(
+      "rate_book_export.CSV", std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()));
+  ASSERT_EQ(rates.size(), 2u);
+  EXPECT_EQ(rates[0].dump(), R"({"name":"Tap, \"mixer\"","price":42.0})");
+  EXPECT_EQ(rates[1].dump(), R"({"name":"Credit","price":-12.5,"unit":"each","country":"NZ",)"
+                             R"("description":"Two\nlines","supplierName":"Bayside"})");
+  EXPECT_THROW((void)devbackend::ratesFromUpload(
+                   "book.xlsx", std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size())),
+               std::exception)
+      << "a workbook's name is read as a workbook";
+}
+
 TEST_F(RateBookSeedTest, TheTemplateIsAWorkbookThatTheParserReadsBackAsRates) {
   const std::string bytes = test::runUntilComplete(service_.downloadRateBookTemplate(), 20s);
   ASSERT_EQ(bytes.substr(0, 2), "PK");

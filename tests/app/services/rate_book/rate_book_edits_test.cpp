@@ -41,6 +41,7 @@ TEST(RateEditTest, SendsOnlyTheChangedFieldsInEditorOrder) {
     std::function<void(RateEditorTexts&)> typed;
     const char* changes;
     bool refused;
+    const char* refusal = "Product name is required";
   } rows[] = {
       {"untouched", [](Product&) {}, [](RateEditorTexts&) {}, "{}", false},
       {"missing brand, citation and reason after a new name",
@@ -60,7 +61,15 @@ TEST(RateEditTest, SendsOnlyTheChangedFieldsInEditorOrder) {
        R"({"brand":null,"country":"NZ"})", false},
       {"added blanks are sent trimmed", [](Product&) {}, [](RateEditorTexts& t) { t.unit = " each "; },
        R"({"unit":"each"})", false},
-      {"letters in the price", [](Product&) {}, [](RateEditorTexts& t) { t.price = "ten"; }, "{}", false},
+      {"letters in the price are refused", [](Product&) {}, [](RateEditorTexts& t) { t.price = "abc"; }, "{}", true,
+       "Enter a valid price"},
+      {"an emptied price is refused", [](Product&) {}, [](RateEditorTexts& t) { t.price = " "; }, "{}", true,
+       "Enter a valid price"},
+      {"a third decimal is refused, not cut", [](Product&) {}, [](RateEditorTexts& t) { t.price = "1,234.565"; }, "{}",
+       true, "Enter a price with at most two decimals"},
+      {"thousands and a symbol", [](Product&) {}, [](RateEditorTexts& t) { t.price = "$1,234.56"; },
+       R"({"price":1234.56})", false},
+      {"a credit", [](Product&) {}, [](RateEditorTexts& t) { t.price = "-5"; }, R"({"price":-5.0})", false},
       {"12 over 12.0", [](Product& p) { p.price = 12; }, [](RateEditorTexts& t) { t.price = "12"; },
        R"({"price":12.0})", false},
       {"an emptied name is refused", [](Product&) {}, [](RateEditorTexts& t) { t.name = " "; }, R"({"name":null})",
@@ -76,7 +85,7 @@ TEST(RateEditTest, SendsOnlyTheChangedFieldsInEditorOrder) {
     EXPECT_EQ(edit.changes.dump(), row.changes);
     EXPECT_EQ(edit.refusal.has_value(), row.refused);
     if (row.refused) {
-      EXPECT_EQ(*edit.refusal, "Product name is required");
+      EXPECT_EQ(*edit.refusal, row.refusal);
     }
   }
 }

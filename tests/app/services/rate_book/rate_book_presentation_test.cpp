@@ -48,6 +48,7 @@ TEST(RateBookPresentationTest, TheSupplierFilterHidesWhenEveryRateIsUnattributed
 
 TEST(RateBookPresentationTest, PricesSuppliersAndProvenance) {
   EXPECT_EQ(ratePriceText(12.0, "$"), "$12.00");
+  EXPECT_EQ(ratePriceText(-5.0, "$"), "-$5.00") << "a credit's sign goes before the symbol";
   EXPECT_EQ(ratePriceText(std::nullopt, "$"), "\u2014");
   Product rate;
   EXPECT_EQ(rateSupplierLabel(rate), std::nullopt);

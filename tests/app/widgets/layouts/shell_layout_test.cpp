@@ -167,7 +167,7 @@ TEST(ShellChromeTest, TheChromeFollowsTheWidthBreakpointsAndThePagesThatDrawThei
       {1023, plainPage, false, {.topBar = true, .drawer = true, .utilityCluster = true}},
       {768, plainPage, false, {.topBar = true, .drawer = true, .utilityCluster = true}},
       {767, plainPage, false, {.topBar = true, .drawer = true, .menuButton = true}},
-      {767, back, false, {.topBar = true, .drawer = true, .backButton = true}},
+      {767, back, false, {.topBar = true, .drawer = true, .menuButton = true, .backButton = true}},
       {1400, ownHeader, false, none},
       {767, ownHeader, true, none},
       {1023, ownHeader, false, none},
@@ -238,6 +238,17 @@ TEST_F(ShellLayoutTest, At1023TheDrawerExistsWithoutAMenuButtonAndAt767TheMenuBu
   settle();
   EXPECT_FALSE(shell.drawer()->isOpen());
   EXPECT_FALSE(shown("shell_drawer_scrim"));
+}
+
+TEST_F(ShellLayoutTest, OnAPhoneAPageWithABackButtonKeepsTheMenuToTheOtherPlaces) {
+  ShellLayout& shell = show(767, "/properties/p1");
+  ASSERT_TRUE(shown("app_bar_back"));
+  ASSERT_TRUE(shown("app_bar_menu"));
+  dynamic_cast<Gtk::Button*>(find("app_bar_menu"))->clicked();
+  settle();
+  ASSERT_NE(shell.drawer(), nullptr);
+  EXPECT_TRUE(shell.drawer()->isOpen());
+  ASSERT_TRUE(test::saveScreenshot(*window_, "shell_back_and_menu_767"));
 }
 
 TEST_F(ShellLayoutTest, TheBarOffersMyTicketsAndStillShrinksIntoThePhoneLayoutInOneStep) {

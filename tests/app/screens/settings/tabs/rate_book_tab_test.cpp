@@ -13,7 +13,13 @@
 #include <gtkmm/menuitem.h>
 #include <gtkmm/settings.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/services/providers/user_products_version_provider.h"
@@ -23,8 +29,12 @@
 #include "shared/src/widgets/app_card.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/app/screens/settings/tabs/save_dialogs_stand_in.h"
+#include "tests/app/services/providers/chosen_files_transport.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/rebuild_during_write.h"
 #include "tests/support/run_loop.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/screen_pointer.h"
 
 namespace tessarel {
 namespace {
@@ -333,6 +343,86 @@ TEST_F(RateBookTabTest, AnOpenEditorSavesChangesRemovesTheSupplierAndDeletesTheR
   EXPECT_EQ(tab()->listing()->product(id), nullptr);
 }
 
+TEST_F(RateBookTabTest, APriceThatIsNoneOrHasAThirdDecimalIsRefusedAndACreditReadsWithItsSignFirst) {
+  open(1280);
+  const std::string id = attributedRate();
+  ASSERT_FALSE(id.empty());
+  const std::optional<double> before = tab()->listing()->product(id)->price;
+  const std::string slot = slotOf(id);
+  click("rate_book_row_" + slot);
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("rate_book_field_" + id + "_price"); }, kBound));
+  const auto puts = [this, &id] {
+    int count = 0;
+    for (const test::RecordedRequest& request : backend_.rest().requests()) {
+      count += request.method == "PUT" && request.path == "/go-api/user-products/" + id;
+    }
+    return count;
+  };
+  record();
+  for (const auto& [typed, toast] :
+       {std::pair{"abc", "Enter a valid price"}, std::pair{"1,234.565", "Enter a price with at most two decimals"}}) {
+    findAs<Gtk::Entry>("rate_book_field_" + id + "_price")->set_text(typed);
+    press("rate_book_save_" + id);
+    ASSERT_TRUE(runLoopUntil([&] { return toasted(toast); }, kBound)) << typed;
+    test::runUntilIdle();
+    EXPECT_FALSE(toasted("Product updated successfully")) << typed;
+    EXPECT_EQ(puts(), 0) << typed;
+    EXPECT_EQ(tab()->listing()->product(id)->price, before) << typed;
+    EXPECT_EQ(findAs<Gtk::Entry>("rate_book_field_" + id + "_price")->get_text(), typed) << "the box keeps it";
+  }
+  findAs<Gtk::Entry>("rate_book_field_" + id + "_price")->set_text("-5");
+  press("rate_book_save_" + id);
+  ASSERT_TRUE(runLoopUntil([this] { return toasted("Product updated successfully"); }, kBound));
+  EXPECT_EQ(puts(), 1);
+  EXPECT_EQ(tab()->listing()->product(id)->price, -5);
+  EXPECT_TRUE(runLoopUntil([&] { return text("rate_book_cell_price_" + slot) == "-$5.00"; }, kBound))
+      << text("rate_book_cell_price_" + slot);
+}
+
+TEST_F(RateBookTabTest, TheWheelOverTheSupplierFilterLeavesItsChoice) {
+  open(1280);
+  auto* filter = findAs<Gtk::ComboBoxText>("rate-book-supplier-filter");
+  ASSERT_NE(filter, nullptr);
+  ASSERT_EQ(filter->get_active_text(), "All suppliers");
+  record();
+  for (const int notches : {3, -1}) {
+    filter = findAs<Gtk::ComboBoxText>("rate-book-supplier-filter");
+    ASSERT_TRUE(
+        test::scrollOnScreen(*filter, filter->get_allocated_width() / 2, filter->get_allocated_height() / 2, notches));
+    test::runUntilIdle();
+    ASSERT_TRUE(settled());
+    filter = findAs<Gtk::ComboBoxText>("rate-book-supplier-filter");
+    EXPECT_EQ(filter->get_active_text(), "All suppliers") << notches;
+    EXPECT_EQ(tab()->listing()->supplierFilter(), std::nullopt) << notches;
+  }
+  EXPECT_TRUE(pageQueries().empty()) << "no page was read for another supplier";
+}
+
+TEST_F(RateBookTabTest, TheBooksOwnExportImportsBack) {
+  const std::filesystem::path path = test::sandboxDir() / "rate book" / "rate_book_export.csv";
+  std::filesystem::create_directories(path.parent_path());
+  test::ChosenFilesTransport files;
+  files.savePath = path.string();
+  files.chosen = {path.string()};
+  platform::FileSelectorClient selector(files);
+  InstalledFileSelector::install(&selector);
+  open(1280);
+  Gtk::MenuItem* exportItem = menuItem("export_csv");
+  ASSERT_NE(exportItem, nullptr);
+  exportItem->activate();
+  ASSERT_TRUE(runLoopUntil([this] { return toasted("Exported 70 rates to CSV"); }, kBound));
+  ASSERT_TRUE(runLoopUntil([this] { return !tab()->actions()->locked(); }, kBound));
+  ASSERT_TRUE(std::filesystem::file_size(path) > 0);
+
+  Gtk::MenuItem* importItem = menuItem("upload_excel");
+  ASSERT_NE(importItem, nullptr);
+  importItem->activate();
+  ASSERT_TRUE(runLoopUntil([this] { return toasted("Successfully uploaded 70 products"); }, kBound))
+      << testing::PrintToString(test::toastTexts(*window_));
+  ASSERT_TRUE(
+      runLoopUntil([this] { return !tab()->listing()->loading() && tab()->listing()->totalCount() == 140; }, kBound));
+}
+
 TEST_F(RateBookTabTest, AHoveredRowFadesItsWashInUnlessAnimationsAreOff) {
   open(1280);
   const std::string id = tab()->listing()->products()[0].id.value_or("");
@@ -468,6 +558,158 @@ TEST_F(RateBookTabTest, ARoleArrivingAfterTheFirstLoadStartsTheBookOverOnce) {
   EXPECT_EQ(pageQueries().size(), 3u) << "one reload, not one per role notice: "
                                       << testing::PrintToString(pageQueries());
 }
+
+// The rate book's writes, each held at the backend while the tab is rebuilt as a user rebuilds it (across the cards'
+// breakpoint, a new theme), pressed again on the tab shown then and typed on: one request, one toast, the text kept.
+class RateBookRebuildDuringWriteTest : public RateBookTabTest, public testing::WithParamInterface<std::string> {
+ protected:
+  void TearDown() override {
+    (void)ThemeStyleProvider::applyToScreen({});
+    files_.reset();
+    RateBookTabTest::TearDown();
+  }
+  void resizeTo(int width) {
+    window_->resize(width, 1000);
+    ASSERT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == width; }, kBound)) << width;
+    test::runUntilIdle();
+  }
+  void flipTheme() {
+    dark_ = !dark_;
+    (void)ThemeStyleProvider::applyToScreen({.brightness = dark_ ? Brightness::dark : Brightness::light});
+    test::runUntilIdle();
+  }
+  // A press as a pointer makes it: nothing on a control that is not shown or not sensitive.
+  void pressIfOffered(const std::string& name) {
+    auto* button = findAs<Gtk::Button>(name);
+    if (button && button->get_mapped() && button->is_sensitive()) button->clicked();
+    test::runUntilIdle();
+  }
+  void typeInto(const std::string& name, const std::string& text) {
+    if (auto* entry = findAs<Gtk::Entry>(name)) entry->set_text(text);
+    test::runUntilIdle();
+  }
+  std::string entryText(const std::string& name) {
+    auto* entry = findAs<Gtk::Entry>(name);
+    return entry ? entry->get_text().raw() : "<no " + name + ">";
+  }
+  int toastsSaying(const std::string& text) {
+    int count = 0;
+    for (const std::string& toast : test::toastTexts(*window_)) count += toast == text ? 1 : 0;
+    return count;
+  }
+  // The rate whose editor is open, once opened.
+  std::string openEditor() {
+    const std::string id = attributedRate();
+    EXPECT_FALSE(id.empty());
+    click("rate_book_row_" + slotOf(id));
+    EXPECT_TRUE(runLoopUntil([&] { return laidOut("rate_book_field_" + id + "_price"); }, kBound));
+    return id;
+  }
+
+  test::RebuildDuringWriteCase edit() {
+    auto id = std::make_shared<std::string>();
+    return {.name = "an editor's save, across the cards' breakpoint",
+            .method = "PUT",
+            .path = "",
+            .reply = {.body = R"({"ok":true})"},
+            .open =
+                [this, id] {
+                  open(1280);
+                  *id = openEditor();
+                  typeInto("rate_book_field_" + *id + "_price", "41.5");
+                },
+            .press = [this, id] { pressIfOffered("rate_book_save_" + *id); },
+            .rebuild = [this] { resizeTo(767); },
+            .typeOn = [this, id] { typeInto("rate_book_field_" + *id + "_unit", "per metre"); },
+            .typed = [this, id] { return entryText("rate_book_field_" + *id + "_unit"); },
+            .typedAfter = "per metre",
+            .outcomesShown = [this] { return toastsSaying("Product updated successfully"); }};
+  }
+
+  test::RebuildDuringWriteCase import() {
+    const std::filesystem::path path = test::sandboxDir() / "rate book" / "filled.xlsx";
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << "PK filled workbook";
+    files_ = std::make_unique<Files>();
+    files_->transport.chosen = {path.string()};
+    InstalledFileSelector::install(&files_->selector);
+    return {.name = "an import, in a new theme",
+            .method = "POST",
+            .path = "/go-api/file/rate-book-parser",
+            .reply = {.body = R"({"success":true,"num_products":3})"},
+            .open = [this] { open(1280); },
+            .press =
+                [this] {
+                  // The menu does not open while an import runs: a pointer reaches no entry then.
+                  press("rate_book_actions_menu");
+                  test::runUntilIdle();
+                  Gtk::Menu* menu = tab()->actionsMenu();
+                  if (!menu || !menu->get_visible()) return;
+                  for (Gtk::Widget* item : menu->get_children()) {
+                    if (item->get_name() == "rate_book_action_upload_excel") {
+                      dynamic_cast<Gtk::MenuItem*>(item)->activate();
+                    }
+                  }
+                  test::runUntilIdle();
+                },
+            .rebuild = [this] { flipTheme(); },
+            .typeOn = [this] { typeInto("rate-book-search", "pine"); },
+            .typed = [this] { return entryText("rate-book-search"); },
+            .typedAfter = "pine",
+            .outcomesShown = [this] { return toastsSaying("Successfully uploaded 3 products"); }};
+  }
+
+  test::RebuildDuringWriteCase remove() {
+    auto id = std::make_shared<std::string>();
+    return {.name = "a rate deleted, across the cards' breakpoint",
+            .method = "DELETE",
+            .path = "",
+            .reply = {.body = R"({"ok":true})"},
+            .open =
+                [this, id] {
+                  open(1280);
+                  *id = openEditor();
+                },
+            .press =
+                [this, id] {
+                  pressIfOffered("rate_book_delete_" + *id);
+                  if (runLoopUntil([this] { return laidOut("rate_book_delete_confirmation_confirm"); },
+                                   std::chrono::seconds(2))) {
+                    pressIfOffered("rate_book_delete_confirmation_confirm");
+                  }
+                },
+            .rebuild = [this] { resizeTo(767); },
+            .typeOn = [this, id] { typeInto("rate_book_field_" + *id + "_unit", "per sheet"); },
+            .typed = [this, id] { return entryText("rate_book_field_" + *id + "_unit"); },
+            .typedAfter = "per sheet",
+            .outcomesShown = [this] { return toastsSaying("Product deleted successfully"); }};
+  }
+
+  struct Files {
+    test::ChosenFilesTransport transport;
+    platform::FileSelectorClient selector{transport};
+  };
+  std::unique_ptr<Files> files_;
+  bool dark_ = false;
+};
+
+TEST_P(RateBookRebuildDuringWriteTest, AWriteReachesTheBackendOnceAndItsOutcomeShowsOnceWithWhatWasTypedKept) {
+  backend_.rest().setRecording(true);
+  test::RebuildDuringWriteCase write = GetParam() == "Edit" ? edit() : GetParam() == "Import" ? import() : remove();
+  if (write.path.empty()) {
+    // The rate is the seed's first attributed one on the first page: its path is known once the book is in.
+    const auto opening = write.open;
+    write.open = [] {};
+    opening();
+    const std::string id = attributedRate();
+    ASSERT_FALSE(id.empty());
+    write.path = "/go-api/user-products/" + id;
+  }
+  test::runRebuildDuringWrite(backend_.rest(), write);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, RateBookRebuildDuringWriteTest, testing::Values("Edit", "Import", "Delete"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 }  // namespace tessarel

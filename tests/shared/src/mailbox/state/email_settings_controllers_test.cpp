@@ -63,18 +63,22 @@ TEST_F(EmailSettingsControllersTest, OnlyActiveAddressesGetAList) {
 
 TEST_F(EmailSettingsControllersTest, ABadOrKnownEntrySendsNothing) {
   BlockedSendersController& tab = listened(blockedSendersControllerProvider);
-  tab.setEntry("not an address");
+  tab.setEntry(alias(0), "not an address");
+  tab.setEntry(alias(1), "other@x.example");
   tab.block(alias(0), toast());
-  ASSERT_TRUE(tab.entryError());
-  EXPECT_EQ(tab.entry(), "not an address") << "a bad entry stays to be mended";
-  tab.setEntry("not an address!");
-  EXPECT_FALSE(tab.entryError()) << "the next edit clears the message";
+  ASSERT_TRUE(tab.entryError(alias(0)));
+  EXPECT_FALSE(tab.entryError(alias(1))) << "the message is the address's whose entry it is";
+  EXPECT_EQ(tab.entry(alias(0)), "not an address") << "a bad entry stays to be mended";
+  EXPECT_EQ(tab.entry(alias(1)), "other@x.example") << "each address keeps its own text";
+  tab.setEntry(alias(0), "not an address!");
+  EXPECT_FALSE(tab.entryError(alias(0))) << "the next edit clears the message";
 
-  tab.setEntry(" @SPAM.example ");
+  tab.setEntry(alias(0), " @SPAM.example ");
   tab.block(alias(0), toast());
   test::runUntilIdle();
   EXPECT_EQ(toasts_, std::vector<std::string>{"MailboxToastLevel.info @spam.example is already blocked."});
-  EXPECT_EQ(tab.entry(), "");
+  EXPECT_EQ(tab.entry(alias(0)), "");
+  EXPECT_EQ(tab.entry(alias(1)), "other@x.example");
   EXPECT_TRUE(laterRequests().empty());
 }
 
@@ -83,9 +87,9 @@ TEST_F(EmailSettingsControllersTest, BlockingAndUnblockingSaveTheWholeList) {
   answer("PATCH", "/go-api/email-aliases/accounts",
          R"({"localPart": "accounts", "status": "active", "target": "supplier_invoice",
              "blockedSenders": ["x@y.example", "@new.example"]})");
-  tab.setEntry("new.example");
+  tab.setEntry(alias(1), "new.example");
   tab.block(alias(1), toast());
-  EXPECT_EQ(tab.entry(), "");
+  EXPECT_EQ(tab.entry(alias(1)), "");
   EXPECT_TRUE(tab.busy(alias(1)));
   EXPECT_FALSE(tab.busy(alias(0)));
   ASSERT_TRUE(test::runLoopUntil([&] { return !toasts_.empty(); }));
@@ -119,17 +123,17 @@ TEST_F(EmailSettingsControllersTest, ABlockWhileASaveRunsKeepsItsTextAndAFailedS
   backend_.on("PATCH", "/go-api/email-aliases/enquiries", [hold](const test::FakeRequest&) {
     return test::FakeResponse{.status = 500, .body = R"({"error": "down"})", .hold = hold};
   });
-  tab.setEntry("one@x.example");
+  tab.setEntry(alias(0), "one@x.example");
   tab.block(alias(0), toast());
   ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1; }));
-  tab.setEntry("two@x.example");
+  tab.setEntry(alias(1), "two@x.example");
   tab.block(alias(1), toast());
-  EXPECT_EQ(tab.entry(), "two@x.example") << "nothing is lost while the other save runs";
-  tab.setEntry("");
+  EXPECT_EQ(tab.entry(alias(1)), "two@x.example") << "nothing is lost while the other save runs";
   hold.release();
   ASSERT_TRUE(test::runLoopUntil([&] { return !toasts_.empty(); }));
   EXPECT_EQ(toasts_, std::vector<std::string>{"MailboxToastLevel.error Failed to update blocked senders."});
-  EXPECT_EQ(tab.entry(), "one@x.example") << "the failed entry comes back to an empty field";
+  EXPECT_EQ(tab.entry(alias(0)), "one@x.example") << "the failed entry comes back to an empty field";
+  EXPECT_EQ(tab.entry(alias(1)), "two@x.example");
   EXPECT_EQ(laterRequests().size(), 1u);
   EXPECT_TRUE(logged("Failed to update blocked senders: "));
   EXPECT_EQ(alias(0).blockedSenders.size(), 3u);

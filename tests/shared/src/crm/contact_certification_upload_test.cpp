@@ -2,7 +2,7 @@
 // stored by its content and registered in the certifications folder in turn, a refused registration reported for
 // its file alone, a storage failure ending the batch, a pick of refused types only, and a form closed mid-batch.
 
-#include "shared/src/widgets/crm/state/contact_certification_upload.h"
+#include "shared/src/crm/contact_certification_upload.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shared/src/widgets/crm/state/contact_certification_upload.h"
+#include "shared/src/crm/contact_certification_upload.h"
 
 #include <exception>
 #include <memory>

@@ -1,7 +1,7 @@
 // The contact form's tax label against a loopback backend: the country's configuration first, the user's own name
 // when the configuration is missing or fails, and one look-up at most.
 
-#include "shared/src/widgets/crm/state/contact_form_tax_name.h"
+#include "shared/src/crm/contact_form_tax_name.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/src/widgets/crm/state/contact_form_rules.h"
+#include "shared/src/crm/contact_form_rules.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
 namespace tessarel {

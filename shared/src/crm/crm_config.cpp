@@ -1,4 +1,4 @@
-#include "shared/src/widgets/crm/state/crm_config.h"
+#include "shared/src/crm/crm_config.h"
 
 #include <array>
 

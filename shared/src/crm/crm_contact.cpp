@@ -1,4 +1,4 @@
-#include "shared/src/widgets/crm/state/crm_contact.h"
+#include "shared/src/crm/crm_contact.h"
 
 #include <algorithm>
 #include <set>
@@ -6,12 +6,12 @@
 #include <unordered_set>
 
 #include "shared/src/crm/contact.h"
+#include "shared/src/crm/crm_property_intake.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
 #include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/trim_text.h"
-#include "shared/src/widgets/crm/state/crm_property_intake.h"
 
 namespace tessarel {
 

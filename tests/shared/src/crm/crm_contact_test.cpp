@@ -2,7 +2,7 @@
 // tasks merged per person, suggestions hidden by saved contacts, and the body that saves one. Fixture tables over
 // records built here.
 
-#include "shared/src/widgets/crm/state/crm_contact.h"
+#include "shared/src/crm/crm_contact.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "shared/src/crm/contact.h"
+#include "shared/src/crm/crm_property_intake.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/custom_field_definition.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
-#include "shared/src/widgets/crm/state/crm_property_intake.h"
 
 namespace tessarel {
 namespace {

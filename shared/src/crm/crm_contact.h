@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/json/json_reader.h"
-#include "shared/src/widgets/crm/state/crm_config.h"
+#include "shared/src/crm/crm_config.h"
 
 namespace tessarel {
 

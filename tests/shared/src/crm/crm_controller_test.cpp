@@ -1,7 +1,7 @@
 // The CRM view without a window: which contacts a filter lists, the funnel figures and inspector texts, and the
 // controllers' writes run one at a time with their outcomes.
 
-#include "shared/src/widgets/crm/state/crm_controller.h"
+#include "shared/src/crm/crm_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
-#include "shared/src/widgets/crm/state/contact_form_controller.h"
+#include "shared/src/crm/contact_form_controller.h"
 #include "tests/shared/src/crm/persisted_contacts.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/run_loop.h"

@@ -1,15 +1,16 @@
-#include "shared/src/widgets/crm/state/contact_form_rules.h"
+#include "shared/src/crm/contact_form_rules.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
+#include "shared/src/crm/crm_view_rules.h"
 #include "shared/src/models/record_wire.h"
 #include "shared/src/utils/ascii_lower_case.h"
+#include "shared/src/utils/customer_email_pattern.h"
 #include "shared/src/utils/local_date_time_fields.h"
 #include "shared/src/utils/trim_text.h"
-#include "shared/src/widgets/crm/state/crm_view_rules.h"
 
 namespace tessarel {
 namespace {
@@ -120,8 +121,20 @@ ContactFormInputs ContactFormInputs::from(const Contact* existing) {
 ContactFormErrors validateContactForm(const ContactFormInputs& inputs, bool isEdit) {
   ContactFormErrors errors;
   if (formBlank(inputs.displayName)) errors.name = "Name is required";
-  if (!formBlank(inputs.insuranceAmount) && !parseContactAmount(inputs.insuranceAmount)) {
-    errors.amount = "Enter a valid amount";
+  // What the backend stores unchecked would come back as a contact no read accepts: refused here, at the field.
+  if (!formBlank(inputs.email) && !isValidCustomerEmail(formTrimmed(inputs.email))) {
+    errors.email = "Enter a valid email address";
+  }
+  if (!formBlank(inputs.phone) && !isContactPhoneText(formTrimmed(inputs.phone))) {
+    errors.phone = "Enter a valid phone number";
+  }
+  if (!formBlank(inputs.insuranceAmount)) {
+    const std::optional<double> amount = parseContactAmount(inputs.insuranceAmount);
+    if (!amount) {
+      errors.amount = "Enter a valid amount";
+    } else if (*amount < 0) {
+      errors.amount = "Amount cannot be negative";
+    }
   }
   if (isEdit && inputs.preferredSupplier) {
     const auto rank = parseWhole(inputs.preferenceRank);
@@ -143,6 +156,19 @@ ContactFormErrors validateContactForm(const ContactFormInputs& inputs, const Con
   kept("paymentPeriod", formBlank(inputs.paymentPeriod) && !formBlank(existing->paymentPeriod));
   kept("areaOfService", formBlank(inputs.areaOfService) && !formBlank(existing->areaOfService));
   return errors;
+}
+
+bool isContactPhoneText(const std::string& text) {
+  std::size_t digits = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char ch = text[at];
+    if (ch >= '0' && ch <= '9') {
+      ++digits;
+    } else if (!(ch == ' ' || ch == '.' || ch == '-' || ch == '(' || ch == ')' || (ch == '+' && at == 0))) {
+      return false;
+    }
+  }
+  return digits > 0;
 }
 
 std::optional<double> parseContactAmount(const std::string& text) {

@@ -1,12 +1,12 @@
-#include "shared/src/widgets/crm/state/crm_view_rules.h"
+#include "shared/src/crm/crm_view_rules.h"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "shared/src/crm/crm_contact.h"
 #include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/utils/local_date_time_fields.h"
 #include "shared/src/utils/trim_text.h"
-#include "shared/src/widgets/crm/state/crm_contact.h"
 
 namespace tessarel {
 namespace {

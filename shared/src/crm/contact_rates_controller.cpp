@@ -1,4 +1,4 @@
-#include "shared/src/widgets/crm/state/contact_rates_controller.h"
+#include "shared/src/crm/contact_rates_controller.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,12 +10,12 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/crm/contacts_api.h"
 #include "shared/src/crm/contacts_provider.h"
+#include "shared/src/crm/crm_view_rules.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/record_kinds.h"
 #include "shared/src/utils/number_text.h"
 #include "shared/src/utils/trim_text.h"
-#include "shared/src/widgets/crm/state/crm_view_rules.h"
 
 namespace tessarel {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/widgets/shared/customer_email_pattern.h"
+#include "shared/src/utils/customer_email_pattern.h"
 
 #include <gtest/gtest.h>
 

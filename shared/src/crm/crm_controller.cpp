@@ -1,4 +1,4 @@
-#include "shared/src/widgets/crm/state/crm_controller.h"
+#include "shared/src/crm/crm_controller.h"
 
 #include <exception>
 #include <utility>

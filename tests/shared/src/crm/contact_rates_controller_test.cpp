@@ -1,7 +1,7 @@
 // The supplier rates screen without a window: its footer, provenance and price texts, the sort rule, and loads
 // against the fake backend where only the newest load's answer shows.
 
-#include "shared/src/widgets/crm/state/contact_rates_controller.h"
+#include "shared/src/crm/contact_rates_controller.h"
 
 #include <gtest/gtest.h>
 

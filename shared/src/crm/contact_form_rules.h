@@ -52,12 +52,14 @@ inline constexpr const char* kContactFieldKeptText = "This can't be cleared once
 // The messages under the fields that failed; all none when the form may close.
 struct ContactFormErrors {
   std::optional<std::string> name;    // "Name is required"
-  std::optional<std::string> amount;  // "Enter a valid amount"
+  std::optional<std::string> email;   // "Enter a valid email address"
+  std::optional<std::string> phone;   // "Enter a valid phone number"
+  std::optional<std::string> amount;  // "Enter a valid amount", "Amount cannot be negative"
   std::optional<std::string> rank;    // "Enter a rank of 1 or higher", only while the switch is on
   // By payload key ("legalName", "category", "taxNumber", "account", "paymentPeriod", "areaOfService"): an edit
   // emptied a stored value that an update cannot clear, kContactFieldKeptText.
   std::map<std::string, std::string> uncleared;
-  [[nodiscard]] bool any() const { return name || amount || rank || !uncleared.empty(); }
+  [[nodiscard]] bool any() const { return name || email || phone || amount || rank || !uncleared.empty(); }
 };
 [[nodiscard]] ContactFormErrors validateContactForm(const ContactFormInputs& inputs, bool isEdit);
 // The same checks for the form of `existing` (none: a new contact), and the fields its edit cannot clear.
@@ -69,6 +71,8 @@ struct ContactFormErrors {
 [[nodiscard]] Json contactFormResult(const ContactFormInputs& inputs, const Contact* existing,
                                      const std::optional<std::string>& taxName);
 
+// A telephone as typed: digits with spaces, ".", "-", "(", ")" and a leading "+" between them.
+[[nodiscard]] bool isContactPhoneText(const std::string& text);
 // The amount typed as a plain decimal ("12.50", "-3", ".5"); none for anything else.
 [[nodiscard]] std::optional<double> parseContactAmount(const std::string& text);
 // The stored amount as the field shows it: "2000000" for a whole number, else its shortest decimal text.

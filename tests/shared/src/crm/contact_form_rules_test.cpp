@@ -1,7 +1,7 @@
 // The contact form and the CRM dialogs without a window: the checks, the result maps against a golden file (keys in
 // their order; TESSAREL_UPDATE_GOLDEN=1 rewrites it), the grid, the dates and the dialog width.
 
-#include "shared/src/widgets/crm/state/contact_form_rules.h"
+#include "shared/src/crm/contact_form_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +141,25 @@ struct CheckCase {
   std::optional<std::string> name, amount, rank;
 };
 
+TEST(ContactFormRulesTest, AnEmailOrPhoneThatIsNoneIsRefusedAtItsFieldAndABlankOneIsNot) {
+  struct Typed {
+    std::string email, phone;
+    std::optional<std::string> emailError, phoneError;
+  };
+  const std::vector<Typed> typed{
+      {"not-an-email", "abcdef-5", "Enter a valid email address", "Enter a valid phone number"},
+      {"jo@firm", "5+5", "Enter a valid email address", "Enter a valid phone number"},
+      {" jo@firm.com.au ", "+61 (2) 9876-5432", {}, {}},
+      {"", "  ", {}, {}},
+  };
+  for (const Typed& each : typed) {
+    const ContactFormErrors errors =
+        validateContactForm(ContactFormInputs{.displayName = "A", .email = each.email, .phone = each.phone}, false);
+    EXPECT_EQ(errors.email, each.emailError) << each.email;
+    EXPECT_EQ(errors.phone, each.phoneError) << each.phone;
+  }
+}
+
 TEST(ContactFormRulesTest, ChecksNameAmountAndRank) {
   const std::vector<CheckCase> fails{
       {"spaces for a name", [](ContactFormInputs& in) { in.displayName = "   "; }, false, "Name is required", {}, {}},
@@ -161,6 +180,15 @@ TEST(ContactFormRulesTest, ChecksNameAmountAndRank) {
        false,
        {},
        "Enter a valid amount",
+       {}},
+      {"a negative amount",
+       [](ContactFormInputs& in) {
+         in.displayName = "A";
+         in.insuranceAmount = "-5";
+       },
+       false,
+       {},
+       "Amount cannot be negative",
        {}},
       {"rank 0 with the switch on",
        [](ContactFormInputs& in) {
@@ -191,7 +219,7 @@ TEST(ContactFormRulesTest, ChecksNameAmountAndRank) {
     EXPECT_EQ(errors.amount, each.amount) << each.label;
     EXPECT_EQ(errors.rank, each.rank) << each.label;
   }
-  const std::vector<std::string> amounts{"12.50", " 3 ", ".5", "-2", ""};
+  const std::vector<std::string> amounts{"12.50", " 3 ", ".5", "0", ""};
   for (const auto& amount : amounts) {
     ContactFormInputs inputs{.displayName = "A", .insuranceAmount = amount};
     EXPECT_FALSE(validateContactForm(inputs, false).any()) << amount;

@@ -1,14 +1,14 @@
-#include "shared/src/widgets/crm/state/contact_form_controller.h"
+#include "shared/src/crm/contact_form_controller.h"
 
 #include <exception>
 #include <utility>
 
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/crm/contact_certification_upload.h"
+#include "shared/src/crm/contact_form_tax_name.h"
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/errors/api_error.h"
-#include "shared/src/widgets/crm/state/contact_certification_upload.h"
-#include "shared/src/widgets/crm/state/contact_form_tax_name.h"
 
 namespace tessarel {
 
@@ -23,6 +23,7 @@ void ContactFormController::open(std::optional<Contact> existing, std::optional<
   taxName_ = contactResolvedTaxName(std::nullopt, userTaxName);
   saved_ = false;
   failure_.reset();
+  errors_ = {};
   if (country)
     spawn(scope(), lookingUpTaxName(self<ContactFormController>(), std::move(country), std::move(userTaxName)));
   changed();
@@ -32,6 +33,8 @@ void ContactFormController::close() {
   opened_ = false;
   inputs = ContactFormInputs::from(nullptr);
   existing_.reset();
+  errors_ = {};
+  failure_.reset();
   open_ = std::make_unique<platform::CancellationScope>();
   uploadingInsurance_ = false;
   uploadingLicense_ = false;
@@ -86,15 +89,18 @@ void ContactFormController::removeCertification(Certifications section, const st
 
 ContactFormErrors ContactFormController::submit() {
   if (saving_) return {};
-  ContactFormErrors errors = validateContactForm(inputs, existing_ ? &*existing_ : nullptr);
-  if (errors.any()) return errors;
+  errors_ = validateContactForm(inputs, existing_ ? &*existing_ : nullptr);
+  if (errors_.any()) {
+    changed();
+    return errors_;
+  }
   saving_ = true;
   failure_.reset();
   changed();
   std::optional<std::string> id = existing_ ? std::optional(existing_->uid) : std::nullopt;
   spawnHeld(saving(self<ContactFormController>(), std::move(id),
                    contactFormResult(inputs, existing_ ? &*existing_ : nullptr, taxName_)));
-  return errors;
+  return errors_;
 }
 
 platform::Future<void> ContactFormController::saving(std::shared_ptr<ContactFormController> self,

@@ -10,11 +10,11 @@
 #include "platform/json/json_reader.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/provider_family.h"
+#include "shared/src/crm/contact_form_rules.h"
+#include "shared/src/crm/crm_controller.h"
 #include "shared/src/files/platform_file.h"
 #include "shared/src/files/supported_upload_types.h"
 #include "shared/src/logging/screen_notice.h"
-#include "shared/src/widgets/crm/state/contact_form_rules.h"
-#include "shared/src/widgets/crm/state/crm_controller.h"
 
 namespace tessarel {
 
@@ -47,8 +47,10 @@ class ContactFormController final : public platform::ControllerNotifier {
   void addCertifications(Certifications section, platform::Future<UploadFileFilterResult<PlatformFile>> picking);
   void removeCertification(Certifications section, const std::string& id);
 
-  // The checks' messages; when they pass, the contact is created or saved unless a save runs.
-  [[nodiscard]] ContactFormErrors submit();
+  // The checks' messages, kept for the fields until the next submit; when they pass, the contact is created or
+  // saved unless a save runs.
+  ContactFormErrors submit();
+  [[nodiscard]] const ContactFormErrors& errors() const { return errors_; }
   [[nodiscard]] bool saving() const { return saving_; }
   [[nodiscard]] const std::optional<std::string>& failure() const { return failure_; }
   // The contact is stored: the form closes.
@@ -73,6 +75,7 @@ class ContactFormController final : public platform::ControllerNotifier {
   bool saving_ = false;
   bool saved_ = false;
   std::optional<std::string> failure_;
+  ContactFormErrors errors_;
   Notices<> notices_;
   // Cancelled when the form is left, so that an upload under way adds nothing to the next form.
   std::unique_ptr<platform::CancellationScope> open_;

@@ -12,10 +12,10 @@
 #include "platform/state/async_value.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/notifier_provider.h"
+#include "shared/src/crm/contact_form_rules.h"
+#include "shared/src/crm/crm_contact.h"
+#include "shared/src/crm/crm_view_rules.h"
 #include "shared/src/logging/screen_notice.h"
-#include "shared/src/widgets/crm/state/contact_form_rules.h"
-#include "shared/src/widgets/crm/state/crm_contact.h"
-#include "shared/src/widgets/crm/state/crm_view_rules.h"
 
 namespace tessarel {
 

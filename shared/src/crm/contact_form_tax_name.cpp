@@ -1,12 +1,12 @@
-#include "shared/src/widgets/crm/state/contact_form_tax_name.h"
+#include "shared/src/crm/contact_form_tax_name.h"
 
 #include "platform/async/owned_work.h"
 #include "shared/src/api/records/default_configs_api.h"
+#include "shared/src/crm/contact_form_rules.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/default_configs.h"
 #include "shared/src/utils/trim_text.h"
-#include "shared/src/widgets/crm/state/contact_form_rules.h"
 
 namespace tessarel {
 

@@ -1,4 +1,4 @@
-#include "shared/src/widgets/crm/state/crm_property_intake.h"
+#include "shared/src/crm/crm_property_intake.h"
 
 #include <glib.h>
 
@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "shared/src/crm/crm_view_rules.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/custom_field_definition.h"
 #include "shared/src/models/line_item.h"
@@ -17,7 +18,6 @@
 #include "shared/src/utils/json_text_form.h"
 #include "shared/src/utils/split_text.h"
 #include "shared/src/utils/trim_text.h"
-#include "shared/src/widgets/crm/state/crm_view_rules.h"
 
 namespace tessarel {
 
