@@ -16,7 +16,7 @@
 #include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/company_users_controller.h"
 #include "app/widgets/context_extensions.h"
-#include "app/widgets/shared/customer_email_pattern.h"
+#include "shared/src/utils/customer_email_pattern.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"

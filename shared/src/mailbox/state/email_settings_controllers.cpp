@@ -55,13 +55,10 @@ std::vector<EmailAliasView> BlockedSendersController::activeAliases(const EmailA
   return active;
 }
 
-std::string BlockedSendersController::entry(const EmailAliasView& alias) const {
-  const auto typed = entries_.find(alias.localPart);
-  return typed == entries_.end() ? std::string() : typed->second;
-}
+std::string BlockedSendersController::entry(const EmailAliasView&) const { return entry_; }
 
 void BlockedSendersController::setEntry(const EmailAliasView& alias, std::string text) {
-  entries_[alias.localPart] = std::move(text);
+  entry_ = std::move(text);
   if (entryErrors_.erase(alias.localPart) > 0) changed();
 }
 
@@ -113,7 +110,7 @@ void BlockedSendersController::block(const EmailAliasView& alias, MailboxConfig:
     return;
   }
   const std::string entry = EmailBlocklist::normalizeSenderEntry(typed);
-  entries_.erase(alias.localPart);
+  entry_.clear();
   entryErrors_.erase(alias.localPart);
   changed();
   if (std::ranges::find(alias.blockedSenders, entry) != alias.blockedSenders.end()) {
@@ -143,7 +140,6 @@ platform::Future<void> BlockedSendersController::saving(std::shared_ptr<BlockedS
                                                         std::string message, std::string restore,
                                                         MailboxConfig::Notice toast) {
   self->savingLocalPart_ = alias.localPart;
-  const std::string address = alias.localPart;
   self->changed();
   platform::Future<void> attempt = [](std::shared_ptr<Queue> saves, EmailAliasView alias,
                                       std::vector<std::string> list) -> platform::Future<void> {
@@ -156,8 +152,7 @@ platform::Future<void> BlockedSendersController::saving(std::shared_ptr<BlockedS
   if (failure) logError("Failed to update blocked senders: " + describeException(failure).text);
   self->savingLocalPart_.reset();
   if (failure) {
-    std::string& typed = self->entries_[address];
-    if (typed.empty()) typed = std::move(restore);
+    if (self->entry_.empty()) self->entry_ = std::move(restore);
     say(toast, MailboxToastLevel::error, blockedSendersErrorText(failure));
   } else {
     say(toast, MailboxToastLevel::success, message);

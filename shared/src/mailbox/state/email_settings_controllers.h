@@ -31,8 +31,8 @@ struct EmailAliasesState;
 // Calls `toast` when the host gave one.
 void say(const MailboxConfig::Notice& toast, MailboxToastLevel level, const std::string& message);
 
-// The blocked-senders tab: an entry text and its message for each address, the ticks, and one save at a time across
-// them.
+// The blocked-senders tab: one entry text that every address's field shows and edits, a message for each address,
+// the ticks, and one save at a time across them.
 class BlockedSendersController final : public platform::ControllerNotifier {
  public:
   BlockedSendersController();
@@ -41,7 +41,7 @@ class BlockedSendersController final : public platform::ControllerNotifier {
   // The addresses that get a list: the active ones, in list order.
   [[nodiscard]] static std::vector<EmailAliasView> activeAliases(const EmailAliasesState& state);
 
-  // What was typed into the address's field; each address has its own.
+  // What was typed into the fields: one text, which each address's field shows.
   [[nodiscard]] std::string entry(const EmailAliasView& alias) const;
   // The typed text; clears a shown validation message of that address.
   void setEntry(const EmailAliasView& alias, std::string text);
@@ -75,8 +75,8 @@ class BlockedSendersController final : public platform::ControllerNotifier {
                                                      MailboxConfig::Notice toast);
 
   std::shared_ptr<Queue> saves_;
+  std::string entry_;
   // By local part.
-  std::map<std::string, std::string> entries_;
   std::map<std::string, std::string> entryErrors_;
   std::set<std::string> selectedKeys_;
   std::optional<std::string> savingLocalPart_;
