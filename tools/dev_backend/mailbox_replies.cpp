@@ -474,10 +474,17 @@ FakeResponse MailboxReplies::saveDraft(const std::string& localPart, const std::
   const Json* alias = store_.find(kAliases, localPart);
   std::string from = alias ? mailboxText(*alias, "address") : "";
   std::string fromName = kCompanyName;
-  if (const std::optional<std::string> identityId = readString(body, "sendingIdentityId");
-      identityId && !identityId->empty()) {
-    const Json* identity = store_.find(kIdentities, *identityId);
+  // A draft that names no sender goes from the company's default identity, when it has one; "" names the address.
+  const std::optional<std::string> identityId = readString(body, "sendingIdentityId");
+  const Json* identity = nullptr;
+  if (identityId && !identityId->empty()) {
+    identity = store_.find(kIdentities, *identityId);
     if (identity == nullptr) return refused(400, "No such sending identity");
+  } else if (!identityId) {
+    const std::vector<const Json*> defaults = store_.select(kIdentities, {{"isDefault", true}});
+    if (!defaults.empty()) identity = defaults.front();
+  }
+  if (identity != nullptr) {
     from = mailboxText(*identity, "fromAddress");
     if (!mailboxText(*identity, "displayName").empty()) fromName = mailboxText(*identity, "displayName");
   }

@@ -412,7 +412,7 @@ class ComposeCard : public DecoratedBox {
   }
 
   [[nodiscard]] MailboxDraftInput input() const {
-    return buildComposeInput(fields(), attachments_, source_, sender().identityId);
+    return buildComposeInput(fields(), attachments_, source_, identityId_);
   }
 
   static platform::Future<void> discarding(ComposeCard* self, platform::CancellationToken token) {

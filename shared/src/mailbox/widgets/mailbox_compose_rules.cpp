@@ -208,8 +208,6 @@ MailboxComposeSender composeSender(const std::vector<EmailAliasView>& aliases,
         {"alias:" + alias->localPart, alias->address + " · " + std::string(alias->target.label())});
   }
   if (!sender.value && sender.localPart) sender.value = "alias:" + *sender.localPart;
-  sender.identityId = identityId;
-  if (sender.value && sender.value->starts_with("identity:")) sender.identityId = sender.value->substr(9);
   return sender;
 }
 

@@ -78,9 +78,6 @@ struct MailboxComposeSender {
   std::optional<std::string> value;       // none: no From field
   std::optional<std::string> localPart;   // the inbound address a new draft is made for
   bool hasActiveAddress = false;
-  // What the draft is sent with: the identity the From field shows (the default one too, so that the message goes
-  // from what the user saw), else the user's pick ("" for an inbound address), else none.
-  std::optional<std::string> identityId;
 };
 
 // `identityId` is the user's pick: none until one was made, "" for an inbound address.

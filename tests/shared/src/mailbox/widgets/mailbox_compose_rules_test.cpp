@@ -132,12 +132,9 @@ TEST(MailboxComposeRulesTest, FromListsUsableIdentitiesThenActiveAddresses) {
                        "alias:enquiries = enquiries@tessarel.example · Enquiries",
                        "alias:accounts = accounts@tessarel.example · Invoices",
                    }));
-  // The default identity shows and is what the draft is sent with; an address picked sends "".
+  // The default identity shows without being sent; an address picked sends "".
   EXPECT_EQ(sender.value, "identity:broken");
-  EXPECT_EQ(sender.identityId, "broken");
   EXPECT_EQ(sender.localPart, "accounts");
-  EXPECT_EQ(composeSender(aliases, {}, std::nullopt, "accounts", std::nullopt).identityId, std::nullopt)
-      << "without identities nothing is named";
   EXPECT_EQ(buildComposeInput({}, {}, {}, std::nullopt).sendingIdentityId, std::nullopt);
   const std::optional<MailboxFromPick> pick = pickMailboxFromEntry("alias:enquiries");
   ASSERT_TRUE(pick);
@@ -145,7 +142,6 @@ TEST(MailboxComposeRulesTest, FromListsUsableIdentitiesThenActiveAddresses) {
   EXPECT_EQ(pick->fromLocalPart, "enquiries");
   const MailboxComposeSender picked = composeSender(aliases, identities, pick->fromLocalPart, "accounts", "");
   EXPECT_EQ(picked.value, "alias:enquiries");
-  EXPECT_EQ(picked.identityId, "");
   EXPECT_EQ(buildComposeInput({}, {}, {}, pick->identityId).sendingIdentityId, "");
   EXPECT_EQ(pickMailboxFromEntry("identity:live")->identityId, "live");
 
