@@ -61,8 +61,10 @@ struct LedgerMappingTexts {
 [[nodiscard]] CadixFinanceLedgerFieldMapping ledgerMappingFromTexts(const CadixFinanceLedgerFieldMapping& base,
                                                                     const LedgerMappingTexts& texts);
 
-// POST ".../pull-payments": the payments applied; logs "Pulled <n> ledger payments".
-[[nodiscard]] tessarel::platform::Future<std::int64_t> pullLedgerPayments(
+// POST ".../pull-payments", sent once: what the user is told, ledgerPaymentsAppliedText of the payments applied
+// (logs "Pulled <n> ledger payments"), or, when its answer was lost and the registry read again shows the pull, the
+// text saying so; a lost answer the read does not find fails as NotConfirmedError.
+[[nodiscard]] tessarel::platform::Future<std::string> pullLedgerPayments(
     tessarel::platform::ProviderContainer& container, std::string connectionId);
 // PUT {"settings": the mapping as JSON text}; logs "Saved ledger field mapping <id>".
 [[nodiscard]] tessarel::platform::Future<void> saveLedgerFieldMapping(tessarel::platform::ProviderContainer& container,

@@ -136,7 +136,7 @@ TEST_F(LedgerRegistryRequestsTest, APullPostsAndDropsTheCachedConnections) {
   answer("POST", "/go-api/pm/ledger-connections/l1/pull-payments", R"({"paymentsApplied": 3})");
   watchReloads("connections", cadixFinanceCompanyLedgerConnectionsProvider);
   (void)loaded(cadixFinanceCompanyLedgerConnectionsProvider);
-  EXPECT_EQ(tessarel::test::runUntilComplete(pullLedgerPayments(container_, "l1")), 3);
+  EXPECT_EQ(tessarel::test::runUntilComplete(pullLedgerPayments(container_, "l1")), "Applied 3 payments");
   EXPECT_TRUE(tessarel::test::runLoopUntil([&] { return listings() == 2; }));
 }
 
