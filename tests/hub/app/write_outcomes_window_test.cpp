@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "hub/features/redesign/finance/finance_ledger_registry.h"
+#include "hub/providers/cadix_proposal_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/panel_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/hub/app/cadix_module_window_test.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
@@ -164,6 +166,56 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
     write.offeredAgain = [this] { return sensitive("finance_form_save"); };
     return write;
   }
+  if (name == "a purchase order created") {
+    write.method = "POST";
+    write.path = "/go-api/finance/projects/p1/purchase-orders";
+    write.doneBody = R"({"id": "po-new", "reference": "PO-1001"})";
+    write.open = [this] {
+      answer("/go-api/finance/projects/p1/money-state", R"({"projectId": "p1", "currency": "NZD"})");
+      answer("/go-api/pm/projects/p1/invoices", "[]");
+      answer("/go-api/finance/projects/p1/supplier-invoices", "[]");
+      answer("/go-api/pm/projects/p1/purchase-orders", "[]");
+      answer("/go-api/finance/projects/p1/purchase-orders", "[]");
+      answer("/go-api/pm/projects/p1/issues", R"([{"id": "li-1", "name": "Crane hire", "costType": "PLANT"}])");
+      answer("/go-api/marketing/contacts", R"({"items": [], "total": 0, "offset": 0, "limit": 100})");
+      openAnew("/cadix/projects/p1/invoices", 1280, 1400);
+      ASSERT_TRUE(waitFor("purchase_orders_new"));
+      CadixModuleWindowTest::press("purchase_orders_new");
+      ASSERT_TRUE(waitFor("finance_line_0"));
+      typeInto("finance_line_quantity_0", "2");
+      typeInto("finance_line_unit_price_0", "10");
+      typeInto("po_reference_field", "PO-1001");
+      typeInto("po_supplier_field", "Free Text Ltd");
+      if (auto* budget = dynamic_cast<Gtk::ComboBoxText*>(find("finance_line_budget_0"))) budget->set_active_id("li-1");
+      settle();
+    };
+    write.press = [this] { press("finance_form_save"); };
+    // Created, the sheet closes; else it stays with its message.
+    write.told = [this] {
+      return toastsShown() + (find("purchase_order_form") == nullptr ? "purchase order sheet closed" : "");
+    };
+    write.toldDone = "purchase order sheet closed";
+    write.toldNotConfirmed = "not confirmed";
+    write.offeredAgain = [this] { return sensitive("finance_form_save"); };
+    return write;
+  }
+  if (name == "a site thread comment posted") {
+    write.method = "POST";
+    write.path = "/go-api/pm/daily-logs/e1/comments";
+    write.doneStatus = 201;
+    write.doneBody = R"({"id": "c1", "body": "Crane booked"})";
+    write.open = [this] {
+      answer("/go-api/pm/projects/p1/daily-logs", R"([{"id": "e1", "loggedAt": "2026-03-04T11:00:00.000Z"}])");
+      answer("/go-api/pm/daily-logs/e1/attachments", "[]");
+      openAnew("/cadix/projects/p1/log?inspect=daily-log:e1:p1", 1400, 1000);
+      ASSERT_TRUE(waitFor("diary_composer_post"));
+      typeInto("diary_composer_field", "Crane booked");
+    };
+    write.press = [this] { press("diary_composer_post", "DailyLogInspectorBody"); };
+    write.toldDone = "Comment posted";
+    write.toldNotConfirmed = "not confirmed";
+    return write;
+  }
   if (name == "an approval decided") {
     write.method = "POST";
     write.path = "/go-api/finance/projects/p1/approval-steps/s2/decide";
@@ -279,13 +331,20 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
              R"([{"id": "pr1", "subjectType": "LINE_ITEM", "subjectUid": "t1", "field": "cost", "proposedValue": "5",
                   "state": "PROPOSED", "policyOutcome": "QUEUED", "confidence": 0.8}])");
       answer("/go-api/pm/proposals/pr1/cascade-preview", R"({"effects": []})", 200, "POST");
-      // Past the undo window of the run before, whose decision the sheet's controller keeps until then.
-      clock_.advance(std::chrono::minutes(10));
+      // A sheet of its own, on the proposal open again as the server has it: the run before decided it on the
+      // sheet it left open.
+      if (window_) {
+        container_.notifier(panelControllerProvider).closeSheet();
+        settle();
+      }
+      container_.invalidateFamily(proposalProvider);
       openAnew("/cadix/projects/p1/flow?sheet=intercept:pr1:p1", 1400, 1000);
       ASSERT_TRUE(test::runLoopUntil([this] { return sensitive("cadix_gesture_primary"); }));
       settle();
     };
     write.press = [this] { press("cadix_gesture_primary", "InterceptSheetBody"); };
+    // A failure shows on the sheet, under its blocks.
+    write.told = [this] { return toastsShown() + textOf("intercept_sheet_decision_error"); };
     write.toldDone = "Approved";
     write.toldNotConfirmed = "not confirmed";
     return write;
@@ -344,7 +403,8 @@ TEST_P(WriteOutcomesWindowTest, TheUserIsToldWhatTheServerDidWithTheWrite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HubWrites, WriteOutcomesWindowTest,
-                         testing::Values("a payment recorded", "an approval decided",
+                         testing::Values("a payment recorded", "a purchase order created",
+                                         "a site thread comment posted", "an approval decided",
                                          "an invoice submitted for approval", "a variation approved",
                                          "a variation raised", "a daily log entry added", "a task captured",
                                          "a proposal approved on the review sheet", "a hold point set",
