@@ -1,9 +1,11 @@
 #include "hub/providers/ledger_registry_controller.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hub/models/cadix_record_kinds.h"
@@ -186,6 +188,33 @@ Future<void> LedgerConnectionController::pullPayments() {
   busy_ = true;
   changed();
   return start("Pull the ledger payments of " + connectionId_, pulling(self<LedgerConnectionController>()));
+}
+
+Future<void> LedgerConnectionController::saveMapping(CadixFinanceLedgerFieldMapping mapping) {
+  if (busy_) return Future<void>::ready();
+  busy_ = true;
+  mappingFailure_.reset();
+  changed();
+  return start("Save the ledger field mapping of " + connectionId_,
+               savingMapping(self<LedgerConnectionController>(), std::move(mapping)));
+}
+
+std::optional<std::string> LedgerConnectionController::takeMappingFailure() {
+  return std::exchange(mappingFailure_, std::nullopt);
+}
+
+Future<void> LedgerConnectionController::savingMapping(std::shared_ptr<LedgerConnectionController> self,
+                                                       CadixFinanceLedgerFieldMapping mapping) {
+  Future<void> saving = saveLedgerFieldMapping(self->container(), self->connectionId_, std::move(mapping));
+  const std::exception_ptr failure = co_await tessarel::platform::failureOf(saving);
+  self->busy_ = false;
+  if (failure) {
+    tessarel::logError("Ledger field mapping save failed: " + tessarel::apiErrorMessageOr(failure));
+    self->mappingFailure_ = "Save failed: " + tessarel::apiErrorMessageOr(failure);
+  } else {
+    ++self->mappingSaves_;
+  }
+  self->changed();
 }
 
 Future<void> LedgerConnectionController::disconnect(std::string projectId) {

@@ -181,5 +181,29 @@ TEST_F(LedgerRegistryRequestsTest, APullRunsOnceWhileItsCardsComeAndGoAndItsOutc
   EXPECT_FALSE(again->takeOutcome()) << "shown once";
 }
 
+TEST_F(LedgerRegistryRequestsTest, AMappingSaveEndsOnTheServerAfterItsDialogWentAndTellsTheNextOneItsFailure) {
+  answer("/go-api/finance/ledger-connections", R"({"items": []})");
+  answer("PUT", "/go-api/pm/ledger-connections/l1", R"({"id": "l1"})");
+  const CadixFinanceLedgerFieldMapping mapping =
+      CadixFinanceLedgerFieldMapping::decode(R"({"defaultAccountRef": "310"})");
+  auto dialog = std::make_unique<test::BoundController<decltype(ledgerConnectionControllerProvider(std::string()))>>(
+      container_, ledgerConnectionControllerProvider("l1"));
+  tessarel::platform::Future<void> saving = (*dialog)->saveMapping(mapping);
+  EXPECT_TRUE((*dialog)->busy()) << "the card's writes are off while the mapping saves";
+  EXPECT_TRUE((*dialog)->saveMapping(mapping).isReady()) << "a second press while it saves sends nothing";
+  dialog.reset();
+  tessarel::test::runUntilComplete(saving);
+  EXPECT_EQ(countsByPath()["/go-api/pm/ledger-connections/l1"], 1);
+
+  answer("PUT", "/go-api/pm/ledger-connections/l1", R"({"message": "Invalid account"})", 422);
+  test::BoundController again(container_, ledgerConnectionControllerProvider("l1"));
+  const int saves = again->mappingSaves();
+  tessarel::test::runUntilComplete(again->saveMapping(mapping));
+  EXPECT_EQ(again->mappingSaves(), saves) << "a failed save is no save";
+  EXPECT_EQ(again->takeMappingFailure(), std::optional<std::string>("Save failed: Invalid account"));
+  EXPECT_FALSE(again->takeMappingFailure()) << "shown once";
+  EXPECT_FALSE(again->busy());
+}
+
 }  // namespace
 }  // namespace cadix::ledger_registry_controller_test
