@@ -1,8 +1,14 @@
 #include "hub/providers/cadix_intercept_providers.h"
 
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "hub/models/cadix_record_kinds.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "hub/src/cadix_intercept_api.h"
 #include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
@@ -32,6 +38,14 @@ Future<Api> interceptApi(ProviderContainer& container) { return container.future
 
 // A release puts the drafts it held back in the decision queue.
 void publishRequeued(ProviderContainer& container) { platform::publishChange(container, {record_kind::proposal, ""}); }
+
+// Whether the project's hold points, read afresh, hold one on `subjectKey` that was not among `before`.
+Future<bool> holdPointLanded(ProviderContainer* container, std::string projectId,
+                             std::optional<std::set<std::string>> before, std::string subjectKey) {
+  Future<std::vector<CadixHoldPoint>> reading = container->refresh(cadixHoldPointsProvider(projectId));
+  const std::vector<CadixHoldPoint> points = co_await reading;
+  co_return holdsNew(points, before, [&](const CadixHoldPoint& point) { return point.subjectKey == subjectKey; });
+}
 
 }  // namespace
 
@@ -73,10 +87,22 @@ Future<void> putAutomationDial(ProviderContainer& container, std::string project
 Future<std::string> createHoldPoint(ProviderContainer& container, std::string projectId, std::string subjectType,
                                     std::string subjectKey, std::string reason) {
   const Api api = co_await interceptApi(container);
-  std::string id = co_await api->createHoldPoint(projectId, subjectType, subjectKey, std::move(reason));
-  platform::publishChange(container, {record_kind::holdPoint, id});
+  // A create, sent once: when its answer is lost the project's hold points are read again before Set is offered.
+  const auto id = std::make_shared<std::string>();
+  Future<std::optional<std::string>> sending = sendOnce(
+      [](Api api, std::shared_ptr<std::string> id, std::string projectId, std::string subjectType,
+         std::string subjectKey, std::string reason) -> Future<void> {
+        *id = co_await api->createHoldPoint(projectId, subjectType, subjectKey, std::move(reason));
+      }(api, id, projectId, subjectType, subjectKey, std::move(reason)),
+      WriteLanding{
+          "The hold point was not confirmed", "the project's hold points",
+          [container = &container, projectId, before = cachedIds(container, cadixHoldPointsProvider(projectId)),
+           subjectKey] { return holdPointLanded(container, projectId, before, subjectKey); }});
+  (void)co_await sending;
+  // Found by the read after a lost answer, its id is not known: the whole kind changed.
+  platform::publishChange(container, {record_kind::holdPoint, *id});
   tessarel::logInfo("Hold point set on " + subjectType + ":" + subjectKey + " (project " + projectId + ")");
-  co_return id;
+  co_return *id;
 }
 
 Future<std::string> createProjectOverride(ProviderContainer& container, std::string projectId, std::string premiseText,

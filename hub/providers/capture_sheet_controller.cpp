@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/panel_controller.h"
 #include "hub/providers/project_notifier.h"
@@ -170,7 +171,7 @@ Future<void> CaptureSheetController::creating(std::shared_ptr<CaptureSheetContro
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Capture commit failed: " + text);
   self->busy_ = false;
-  self->refuse("Could not add the task — " + text);
+  self->refuse(unconfirmedText(failure).value_or("Could not add the task — " + text));
 }
 
 }  // namespace cadix

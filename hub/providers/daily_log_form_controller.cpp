@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_daily_logs_provider.h"
 #include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "hub/src/cadix_daily_log_api.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -94,6 +99,18 @@ Future<void> DailyLogFormController::save() {
   return flow;
 }
 
+namespace {
+
+// Whether the diary, read afresh, holds an entry with `summary` that was not among `before`.
+Future<bool> entryLanded(platform::ProviderContainer* container, std::string projectId,
+                         std::optional<std::set<std::string>> before, std::string summary) {
+  Future<std::vector<CadixDailyLog>> reading = container->refresh(cadixDailyLogsProvider(projectId));
+  const std::vector<CadixDailyLog> entries = co_await reading;
+  co_return holdsNew(entries, before, [&](const CadixDailyLog& entry) { return entry.summary == summary; });
+}
+
+}  // namespace
+
 Future<void> DailyLogFormController::saving(std::shared_ptr<DailyLogFormController> self) {
   Future<void> attempt = [](std::shared_ptr<DailyLogFormController> self) -> Future<void> {
     std::optional<double> percent;
@@ -113,12 +130,25 @@ Future<void> DailyLogFormController::saving(std::shared_ptr<DailyLogFormControll
     if (self->entry_) {
       Future<std::optional<CadixDailyLog>> updating = api.update(*self->entry_, std::move(write));
       co_await updating;
-    } else {
-      Future<std::optional<CadixDailyLog>> creating = api.create(self->projectId_, std::move(write));
-      co_await creating;
+    }
+    std::optional<std::string> found;
+    if (!self->entry_) {
+      // A create, sent once: when its answer is lost the diary is read again before Save is offered.
+      const std::string summary = write.summary;
+      Future<std::optional<std::string>> posting = sendOnce(
+          [](CadixDailyLogApi api, std::string projectId, DailyLogWrite write) -> Future<void> {
+            Future<std::optional<CadixDailyLog>> creating = api.create(projectId, std::move(write));
+            (void)co_await creating;
+          }(api, self->projectId_, std::move(write)),
+          WriteLanding{"The log entry was not confirmed", "the project's diary",
+                       [container = &self->container(), projectId = self->projectId_,
+                        before = cachedIds(self->container(), cadixDailyLogsProvider(self->projectId_)),
+                        summary] { return entryLanded(container, projectId, before, summary); }});
+      found = co_await posting;
     }
     platform::publishChange(self->container(), {record_kind::dailyLog, self->entry_ ? self->entry_->id : ""});
-    showCadixToast(self->container(), self->entry_ ? "Log entry updated" : "Log entry added", self->dayLabel());
+    showCadixToast(self->container(), self->entry_ ? "Log entry updated" : "Log entry added",
+                   found.value_or(self->dayLabel()));
     self->saving_ = false;
     ++self->saves_;
     self->changed();
@@ -127,7 +157,11 @@ Future<void> DailyLogFormController::saving(std::shared_ptr<DailyLogFormControll
   if (!failure) co_return;
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError("Daily log save failed project=" + self->projectId_ + ": " + text);
-  showCadixToast(self->container(), "Log entry failed", text);
+  if (const std::optional<std::string> told = unconfirmedText(failure)) {
+    showCadixToast(self->container(), *told);
+  } else {
+    showCadixToast(self->container(), "Log entry failed", text);
+  }
   self->saving_ = false;
   self->changed();
 }

@@ -1,11 +1,16 @@
 #include "hub/providers/diary_composer_controller.h"
 
 #include <exception>
+#include <optional>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_diary_thread.h"
 #include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
@@ -20,6 +25,14 @@ namespace {
 
 namespace platform = tessarel::platform;
 using platform::Future;
+
+// Whether the thread of `dailyLogId`, read afresh, holds a comment reading `body` that was not among `before`.
+Future<bool> commentLanded(platform::ProviderContainer* container, std::string dailyLogId,
+                           std::optional<std::set<std::string>> before, std::string body) {
+  Future<std::vector<CadixDiaryComment>> reading = container->refresh(cadixDiaryThreadProvider(dailyLogId));
+  const std::vector<CadixDiaryComment> comments = co_await reading;
+  co_return holdsNew(comments, before, [&](const CadixDiaryComment& comment) { return comment.body == body; });
+}
 
 }  // namespace
 
@@ -64,18 +77,33 @@ Future<void> DiaryComposerController::posting(std::shared_ptr<DiaryComposerContr
                                               CadixDiaryAudience audience, std::string sent) {
   Future<void> attempt = [](std::shared_ptr<DiaryComposerController> self, std::string body,
                             CadixDiaryAudience audience, std::string sent) -> Future<void> {
-    Future<CadixDiaryComment> sending = postDiaryComment(self->container(), self->dailyLogId_, body, audience);
-    co_await sending;
+    // Sent once: when its answer is lost the thread is read again before Post is offered.
+    const std::string id = self->dailyLogId_;
+    Future<std::optional<std::string>> sending = sendOnce(
+        [](platform::ProviderContainer* container, std::string id, std::string body,
+           CadixDiaryAudience audience) -> Future<void> {
+          Future<CadixDiaryComment> posted = postDiaryComment(*container, id, body, audience);
+          (void)co_await posted;
+        }(&self->container(), id, body, audience),
+        WriteLanding{
+            "The comment was not confirmed", "the site thread",
+            [container = &self->container(), id, before = cachedIds(self->container(), cadixDiaryThreadProvider(id)),
+             body] { return commentLanded(container, id, before, body); }});
+    const std::optional<std::string> found = co_await sending;
     self->text = diaryTextAfterPost(self->text, sent);
     platform::publishChange(self->container(), {record_kind::comment, self->dailyLogId_});
-    showCadixToast(self->container(), "Comment posted");
+    showCadixToast(self->container(), "Comment posted", found.value_or(""));
   }(self, std::move(body), std::move(audience), std::move(sent));
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (failure) {
     if (platform::isCancellation(failure)) std::rethrow_exception(failure);
     const std::string message = tessarel::describeException(failure).text;
     tessarel::logError("Diary comment post failed dailyLog=" + self->dailyLogId_ + ": " + message);
-    showCadixToast(self->container(), "Comment failed", message);
+    if (const std::optional<std::string> told = unconfirmedText(failure)) {
+      showCadixToast(self->container(), *told);
+    } else {
+      showCadixToast(self->container(), "Comment failed", message);
+    }
   }
   self->posting_ = false;
   self->changed();

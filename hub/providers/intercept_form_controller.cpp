@@ -1,10 +1,13 @@
 #include "hub/providers/intercept_form_controller.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "hub/providers/cadix_intercept_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -103,7 +106,10 @@ Future<void> InterceptFormController::creating(std::shared_ptr<InterceptFormCont
   self->busy_ = false;
   if (failure) {
     self->changed();
-    if (self->bound()) {
+    if (!self->bound()) co_return;
+    if (const std::optional<std::string> told = unconfirmedText(failure)) {
+      showCadixToast(self->container(), *told);
+    } else {
       showCadixToast(self->container(), holdPoint ? "Could not set the hold point" : "Could not add the override",
                      tessarel::describeException(failure).text);
     }

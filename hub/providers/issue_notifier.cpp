@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/issue_write_queue.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "hub/src/cadix_issue_api.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_notifier_provider.h"
@@ -135,10 +140,33 @@ Future<Issue> IssueNotifier::createIssue(std::string name, Issue parent, std::sh
 }
 
 Future<Issue> IssueNotifier::creating(Self self, platform::Ref ref, std::string projectId, Json body) {
-  Future<CadixIssueApi> reading = tessarel::readApiOverClient<CadixIssueApi>(ref, std::move(projectId));
+  Future<CadixIssueApi> reading = tessarel::readApiOverClient<CadixIssueApi>(ref, projectId);
   const CadixIssueApi api = co_await reading;
-  Future<IssueReply> sending = api.create(std::move(body));
-  IssueReply created = co_await sending;
+  const std::string name = body.value("name", "");
+  std::set<std::string> before;
+  if (auto notifier = mountedOf(self)) {
+    for (const Issue& held : heldOf(*notifier))
+      if (held && held->id) before.insert(*held->id);
+  }
+  // A create, sent once: when its answer is lost the project's tasks are read again before it may be sent again.
+  const auto reply = std::make_shared<std::optional<IssueReply>>();
+  const auto found = std::make_shared<Issue>();
+  Future<std::optional<std::string>> sending = sendOnce(
+      [](CadixIssueApi api, Json body, std::shared_ptr<std::optional<IssueReply>> reply) -> Future<void> {
+        Future<IssueReply> creating = api.create(std::move(body));
+        IssueReply created = co_await creating;
+        *reply = std::move(created);
+      }(api, std::move(body), reply),
+      WriteLanding{"The task was not confirmed", "the project's tasks", [self, ref, projectId, before, name, found] {
+                     return landed(self, ref, projectId, before, name, found);
+                   }});
+  (void)co_await sending;
+  if (!*reply) {
+    // Found by the read, which holds it already.
+    publishOwn(self, ref, issueChanges("", parentIdOf(**found)));
+    co_return *found;
+  }
+  IssueReply created = std::move(**reply);
   if (auto notifier = mountedOf(self)) {
     Issues issues = heldOf(*notifier);
     issues.push_back(created.issue);
@@ -146,6 +174,17 @@ Future<Issue> IssueNotifier::creating(Self self, platform::Ref ref, std::string 
   }
   publishOwn(self, ref, issueChanges("", parentIdOf(*created.issue)));
   co_return created.issue;
+}
+
+Future<bool> IssueNotifier::landed(Self self, platform::Ref ref, std::string projectId, std::set<std::string> before,
+                                   std::string name, std::shared_ptr<Issue> found) {
+  Future<Issues> loading = load(ref, std::move(projectId));
+  Issues issues = co_await loading;
+  for (const Issue& issue : issues) {
+    if (issue && issue->id && !before.contains(*issue->id) && issue->name == name) *found = issue;
+  }
+  if (auto notifier = mountedOf(self)) notifier->setState(IssuesValue::data(std::move(issues)));
+  co_return *found != nullptr;
 }
 
 Future<void> IssueNotifier::updateIssue(Issue issue, Json fields, std::optional<Json> removeInput) {

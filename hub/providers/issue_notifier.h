@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,11 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
                                                                   std::string projectId);
   [[nodiscard]] static tessarel::platform::Future<void> reloadingQuietly(Self self, tessarel::platform::Ref ref,
                                                                          std::string projectId);
+  // Reads the project's tasks again after a create whose answer was lost: whether one named `name` is new since
+  // `before`, which it sets in `found`; the list read is the one held from then on.
+  [[nodiscard]] static tessarel::platform::Future<bool> landed(Self self, tessarel::platform::Ref ref,
+                                                               std::string projectId, std::set<std::string> before,
+                                                               std::string name, std::shared_ptr<Issue> found);
   [[nodiscard]] static tessarel::platform::Future<Issue> creating(Self self, tessarel::platform::Ref ref,
                                                                   std::string projectId, tessarel::Json body);
   [[nodiscard]] static tessarel::platform::Future<void> updating(Self self, tessarel::platform::Ref ref,

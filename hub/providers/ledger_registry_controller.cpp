@@ -1,11 +1,17 @@
 #include "hub/providers/ledger_registry_controller.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "hub/models/cadix_record_kinds.h"
 #include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/cadix_project_money_providers.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "hub/src/cadix_finance_api.h"
 #include "hub/src/cadix_finance_api_provider.h"
 #include "platform/async/cancellation.h"
@@ -106,20 +112,55 @@ CadixFinanceLedgerFieldMapping ledgerMappingFromTexts(const CadixFinanceLedgerFi
                        trimmed(texts.projectTrackingValue));
 }
 
-Future<std::int64_t> pullLedgerPayments(ProviderContainer& container, std::string connectionId) {
+namespace {
+
+// When the connection `id` last pulled, as the registry holds it now; none when it holds no list or no pull.
+std::optional<tessarel::DateTime> lastPulled(ProviderContainer& container, const std::string& id) {
+  if (!container.exists(cadixFinanceCompanyLedgerConnectionsProvider)) return std::nullopt;
+  const auto* rows = container.read(cadixFinanceCompanyLedgerConnectionsProvider).value();
+  if (!rows) return std::nullopt;
+  const auto row = std::ranges::find(*rows, id, [](const auto& held) { return held.connection.id; });
+  return row == rows->end() ? std::nullopt : row->syncHealth.lastPulledAt;
+}
+
+// Whether the registry, read afresh, shows the connection `id` pulled since `before`.
+Future<bool> pullLanded(ProviderContainer* container, std::string id, std::optional<tessarel::DateTime> before) {
+  Future<std::vector<CadixFinanceCompanyLedgerConnection>> reading =
+      container->refresh(cadixFinanceCompanyLedgerConnectionsProvider);
+  const std::vector<CadixFinanceCompanyLedgerConnection> rows = co_await reading;
+  const auto row = std::ranges::find(rows, id, [](const auto& held) { return held.connection.id; });
+  if (row == rows.end() || !row->syncHealth.lastPulledAt) co_return false;
+  co_return !before || before->microsecondsSinceEpoch() < row->syncHealth.lastPulledAt->microsecondsSinceEpoch();
+}
+
+}  // namespace
+
+Future<std::string> pullLedgerPayments(ProviderContainer& container, std::string connectionId) {
   Future<std::shared_ptr<CadixFinanceApi>> reading = container.future(cadixFinanceApiProvider);
   const std::shared_ptr<CadixFinanceApi> api = co_await reading;
-  Future<tessarel::Json> pulling = api->pullLedgerPayments(connectionId);
-  const tessarel::Json reply = co_await pulling;
-  const std::int64_t applied = ledgerPaymentsApplied(reply);
-  tessarel::logInfo("Pulled " + std::to_string(applied) + " ledger payments");
+  // Sent once: when its answer is lost the registry is read again before Pull is offered.
+  const auto reply = std::make_shared<tessarel::Json>();
+  Future<std::optional<std::string>> pulling = sendOnce(
+      [](std::shared_ptr<CadixFinanceApi> api, std::string id, std::shared_ptr<tessarel::Json> reply) -> Future<void> {
+        Future<tessarel::Json> sending = api->pullLedgerPayments(id);
+        tessarel::Json answered = co_await sending;
+        *reply = std::move(answered);
+      }(api, connectionId, reply),
+      WriteLanding{"The pull was not confirmed", "the ledger connections",
+                   [container = &container, connectionId, before = lastPulled(container, connectionId)] {
+                     return pullLanded(container, connectionId, before);
+                   }});
+  const std::optional<std::string> found = co_await pulling;
+  // Found by the read, how many it applied is not known: it may have applied some.
+  const std::int64_t applied = found ? -1 : ledgerPaymentsApplied(*reply);
+  if (!found) tessarel::logInfo("Pulled " + std::to_string(applied) + " ledger payments");
   tessarel::platform::publishChange(container, {record_kind::ledgerConnection, connectionId});
   // The payments it applied, and the invoices they paid.
-  if (applied > 0) {
+  if (applied != 0) {
     tessarel::platform::publishChange(container, {record_kind::payment, ""});
     tessarel::platform::publishChange(container, {record_kind::invoice, ""});
   }
-  co_return applied;
+  co_return found.value_or(ledgerPaymentsAppliedText(applied));
 }
 
 Future<void> saveLedgerFieldMapping(ProviderContainer& container, std::string connectionId,
@@ -149,6 +190,33 @@ Future<void> LedgerConnectionController::pullPayments() {
   return start("Pull the ledger payments of " + connectionId_, pulling(self<LedgerConnectionController>()));
 }
 
+Future<void> LedgerConnectionController::saveMapping(CadixFinanceLedgerFieldMapping mapping) {
+  if (busy_) return Future<void>::ready();
+  busy_ = true;
+  mappingFailure_.reset();
+  changed();
+  return start("Save the ledger field mapping of " + connectionId_,
+               savingMapping(self<LedgerConnectionController>(), std::move(mapping)));
+}
+
+std::optional<std::string> LedgerConnectionController::takeMappingFailure() {
+  return std::exchange(mappingFailure_, std::nullopt);
+}
+
+Future<void> LedgerConnectionController::savingMapping(std::shared_ptr<LedgerConnectionController> self,
+                                                       CadixFinanceLedgerFieldMapping mapping) {
+  Future<void> saving = saveLedgerFieldMapping(self->container(), self->connectionId_, std::move(mapping));
+  const std::exception_ptr failure = co_await tessarel::platform::failureOf(saving);
+  self->busy_ = false;
+  if (failure) {
+    tessarel::logError("Ledger field mapping save failed: " + tessarel::apiErrorMessageOr(failure));
+    self->mappingFailure_ = "Save failed: " + tessarel::apiErrorMessageOr(failure);
+  } else {
+    ++self->mappingSaves_;
+  }
+  self->changed();
+}
+
 Future<void> LedgerConnectionController::disconnect(std::string projectId) {
   if (busy_) return Future<void>::ready();
   busy_ = true;
@@ -170,13 +238,14 @@ void LedgerConnectionController::finish(Outcome outcome) {
 }
 
 Future<void> LedgerConnectionController::pulling(std::shared_ptr<LedgerConnectionController> self) {
-  Future<std::int64_t> pulled = pullLedgerPayments(self->container(), self->connectionId_);
+  Future<std::string> pulled = pullLedgerPayments(self->container(), self->connectionId_);
   const std::exception_ptr failure = co_await tessarel::platform::failureOf(pulled);
   if (failure) {
     tessarel::logError("Ledger pull payments failed: " + tessarel::apiErrorMessageOr(failure));
-    self->finish({"Pull payments failed: " + tessarel::apiErrorMessageOr(failure), true});
+    self->finish(
+        {unconfirmedText(failure).value_or("Pull payments failed: " + tessarel::apiErrorMessageOr(failure)), true});
   } else {
-    self->finish({ledgerPaymentsAppliedText(pulled.get())});
+    self->finish({pulled.get()});
   }
 }
 

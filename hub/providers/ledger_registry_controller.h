@@ -20,9 +20,9 @@ class ProviderContainer;
 namespace cadix {
 
 // The rules and requests of the company's ledger registry (the stand-alone module's "Integrations" tab): the texts
-// of its header, cards and mapping dialog, and the pull, disconnect and mapping save, each of which drops the cached
-// connection list on success so that it loads again. The requests raise their failure as it came; the view words
-// it. Main loop only; the container outlives the requests.
+// of its header, cards and mapping dialog, and the pull, disconnect and mapping save, each of which publishes its
+// connection's change (the change hub) on success, which the connection list follows. The requests raise their
+// failure as it came; the view words it. Main loop only; the container outlives the requests.
 
 // "1 connection", else the count and " connections" (none too).
 [[nodiscard]] std::string ledgerConnectionCountText(std::size_t count);
@@ -61,19 +61,21 @@ struct LedgerMappingTexts {
 [[nodiscard]] CadixFinanceLedgerFieldMapping ledgerMappingFromTexts(const CadixFinanceLedgerFieldMapping& base,
                                                                     const LedgerMappingTexts& texts);
 
-// POST ".../pull-payments": the payments applied; logs "Pulled <n> ledger payments".
-[[nodiscard]] tessarel::platform::Future<std::int64_t> pullLedgerPayments(
+// POST ".../pull-payments", sent once: what the user is told, ledgerPaymentsAppliedText of the payments applied
+// (logs "Pulled <n> ledger payments"), or, when its answer was lost and the registry read again shows the pull, the
+// text saying so; a lost answer the read does not find fails as NotConfirmedError.
+[[nodiscard]] tessarel::platform::Future<std::string> pullLedgerPayments(
     tessarel::platform::ProviderContainer& container, std::string connectionId);
 // PUT {"settings": the mapping as JSON text}; logs "Saved ledger field mapping <id>".
 [[nodiscard]] tessarel::platform::Future<void> saveLedgerFieldMapping(tessarel::platform::ProviderContainer& container,
                                                                       std::string connectionId,
                                                                       CadixFinanceLedgerFieldMapping mapping);
 
-// A connection card's writes: pulling the ledger's payments and disconnecting it, one at a time. Keyed by the
-// connection's id, so the card that the registry makes again when its list reloads (which both writes cause) binds the
-// same one and keeps "Pull payments" and the others off while a write runs. Each runs in the application's saves
-// scope and holds the controller; its outcome ("Applied 2 payments", "Ledger disconnected", or the failure) waits for
-// a card on screen, which shows it once. A failure is logged. Main loop only.
+// A connection's writes: pulling the ledger's payments, disconnecting it and saving its mapping, one at a time. Keyed
+// by the connection's id, so the card that the registry makes again when its list reloads (which both writes cause)
+// binds the same one and keeps "Pull payments" and the others off while a write runs. Each runs in the application's
+// saves scope and holds the controller; its outcome ("Applied 2 payments", "Ledger disconnected", or the failure) waits
+// for a card on screen, which shows it once. A failure is logged. Main loop only.
 class LedgerConnectionController final : public tessarel::platform::ControllerNotifier {
  public:
   explicit LedgerConnectionController(std::string connectionId);
@@ -89,12 +91,19 @@ class LedgerConnectionController final : public tessarel::platform::ControllerNo
 
   // Each does nothing while a write runs, and never fails.
   [[nodiscard]] tessarel::platform::Future<void> pullPayments();
+  // The mapping dialog's save; its outcome is the dialog's: how many saves went through, or the failure.
+  [[nodiscard]] tessarel::platform::Future<void> saveMapping(CadixFinanceLedgerFieldMapping mapping);
+  [[nodiscard]] int mappingSaves() const { return mappingSaves_; }
+  // "Save failed: " and the error, not shown yet.
+  [[nodiscard]] std::optional<std::string> takeMappingFailure();
   // The disconnect, asked and confirmed by the card, of the connection filed under `projectId`.
   [[nodiscard]] tessarel::platform::Future<void> disconnect(std::string projectId);
 
  private:
   tessarel::platform::Future<void> start(std::string what, tessarel::platform::Future<void> work);
   static tessarel::platform::Future<void> pulling(std::shared_ptr<LedgerConnectionController> self);
+  static tessarel::platform::Future<void> savingMapping(std::shared_ptr<LedgerConnectionController> self,
+                                                        CadixFinanceLedgerFieldMapping mapping);
   static tessarel::platform::Future<void> disconnecting(std::shared_ptr<LedgerConnectionController> self,
                                                         std::string projectId);
   void finish(Outcome outcome);
@@ -102,6 +111,8 @@ class LedgerConnectionController final : public tessarel::platform::ControllerNo
   std::string connectionId_;
   bool busy_ = false;
   std::optional<Outcome> outcome_;
+  int mappingSaves_ = 0;
+  std::optional<std::string> mappingFailure_;
 };
 
 extern const tessarel::platform::NotifierProviderFamily<LedgerConnectionController, std::string>

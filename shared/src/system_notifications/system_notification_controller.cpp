@@ -95,13 +95,20 @@ platform::Future<void> SystemNotificationController::runRefreshes(platform::Ref 
 }
 
 std::set<std::string> SystemNotificationIdSet::build() {
-  platform::spawn(scope_, load(this, key_, scope_.token()));
+  platform::Future<platform::Preferences> opening = platform::Preferences::open();
+  // Preferences already open give the stored set at once: the state is not built yet, so it is the build's value
+  // (a session begun anew, after a sign-out, finds them open).
+  if (opening.isReady() && !opening.hasError()) {
+    const std::vector<std::string> stored = opening.get().getStringList(key_).value_or(std::vector<std::string>());
+    return {stored.begin(), stored.end()};
+  }
+  platform::spawn(scope_, load(this, std::move(opening), key_, scope_.token()));
   return {};
 }
 
-platform::Future<void> SystemNotificationIdSet::load(SystemNotificationIdSet* self, std::string key,
+platform::Future<void> SystemNotificationIdSet::load(SystemNotificationIdSet* self,
+                                                     platform::Future<platform::Preferences> opening, std::string key,
                                                      platform::CancellationToken token) {
-  platform::Future<platform::Preferences> opening = platform::Preferences::open();
   const platform::Preferences preferences = co_await opening;
   const std::vector<std::string> stored = preferences.getStringList(key).value_or(std::vector<std::string>());
   if (token.isCancelled() || !self->mounted()) co_return;

@@ -11,6 +11,7 @@
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
 #include "platform/async/single_flight_poll.h"
+#include "platform/prefs/preferences.h"
 #include "platform/state/notifier.h"
 #include "platform/state/notifier_provider.h"
 #include "platform/state/provider.h"
@@ -65,7 +66,8 @@ class SystemNotificationIdSet : public platform::Notifier<std::set<std::string>>
   void add(const std::vector<std::string>& ids);
 
  private:
-  [[nodiscard]] static platform::Future<void> load(SystemNotificationIdSet* self, std::string key,
+  [[nodiscard]] static platform::Future<void> load(SystemNotificationIdSet* self,
+                                                   platform::Future<platform::Preferences> opening, std::string key,
                                                    platform::CancellationToken token);
 
   std::string key_;

@@ -1,8 +1,11 @@
 // Signing out and in as the development backend's second account, in one window: what the demo account's session
-// showed (its tickets, its notification matrix) goes with it, and what the second account writes is its own.
+// showed (its tickets, its notification matrix, the hub's projects, portfolio and finance) goes with it, what the
+// second account writes is its own, and the session ends without a failure logged.
 #include <gtkmm/entry.h>
 #include <gtkmm/switch.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,11 +14,15 @@
 #include "app/core/auth_controller.h"
 #include "app/services/providers/sign_out_everywhere.h"
 #include "app/services/providers/ticket_notifier.h"
+#include "hub/providers/project_notifier.h"
 #include "platform/json/json_reader.h"
 #include "platform/router/router_view.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/models/assessment.h"
 #include "shared/src/models/line_item.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
+#include "tests/shared/src/widgets/widget_test_support.h"
+#include "tests/support/log_capture.h"
 
 namespace tessarel {
 namespace {
@@ -46,6 +53,46 @@ class AnotherUserWindowTest : public test::SignedInWindowTest {
     container_.read(authRouterProvider)->go(where);
     ASSERT_TRUE(runLoopUntil([&] { return location() == where; }, kBound)) << location();
   }
+  // The ids of the hub's projects the container holds now; empty while none are loaded.
+  std::vector<std::string> projectIds() {
+    std::vector<std::string> ids;
+    const auto& projects = container_.read(cadix::projectProvider);
+    if (!projects.value()) return ids;
+    for (const cadix::ProjectNotifier::Project& project : *projects.value()) ids.push_back(project->id.value_or(""));
+    return ids;
+  }
+  // The demo account's project names that a label in the window shows, in part.
+  std::vector<std::string> demoProjectsShown() {
+    std::vector<std::string> seen;
+    for (const std::string& text : test::labelTextsUnder(window_.get())) {
+      for (const char* name : kDemoProjectNames) {
+        if (text.find(name) != std::string::npos) seen.push_back(text);
+      }
+    }
+    return seen;
+  }
+  // The hub's screens of `project`: its portfolio, the project's invoices, and the finance module's overview,
+  // projects and cash sections; on each, once its reads have settled, what `seen` asks of it.
+  void walkTheHub(const std::string& project, const std::function<void(const std::string&)>& seen) {
+    go("/cadix/projects");
+    shown("PortfolioOverviewView");
+    ASSERT_TRUE(runLoopUntil([&] { return !projectIds().empty(); }, kBound));
+    shown("portfolio_register");
+    for (const std::string& where : {"/cadix/projects/" + project + "/invoices", std::string("/cadix/finance/overview"),
+                                     std::string("/cadix/finance/projects"), std::string("/cadix/finance/cash")}) {
+      go(where);
+      test::runUntilIdle();
+      seen(where);
+    }
+    go("/cadix/projects");
+    shown("portfolio_register");
+    test::runUntilIdle();
+    seen("/cadix/projects");
+  }
+  // Pieces of the demo account's seeded project names (the second account's is "Re-roof — 9 Tudor St, Hamilton").
+  static constexpr const char* kDemoProjectNames[] = {"Kurrajong",  "Macquarie",     "Foundry Rd",
+                                                      "Wattle Ave", "Marine Parade", "Site diary app rollout"};
+
   std::optional<std::string> userId() {
     const std::shared_ptr<User> user = container_.notifier(authControllerProvider).currentUser();
     return user ? user->id : std::nullopt;
@@ -70,6 +117,21 @@ TEST_F(AnotherUserWindowTest, TheNextUserSeesOnlyTheirOwnTicketsAndMatrixAndWhat
   EXPECT_TRUE(switchOn("ticket_created_push")) << "the demo account's matrix";
   EXPECT_FALSE(switchOn("assessment_run_finished_email"));
 
+  ASSERT_NO_FATAL_FAILURE(walkTheHub("prj-3001", [](const std::string&) {}));
+  go("/cadix/projects/prj-3001/invoices");
+  EXPECT_TRUE(runLoopUntil([&] { return find("invoice_row_inv-3001-s9") != nullptr; }, kBound))
+      << "the demo project's invoice";
+  go("/cadix/finance/cash");
+  shown("payment_row_pay-3001-3");
+  go("/cadix/finance/projects");
+  shown("project_finance_prj-3003");
+  const std::vector<std::string> demoProjects = projectIds();
+  EXPECT_NE(std::find(demoProjects.begin(), demoProjects.end(), "prj-3001"), demoProjects.end());
+  go("/cadix/finance/overview");
+  shown("finance_over_budget_prj-3001");
+
+  test::LogCapture::install();
+  const std::size_t sessionEnd = test::LogCapture::lines().size();
   test::runUntilComplete(signOutEverywhere(container_), kBound);
   go("/login");
   shown("sign_in_form");
@@ -78,6 +140,25 @@ TEST_F(AnotherUserWindowTest, TheNextUserSeesOnlyTheirOwnTicketsAndMatrixAndWhat
   press("sign_in_button");
   ASSERT_TRUE(runLoopUntil([&] { return userId() == std::optional<std::string>("user-kestrel"); }, kBound));
   ASSERT_TRUE(runLoopUntil([&] { return location() != "/login"; }, kBound)) << location();
+
+  ASSERT_NO_FATAL_FAILURE(walkTheHub("prj-k01", [&](const std::string& where) {
+    EXPECT_EQ(demoProjectsShown(), std::vector<std::string>{}) << "the demo account's projects at " << where;
+  }));
+  EXPECT_TRUE(runLoopUntil(
+      [&] {
+        const std::vector<std::string> texts = test::labelTextsUnder(find("portfolio_register"));
+        return std::any_of(texts.begin(), texts.end(),
+                           [](const std::string& text) { return text.find("Tudor St") != std::string::npos; });
+      },
+      kBound))
+      << "the second account's project on its portfolio";
+  EXPECT_EQ(projectIds(), std::vector<std::string>{"prj-k01"}) << "the second account's projects alone";
+  go("/cadix/finance/cash");
+  EXPECT_EQ(find("payment_row_pay-3001-3"), nullptr) << "the demo account's payment";
+  go("/cadix/finance/projects");
+  EXPECT_EQ(find("project_finance_prj-3003"), nullptr) << "the demo account's project in finance";
+  go("/cadix/finance/overview");
+  EXPECT_EQ(find("finance_over_budget_prj-3001"), nullptr) << "the demo account's project over budget";
 
   go("/tickets");
   ASSERT_TRUE(runLoopUntil([&] { return ticketIds().size() == 2; }, kBound))
@@ -128,6 +209,13 @@ TEST_F(AnotherUserWindowTest, TheNextUserSeesOnlyTheirOwnTicketsAndMatrixAndWhat
   EXPECT_TRUE(flipped.value("email", false)) << "the second account's e-mail flag, not the demo account's";
   EXPECT_EQ(find("notification_settings_save_error"), nullptr);
   EXPECT_FALSE(switchOn("ticket_created_push"));
+
+  std::vector<std::string> failures;
+  for (std::size_t line = sessionEnd; line < test::LogCapture::lines().size(); ++line) {
+    const std::string& logged = test::LogCapture::lines()[line];
+    if (logged.find("never awaited") != std::string::npos) failures.push_back(logged);
+  }
+  EXPECT_EQ(failures, std::vector<std::string>{}) << "a failure left behind by the session that ended";
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(LedgerRegistryRequestsTest, APullPostsAndDropsTheCachedConnections) {
   answer("POST", "/go-api/pm/ledger-connections/l1/pull-payments", R"({"paymentsApplied": 3})");
   watchReloads("connections", cadixFinanceCompanyLedgerConnectionsProvider);
   (void)loaded(cadixFinanceCompanyLedgerConnectionsProvider);
-  EXPECT_EQ(tessarel::test::runUntilComplete(pullLedgerPayments(container_, "l1")), 3);
+  EXPECT_EQ(tessarel::test::runUntilComplete(pullLedgerPayments(container_, "l1")), "Applied 3 payments");
   EXPECT_TRUE(tessarel::test::runLoopUntil([&] { return listings() == 2; }));
 }
 
@@ -179,6 +179,30 @@ TEST_F(LedgerRegistryRequestsTest, APullRunsOnceWhileItsCardsComeAndGoAndItsOutc
   EXPECT_EQ(outcome->text, "Applied 2 payments");
   EXPECT_FALSE(outcome->failed);
   EXPECT_FALSE(again->takeOutcome()) << "shown once";
+}
+
+TEST_F(LedgerRegistryRequestsTest, AMappingSaveEndsOnTheServerAfterItsDialogWentAndTellsTheNextOneItsFailure) {
+  answer("/go-api/finance/ledger-connections", R"({"items": []})");
+  answer("PUT", "/go-api/pm/ledger-connections/l1", R"({"id": "l1"})");
+  const CadixFinanceLedgerFieldMapping mapping =
+      CadixFinanceLedgerFieldMapping::decode(R"({"defaultAccountRef": "310"})");
+  auto dialog = std::make_unique<test::BoundController<decltype(ledgerConnectionControllerProvider(std::string()))>>(
+      container_, ledgerConnectionControllerProvider("l1"));
+  tessarel::platform::Future<void> saving = (*dialog)->saveMapping(mapping);
+  EXPECT_TRUE((*dialog)->busy()) << "the card's writes are off while the mapping saves";
+  EXPECT_TRUE((*dialog)->saveMapping(mapping).isReady()) << "a second press while it saves sends nothing";
+  dialog.reset();
+  tessarel::test::runUntilComplete(saving);
+  EXPECT_EQ(countsByPath()["/go-api/pm/ledger-connections/l1"], 1);
+
+  answer("PUT", "/go-api/pm/ledger-connections/l1", R"({"message": "Invalid account"})", 422);
+  test::BoundController again(container_, ledgerConnectionControllerProvider("l1"));
+  const int saves = again->mappingSaves();
+  tessarel::test::runUntilComplete(again->saveMapping(mapping));
+  EXPECT_EQ(again->mappingSaves(), saves) << "a failed save is no save";
+  EXPECT_EQ(again->takeMappingFailure(), std::optional<std::string>("Save failed: Invalid account"));
+  EXPECT_FALSE(again->takeMappingFailure()) << "shown once";
+  EXPECT_FALSE(again->busy());
 }
 
 }  // namespace

@@ -20,7 +20,6 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/api_error.h"
-#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/cost_type.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
@@ -280,12 +279,19 @@ class LedgerMappingContent : public Gtk::Box {
     actions->pack_start(*cancel_, false, false);
     save_ = Gtk::make_managed<tessarel::BusyButton>("Save", "ledger_mapping_save");
     save_->get_style_context()->add_class("suggested-action");
-    save_->signal_clicked().connect([this] { platform::spawn(scope_, save(this, scope_.token())); });
+    save_->signal_clicked().connect(
+        [this] { (void)controller_->saveMapping(ledgerMappingFromTexts(connection_.settings, typed())); });
     actions->pack_start(*save_, false, false);
     pack_start(*actions, false, false);
+    // The save is the connection's controller's, which outlives the dialog: it ends on the server however the
+    // dialog goes, and the card shows the connection it changed.
+    const auto provider = ledgerConnectionControllerProvider(connection_.id);
+    savesBefore_ = container_.notifier(provider).mappingSaves();
+    controller_ = &platform::bindController(*this, container_, provider,
+                                            [this](LedgerConnectionController& shown) { show(shown); });
   }
 
-  [[nodiscard]] bool saving() const { return saving_; }
+  [[nodiscard]] bool saving() const { return controller_ && controller_->busy(); }
 
  private:
   Gtk::Entry* addField(Gtk::Box& fields, const std::string& label, const std::string& key, const std::string& text) {
@@ -299,12 +305,19 @@ class LedgerMappingContent : public Gtk::Box {
     return entry;
   }
 
-  void setSaving(bool saving) {
-    saving_ = saving;
+  void show(LedgerConnectionController& shown) {
+    const bool saving = shown.busy();
     for (Gtk::Entry* entry : entries_) entry->set_sensitive(!saving);
     cancel_->set_sensitive(!saving);
     save_->set_sensitive(!saving);
     save_->setBusy(saving);
+    if (shown.mappingSaves() > savesBefore_) {
+      savesBefore_ = shown.mappingSaves();
+      // After the notification that told it: the dialog goes with its content.
+      platform::runLater(platform::widgetScope(*this), [this] { complete_(true); });
+      return;
+    }
+    if (const std::optional<std::string> failure = shown.takeMappingFailure()) showErrorToast(*this, *failure);
   }
 
   [[nodiscard]] LedgerMappingTexts typed() const {
@@ -315,23 +328,6 @@ class LedgerMappingContent : public Gtk::Box {
                              .costTypeTrackingName = costTypeName_->get_text()};
     for (const auto& [wire, entry] : costTypes_) texts.costTypeValues.emplace_back(wire, entry->get_text());
     return texts;
-  }
-
-  [[nodiscard]] static platform::Future<void> save(LedgerMappingContent* self, platform::CancellationToken alive) {
-    if (self->saving_) co_return;
-    self->setSaving(true);
-    const std::string id = self->connection_.id;
-    platform::Future<void> saving =
-        saveLedgerFieldMapping(self->container_, id, ledgerMappingFromTexts(self->connection_.settings, self->typed()));
-    std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
-    if (failure) tessarel::logError("Ledger field mapping save failed: " + tessarel::apiErrorMessageOr(failure));
-    if (alive.isCancelled()) co_return;
-    if (!failure) {
-      self->complete_(true);
-      co_return;
-    }
-    self->setSaving(false);
-    showErrorToast(*self, "Save failed: " + tessarel::apiErrorMessageOr(failure));
   }
 
   platform::ProviderContainer& container_;
@@ -346,8 +342,8 @@ class LedgerMappingContent : public Gtk::Box {
   std::vector<Gtk::Entry*> entries_;
   Gtk::Button* cancel_ = nullptr;
   tessarel::BusyButton* save_ = nullptr;
-  bool saving_ = false;
-  platform::CancellationScope scope_;
+  LedgerConnectionController* controller_ = nullptr;
+  int savesBefore_ = 0;
 };
 
 }  // namespace

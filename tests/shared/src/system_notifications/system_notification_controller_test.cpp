@@ -123,6 +123,17 @@ TEST_F(SystemNotificationControllerTest, TheReadAndDismissedSetsPersistSortedWit
   EXPECT_EQ(stored("system_notification_dismissed_ids"), (std::vector<std::string>{"y", "z"}));
 }
 
+TEST_F(SystemNotificationControllerTest, TheSetsBuiltWhileThePreferencesAreOpenHoldWhatWasStored) {
+  // As a session begun after a sign-out builds them: the preferences are open already.
+  platform::Preferences preferences = runUntilComplete(platform::Preferences::open());
+  runUntilComplete(preferences.setStringList("system_notification_read_ids", {"a", "b"}));
+  runUntilComplete(preferences.setStringList("system_notification_dismissed_ids", {"z"}));
+  (void)listened(systemNotificationReadControllerProvider);
+  (void)listened(systemNotificationDismissControllerProvider);
+  EXPECT_EQ(container_.read(systemNotificationReadControllerProvider), (std::set<std::string>{"a", "b"}));
+  EXPECT_EQ(container_.read(systemNotificationDismissControllerProvider), (std::set<std::string>{"z"}));
+}
+
 TEST_F(SystemNotificationControllerTest, OpeningMarksAGlobalNoticeOnTheDeviceAndAPersonalOneOnTheBackend) {
   answer("GET", kActive, activeJson({noticeJson("g1")}));
   answer("GET", kMine,
