@@ -64,18 +64,6 @@ constexpr std::array<const char*, 34> kReplyKinds = {"value",
                                                      "approvalDecision",
                                                      "approvalSubmission"};
 
-std::vector<std::string> segmentsOf(const std::string& path) {
-  std::vector<std::string> segments;
-  std::size_t start = 1;
-  while (start <= path.size()) {
-    const std::size_t slash = path.find('/', start);
-    segments.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  return segments;
-}
-
 std::string unescaped(const std::string& text) {
   gchar* plain = g_uri_unescape_string(text.c_str(), nullptr);
   std::string result = plain != nullptr ? plain : text;
@@ -918,11 +906,25 @@ test::FakeResponse SeedRoutes::answer(const FakeRequest& request, SeedStore& sto
 
 void SeedRoutes::serve(test::FakeBackend& backend, SeedStore& store, Authorizer authorizer,
                        IndexStarted indexStarted) const {
-  for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) {
-    backend.onPrefix(method, "/", [this, &store, authorizer, indexStarted](const FakeRequest& request) {
-      return answer(request, store, authorizer, indexStarted);
-    });
+  const test::FakeHandler answering = handler(store, std::move(authorizer), std::move(indexStarted));
+  for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) backend.onPrefix(method, "/", answering);
+}
+
+test::FakeHandler SeedRoutes::handler(SeedStore& store, Authorizer authorizer, IndexStarted indexStarted) const {
+  return [this, &store, authorizer = std::move(authorizer), indexStarted = std::move(indexStarted)](
+             const FakeRequest& request) { return answer(request, store, authorizer, indexStarted); };
+}
+
+std::vector<std::string> segmentsOf(const std::string& path) {
+  std::vector<std::string> segments;
+  std::size_t start = 1;
+  while (start <= path.size()) {
+    const std::size_t slash = path.find('/', start);
+    segments.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
   }
+  return segments;
 }
 
 std::int64_t queryNumberOf(const test::FakeRequest& request, const std::string& name, std::int64_t fallback) {

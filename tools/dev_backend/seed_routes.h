@@ -86,6 +86,8 @@ namespace tessarel::devbackend {
 // The query parameter `name` as a whole number of at least 0; `fallback` when it is absent or no number.
 [[nodiscard]] std::int64_t queryNumberOf(const test::FakeRequest& request, const std::string& name,
                                          std::int64_t fallback);
+// The segments of a path ("/a/b" gives "a", "b"; a trailing slash gives an empty last one).
+[[nodiscard]] std::vector<std::string> segmentsOf(const std::string& path);
 
 class SeedRoutes {
  public:
@@ -102,6 +104,9 @@ class SeedRoutes {
 
   // Answers every request to `backend` from `store`. Both must outlive the backend's routes.
   void serve(test::FakeBackend& backend, SeedStore& store, Authorizer authorizer, IndexStarted indexStarted = {}) const;
+  // What serve() answers with, for a route laid over part of these that passes the rest on.
+  [[nodiscard]] test::FakeHandler handler(SeedStore& store, Authorizer authorizer,
+                                          IndexStarted indexStarted = {}) const;
 
   [[nodiscard]] std::size_t size() const { return routes_.size(); }
   // Who "~user" names; before serve().

@@ -178,6 +178,24 @@ TEST_F(SnapshotsDialogFailuresTest, APageTheBackendAnswersUnreadablyKeepsTheRows
       runLoopUntil([&] { return !opened.isLoading() && label("snapshots_dialog_count") == "3 snapshots"; }, kBound));
 }
 
+TEST_F(SnapshotsDialogFailuresTest, AnAssessmentMadeWhileTheBackendRunsTakesASnapshotAndListsIt) {
+  // Made after the backend laid its routes, as the create dialog makes one.
+  Json made = *backend_.store().find("assessments", "asm-1001");
+  made["id"] = "asm-made-later";
+  made["name"] = "Made later";
+  (void)backend_.store().create("assessments", std::move(made));
+  SnapshotsDialog* opening = openDialog(
+      "/assessments/asm-made-later",
+      [&] { return container_.read(assessmentDetailControllerProvider("asm-made-later")).assessment != nullptr; },
+      "0 snapshots");
+  ASSERT_NE(opening, nullptr);
+  press("snapshots_dialog_create");
+  ASSERT_TRUE(runLoopUntil([&] { return toasted("Snapshot created"); }, kBound));
+  EXPECT_TRUE(runLoopUntil([&] { return label("snapshots_dialog_count") == "1 snapshot"; }, kBound))
+      << label("snapshots_dialog_count");
+  EXPECT_FALSE(toasted("Failed to create snapshot"));
+}
+
 TEST_F(SnapshotsDialogFailuresTest, TheTenderWorkspaceOpensTheDialogWhoseNewRowOpensTheTendersSnapshot) {
   SnapshotsDialog* opening = openDialog(
       "/assessments/tender-2001",
