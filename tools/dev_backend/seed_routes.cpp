@@ -461,6 +461,7 @@ class Evaluation {
           for (const auto& [key, value] : set->items()) linked[key] = resolve(value, &stored);
         }
         const std::string alsoCollection = readString(*also, "create").value_or("");
+        if (readBool(*also, "uid").value_or(false)) linked["id"] = store_.freshUid(alsoCollection);
         const Json alsoStored = store_.create(alsoCollection, std::move(linked));
         // "answerAlso": the reply is the second record (the creator's role in a new company).
         if (readBool(reply, "answerAlso").value_or(false)) return {200, present(alsoCollection, *also, alsoStored)};

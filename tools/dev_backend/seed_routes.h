@@ -35,7 +35,8 @@ namespace tessarel::devbackend {
 //   {"object": {"key": reply, ...}}       an object of replies (a reply that finds nothing gives null)
 //   {"create": C, "set": {"field": T}}    stores the request's JSON object with the fields of "set"; with
 //                                         "alsoCreate": {"create": C2, "set": {...}} also a record of C2 whose
-//                                         "$path" templates read the stored record (a role for a new report);
+//                                         "$path" templates read the stored record (a role for a new report, a
+//                                         library file for its stored object), and "uid" as below;
 //                                         with "uid": true the new record's id is a fresh "0x<hex>" one; with
 //                                         "answerAlso": true the reply is the record of C2
 //   {"update": C, "id": T, "removeKey": K} sets the request's fields; the fields named in the list under K go;
