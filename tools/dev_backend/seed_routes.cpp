@@ -132,6 +132,11 @@ class Evaluation {
       for (const auto& [key, field] : value.items()) object[key] = resolve(field, record);
       return object;
     }
+    if (value.is_array()) {
+      Json list = Json::array();
+      for (const Json& item : value) list.push_back(resolve(item, record));
+      return list;
+    }
     if (!value.is_string()) return value;
     const std::string text = value.get<std::string>();
     if (text.starts_with(":")) {

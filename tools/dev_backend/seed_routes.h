@@ -21,10 +21,11 @@ namespace tessarel::devbackend {
 // path segment ":name" matches any one segment; of the routes that match a request, the one with the most literal
 // segments wins, then the first loaded.
 //
-// A reply is one of these objects (T is a template, or an object of templates: ":name" a path parameter, "?name" a
-// query parameter, "$path" a field of the record being embedded into, anything else itself; W is {"dotted.path": T,
-// ...}, where T may also be {"oneOf": T}: the field is one of the comma-separated values of that text, and no
-// condition at all when the text is absent, or {"not": T}: the field differs from it, absent counting as null):
+// A reply is one of these objects (T is a template, or an object or a list of templates: ":name" a path parameter,
+// "?name" a query parameter, "$path" a field of the record being embedded into, anything else itself; W is
+// {"dotted.path": T, ...}, where T may also be {"oneOf": T}: the field is one of the comma-separated values of that
+// text, and no condition at all when the text is absent, or {"not": T}: the field differs from it, absent counting as
+// null):
 //   {"value": any}                        the value as it stands
 //   {"record": C, "id": T}                the record of collection C with that id (404 without one)
 //   {"first": C, "where": W}              the first record that matches (404 without one, unless "ifNone": any

@@ -7,6 +7,7 @@
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menubutton.h>
 
 #include <filesystem>
 #include <fstream>
@@ -578,6 +579,27 @@ TEST_F(FilesRouteTest, AnUploadFromTheRootAsksItsFolderAndStoresThePickedFilesTh
   const std::string size = labelText(test::findWidgetByName(*tileOf("Receipt 1.pdf"), "file_tile_size"));
   EXPECT_FALSE(size.empty()) << "the size is known";
   EXPECT_EQ(size, formatFileSize(12).value_or(""));
+
+  // The uploader owns the file: its share dialog adds people rather than showing a read-only roster.
+  const auto tileMenu = [this] {
+    return dynamic_cast<Gtk::MenuButton*>(test::findWidgetByName(*tileOf("Receipt 1.pdf"), "file_tile_menu"));
+  };
+  // The tile's own "Share".
+  const auto share = [&]() -> Gtk::Widget* {
+    Gtk::MenuButton* menu = tileMenu();
+    return menu && menu->get_popover() ? test::findWidgetByName(*menu->get_popover(), "file_tile_menu_share") : nullptr;
+  };
+  ASSERT_NE(tileMenu(), nullptr);
+  ASSERT_NE(share(), nullptr);
+  dynamic_cast<Gtk::Button&>(*share()).clicked();
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("share_dialog_title"); }, kBound));
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("add_people_field_input"); }, kBound)) << "the add field";
+  EXPECT_EQ(find("user_role_team_panel_read_only_badge"), nullptr);
+  auto* input = findAs<Gtk::Entry>("add_people_field_input");
+  input->set_text("tom.baxter@harbourline.example.com");
+  input->activate();
+  EXPECT_TRUE(runLoopUntil([this] { return laidOut("add_people_field_user_user-tom"); }, kBound))
+      << "the colleague is found";
 }
 
 // The files chat: the shell's panel beside the library holds the page's conversation and names the open folder; a
