@@ -2843,6 +2843,18 @@ TEST_F(DevBackendTest, ARecordingsShareLinksAreLocationsOfTheApplicationAndThePu
   EXPECT_EQ(again.value("link", ""), link);
   (void)runUntilComplete(client->delete_(records + "/public-share-link"), kBound);
   EXPECT_ANY_THROW((void)runUntilComplete(client->get(viewer), kBound)) << "a revoked link opens nothing";
+
+  // The roster of its share dialog names its owner.
+  const Json listed =
+      runUntilComplete(client->get(Config::goRestUrl() + "/go-api/user/records"), kBound).json().value_or(Json());
+  bool named = false;
+  for (const Json& record : listed.value("records", Json::array())) {
+    if (record.value("id", "") != "rec-3002") continue;
+    for (const Json& role : record.value("userRoles", Json::array())) {
+      if (role.value("role", "") == "OWNER") named = role["user"].value("firstName", "") == "Sam";
+    }
+  }
+  EXPECT_TRUE(named) << "the owner has a name";
 }
 
 TEST_F(DevBackendTest, ARecordingsSessionWritesANewSummaryWhenAskedForTheSummaryTool) {
