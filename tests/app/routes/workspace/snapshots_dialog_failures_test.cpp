@@ -109,8 +109,17 @@ TEST_F(SnapshotsDialogFailuresTest, ARowsMenuOpensOnAClickAndRenamesAndTheOpened
   ASSERT_TRUE(runLoopUntil([&] { return test::findWidgetByName(*snapshot, "image_group_name") != nullptr; }, kBound))
       << "the snapshot's photos";
   test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
-  for (const char* withheld : {"grouped_image_panel_upload", "image_group_add", "image_group_edit", "image_group_menu",
-                               "files_add_button", "files_source_0"}) {
+  for (const char* withheld :
+       {"grouped_image_panel_upload", "image_group_add", "image_group_edit", "image_group_menu"}) {
+    EXPECT_EQ(test::findWidgetByName(*snapshot, withheld), nullptr) << withheld;
+  }
+  // Its files are there to read only.
+  auto* files = dynamic_cast<Gtk::Button*>(test::findWidgetByName(*snapshot, "assessment_header_tab_files"));
+  ASSERT_NE(files, nullptr);
+  files->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return test::findWidgetByName(*snapshot, "image_tile") != nullptr; }, kBound));
+  test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  for (const char* withheld : {"files_upload_button", "files_add_button", "files_source_0"}) {
     EXPECT_EQ(test::findWidgetByName(*snapshot, withheld), nullptr) << withheld;
   }
 }
