@@ -141,8 +141,15 @@ DevBackend::DevBackend(DevBackendOptions options)
   serveCustomPrompts(rest_, store_, signedIn);
   serveRateBook(rest_, store_, signedIn);
   serveDashboard(rest_, store_, signedIn);
-  serveTodos(rest_, store_, signedIn);
-  serveSnapshots(rest_, store_, signedIn);
+  // The todos and snapshots of any assessment, also one made while the backend runs; the rest of the assessment
+  // paths go on to the seed routes.
+  const test::FakeHandler assessmentRoutes = snapshotRoutes(
+      store_, signedIn,
+      todoRoutes(store_, signedIn,
+                 routes_.handler(store_, signedIn, [this](const std::string& fileId) { indexing_.start(fileId); })));
+  for (const char* method : {"GET", "POST", "PUT", "DELETE"}) {
+    rest_.onPrefix(method, "/go-api/assessments/", assessmentRoutes);
+  }
   serveAssessmentDuplication(rest_, store_, signedIn);
   serveIntegrations(rest_, store_, signedIn);
   serveAccountSecurity(rest_, store_, signedIn);

@@ -17,7 +17,6 @@ constexpr std::array<const char*, 3> kRoleHolders = {kDetailRecords, "userFiles"
 constexpr std::string_view kRecordsPrefix = "/go-api/records/";
 constexpr std::string_view kPublicRecordsPrefix = "/go-api/public/records/";
 constexpr std::string_view kRolesPrefix = "/go-api/user-roles/";
-constexpr const char* kRecordShareHost = "https://share.tessarel.test";
 
 test::FakeResponse recordDetailReply(unsigned status, const Json& body) {
   return test::FakeResponse{.status = status, .body = body.is_null() ? "" : body.dump()};
@@ -72,6 +71,8 @@ Json recordSummaryPromptsSeed() {
 struct RecordDetailReplies {
   SeedStore& store;
   SeedRoutes::Authorizer signedIn;
+  // Where the application is, which a handed-out link opens: the backend's own address, as the deployment says.
+  std::string webApp;
 
   test::FakeResponse records(const test::FakeRequest& request) {
     if (!signedIn(request)) return recordDetailRefusal(401, "Unauthorized");
@@ -84,8 +85,7 @@ struct RecordDetailReplies {
     if (action == "speaker-labels" && request.method == "PUT") return speakerLabels(id, request);
     if (action == "public-share-link") return publicLink(id, request.method);
     if (action == "share-link" && request.method == "POST") {
-      return recordDetailReply(
-          200, Json{{"link", std::string(kRecordShareHost) + "/records/" + id}, {"type", "RESTRICTED"}});
+      return recordDetailReply(200, Json{{"link", webApp + "/records/" + id}, {"type", "RESTRICTED"}});
     }
     if (action == "share-email" && request.method == "POST") {
       const std::optional<Json> body = recordDetailBody(request);
@@ -112,12 +112,15 @@ struct RecordDetailReplies {
       return recordDetailReply(200, state);
     }
     if (method == "POST") {
-      const std::string made = link.value_or(std::string(kRecordShareHost) + "/public/" + store.freshUid("shareLinks"));
-      (void)store.update(kDetailRecords, id, Json{{"devPublicLink", made}});
+      if (link) return recordDetailReply(200, Json{{"link", *link}, {"type", "PUBLIC"}});
+      // The public viewer's location, whose token the public record route answers for.
+      const std::string token = "recordpub_" + store.freshUid("shareLinks");
+      const std::string made = webApp + "/s/" + token;
+      (void)store.update(kDetailRecords, id, Json{{"devPublicLink", made}, {"publicShareToken", token}});
       return recordDetailReply(200, Json{{"link", made}, {"type", "PUBLIC"}});
     }
     if (method == "DELETE") {
-      (void)store.update(kDetailRecords, id, Json{{"devPublicLink", nullptr}});
+      (void)store.update(kDetailRecords, id, Json{{"devPublicLink", nullptr}, {"publicShareToken", nullptr}});
       return recordDetailReply(204, Json());
     }
     return recordDetailRefusal(404, "Not found");
@@ -265,7 +268,7 @@ struct RecordDetailReplies {
 }  // namespace
 
 void serveRecordDetail(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authorizer signedIn) {
-  auto replies = std::make_shared<RecordDetailReplies>(RecordDetailReplies{store, std::move(signedIn)});
+  auto replies = std::make_shared<RecordDetailReplies>(RecordDetailReplies{store, std::move(signedIn), rest.baseUrl()});
   for (const char* method : {"GET", "POST", "PUT", "DELETE"}) {
     rest.onPrefix(method, std::string(kRecordsPrefix),
                   [replies](const test::FakeRequest& request) { return replies->records(request); });

@@ -64,18 +64,6 @@ constexpr std::array<const char*, 34> kReplyKinds = {"value",
                                                      "approvalDecision",
                                                      "approvalSubmission"};
 
-std::vector<std::string> segmentsOf(const std::string& path) {
-  std::vector<std::string> segments;
-  std::size_t start = 1;
-  while (start <= path.size()) {
-    const std::size_t slash = path.find('/', start);
-    segments.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  return segments;
-}
-
 std::string unescaped(const std::string& text) {
   gchar* plain = g_uri_unescape_string(text.c_str(), nullptr);
   std::string result = plain != nullptr ? plain : text;
@@ -143,6 +131,11 @@ class Evaluation {
       Json object = Json::object();
       for (const auto& [key, field] : value.items()) object[key] = resolve(field, record);
       return object;
+    }
+    if (value.is_array()) {
+      Json list = Json::array();
+      for (const Json& item : value) list.push_back(resolve(item, record));
+      return list;
     }
     if (!value.is_string()) return value;
     const std::string text = value.get<std::string>();
@@ -473,6 +466,7 @@ class Evaluation {
           for (const auto& [key, value] : set->items()) linked[key] = resolve(value, &stored);
         }
         const std::string alsoCollection = readString(*also, "create").value_or("");
+        if (readBool(*also, "uid").value_or(false)) linked["id"] = store_.freshUid(alsoCollection);
         const Json alsoStored = store_.create(alsoCollection, std::move(linked));
         // "answerAlso": the reply is the second record (the creator's role in a new company).
         if (readBool(reply, "answerAlso").value_or(false)) return {200, present(alsoCollection, *also, alsoStored)};
@@ -918,11 +912,25 @@ test::FakeResponse SeedRoutes::answer(const FakeRequest& request, SeedStore& sto
 
 void SeedRoutes::serve(test::FakeBackend& backend, SeedStore& store, Authorizer authorizer,
                        IndexStarted indexStarted) const {
-  for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) {
-    backend.onPrefix(method, "/", [this, &store, authorizer, indexStarted](const FakeRequest& request) {
-      return answer(request, store, authorizer, indexStarted);
-    });
+  const test::FakeHandler answering = handler(store, std::move(authorizer), std::move(indexStarted));
+  for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) backend.onPrefix(method, "/", answering);
+}
+
+test::FakeHandler SeedRoutes::handler(SeedStore& store, Authorizer authorizer, IndexStarted indexStarted) const {
+  return [this, &store, authorizer = std::move(authorizer), indexStarted = std::move(indexStarted)](
+             const FakeRequest& request) { return answer(request, store, authorizer, indexStarted); };
+}
+
+std::vector<std::string> segmentsOf(const std::string& path) {
+  std::vector<std::string> segments;
+  std::size_t start = 1;
+  while (start <= path.size()) {
+    const std::size_t slash = path.find('/', start);
+    segments.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
   }
+  return segments;
 }
 
 std::int64_t queryNumberOf(const test::FakeRequest& request, const std::string& name, std::int64_t fallback) {

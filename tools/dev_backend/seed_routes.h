@@ -21,10 +21,11 @@ namespace tessarel::devbackend {
 // path segment ":name" matches any one segment; of the routes that match a request, the one with the most literal
 // segments wins, then the first loaded.
 //
-// A reply is one of these objects (T is a template, or an object of templates: ":name" a path parameter, "?name" a
-// query parameter, "$path" a field of the record being embedded into, anything else itself; W is {"dotted.path": T,
-// ...}, where T may also be {"oneOf": T}: the field is one of the comma-separated values of that text, and no
-// condition at all when the text is absent, or {"not": T}: the field differs from it, absent counting as null):
+// A reply is one of these objects (T is a template, or an object or a list of templates: ":name" a path parameter,
+// "?name" a query parameter, "$path" a field of the record being embedded into, anything else itself; W is
+// {"dotted.path": T, ...}, where T may also be {"oneOf": T}: the field is one of the comma-separated values of that
+// text, and no condition at all when the text is absent, or {"not": T}: the field differs from it, absent counting as
+// null):
 //   {"value": any}                        the value as it stands
 //   {"record": C, "id": T}                the record of collection C with that id (404 without one)
 //   {"first": C, "where": W}              the first record that matches (404 without one, unless "ifNone": any
@@ -35,7 +36,8 @@ namespace tessarel::devbackend {
 //   {"object": {"key": reply, ...}}       an object of replies (a reply that finds nothing gives null)
 //   {"create": C, "set": {"field": T}}    stores the request's JSON object with the fields of "set"; with
 //                                         "alsoCreate": {"create": C2, "set": {...}} also a record of C2 whose
-//                                         "$path" templates read the stored record (a role for a new report);
+//                                         "$path" templates read the stored record (a role for a new report, a
+//                                         library file for its stored object), and "uid" as below;
 //                                         with "uid": true the new record's id is a fresh "0x<hex>" one; with
 //                                         "answerAlso": true the reply is the record of C2
 //   {"update": C, "id": T, "removeKey": K} sets the request's fields; the fields named in the list under K go;
@@ -86,6 +88,8 @@ namespace tessarel::devbackend {
 // The query parameter `name` as a whole number of at least 0; `fallback` when it is absent or no number.
 [[nodiscard]] std::int64_t queryNumberOf(const test::FakeRequest& request, const std::string& name,
                                          std::int64_t fallback);
+// The segments of a path ("/a/b" gives "a", "b"; a trailing slash gives an empty last one).
+[[nodiscard]] std::vector<std::string> segmentsOf(const std::string& path);
 
 class SeedRoutes {
  public:
@@ -102,6 +106,9 @@ class SeedRoutes {
 
   // Answers every request to `backend` from `store`. Both must outlive the backend's routes.
   void serve(test::FakeBackend& backend, SeedStore& store, Authorizer authorizer, IndexStarted indexStarted = {}) const;
+  // What serve() answers with, for a route laid over part of these that passes the rest on.
+  [[nodiscard]] test::FakeHandler handler(SeedStore& store, Authorizer authorizer,
+                                          IndexStarted indexStarted = {}) const;
 
   [[nodiscard]] std::size_t size() const { return routes_.size(); }
   // Who "~user" names; before serve().

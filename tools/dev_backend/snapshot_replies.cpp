@@ -148,32 +148,6 @@ struct SnapshotReplies {
   }
 };
 
-// The text after `prefix` when it is one path segment.
-std::optional<std::string> snapshotSegmentAfter(const std::string& path, const std::string& prefix) {
-  if (!path.starts_with(prefix)) return std::nullopt;
-  std::string rest = path.substr(prefix.size());
-  if (rest.empty() || rest.find('/') != std::string::npos) return std::nullopt;
-  return rest;
-}
-
-// A snapshot made while the backend runs has no todos of its own; the todo routes were laid for the assessments of
-// the start. The route is added from inside a handler, which the fake backend allows.
-void serveSnapshotTodos(test::FakeBackend& rest, SeedRoutes::Authorizer signedIn, const std::string& snapshotId) {
-  rest.on("GET", "/go-api/assessments/" + snapshotId + "/todos", [signedIn](const test::FakeRequest& request) {
-    if (!signedIn(request)) return snapshotRefusal(401, "Unauthorized");
-    const auto flag = request.queryParams.find("includeCompleted");
-    return snapshotReply(200, Json{{"todos", Json::array()},
-                                   {"page", 1},
-                                   {"pageSize", 20},
-                                   {"total", 0},
-                                   {"allTotal", 0},
-                                   {"completedTotal", 0},
-                                   {"remainingTotal", 0},
-                                   {"hasMore", false},
-                                   {"includeCompleted", flag != request.queryParams.end() && flag->second == "true"}});
-  });
-}
-
 }  // namespace
 
 void seedSnapshots(SeedStore& store) {
@@ -205,42 +179,34 @@ void seedSnapshots(SeedStore& store) {
   }
 }
 
-void serveSnapshots(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authorizer signedIn) {
+test::FakeHandler snapshotRoutes(SeedStore& store, SeedRoutes::Authorizer signedIn, test::FakeHandler passOn) {
   const auto replies = std::make_shared<SnapshotReplies>(SnapshotReplies{store});
-  std::vector<std::string> sources;
-  for (const Json* assessment : store.select(kAssessments, {{"snapshotOf", nullptr}})) {
-    sources.push_back(assessment->value("id", ""));
-  }
-  for (const std::string& id : sources) {
-    if (id.empty()) continue;
-    const std::string base = "/go-api/assessments/" + id;
-    rest.on("GET", base + "/snapshots", [replies, signedIn, id](const test::FakeRequest& request) {
-      if (!signedIn(request)) return snapshotRefusal(401, "Unauthorized");
-      return replies->list(id, request);
-    });
-    rest.on("POST", base + "/snapshot", [&rest, replies, signedIn, id](const test::FakeRequest& request) {
-      if (!signedIn(request)) return snapshotRefusal(401, "Unauthorized");
-      const std::string taken = replies->take(id, "", std::nullopt, true);
-      if (taken.empty()) return snapshotRefusal(404, "Assessment not found");
-      serveSnapshotTodos(rest, signedIn, taken);
-      return snapshotReply(200, Json{{"data", {{"snapshotUID", taken}}}});
-    });
-    rest.onPrefix("POST", base + "/restore/", [&rest, replies, signedIn, id, base](const test::FakeRequest& request) {
-      if (!signedIn(request)) return snapshotRefusal(401, "Unauthorized");
-      const std::optional<std::string> snapshot = snapshotSegmentAfter(request.path, base + "/restore/");
-      if (!snapshot) return snapshotRefusal(404, "Not found");
-      std::string backup;
-      test::FakeResponse reply = replies->restore(id, *snapshot, backup);
-      if (!backup.empty()) serveSnapshotTodos(rest, signedIn, backup);
-      return reply;
-    });
-    rest.onPrefix("DELETE", base + "/snapshots/", [replies, signedIn, id, base](const test::FakeRequest& request) {
-      if (!signedIn(request)) return snapshotRefusal(401, "Unauthorized");
-      const std::optional<std::string> snapshot = snapshotSegmentAfter(request.path, base + "/snapshots/");
-      if (!snapshot) return snapshotRefusal(404, "Not found");
-      return replies->remove(id, *snapshot);
-    });
-  }
+  return [replies, signedIn = std::move(signedIn), passOn = std::move(passOn)](const test::FakeRequest& request) {
+    const std::vector<std::string> segments = segmentsOf(request.path);
+    if (segments.size() < 4 || segments[0] != "go-api" || segments[1] != "assessments" || segments[2].empty()) {
+      return passOn(request);
+    }
+    const std::string& id = segments[2];
+    const std::string& part = segments[3];
+    const std::string snapshot = segments.size() == 5 ? segments[4] : std::string();
+    const bool listing = request.method == "GET" && segments.size() == 4 && part == "snapshots";
+    const bool taking = request.method == "POST" && segments.size() == 4 && part == "snapshot";
+    const bool restoring = request.method == "POST" && segments.size() == 5 && part == "restore";
+    const bool removing = request.method == "DELETE" && segments.size() == 5 && part == "snapshots";
+    if (!listing && !taking && !restoring && !removing) return passOn(request);
+    if (!signedIn(request)) return snapshotRefusal(401, "Unauthorized");
+    // Any assessment has them, also one made while the backend runs; a snapshot has none of its own.
+    const Json* source = replies->store.find(kAssessments, id);
+    if (source == nullptr || SeedStore::at(*source, "snapshotOf.id") != nullptr) {
+      return snapshotRefusal(404, "Assessment not found");
+    }
+    if (listing) return replies->list(id, request);
+    if (taking) return snapshotReply(200, Json{{"data", {{"snapshotUID", replies->take(id, "", std::nullopt, true)}}}});
+    if (snapshot.empty()) return snapshotRefusal(404, "Not found");
+    if (removing) return replies->remove(id, snapshot);
+    std::string backup;
+    return replies->restore(id, snapshot, backup);
+  };
 }
 
 }  // namespace tessarel::devbackend

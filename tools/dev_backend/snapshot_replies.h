@@ -19,12 +19,14 @@ namespace tessarel::devbackend {
 //          current state first, then the snapshot's fields and line items copied back (the photos stay) (404 for
 //          another's snapshot)
 //   DELETE /go-api/assessments/<a>/snapshots/<s>                204; the snapshot and its line items go
-// A snapshot is renamed through the assessment routes' PATCH. The routes are laid for the assessments of the store
-// at the call. `store` must outlive `rest`'s routes.
+// A snapshot is renamed through the assessment routes' PATCH. Every assessment of the store has these routes, also
+// one made while the backend runs (404 for an unknown one or a snapshot). The handler answers these paths under
+// "/go-api/assessments/" and hands every other request to `passOn`. `store` must outlive the handler.
 void seedSnapshots(SeedStore& store);
 // The records of `collection` of the assessment `from` copied under the assessment `to`, each id prefixed with `to`
 // and "-", the line items' parents remapped to the copies.
 void copyAssessmentRecords(SeedStore& store, const char* collection, const std::string& from, const std::string& to);
-void serveSnapshots(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authorizer signedIn);
+[[nodiscard]] test::FakeHandler snapshotRoutes(SeedStore& store, SeedRoutes::Authorizer signedIn,
+                                               test::FakeHandler passOn);
 
 }  // namespace tessarel::devbackend

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -133,42 +132,39 @@ struct TodosReplies {
 
 }  // namespace
 
-void serveTodos(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authorizer signedIn) {
+test::FakeHandler todoRoutes(SeedStore& store, SeedRoutes::Authorizer signedIn, test::FakeHandler passOn) {
   const auto replies = std::make_shared<TodosReplies>(TodosReplies{store});
-  std::set<std::string> assessments;
-  for (const Json* assessment : store.select("assessments", {})) assessments.insert(assessment->value("id", ""));
-  for (const Json* todo : store.select(kTodos, {})) {
-    if (const Json* assessment = SeedStore::at(*todo, "assessment.id"); assessment && assessment->is_string()) {
-      assessments.insert(assessment->get<std::string>());
+  return [replies, signedIn = std::move(signedIn), passOn = std::move(passOn)](const test::FakeRequest& request) {
+    const std::vector<std::string> segments = segmentsOf(request.path);
+    const bool ours = segments.size() >= 4 && segments[0] == "go-api" && segments[1] == "assessments" &&
+                      !segments[2].empty() && segments[3] == "todos";
+    if (!ours) return passOn(request);
+    const std::string& assessmentId = segments[2];
+    const SeedStore& records = replies->store;
+    if (segments.size() == 4 && request.method == "GET") {
+      if (!signedIn(request)) return todosRefusal(401, "Unauthorized");
+      // Any assessment of the store has its list, also one made or snapshotted while the backend runs.
+      if (records.find("assessments", assessmentId) == nullptr && replies->todosOf(assessmentId).empty()) {
+        return todosRefusal(404, "Assessment not found");
+      }
+      return replies->list(assessmentId, request);
     }
-  }
-  for (const std::string& id : assessments) {
-    if (id.empty()) continue;
-    const std::string base = "/go-api/assessments/" + id + "/todos";
-    rest.on("GET", base, [replies, signedIn, id](const test::FakeRequest& request) {
-      if (!signedIn(request)) return todosRefusal(401, "Unauthorized");
-      return replies->list(id, request);
-    });
-  }
-  for (const Json* todo : store.select(kTodos, {})) {
-    const Json* assessment = SeedStore::at(*todo, "assessment.id");
-    if (assessment == nullptr || !assessment->is_string()) continue;
-    const std::string assessmentId = assessment->get<std::string>();
-    const std::string todoId = todo->value("id", "");
-    const std::string base = "/go-api/assessments/" + assessmentId + "/todos/" + todoId;
-    rest.on("PUT", base + "/status", [replies, signedIn, todoId](const test::FakeRequest& request) {
-      if (!signedIn(request)) return todosRefusal(401, "Unauthorized");
-      return replies->setStatus(todoId, request);
-    });
-    rest.on("POST", base + "/messages", [replies, signedIn, todoId](const test::FakeRequest& request) {
-      if (!signedIn(request)) return todosRefusal(401, "Unauthorized");
-      return replies->addMessage(todoId, request);
-    });
-    rest.on("POST", base + "/attachments", [replies, signedIn, assessmentId, todoId](const test::FakeRequest& request) {
-      if (!signedIn(request)) return todosRefusal(401, "Unauthorized");
-      return replies->attach(assessmentId, todoId, request);
-    });
-  }
+    if (segments.size() != 6) return passOn(request);
+    const std::string& todoId = segments[4];
+    const std::string& action = segments[5];
+    const bool put = request.method == "PUT" && action == "status";
+    const bool post = request.method == "POST" && (action == "messages" || action == "attachments");
+    if (!put && !post) return passOn(request);
+    if (!signedIn(request)) return todosRefusal(401, "Unauthorized");
+    const Json* todo = records.find(kTodos, todoId);
+    const Json* owner = todo ? SeedStore::at(*todo, "assessment.id") : nullptr;
+    if (owner == nullptr || !owner->is_string() || owner->get<std::string>() != assessmentId) {
+      return todosRefusal(404, "Todo not found");
+    }
+    if (put) return replies->setStatus(todoId, request);
+    if (action == "messages") return replies->addMessage(todoId, request);
+    return replies->attach(assessmentId, todoId, request);
+  };
 }
 
 }  // namespace tessarel::devbackend

@@ -15,7 +15,9 @@ namespace tessarel::devbackend {
 //   POST /go-api/assessments/<a>/todos/<t>/messages      {"content"} (blank: 400): the todo with the message added
 //   POST /go-api/assessments/<a>/todos/<t>/attachments   {"name", "bucket", "key", "contentType", "size",
 //        "fileHash"}: 201 with a new file of the assessment, also listed on the todo
-// The routes are laid for the assessments and todos of the store at the call. `store` must outlive `rest`'s routes.
-void serveTodos(test::FakeBackend& rest, SeedStore& store, SeedRoutes::Authorizer signedIn);
+// Every assessment of the store has them, also one made while the backend runs (404 for an unknown assessment or a
+// todo of another). The handler answers these paths under "/go-api/assessments/" and hands every other request to
+// `passOn`. `store` must outlive the handler.
+[[nodiscard]] test::FakeHandler todoRoutes(SeedStore& store, SeedRoutes::Authorizer signedIn, test::FakeHandler passOn);
 
 }  // namespace tessarel::devbackend

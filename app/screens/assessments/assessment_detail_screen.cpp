@@ -526,6 +526,7 @@ void AssessmentDetailScreen::bindImagePanel(const AssessmentDetailState& state) 
   inputs.images = state.images;
   inputs.selectedImage = state.selectedImage;
   inputs.processingStatus = state.processingStatus;
+  inputs.readOnly = isSnapshot_;
   inputs.onImageSelected = [this](const std::shared_ptr<AssessmentImage>& selected) {
     platform::spawn(scope_, controller().selectImage(selected));
   };
@@ -559,7 +560,7 @@ void AssessmentDetailScreen::bindImagePanel(const AssessmentDetailState& state) 
 void AssessmentDetailScreen::bindPages() {
   const AssessmentDetailState& state = container_.read(assessmentDetailControllerProvider(assessmentId_));
   if (imagePanel_) bindImagePanel(state);
-  if (filesTab_) filesTab_->bind(state.assessment);
+  if (filesTab_) filesTab_->bind(state.assessment, isSnapshot_);
   if (teamTab_) teamTab_->bind(state.assessment);
   if (measureTab_) bindMeasurePage(state);
   if (detailsLayout_) bindDetailsPage(state);

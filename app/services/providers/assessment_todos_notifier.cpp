@@ -205,17 +205,18 @@ Future<LineItem> AssessmentTodosNotifier::updatingStatus(Self self, platform::Re
   co_return updated;
 }
 
-Future<void> AssessmentTodosNotifier::addMessage(std::shared_ptr<LineItem> todo, std::string text) {
+Future<LineItem> AssessmentTodosNotifier::addMessage(std::shared_ptr<LineItem> todo, std::string text) {
   return addingMessage(weak_from_this(), ref(), assessmentId_, todo && todo->id ? *todo->id : "", std::move(text));
 }
 
-Future<void> AssessmentTodosNotifier::addingMessage(Self self, platform::Ref ref, std::string assessmentId,
-                                                    std::string todoId, std::string text) {
+Future<LineItem> AssessmentTodosNotifier::addingMessage(Self self, platform::Ref ref, std::string assessmentId,
+                                                        std::string todoId, std::string text) {
   Future<Client> reading = readClient(ref);
   Client client = co_await reading;
   Future<LineItem> posting = AssessmentTodosApi(client).addMessage(assessmentId, todoId, text);
-  const LineItem updated = co_await posting;
+  LineItem updated = co_await posting;
   if (const auto notifier = self.lock()) notifier->replace(updated);
+  co_return updated;
 }
 
 Future<void> AssessmentTodosNotifier::uploadAttachment(std::shared_ptr<LineItem> todo, PlatformFile file) {

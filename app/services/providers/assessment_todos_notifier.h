@@ -41,8 +41,8 @@ class AssessmentTodosNotifier : public platform::AsyncNotifier<AssessmentTodosSt
   // The todo as the server stored it, swapped into the list, then a refresh. A change the server accepted is never
   // reported as failed: a refresh failing after it is logged as a warning.
   [[nodiscard]] platform::Future<LineItem> updateStatus(std::shared_ptr<LineItem> todo, ProcessingStatus status);
-  // The todo with its new message, swapped into the list; no refresh.
-  [[nodiscard]] platform::Future<void> addMessage(std::shared_ptr<LineItem> todo, std::string text);
+  // The todo with its new message as the server stored it, swapped into the list (while it is listed); no refresh.
+  [[nodiscard]] platform::Future<LineItem> addMessage(std::shared_ptr<LineItem> todo, std::string text);
   // Stores the file by its hash, attaches it to the todo (and so to the assessment), indexes it, refreshes and makes
   // the user's file lists reload. A refresh failing after the attachment was made is logged as a warning.
   [[nodiscard]] platform::Future<void> uploadAttachment(std::shared_ptr<LineItem> todo, PlatformFile file);
@@ -66,8 +66,8 @@ class AssessmentTodosNotifier : public platform::AsyncNotifier<AssessmentTodosSt
                                                               bool includeCompleted);
   [[nodiscard]] static platform::Future<LineItem> updatingStatus(Self self, platform::Ref ref, std::string assessmentId,
                                                                  std::string todoId, ProcessingStatus status);
-  [[nodiscard]] static platform::Future<void> addingMessage(Self self, platform::Ref ref, std::string assessmentId,
-                                                            std::string todoId, std::string text);
+  [[nodiscard]] static platform::Future<LineItem> addingMessage(Self self, platform::Ref ref, std::string assessmentId,
+                                                                std::string todoId, std::string text);
   [[nodiscard]] static platform::Future<void> uploading(Self self, platform::Ref ref, std::string assessmentId,
                                                         std::string todoId, PlatformFile file);
   // Refreshes through the notifier while it lives; a failure is logged as a warning, never raised.

@@ -33,14 +33,15 @@
 namespace tessarel {
 
 AssessmentFilesContent::AssessmentFilesContent(platform::ProviderContainer& container,
-                                               std::shared_ptr<Assessment> assessment)
+                                               std::shared_ptr<Assessment> assessment, bool readOnly)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       container_(container),
       assessment_(std::move(assessment)),
-      assessmentId_(assessment_ ? assessment_->id.value_or("") : "") {
+      assessmentId_(assessment_ ? assessment_->id.value_or("") : ""),
+      readOnly_(readOnly) {
   set_name("assessment_files_content");
-  FilesViewOptions options{.capabilities = {.canUpload = true,
-                                            .canDelete = true,
+  FilesViewOptions options{.capabilities = {.canUpload = !readOnly_,
+                                            .canDelete = !readOnly_,
                                             .canShare = true,
                                             .canSearch = true,
                                             .canToggleViewMode = true,
@@ -127,7 +128,7 @@ AssessmentFilesContent::AssessmentFilesContent(platform::ProviderContainer& cont
 AssessmentFilesContent::~AssessmentFilesContent() = default;
 
 bool AssessmentFilesContent::canEdit() const {
-  return assessment_ && canEditAssessment(*assessment_, container_.read(platform::containerRefProvider));
+  return !readOnly_ && assessment_ && canEditAssessment(*assessment_, container_.read(platform::containerRefProvider));
 }
 
 std::set<std::string> AssessmentFilesContent::heldFileIds() const {

@@ -26,11 +26,12 @@ class PlatformFile;
 // into the assessment (images as images), editors attach files they hold elsewhere, a file is taken out of the
 // assessment after asking ("assessment_files_remove_file"), an image is deleted at once unless things depend on it,
 // which the "Delete Image" question ("assessment_files_delete_image") names first; files are shared through the file
-// sharing dialogs and open in "/file-preview". Named "assessment_files_content". Main loop only; `container`
-// outlives the view.
+// sharing dialogs and open in "/file-preview". Read-only (a snapshot's), it offers no upload, no attach and no
+// delete. Named "assessment_files_content". Main loop only; `container` outlives the view.
 class AssessmentFilesContent : public Gtk::Box {
  public:
-  AssessmentFilesContent(platform::ProviderContainer& container, std::shared_ptr<Assessment> assessment);
+  AssessmentFilesContent(platform::ProviderContainer& container, std::shared_ptr<Assessment> assessment,
+                         bool readOnly = false);
   ~AssessmentFilesContent() override;
 
   [[nodiscard]] FilesView& view() { return *view_; }
@@ -53,6 +54,7 @@ class AssessmentFilesContent : public Gtk::Box {
   platform::ProviderContainer& container_;
   std::shared_ptr<Assessment> assessment_;
   std::string assessmentId_;
+  bool readOnly_ = false;
   FilesView* view_ = nullptr;
   bool busy_ = false;
   platform::CancellationScope scope_;

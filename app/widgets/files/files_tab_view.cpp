@@ -18,16 +18,17 @@ FilesTabView::FilesTabView(platform::ProviderContainer& container)
   set_name("files_tab_view");
 }
 
-void FilesTabView::bind(std::shared_ptr<Assessment> assessment) {
+void FilesTabView::bind(std::shared_ptr<Assessment> assessment, bool readOnly) {
   std::optional<std::string> id;
   if (assessment) id = assessment->id.value_or("");
   assessment_ = std::move(assessment);
-  if (bound_ && id == shownId_) return;
+  if (bound_ && id == shownId_ && readOnly == readOnly_) return;
   bound_ = true;
+  readOnly_ = readOnly;
   shownId_ = id;
   discardChildren(*this);
   if (id) {
-    pack_start(*Gtk::make_managed<AssessmentFilesContent>(container_, assessment_), true, true);
+    pack_start(*Gtk::make_managed<AssessmentFilesContent>(container_, assessment_, readOnly_), true, true);
   } else {
     const ThemeData& theme = ThemeStyleProvider::currentTheme();
     const Color outline = theme.colorScheme.outline;

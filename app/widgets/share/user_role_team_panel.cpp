@@ -511,8 +511,11 @@ platform::Future<void> UserRoleTeamPanel::runAskRemoval(Gtk::Widget& panel, plat
                                                         std::shared_ptr<UserRole> userRole) {
   std::string message = texts.removeConfirmation;
   const std::string name = personName(userRole->user.get());
-  if (const std::size_t at = message.find("{name}"); at != std::string::npos) {
-    message.replace(at, 6, name.empty() ? "this user" : name);
+  const std::string shown = name.empty() ? std::string("this user") : name;
+  // Every "{name}", and none that a name itself brings along.
+  for (std::size_t at = message.find("{name}"); at != std::string::npos; at = message.find("{name}", at)) {
+    message.replace(at, 6, shown);
+    at += shown.size();
   }
   platform::Future<bool> asking = confirm(panel, {.title = texts.removeTitle,
                                                   .message = message,

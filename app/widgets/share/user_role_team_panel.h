@@ -43,7 +43,7 @@ struct UserRoleTeamPanelTexts {
   std::string addHint;
   std::string duplicateMessage;
   std::string removeTitle;
-  // "{name}" stands for the person's name ("this user" without one).
+  // Each "{name}" stands for the person's name ("this user" without one).
   std::string removeConfirmation;
 };
 

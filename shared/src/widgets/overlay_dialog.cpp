@@ -22,11 +22,21 @@
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
-#include "shared/src/widgets/widget_tree.h"
 
 namespace tessarel {
 namespace detail {
 namespace {
+
+// Whether `focus` is in the dialog's content, counting the popovers of its controls (a button's menu), which the
+// toolkit keeps outside the content's tree: a click in such a menu must not have its focus taken back.
+bool isInDialog(const Gtk::Widget* focus, Gtk::Widget& content) {
+  GtkWidget* at = focus ? const_cast<GtkWidget*>(focus->gobj()) : nullptr;
+  while (at != nullptr) {
+    if (at == content.gobj()) return true;
+    at = GTK_IS_POPOVER(at) ? gtk_popover_get_relative_to(GTK_POPOVER(at)) : gtk_widget_get_parent(at);
+  }
+  return false;
+}
 
 // The modal barrier: a wash over the whole overlay that swallows pointer input.
 class Barrier : public Gtk::DrawingArea {
@@ -143,7 +153,7 @@ class OverlayEntryImpl final : public OverlayEntry {
 
   void keepFocus(Gtk::Widget* focus) {
     if (removed_ || !content_ || moving_) return;
-    if (isWithin(focus, *content_)) return;
+    if (isInDialog(focus, *content_)) return;
     if (!focus) {
       // The window unsets its focus while the focused widget is being taken out, before it is out: focus moved now
       // could land on that widget again, and the window would then point at a child it no longer holds.

@@ -2823,6 +2823,40 @@ TEST_F(DevBackendTest, TheAgentRemovesAndAddsTheLogoOnAnAppearanceTurnAndDraftsF
   stream->close();
 }
 
+TEST_F(DevBackendTest, ARecordingsShareLinksAreLocationsOfTheApplicationAndThePublicOneIsAnsweredUntilRevoked) {
+  const auto client = signedInClient();
+  const std::string records = Config::goRestUrl() + "/go-api/records/rec-3002";
+  const std::string app = Config::webAppUrl();
+  const Json restricted =
+      runUntilComplete(client->post(records + "/share-link", Json::object()), kBound).json().value();
+  EXPECT_EQ(restricted.value("link", ""), app + "/records/rec-3002");
+  const Json made =
+      runUntilComplete(client->post(records + "/public-share-link", Json::object()), kBound).json().value();
+  const std::string link = made.value("link", "");
+  ASSERT_TRUE(link.starts_with(app + "/s/recordpub_")) << link;
+  const std::string token = link.substr((app + "/s/").size());
+  const std::string viewer = Config::goRestUrl() + "/go-api/public/records/" + token;
+  const HttpResponse opened = runUntilComplete(client->get(viewer), kBound);
+  EXPECT_EQ(opened.statusCode(), 200);
+  EXPECT_EQ(opened.json().value_or(Json()).value("id", ""), "rec-3002");
+  const Json again = runUntilComplete(client->get(records + "/public-share-link"), kBound).json().value();
+  EXPECT_EQ(again.value("link", ""), link);
+  (void)runUntilComplete(client->delete_(records + "/public-share-link"), kBound);
+  EXPECT_ANY_THROW((void)runUntilComplete(client->get(viewer), kBound)) << "a revoked link opens nothing";
+
+  // The roster of its share dialog names its owner.
+  const Json listed =
+      runUntilComplete(client->get(Config::goRestUrl() + "/go-api/user/records"), kBound).json().value_or(Json());
+  bool named = false;
+  for (const Json& record : listed.value("records", Json::array())) {
+    if (record.value("id", "") != "rec-3002") continue;
+    for (const Json& role : record.value("userRoles", Json::array())) {
+      if (role.value("role", "") == "OWNER") named = role["user"].value("firstName", "") == "Sam";
+    }
+  }
+  EXPECT_TRUE(named) << "the owner has a name";
+}
+
 TEST_F(DevBackendTest, ARecordingsSessionWritesANewSummaryWhenAskedForTheSummaryTool) {
   platform::VirtualClock clock(1767225600000);
   const platform::ScopedClock scoped(clock);

@@ -432,7 +432,7 @@ Gtk::Widget& TenderAssessmentDetailScreen::page(TenderPage page) {
       return chatPage();
     case TenderPage::files: {
       auto* files = Gtk::make_managed<FilesTabView>(container_);
-      files->bind(loaded);
+      files->bind(loaded, isSnapshot_);
       return *files;
     }
     case TenderPage::team: {

@@ -7,6 +7,7 @@
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menubutton.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "shared/src/widgets/files/files_view.h"
+#include "shared/src/widgets/files/state/files_entry.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/app/services/providers/chosen_files_transport.h"
 #include "tests/platform/channels/plugin_side_transport.h"
@@ -556,6 +558,48 @@ TEST_F(FilesRouteTest, AnUploadFromTheRootAsksItsFolderAndStoresThePickedFilesTh
   }
   EXPECT_EQ(writes, (std::vector<std::string>{"register Invoices", "index", "register Invoices", "index"}));
   InstalledFileSelector::install(nullptr);
+
+  // Each registered file names the object its bytes went to, which gives them back.
+  for (const auto& [name, bytes] : {std::pair{"Receipt 1.pdf", "%PDF-1.4 one"}, {"Receipt 2.pdf", "%PDF-1.4 two"}}) {
+    const std::vector<const Json*> registered = backend_.store().select("userFiles", {{"name", Json(name)}});
+    ASSERT_EQ(registered.size(), 1u) << name;
+    const Json* stored = devbackend::SeedStore::at(*registered.front(), "file.id");
+    ASSERT_NE(stored, nullptr) << name << " has no stored object";
+    const Json* object = backend_.store().find("s3Objects", stored->get<std::string>());
+    ASSERT_NE(object, nullptr) << name;
+    const std::optional<test::FakeStoredObject> content =
+        backend_.objectStore().object(object->value("bucket", ""), object->value("key", ""));
+    ASSERT_TRUE(content.has_value()) << name;
+    EXPECT_EQ(content->body, bytes) << name;
+  }
+  // The folder's listing shows the file's size from its stored object.
+  resizeTo(1280);
+  ASSERT_TRUE(clickRowUntil("Invoices", [this] { return level() == FilesLibraryLevel::customFolder; }));
+  ASSERT_TRUE(runLoopUntil([this] { return tileOf("Receipt 1.pdf") != nullptr; }, kBound));
+  const std::string size = labelText(test::findWidgetByName(*tileOf("Receipt 1.pdf"), "file_tile_size"));
+  EXPECT_FALSE(size.empty()) << "the size is known";
+  EXPECT_EQ(size, formatFileSize(12).value_or(""));
+
+  // The uploader owns the file: its share dialog adds people rather than showing a read-only roster.
+  const auto tileMenu = [this] {
+    return dynamic_cast<Gtk::MenuButton*>(test::findWidgetByName(*tileOf("Receipt 1.pdf"), "file_tile_menu"));
+  };
+  // The tile's own "Share".
+  const auto share = [&]() -> Gtk::Widget* {
+    Gtk::MenuButton* menu = tileMenu();
+    return menu && menu->get_popover() ? test::findWidgetByName(*menu->get_popover(), "file_tile_menu_share") : nullptr;
+  };
+  ASSERT_NE(tileMenu(), nullptr);
+  ASSERT_NE(share(), nullptr);
+  dynamic_cast<Gtk::Button&>(*share()).clicked();
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("share_dialog_title"); }, kBound));
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("add_people_field_input"); }, kBound)) << "the add field";
+  EXPECT_EQ(find("user_role_team_panel_read_only_badge"), nullptr);
+  auto* input = findAs<Gtk::Entry>("add_people_field_input");
+  input->set_text("tom.baxter@harbourline.example.com");
+  input->activate();
+  EXPECT_TRUE(runLoopUntil([this] { return laidOut("add_people_field_user_user-tom"); }, kBound))
+      << "the colleague is found";
 }
 
 // The files chat: the shell's panel beside the library holds the page's conversation and names the open folder; a

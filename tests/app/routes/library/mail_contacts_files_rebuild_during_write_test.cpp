@@ -1,11 +1,14 @@
-// Every write of the mailbox, its settings, the contacts and the files browser, driven in the whole application over
-// the development backend while its screen is rebuilt as a user rebuilds it: a resize across its breakpoint or a
-// theme change. Each row holds the write's reply, presses its control again on the view shown then, types on and
-// releases; one request, one outcome shown by the view there now, and the typed text kept.
+// Every write of the mailbox, its settings, the contacts, the files browser and a file's share dialog, driven in the
+// whole application over the development backend while its screen is rebuilt as a user rebuilds it: a resize across its
+// breakpoint or a theme change. Each row holds the write's reply, presses its control again on the view shown then,
+// types on and releases; one request, one outcome shown by the view there now, and the typed text kept.
 
 #include <gtkmm/button.h>
+#include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menubutton.h>
+#include <gtkmm/menuitem.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -389,6 +392,69 @@ class RebuildDuringWriteTest : public test::SignedInWindowTest, public testing::
                 }};
   }
 
+  // ---- A library file's share dialog.
+
+  // The seeded file's share dialog over the library, its colleague's row shown.
+  void openFileShare() {
+    record();
+    show("/files", false, 1280);
+    const auto tile = [this] {
+      return test::firstWidget(*window_, [](Gtk::Widget& widget) {
+        return widget.get_name() == "file_tile" && widget.get_mapped() &&
+               test::labelText(test::findWidgetByName(widget, "file_tile_name")) == "Company capability statement.pdf";
+      });
+    };
+    ASSERT_TRUE(runLoopUntil([&] { return tile() != nullptr; }, kBound));
+    settle();
+    ASSERT_TRUE(clickOnScreenUntil([&]() -> Gtk::Widget& { return *tile(); },
+                                   [this] { return laidOut("files_details_share"); }));
+    pressIfOffered("files_details_share");
+    ASSERT_TRUE(runLoopUntil([this] { return laidOut(kColleagueRole); }, kBound));
+  }
+  static constexpr const char* kColleagueRole = "user_role_team_panel_role_urole-ufile-001-priya";
+
+  RebuildDuringWriteCase changeFileRole() {
+    return {.name = "a library file's colleague given another role, in a new theme",
+            .method = "PATCH",
+            .path = "/go-api/user-roles/urole-ufile-001-priya/role",
+            .reply = {.body = R"({"id": "urole-ufile-001-priya", "role": "VIEWER"})"},
+            .open = [this] { openFileShare(); },
+            .press =
+                [this] {
+                  auto* role = findAs<Gtk::ComboBoxText>(kColleagueRole);
+                  if (role && role->get_mapped() && role->is_sensitive()) role->set_active_id("VIEWER");
+                  settle();
+                },
+            .rebuild = [this] { flipTheme(); },
+            .typeOn = [this] { typeInto("add_people_field_input", "tom"); },
+            .typed = [this] { return textOf("add_people_field_input"); },
+            .typedAfter = "tom",
+            .outcomesShown = [this] { return static_cast<int>(toastsReading("User role updated successfully")); }};
+  }
+
+  RebuildDuringWriteCase removeFileUser() {
+    return {.name = "a library file's colleague removed, in a new theme",
+            .method = "DELETE",
+            .path = "/go-api/user-roles/urole-ufile-001-priya",
+            .reply = {.status = 204},
+            .open = [this] { openFileShare(); },
+            .press =
+                [this] {
+                  auto* menu = findAs<Gtk::MenuButton>("user_role_team_panel_remove_urole-ufile-001-priya");
+                  if (!menu || !menu->get_mapped() || !menu->is_sensitive() || !menu->get_popup()) return;
+                  auto* item = dynamic_cast<Gtk::MenuItem*>(test::findWidgetByName(
+                      *menu->get_popup(), "user_role_team_panel_remove_item_urole-ufile-001-priya"));
+                  if (item) item->activate();
+                  settle();
+                  pressIfOffered("user_role_team_panel_remove_question_confirm");
+                },
+            .rebuild = [this] { flipTheme(); },
+            .typeOn = [this] { typeInto("add_people_field_input", "tom"); },
+            .typed = [this] { return textOf("add_people_field_input"); },
+            .typedAfter = "tom",
+            .outcomesShown = [this] { return static_cast<int>(toastsReading("User removed successfully")); }};
+  }
+
   bool dark_ = false;
   std::unique_ptr<PickedFiles> picked_;
 };
@@ -408,7 +474,9 @@ INSTANTIATE_TEST_SUITE_P(Writes, RebuildDuringWriteTest,
                                          Row{"EditContact", &RebuildDuringWriteTest::editContact},
                                          Row{"DeleteContact", &RebuildDuringWriteTest::deleteContact},
                                          Row{"UploadCertification", &RebuildDuringWriteTest::uploadCertification},
-                                         Row{"RefreshFiles", &RebuildDuringWriteTest::refreshFiles}),
+                                         Row{"RefreshFiles", &RebuildDuringWriteTest::refreshFiles},
+                                         Row{"ChangeFileRole", &RebuildDuringWriteTest::changeFileRole},
+                                         Row{"RemoveFileUser", &RebuildDuringWriteTest::removeFileUser}),
                          [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
 
 }  // namespace

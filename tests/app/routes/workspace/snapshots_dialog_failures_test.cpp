@@ -1,16 +1,19 @@
-// The snapshots dialog of both workspaces against the development backend when the backend refuses: the rename and
-// delete failures are told and logged and change no row, a page that cannot be read keeps the rows shown, and the
-// tender workspace opens the same dialog, whose row opens the tender's snapshot.
+// The snapshots dialog of both workspaces against the development backend: a row's menu opens on a click and leaves
+// the dialog where it is, and the snapshot a row opens offers no upload and no location edit; when the backend
+// refuses, the rename and delete failures are told and logged and change no row, a page that cannot be read keeps the
+// rows shown; and the tender workspace opens the same dialog, whose row opens the tender's snapshot.
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menubutton.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/screens/assessments/assessment_detail_screen.h"
 #include "app/screens/assessments/widgets/snapshots/snapshots_dialog.h"
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/tender_assessment_controller.h"
@@ -18,6 +21,7 @@
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/app/screens/assessments/snapshot_actions_menu.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
+#include "tests/support/screen_pointer.h"
 
 namespace tessarel::snapshots_dialog_failures_test {
 namespace {
@@ -70,6 +74,55 @@ class SnapshotsDialogFailuresTest : public test::SignedInWindowTest {
     return false;
   }
 };
+
+TEST_F(SnapshotsDialogFailuresTest, ARowsMenuOpensOnAClickAndRenamesAndTheOpenedSnapshotOffersNoUpload) {
+  ASSERT_NE(openWorkspaceDialog(), nullptr);
+  const auto entry = [&](const std::string& action) -> Gtk::Widget* {
+    auto* actions = findAs<Gtk::MenuButton>("snapshots_dialog_row_0_actions");
+    if (actions == nullptr || actions->get_popup() == nullptr) return nullptr;
+    return test::findWidgetByName(*actions->get_popup(), "snapshots_dialog_row_0_" + action);
+  };
+  ASSERT_TRUE(clickOnScreenUntil("snapshots_dialog_row_0_actions", [&] {
+    Gtk::Widget* rename = entry("rename");
+    return rename != nullptr && rename->get_mapped() && rename->get_allocated_height() > 1;
+  }));
+  // The click that opened the menu opened nothing behind it.
+  test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  EXPECT_NE(dialog(), nullptr);
+  EXPECT_EQ(location(), test::kWorkspace);
+  ASSERT_TRUE(test::clickOnScreen(*entry("rename")));
+  ASSERT_TRUE(runLoopUntil([&] { return find("rename_snapshot_field") != nullptr; }, kBound));
+  auto* field = findAs<Gtk::Entry>("rename_snapshot_field");
+  field->set_text("Roof repriced twice");
+  field->activate();
+  ASSERT_TRUE(runLoopUntil([&] { return toasted("Snapshot renamed"); }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return label("snapshots_dialog_row_0_name") == "Roof repriced twice"; }, kBound));
+
+  ASSERT_TRUE(
+      clickOnScreenUntil("snapshots_dialog_row_0", [&] { return find("assessment_snapshot_text") != nullptr; }));
+  // The workspace the snapshot was opened from stays below it.
+  Gtk::Widget* snapshot = find("assessment_snapshot_text");
+  while (snapshot != nullptr && dynamic_cast<AssessmentDetailScreen*>(snapshot) == nullptr) {
+    snapshot = snapshot->get_parent();
+  }
+  ASSERT_NE(snapshot, nullptr);
+  ASSERT_TRUE(runLoopUntil([&] { return test::findWidgetByName(*snapshot, "image_group_name") != nullptr; }, kBound))
+      << "the snapshot's photos";
+  test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  for (const char* withheld :
+       {"grouped_image_panel_upload", "image_group_add", "image_group_edit", "image_group_menu"}) {
+    EXPECT_EQ(test::findWidgetByName(*snapshot, withheld), nullptr) << withheld;
+  }
+  // Its files are there to read only.
+  auto* files = dynamic_cast<Gtk::Button*>(test::findWidgetByName(*snapshot, "assessment_header_tab_files"));
+  ASSERT_NE(files, nullptr);
+  files->clicked();
+  ASSERT_TRUE(runLoopUntil([&] { return test::findWidgetByName(*snapshot, "image_tile") != nullptr; }, kBound));
+  test::runLoopUntil([] { return !g_main_context_pending(nullptr); });
+  for (const char* withheld : {"files_upload_button", "files_add_button", "files_source_0"}) {
+    EXPECT_EQ(test::findWidgetByName(*snapshot, withheld), nullptr) << withheld;
+  }
+}
 
 TEST_F(SnapshotsDialogFailuresTest, ARefusedRenameAndARefusedDeleteAreToldAndLoggedAndChangeNoRow) {
   SnapshotsDialog* opening = openWorkspaceDialog();
@@ -132,6 +185,24 @@ TEST_F(SnapshotsDialogFailuresTest, APageTheBackendAnswersUnreadablyKeepsTheRows
   opened.loadPage(0);
   EXPECT_TRUE(
       runLoopUntil([&] { return !opened.isLoading() && label("snapshots_dialog_count") == "3 snapshots"; }, kBound));
+}
+
+TEST_F(SnapshotsDialogFailuresTest, AnAssessmentMadeWhileTheBackendRunsTakesASnapshotAndListsIt) {
+  // Made after the backend laid its routes, as the create dialog makes one.
+  Json made = *backend_.store().find("assessments", "asm-1001");
+  made["id"] = "asm-made-later";
+  made["name"] = "Made later";
+  (void)backend_.store().create("assessments", std::move(made));
+  SnapshotsDialog* opening = openDialog(
+      "/assessments/asm-made-later",
+      [&] { return container_.read(assessmentDetailControllerProvider("asm-made-later")).assessment != nullptr; },
+      "0 snapshots");
+  ASSERT_NE(opening, nullptr);
+  press("snapshots_dialog_create");
+  ASSERT_TRUE(runLoopUntil([&] { return toasted("Snapshot created"); }, kBound));
+  EXPECT_TRUE(runLoopUntil([&] { return label("snapshots_dialog_count") == "1 snapshot"; }, kBound))
+      << label("snapshots_dialog_count");
+  EXPECT_FALSE(toasted("Failed to create snapshot"));
 }
 
 TEST_F(SnapshotsDialogFailuresTest, TheTenderWorkspaceOpensTheDialogWhoseNewRowOpensTheTendersSnapshot) {

@@ -37,6 +37,7 @@
 #include "tests/support/fake_object_store.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/screen_pointer.h"
 
 namespace tessarel {
 namespace {
@@ -347,6 +348,28 @@ TEST_F(RecordDetailScreenTest, APickedPromptThatCannotReachTheAgentToastsTheFail
   ASSERT_TRUE(toastedStartingWith("Failed to start generation: "));
   EXPECT_FALSE(screen.generating());
   ASSERT_NE(screen.chatAdapter(), nullptr);
+}
+
+TEST_F(RecordDetailScreenTest, AMouseChoiceInTheShareDialogsChangeMenuSwitchesTheLinksMode) {
+  const std::string linkPath = "/go-api/records/file-d1/public-share-link";
+  backend_.respond("GET", linkPath, 200, R"({"active":true,"link":"https://share.example/public/7"})");
+  RecordDetailScreen& screen = showResolved(1280, "file-d1");
+  screen.share();
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    auto* link = dynamic_cast<Gtk::Label*>(test::findWidgetByName(*window_, "share_dialog_link"));
+    return link && link->get_text() == "https://share.example/public/7";
+  }));
+  settle();
+  Gtk::Widget* change = test::findWidgetByName(*window_, "share_dialog_mode");
+  ASSERT_NE(change, nullptr);
+  ASSERT_TRUE(test::clickOnScreen(*change));
+  const auto restricted = [&] { return test::findWidgetByName(*window_, "share_dialog_mode_restricted"); };
+  ASSERT_TRUE(test::runLoopUntil([&] { return restricted() && restricted()->get_mapped(); }));
+  settle();
+  ASSERT_TRUE(test::clickOnScreen(*restricted()));
+  EXPECT_TRUE(test::runLoopUntil([&] {
+    return test::findWidgetByName(*window_, "share_dialog_remove_link_confirm") != nullptr;
+  })) << "the choice asks before the public link goes";
 }
 
 TEST_F(RecordDetailScreenTest, SharingAsksForThePublicLinkOnceSendsTheEmailAndReloadsTheListOnClose) {

@@ -281,7 +281,8 @@ TEST_F(AssessmentTodosNotifierTest, AMessageIsPostedAndItsTodoReplacedWithoutARe
   answered["messages"] = Json::array({Json{{"id", "m1"}, {"content", "On my way"}}});
   backend_.respond("POST", "/go-api/assessments/a1/todos/t1/messages", 200, answered.dump());
   backend_.clearRequests();
-  runUntilComplete(notifier().addMessage(data().items[0], "On my way"));
+  const LineItem answeredTodo = runUntilComplete(notifier().addMessage(data().items[0], "On my way"));
+  EXPECT_EQ(answeredTodo.messages.size(), 1U) << "the stored todo is answered";
   EXPECT_EQ(lastBodyOf("POST", "/go-api/assessments/a1/todos/t1/messages"), (Json{{"content", "On my way"}}));
   ASSERT_EQ(data().items[0]->messages.size(), 1U);
   EXPECT_TRUE(todoQueries().empty());

@@ -6,6 +6,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menubutton.h>
+#include <gtkmm/menuitem.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/popover.h>
 #include <gtkmm/window.h>
@@ -58,7 +59,9 @@ class ShareDialogTest : public testing::Test {
     };
     ShareAccessSection access{.builder = [this] {
       return Gtk::make_managed<UserRoleTeamPanel>(UserRoleTeamPanelOptions{
-          .texts = {.emptyText = "No users have been added to this report."},
+          .texts = {.emptyText = "No users have been added to this report.",
+                    .removeTitle = "Remove Access",
+                    .removeConfirmation = "Remove {name}? {name} loses access."},
           .canManage = true,
           .loadUsers =
               [] {
@@ -67,6 +70,7 @@ class ShareDialogTest : public testing::Test {
                     roleOf("r-2", "Priya", "priya@example.com", Role::viewer)};
               },
           .container = &container_,
+          .onRemoveUser = [](std::shared_ptr<UserRole>) { return platform::Future<void>::ready(); },
       });
     }};
     ShareEmailSection email{
@@ -168,6 +172,20 @@ TEST_F(ShareDialogTest, ThePublicModesMenuAndALiveThemeSwitch) {
   for (int turn = 0; turn < 3; ++turn) (void)test::waitForPaintedFrame(*window_);
   EXPECT_TRUE(test::saveScreenshot(*window_, "share_dialog_theme_live"));
   (void)ThemeStyleProvider::applyToScreen({});
+}
+
+TEST_F(ShareDialogTest, TheRemovalQuestionNamesThePersonWhereverItsTextSaysName) {
+  open();
+  auto* menu = test::findWidgetAs<Gtk::MenuButton>(*window_, "user_role_team_panel_remove_r-2");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(menu->get_popup(), nullptr);
+  auto* item =
+      dynamic_cast<Gtk::MenuItem*>(test::findWidgetByName(*menu->get_popup(), "user_role_team_panel_remove_item_r-2"));
+  ASSERT_NE(item, nullptr);
+  item->activate();
+  ASSERT_TRUE(test::runLoopUntil(
+      [this] { return test::findWidgetByName(*window_, "user_role_team_panel_remove_question_message") != nullptr; }));
+  EXPECT_EQ(labelText("user_role_team_panel_remove_question_message"), "Remove Priya Lee? Priya Lee loses access.");
 }
 
 TEST_F(ShareDialogTest, ADialogClosedWhileItLoadsAsksNothingMore) {

@@ -233,7 +233,12 @@ GroupedImagePanel::~GroupedImagePanel() {
 }
 
 void GroupedImagePanel::setInputs(GroupedImagePanelInputs inputs) {
+  const bool wasReadOnly = inputs_.readOnly;
   inputs_ = std::move(inputs);
+  if (inputs_.readOnly != wasReadOnly) {
+    buildHeader();
+    header_.show_all();
+  }
   std::erase_if(selected_, [this](const std::string& id) {
     return std::none_of(inputs_.images.begin(), inputs_.images.end(),
                         [&id](const auto& image) { return image && image->id == id; });
@@ -359,7 +364,7 @@ void GroupedImagePanel::setDragging(bool dragging) {
 
 void GroupedImagePanel::handleDroppedFiles(std::vector<std::string> paths) {
   setDragging(false);
-  if (!inputs_.assessment) return;
+  if (!inputs_.assessment || inputs_.readOnly) return;
   auto& controller = container_.notifier(assessmentDetailControllerProvider(inputs_.assessment->id.value_or("")));
   platform::spawn(
       scope_, processDroppedImageFiles(inputs_.assessment, context_, controller.shared_from_this(), std::move(paths)));
@@ -381,6 +386,7 @@ void GroupedImagePanel::buildHeader() {
   title->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   title->set_xalign(0);
   header_.pack_start(*title, true, true);
+  if (inputs_.readOnly) return;
   auto* uploadButton = Gtk::make_managed<Gtk::Button>();
   uploadButton->set_name("grouped_image_panel_upload");
   nameIconControl(*uploadButton, "Upload");
@@ -561,7 +567,9 @@ void GroupedImagePanel::bindHeader(ImageGroupCardRow& row, const ImageLocationGr
   name->set_lines(2);
   name->set_xalign(0);
   head->pack_start(*name, true, true);
-  if (compactGroups_) {
+  if (inputs_.readOnly) {
+    // Nothing of the group can change.
+  } else if (compactGroups_) {
     head->pack_end(
         *Gtk::make_managed<ImageActionMenuButton>(
             "image_group_menu", "more_vert", "Location actions", theme.colorScheme.onSurfaceVariant,
@@ -1057,7 +1065,7 @@ bool GroupedImagePanel::limitReached() const {
 }
 
 void GroupedImagePanel::upload(const ImageLocationGroup* group) {
-  if (!inputs_.assessment) return;
+  if (!inputs_.assessment || inputs_.readOnly) return;
   if (limitReached()) {
     platform::spawn(scope_, context_->showImageLimitDialog());
     return;

@@ -46,6 +46,8 @@ struct GroupedImagePanelInputs {
   std::function<platform::Future<bool>(std::shared_ptr<AssessmentImage>)> onDeleteImage;
   // Opens the image's metadata dialog. Absent, the tile menu has no "Edit Metadata".
   std::function<void(const std::shared_ptr<AssessmentImage>&)> onEditImage;
+  // A read-only host (a snapshot): no "Upload", no "Add images", no location edit, and drops add nothing.
+  bool readOnly = false;
 };
 
 // The assessment's image column ("grouped_image_panel"): the title "Images by Location" with "Upload"

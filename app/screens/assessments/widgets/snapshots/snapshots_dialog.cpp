@@ -286,20 +286,23 @@ Gtk::Widget* SnapshotsDialog::makeRow(const std::shared_ptr<Assessment>& snapsho
     if (!isRestoring_) onRestore = [this, snapshot] { confirmRestore(snapshot); };
   }
 
-  auto* tap = Gtk::make_managed<Gtk::EventBox>();
-  tap->set_name(name);
-  tap->add_events(Gdk::BUTTON_RELEASE_MASK);
-  // A tap anywhere on the row but its menu opens the snapshot, also while it is busy.
-  tap->signal_button_release_event().connect(
-      [this, snapshot](GdkEventButton* event) {
-        if (event->button != 1) return false;
-        openSnapshot(snapshot);
-        return true;
-      },
-      false);
+  // A tap on the row opens the snapshot, also while it is busy. Its menu button stands beside the tapped parts, not
+  // inside them: the click that opens the menu must not also open the snapshot and take the dialog away from under
+  // the menu, which would keep the pointer and the keyboard.
+  const auto opening = [this, snapshot](GdkEventButton* event) {
+    if (event->button != 1) return false;
+    openSnapshot(snapshot);
+    return true;
+  };
+  const auto tapArea = [&opening](Gtk::Widget& content) {
+    auto* area = Gtk::make_managed<Gtk::EventBox>();
+    area->add_events(Gdk::BUTTON_RELEASE_MASK);
+    area->signal_button_release_event().connect(opening, false);
+    area->add(content);
+    return area;
+  };
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   row->set_margin_start(16);
-  row->set_margin_end(8);
   row->set_margin_top(8);
   row->set_margin_bottom(8);
   row->pack_start(*makeColoredIcon("history", 22, scheme.primary), Gtk::PACK_SHRINK);
@@ -313,10 +316,15 @@ Gtk::Widget* SnapshotsDialog::makeRow(const std::shared_ptr<Assessment>& snapsho
                                          name + "_time"),
                     Gtk::PACK_SHRINK);
   row->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
+  Gtk::EventBox* tap = tapArea(*row);
+  tap->set_name(name);
+  auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  line->pack_start(*tap, Gtk::PACK_EXPAND_WIDGET);
   if (isBusy) {
     Gtk::Widget* spinner = snapshotSpinner(name + "_spinner", 20);
     spinner->set_valign(Gtk::ALIGN_CENTER);
-    row->pack_start(*spinner, Gtk::PACK_SHRINK);
+    spinner->set_margin_start(12);
+    line->pack_start(*tapArea(*spinner), Gtk::PACK_SHRINK);
   } else {
     auto* menu = Gtk::make_managed<Gtk::Menu>();
     menu->append(*snapshotMenuEntry(name + "_rename", "Rename", scheme.onSurface, onRename));
@@ -328,17 +336,19 @@ Gtk::Widget* SnapshotsDialog::makeRow(const std::shared_ptr<Assessment>& snapsho
     nameIconControl(*actions, "Snapshot actions");
     actions->set_relief(Gtk::RELIEF_NONE);
     actions->set_valign(Gtk::ALIGN_CENTER);
+    actions->set_margin_start(12);
     Gtk::Label* glyph = makeColoredIcon("more_vert", 20, scheme.onSurfaceVariant);
     hideIconGlyph(*glyph);
     actions->add(*glyph);
     actions->set_popup(*menu);
-    row->pack_start(*actions, Gtk::PACK_SHRINK);
+    line->pack_start(*actions, Gtk::PACK_SHRINK);
   }
   Gtk::Label* chevron = makeColoredIcon("chevron_right", 20, scheme.onSurfaceVariant);
   chevron->set_valign(Gtk::ALIGN_CENTER);
-  row->pack_start(*chevron, Gtk::PACK_SHRINK);
-  tap->add(*row);
-  return tap;
+  chevron->set_margin_start(12);
+  chevron->set_margin_end(8);
+  line->pack_start(*tapArea(*chevron), Gtk::PACK_SHRINK);
+  return line;
 }
 
 Gtk::Widget* SnapshotsDialog::makePaging() {

@@ -67,6 +67,12 @@ AssessmentTodoCard::AssessmentTodoCard(const ThemeData& theme, std::shared_ptr<L
   add_events(Gdk::BUTTON_RELEASE_MASK);
   signal_button_release_event().connect([this](GdkEventButton* event) {
     if (event->button != 1 || !options_.open) return false;
+    // The check box's own click completes the todo; it is no tap on the card.
+    GtkWidget* target = gtk_get_event_widget(reinterpret_cast<GdkEvent*>(event));
+    if (check_ != nullptr && target != nullptr &&
+        (target == GTK_WIDGET(check_->gobj()) || gtk_widget_is_ancestor(target, GTK_WIDGET(check_->gobj())))) {
+      return false;
+    }
     options_.open();
     return true;
   });
@@ -85,6 +91,7 @@ AssessmentTodoCard::AssessmentTodoCard(const ThemeData& theme, std::shared_ptr<L
     row->pack_start(*spinner, Gtk::PACK_SHRINK);
   } else {
     auto* check = Gtk::make_managed<Gtk::CheckButton>();
+    check_ = check;
     check->set_name("todo_checkbox_" + id);
     check->set_active(done);
     check->set_sensitive(static_cast<bool>(options_.toggle));

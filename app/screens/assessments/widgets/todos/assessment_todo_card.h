@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include <gtkmm/checkbutton.h>
 #include <gtkmm/eventbox.h>
 
 #include "shared/src/theme/color.h"
@@ -43,6 +44,8 @@ class AssessmentTodoCard : public Gtk::EventBox {
 
   std::shared_ptr<LineItem> todo_;
   Options options_;
+  // Its check box, while it shows one rather than a spinner.
+  Gtk::CheckButton* check_ = nullptr;
   double target_ = 1.0;
 };
 

@@ -401,10 +401,12 @@ void AssessmentTodoDialog::sendMessage() {
 
 platform::Future<void> AssessmentTodoDialog::messageCall(AssessmentTodoDialog* self, platform::CancellationToken token,
                                                          std::shared_ptr<LineItem> todo, std::string text) {
-  platform::Future<void> posting =
+  platform::Future<LineItem> posting =
       self->container_.notifier(assessmentTodosProvider(self->assessmentId_)).addMessage(std::move(todo), text);
-  co_await posting;
+  LineItem updated = co_await posting;
   if (token.isCancelled()) co_return;
+  // A todo no longer listed (done while completed ones are hidden) still shows its new message.
+  self->lastSeen_ = std::make_shared<LineItem>(std::move(updated));
   self->message_->set_text("");
 }
 
