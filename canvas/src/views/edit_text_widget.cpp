@@ -1,6 +1,5 @@
 #include "canvas/src/views/edit_text_widget.h"
 
-#include <glib-object.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/window.h>
 #include <pangomm/fontdescription.h>
@@ -11,6 +10,7 @@
 #include "canvas/src/controllers/painter_controller.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/text_length_cap.h"
 
 namespace tessarel {
 
@@ -41,7 +41,7 @@ EditTextWidget::EditTextWidget(PainterController& controller, std::shared_ptr<co
   field_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   field_.set_justification(Gtk::JUSTIFY_CENTER);
   field_.get_buffer()->set_text(drawable_->text());
-  field_.get_buffer()->signal_insert().connect(sigc::mem_fun(*this, &EditTextWidget::capInsert), false);
+  capTextLength(field_.get_buffer(), kMaxLength);
   applyStyle();
 
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -141,22 +141,6 @@ double EditTextWidget::bottomMargin(double windowHeight, double bottomInset, std
   const double top = canvasTop.value_or(0);
   const double height = canvasHeight.value_or(windowHeight);
   return std::clamp(bottomInset - (windowHeight - height - top), 0.0, std::max(windowHeight, 0.0));
-}
-
-void EditTextWidget::capInsert(const Gtk::TextBuffer::iterator& position, const Glib::ustring& text, int) {
-  if (inserting_) return;
-  const auto buffer = field_.get_buffer();
-  const int room = std::max(0, kMaxLength - buffer->get_char_count());
-  if (static_cast<int>(text.size()) <= room) return;
-  // What fits goes in instead, at the same place; inserting through the same iterator keeps it valid for the
-  // caller, as GTK asks of a handler that runs before the default one.
-  g_signal_stop_emission_by_name(buffer->gobj(), "insert-text");
-  if (room == 0) return;
-  const Glib::ustring fitting = text.substr(0, static_cast<Glib::ustring::size_type>(room));
-  inserting_ = true;
-  gtk_text_buffer_insert(buffer->gobj(), const_cast<GtkTextIter*>(position.gobj()), fitting.c_str(),
-                         static_cast<int>(fitting.bytes()));
-  inserting_ = false;
 }
 
 void EditTextWidget::onEditingComplete() {

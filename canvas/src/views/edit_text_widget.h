@@ -61,7 +61,6 @@ class EditTextWidget : public Gtk::EventBox {
 
  private:
   void focusListener();
-  void capInsert(const Gtk::TextBuffer::iterator& position, const Glib::ustring& text, int bytes);
   void applyStyle();
   void relayout();
 
@@ -76,7 +75,6 @@ class EditTextWidget : public Gtk::EventBox {
   bool ownNode_ = false;
   platform::Subscription focusListener_;
   sigc::connection toplevelFocus_;
-  bool inserting_ = false;
   double lastBottomInset_ = 0;
   bool editingDone_ = false;
   platform::CancellationScope scope_;

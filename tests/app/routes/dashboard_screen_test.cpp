@@ -258,11 +258,6 @@ TEST_F(DashboardScreenTest, BelowTheDesktopTheFiltersAreASheetWithACountOnTheirB
 }
 
 TEST_F(DashboardScreenTest, ACardsMenuAsksBeforeArchivingOpensBothDialogsAndDeletes) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Sanitized, the delete goes through and the screen on show takes its notice, but no toast of it is found in the
-  // window: not yet understood, so the plain build alone runs it until it is.
-  GTEST_SKIP() << "the delete's toast is not found under the sanitizers";
-#endif
   show(kDashboardLocation, false, 1450);
   (void)shown("assessment_grid_asm-1002");
   settle();
@@ -280,8 +275,13 @@ TEST_F(DashboardScreenTest, ACardsMenuAsksBeforeArchivingOpensBothDialogsAndDele
   ASSERT_TRUE(
       clickOnScreenUntil("duplicate_assessment_dialog_cancel", [&] { return !find("duplicate_assessment_dialog"); }));
   pick("asm-1003", "delete");
-  ASSERT_TRUE(
-      clickOnScreenUntil("delete_assessment_confirm", [&] { return toasted("Assessment deleted successfully"); }));
+  // Caught as it joins the window: the click runs what the loop has pending after the release, and sanitized that
+  // (the delete, its toast and the grid built anew) outlasts the toast's seconds on screen, so a look at the window
+  // once the click returned comes after the toast closed.
+  test::ToastWatch toasts;
+  ASSERT_TRUE(clickOnScreenUntil("delete_assessment_confirm", [&] {
+    return toasts.saw("Assessment deleted successfully", std::chrono::milliseconds(0));
+  }));
   EXPECT_EQ(backend_.store().find("assessments", "asm-1003"), nullptr);
   ASSERT_TRUE(test::runLoopUntil([&] { return !find("assessment_grid_asm-1003"); }, test::kBound));
 }

@@ -17,6 +17,7 @@
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/overlay_pass_through.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/text_length_cap.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -86,12 +87,8 @@ std::unique_ptr<Gtk::Widget> buildDialog(const OverlayDialogComplete<std::string
     const std::string text = buffer->get_text().raw();
     if (agentInstructionCanSubmit(text)) complete(agentInstructionResult(text));
   });
+  capTextLength(buffer, kAgentInstructionMaxCharacters);
   buffer->signal_changed().connect([buffer = buffer.get(), submit, hint] {
-    // Past the limit the end is cut, the way a field with a maximum length refuses the rest.
-    if (buffer->get_char_count() > kAgentInstructionMaxCharacters) {
-      buffer->erase(buffer->get_iter_at_offset(kAgentInstructionMaxCharacters), buffer->end());
-      return;
-    }
     const std::string text = buffer->get_text().raw();
     hint->set_visible(text.empty());
     const bool canSubmit = agentInstructionCanSubmit(text);

@@ -257,6 +257,10 @@ GanttTimelineView::GanttTimelineView(platform::ProviderContainer& container, std
   gutterScroller_.set_shadow_type(Gtk::SHADOW_NONE);
   gutterScroller_.set_policy(Gtk::POLICY_NEVER, fillHeight_ ? Gtk::POLICY_EXTERNAL : Gtk::POLICY_NEVER);
   gutterScroller_.set_propagate_natural_height(!fillHeight_);
+  // The gutter follows the chart's vertical adjustment and shows no bar of its own. Without overlay scrolling it
+  // hangs no indicator on that adjustment: GTK leaves an indicator's handler and timer behind when its scroller is
+  // unrealized, and a change of the adjustment from the other scroller would then wake a freed indicator.
+  gutterScroller_.set_overlay_scrolling(false);
   if (fillHeight_) gutterScroller_.set_vadjustment(scroller_.get_vadjustment());
   gutterScroller_.add(gutter_);
   rows_.pack_start(gutterScroller_, Gtk::PACK_SHRINK);

@@ -141,11 +141,13 @@ class GanttTimelineView : public Gtk::Box {
   Gtk::Button today_{"Today"};
   Gtk::DrawingArea axis_;
   Gtk::Box rows_{Gtk::ORIENTATION_HORIZONTAL, 0};
-  Gtk::ScrolledWindow gutterScroller_;
-  Gtk::DrawingArea gutter_;
   Gtk::ScrolledWindow scroller_;
   Gtk::Overlay chartOverlay_;
   Gtk::DrawingArea chart_;
+  // Scrolled by the chart's vertical adjustment, so declared after the chart's scroller: it goes first, and the
+  // adjustment never outlives the scroller that made it.
+  Gtk::ScrolledWindow gutterScroller_;
+  Gtk::DrawingArea gutter_;
   Gtk::Button remove_;
   std::unique_ptr<Gtk::Menu> menu_;
   Glib::RefPtr<Gtk::GestureLongPress> chartLongPress_;

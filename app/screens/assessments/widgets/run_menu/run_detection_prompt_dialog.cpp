@@ -16,6 +16,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/text_length_cap.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -58,21 +59,7 @@ std::unique_ptr<Gtk::Widget> buildDialog(const OverlayDialogComplete<std::string
     counter->set_markup(styledText(counterText(buffer->get_char_count()), current.textTheme.bodySmall,
                                    current.colorScheme.onSurfaceVariant));
   };
-  // Past the limit the rest of an insertion is refused, the way a field with a maximum length refuses it: cut before
-  // it goes in, since the buffer must not change under the position that the inserter and the handlers after it
-  // hold. What fits goes in at that position instead, which moves it past the text as the insertion would have.
-  buffer->signal_insert().connect(
-      [buffer = buffer.get()](const Gtk::TextBuffer::iterator& position, const Glib::ustring& text, int bytes) {
-        const Glib::ustring inserted(text.raw().substr(0, static_cast<std::size_t>(bytes)));
-        const int room = kRunPromptMaxLength - buffer->get_char_count();
-        if (static_cast<int>(inserted.size()) <= room) return;
-        g_signal_stop_emission_by_name(buffer->gobj(), "insert-text");
-        if (room <= 0) return;
-        const Glib::ustring fits = inserted.substr(0, static_cast<Glib::ustring::size_type>(room));
-        gtk_text_buffer_insert(buffer->gobj(), const_cast<GtkTextIter*>(position.gobj()), fits.data(),
-                               static_cast<int>(fits.bytes()));
-      },
-      false);
+  capTextLength(buffer, kRunPromptMaxLength);
   buffer->signal_changed().connect(showCounter);
   // The texts take the colours of the theme in force, also one applied while the dialog shows.
   followScreenTheme(*card, [title, showCounter](const ThemeData& current) {

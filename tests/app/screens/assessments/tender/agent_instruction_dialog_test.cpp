@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
@@ -88,9 +89,19 @@ TEST_F(AgentInstructionDialogTest, CancelAndTheBarrierGiveNone) {
 
 TEST_F(AgentInstructionDialogTest, TheFieldTakesAtMost5000Characters) {
   auto answer = open(false);
+  Glib::RefPtr<Gtk::TextBuffer> buffer =
+      test::findWidgetAs<Gtk::TextView>(window_, "agent_instruction_field")->get_buffer();
+  // Who follows an insertion (the text view's accessible does, on some screens) reads the position it was given,
+  // which the toolkit warns of, failing the test, if the buffer changed under it.
+  std::vector<int> ends;
+  sigc::connection follower =
+      buffer->signal_insert().connect([&ends](const Gtk::TextBuffer::iterator& position, const Glib::ustring&,
+                                              int) { ends.push_back(position.get_offset()); },
+                                      true);
   type(std::string(5100, 'a'));
-  EXPECT_EQ(test::findWidgetAs<Gtk::TextView>(window_, "agent_instruction_field")->get_buffer()->get_char_count(),
-            5000);
+  follower.disconnect();
+  EXPECT_EQ(buffer->get_char_count(), 5000);
+  EXPECT_EQ(ends, std::vector<int>{5000});
 }
 
 }  // namespace
