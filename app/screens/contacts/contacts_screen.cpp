@@ -19,6 +19,7 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -141,12 +142,15 @@ void GlobalContactsScreen::syncPageActions() {
           spinner->start();
           face->pack_start(*spinner, false, false);
         } else {
-          face->pack_start(*makeMaterialIcon("add", 16), false, false);
+          Gtk::Label* icon = makeMaterialIcon("add", 16);
+          hideIconGlyph(*icon);
+          face->pack_start(*icon, false, false);
         }
         if (mobile) {
-          button->set_tooltip_text("New contact");
+          nameIconControl(*button, "New contact");
           button->set_relief(Gtk::RELIEF_NONE);
         } else {
+          nameControl(*button, "New contact");
           face->pack_start(*Gtk::make_managed<Gtk::Label>("New contact"), false, false);
           button->get_style_context()->add_class("suggested-action");
           button->set_size_request(-1, 36);

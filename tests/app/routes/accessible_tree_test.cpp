@@ -61,6 +61,7 @@ const MainScreen kNamedScreens[] = {
     {kDashboardLocation, {"assessment_date_asm-1001"}},
     {"/reports", {"report_card_0x5eed0001", "report_grid_0x5eed0001"}},
     {test::kWorkspace, {"assessment_header_tab_customer_quotes"}},
+    {kContactsLocation, {"contacts_menubar_create_contact_button"}},
     {kFilesLocation, {"global_files_screen"}},
     {"/settings/email?alias=accounts", {"mailbox_row_msg-054"}, 1280, false},
     {kSettingsLocation, {"settings_tab_selector"}},
