@@ -4,7 +4,6 @@
 #include <array>
 
 #include "shared/src/models/assessment.h"
-#include "shared/src/models/event.h"
 #include "shared/src/models/model_text.h"
 
 namespace tessarel {
@@ -101,12 +100,6 @@ std::string_view assessmentTypeFilterChipLabel(AssessmentTypeFilter type) {
       break;
   }
   return "All";
-}
-
-std::string dashboardDisplayName(const Assessment& assessment) {
-  if (assessment.name) return *assessment.name;
-  if (assessment.event && assessment.event->name) return *assessment.event->name;
-  return "Unnamed Assessment";
 }
 
 bool dashboardTypeAdmits(AssessmentTypeFilter type, std::string_view upperCategory) {

@@ -54,9 +54,6 @@ struct DashboardListFilter {
 // Whether an assessment of `upperCategory` (upper-cased) passes the type filter.
 [[nodiscard]] bool dashboardTypeAdmits(AssessmentTypeFilter type, std::string_view upperCategory);
 
-// The assessment's name, else its claim's name, else "Unnamed Assessment".
-[[nodiscard]] std::string dashboardDisplayName(const Assessment& assessment);
-
 // 1 for a type other than "all", plus 1 for a group other than `all`; the search text does not count.
 [[nodiscard]] int activeFilterCount(const DashboardListFilter& filter);
 
