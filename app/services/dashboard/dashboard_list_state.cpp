@@ -102,6 +102,13 @@ std::string_view assessmentTypeFilterChipLabel(AssessmentTypeFilter type) {
   return "All";
 }
 
+std::string dashboardWikiTitle(std::string_view wikiUrl) {
+  std::string_view host = wikiUrl;
+  if (const std::size_t scheme = host.find("://"); scheme != std::string_view::npos) host.remove_prefix(scheme + 3);
+  host = host.substr(0, host.find_first_of("/?#"));
+  return "Visit " + std::string(host.empty() ? wikiUrl : host);
+}
+
 bool dashboardTypeAdmits(AssessmentTypeFilter type, std::string_view upperCategory) {
   return type == AssessmentTypeFilter::all || upperCategory == categoryOf(type);
 }
