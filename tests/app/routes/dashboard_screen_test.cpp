@@ -319,6 +319,8 @@ TEST_F(DashboardScreenTest, NewAssessmentIsBusyUntilTheFlowReportsAndASecondPres
   ASSERT_TRUE(test::runLoopUntil([&] { return location() != kDashboardLocation; }, test::kBound));
   EXPECT_TRUE(location().starts_with("/assessments/")) << location();
   EXPECT_EQ(backend_.store().size("assessments"), before + 1);
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "dashboard_new_assessment_workspace"));
 }
 
 TEST_F(DashboardScreenTest, TheFloatingPlusTurnsWhileItsMenuIsOpenAndVoiceRecordingOpensTheRecorder) {
