@@ -87,12 +87,22 @@ class DashboardRebuildDuringWriteTest : public test::SignedInWindowTest, public 
     return false;
   }
 
+  // The card of the assessment as the page shows it now: in the grid or, in the list view a user may have kept
+  // from before, a row.
+  AssessmentCard* card() {
+    for (const char* shape : {"assessment_grid_", "assessment_card_"}) {
+      auto* found = findAs<AssessmentCard>(shape + std::string(kCard));
+      if (found && found->get_mapped()) return found;
+    }
+    return nullptr;
+  }
+
   // The card's menu entry `value`, chosen as a user chooses it: only while the card shows it enabled.
   void chooseOnCard(const std::string& value) {
     if (dialogOpen()) return;
-    auto* card = findAs<AssessmentCard>(std::string("assessment_grid_") + kCard);
-    if (!card || !card->get_mapped()) return;
-    for (Gtk::Widget* item : card->menu().get_children()) {
+    AssessmentCard* shown = card();
+    if (!shown) return;
+    for (Gtk::Widget* item : shown->menu().get_children()) {
       if (item->get_name() == "assessment_menu_" + value + "_" + kCard && item->is_sensitive()) {
         static_cast<Gtk::MenuItem*>(item)->activate();
       }
@@ -103,7 +113,7 @@ class DashboardRebuildDuringWriteTest : public test::SignedInWindowTest, public 
   void openDashboard() {
     backend_.rest().setRecording(true);
     show(kDashboardLocation, false, 1280);
-    (void)shown(std::string("assessment_grid_") + kCard);
+    ASSERT_TRUE(runLoopUntil([&] { return card() != nullptr; }, kBound));
     settle();
   }
 
@@ -144,7 +154,11 @@ class DashboardRebuildDuringWriteTest : public test::SignedInWindowTest, public 
             .open = [this] { openDashboard(); },
             .press =
                 [this] {
-                  chooseOnCard("edit");
+                  if (!dialogOpen()) {
+                    chooseOnCard("edit");
+                    // The dialog comes up over the page at the next frames.
+                    (void)runLoopUntil([&] { return laidOut("edit_assessment_name"); }, kBound);
+                  }
                   if (!laidOut("edit_assessment_name")) return;
                   auto* name = findAs<Gtk::Entry>("edit_assessment_name");
                   if (name->get_text() != "Bathroom leak, Manly") name->set_text("Bathroom leak, Manly");
