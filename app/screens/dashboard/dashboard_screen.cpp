@@ -10,6 +10,7 @@
 #include <gtkmm/menuitem.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/togglebutton.h>
 
@@ -40,6 +41,7 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/content_layout.h"
+#include "app/widgets/navigation/help_wiki.h"
 #include "app/widgets/shared/assessment_creation_button.h"
 #include "app/widgets/whats_new_dialog.h"
 #include "platform/router/navigator.h"
@@ -52,6 +54,7 @@
 #include "shared/src/utils/bundle_asset.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/modal_bottom_sheet.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -66,13 +69,16 @@ class FloatingNewButton : public Gtk::Button {
 
   FloatingNewButton() {
     set_name("dashboard_fab");
-    set_tooltip_text("New");
+    // The tooltip and the name a screen reader says.
+    nameIconControl(*this, "New");
     get_style_context()->add_class("suggested-action");
     get_style_context()->add_class("circular");
     set_size_request(56, 56);
     plus_.set_size_request(24, 24);
     plus_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) { return draw(cr); });
     add(plus_);
+    // The button itself is shown only below the desktop width (no show-all reaches it): its plus is shown now.
+    plus_.show();
   }
 
   [[nodiscard]] double target() const { return target_; }
@@ -129,6 +135,7 @@ using Assessments = std::vector<std::shared_ptr<Assessment>>;
 using AssessmentsValue = platform::AsyncValue<Assessments>;
 
 constexpr int kFilterRowMinWidth = 1024;
+constexpr int kFirstAssessmentMaxWidth = 560;
 
 struct StatLook {
   const char* icon;
@@ -263,11 +270,6 @@ DashboardScreen::DashboardScreen(platform::ProviderContainer& container, std::st
   stats_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   stats_->set_name("dashboard_stats");
   column_->pack_start(*stats_, false, false);
-  version_ = Gtk::make_managed<Gtk::Label>();
-  version_->set_name("dashboard_version");
-  version_->set_halign(Gtk::ALIGN_START);
-  version_->set_no_show_all(true);
-  column_->pack_start(*version_, false, false);
   calibration_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   column_->pack_start(*calibration_, false, false);
   tabs_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
@@ -281,6 +283,12 @@ DashboardScreen::DashboardScreen(platform::ProviderContainer& container, std::st
   pagination_->set_name("dashboard_pagination");
   pagination_->set_halign(Gtk::ALIGN_CENTER);
   column_->pack_start(*pagination_, false, false);
+  // Under the My Assessments cards, their empty states included.
+  version_ = Gtk::make_managed<Gtk::Label>();
+  version_->set_name("dashboard_version");
+  version_->set_halign(Gtk::ALIGN_CENTER);
+  version_->set_no_show_all(true);
+  column_->pack_start(*version_, false, false);
   scroller->add(*Gtk::make_managed<ContentLayout>(*column_));
   overlay_->add(*scroller);
   fab_ = Gtk::make_managed<FloatingNewButton>();
@@ -434,6 +442,7 @@ void DashboardScreen::rebuild() {
   buildCalibrationCard();
   buildTabs();
   buildList();
+  buildVersionLine();
   fab_->set_visible(screenWidth(*this) < kFilterRowMinWidth);
 }
 
@@ -443,6 +452,19 @@ void DashboardScreen::buildStats() {
   const bool compact = layout_.widthClass == 0;
   const int perRow = layout_.widthClass >= 2 ? 4 : 2;
   const auto& stats = container_.read(dashboardStatsProvider);
+  if (stats.hasError() && !stats.isLoading()) {
+    // The figures failed: their cards would only wait on a reply that came.
+    auto* error = makeStyledLabel(dashboardStatsErrorText(*stats.error()), theme.textTheme.bodyMedium,
+                                  theme.colorScheme.error, "dashboard_stats_error");
+    error->set_halign(Gtk::ALIGN_CENTER);
+    error->set_line_wrap(true);
+    error->set_margin_top(16);
+    error->set_margin_bottom(16);
+    stats_->pack_start(*error, false, false);
+    stats_->show_all();
+    buildVersionLine();
+    return;
+  }
   std::array<StatCardContent, 4> contents;
   if (const DashboardStats* figures = stats.value()) {
     const auto counts = dashboardCountCards(*figures);
@@ -469,18 +491,16 @@ void DashboardScreen::buildStats() {
     grid->attach(*card, i % perRow, i / perRow);
   }
   stats_->pack_start(*grid, false, false);
-  if (stats.hasError() && !stats.isLoading()) {
-    auto* error = makeStyledLabel(dashboardStatsErrorText(*stats.error()), theme.textTheme.bodySmall,
-                                  theme.colorScheme.error, "dashboard_stats_error");
-    error->set_halign(Gtk::ALIGN_START);
-    error->set_margin_top(8);
-    stats_->pack_start(*error, false, false);
-  }
   stats_->show_all();
+  buildVersionLine();
+}
 
+void DashboardScreen::buildVersionLine() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const auto& version = container_.read(appVersionProvider);
   const std::string known = version.value() ? *version.value() : std::string();
-  const bool inline_ = showsInlineVersion(known, static_cast<int>(screenWidth(*this)));
+  const bool team = controller_->selectedTab() == 1 && controller_->tabCount() > 1;
+  const bool inline_ = !team && showsInlineVersion(known, static_cast<int>(screenWidth(*this)));
   version_->set_markup(
       inline_ ? styledText(dashboardVersionLine(known), theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant)
               : "");
@@ -594,22 +614,7 @@ void DashboardScreen::buildList() {
   const Assessments& all = *source.value();
   if (!team && all.empty()) {
     filterRow_->set_visible(false);
-    auto* column = makeCentredColumn("dashboard_empty_state");
-    column->set_spacing(12);
-    column->set_margin_top(48);
-    column->pack_start(*makeColoredIcon("assignment_add", 56, theme.colorScheme.primary), false, false);
-    TextStyle titleStyle = theme.textTheme.titleLarge;
-    titleStyle.fontWeight = 700;
-    column->pack_start(*makeStyledLabel("Start your first assessment", titleStyle, theme.colorScheme.onSurface,
-                                        "dashboard_empty_title"),
-                       false, false);
-    auto* create = Gtk::make_managed<Gtk::Button>("New Assessment");
-    create->set_name("dashboard_empty_create");
-    create->set_halign(Gtk::ALIGN_CENTER);
-    create->get_style_context()->add_class("suggested-action");
-    create->signal_clicked().connect([this] { pressNewAssessment(); });
-    column->pack_start(*create, false, false);
-    list_->pack_start(*column, false, false);
+    list_->pack_start(*firstAssessmentEmptyState(theme), false, false);
     list_->show_all();
     return;
   }
@@ -665,6 +670,72 @@ void DashboardScreen::buildList() {
   }
   list_->show_all();
   buildPagination(page.page, page.totalPages, team);
+}
+
+Gtk::Widget* DashboardScreen::firstAssessmentEmptyState(const ThemeData& theme) {
+  const ColorScheme& colors = theme.colorScheme;
+  auto* column = makeCentredColumn("dashboard_empty_state");
+  column->set_spacing(16);
+  column->set_margin_top(32);
+  column->set_size_request(std::min(kFirstAssessmentMaxWidth, std::max(1, list_->get_allocated_width())), -1);
+  // The help wiki's call-out: the whole card opens it.
+  auto* callout = Gtk::make_managed<Gtk::Button>();
+  callout->set_name("dashboard_wiki_callout");
+  callout->set_relief(Gtk::RELIEF_NONE);
+  callout->get_accessible()->set_name(dashboardWikiTitle(helpWikiUrl()));
+  auto* calloutCard = Gtk::make_managed<DecoratedBox>(BoxDecoration{.color = colors.surfaceContainerLow,
+                                                                    .border = BoxBorder{colors.outlineVariant, 1},
+                                                                    .radius = BorderRadius::circular(12)});
+  calloutCard->set_orientation(Gtk::ORIENTATION_HORIZONTAL);
+  auto* calloutRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  calloutRow->property_margin() = 14;
+  calloutRow->pack_start(*makeColoredIcon("menu_book", 24, colors.primary), false, false);
+  auto* calloutWords = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  TextStyle calloutTitle = theme.textTheme.titleSmall;
+  calloutTitle.fontWeight = 600;
+  auto* wikiTitle = makeStyledLabel(dashboardWikiTitle(helpWikiUrl()), calloutTitle, colors.onSurface,
+                                    "dashboard_wiki_callout_title");
+  wikiTitle->set_halign(Gtk::ALIGN_START);
+  calloutWords->pack_start(*wikiTitle, false, false);
+  auto* wikiSubtitle = makeStyledLabel(kDashboardWikiSubtitle, theme.textTheme.bodySmall, colors.onSurfaceVariant,
+                                       "dashboard_wiki_callout_subtitle");
+  wikiSubtitle->set_halign(Gtk::ALIGN_START);
+  calloutWords->pack_start(*wikiSubtitle, false, false);
+  calloutRow->pack_start(*calloutWords, true, true);
+  calloutRow->pack_start(*makeColoredIcon("arrow_forward", 18, colors.onSurfaceVariant), false, false);
+  calloutCard->pack_start(*calloutRow, true, true);
+  callout->add(*calloutCard);
+  callout->signal_clicked().connect([this] { openHelpWiki(*this); });
+  column->pack_start(*callout, false, false);
+  // The hero panel.
+  auto* hero = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  hero->set_margin_top(16);
+  hero->pack_start(*makeColoredIcon("assignment", 56, colors.primary), false, false);
+  TextStyle titleStyle = theme.textTheme.titleLarge;
+  titleStyle.fontWeight = 700;
+  auto* title = makeStyledLabel(kFirstAssessmentTitle, titleStyle, colors.onSurface, "dashboard_empty_title");
+  title->set_halign(Gtk::ALIGN_CENTER);
+  hero->pack_start(*title, false, false);
+  auto* text = makeStyledLabel(kFirstAssessmentText, theme.textTheme.bodyMedium, colors.onSurfaceVariant,
+                               "dashboard_empty_text");
+  text->set_halign(Gtk::ALIGN_CENTER);
+  text->set_justify(Gtk::JUSTIFY_CENTER);
+  text->set_line_wrap(true);
+  text->set_max_width_chars(56);
+  hero->pack_start(*text, false, false);
+  // The New menu's flow: one creation at a time, whichever of the two starts it.
+  auto* create = Gtk::make_managed<AssessmentCreationButton>(
+      container_, AssessmentCreationContext::standalone(),
+      AssessmentCreationButton::Options{
+          .label = std::string("New Assessment"), .iconSize = 22, .onError = [](const std::string& message) {
+            DashboardController::reportCreationError(message);
+          }});
+  create->set_halign(Gtk::ALIGN_CENTER);
+  create->set_size_request(260, 56);
+  create->get_style_context()->add_class("suggested-action");
+  hero->pack_start(*create, false, false);
+  column->pack_start(*hero, false, false);
+  return column;
 }
 
 void DashboardScreen::buildPagination(int page, int totalPages, bool team) {
@@ -757,6 +828,18 @@ void DashboardScreen::openFilterSheet() {
     const ThemeData& theme = ThemeStyleProvider::currentTheme();
     auto sheet = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
     sheet->property_margin() = 16;
+    auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    TextStyle headerStyle = theme.textTheme.titleMedium;
+    headerStyle.fontWeight = 700;
+    auto* heading = makeStyledLabel("Filters", headerStyle, theme.colorScheme.onSurface, "dashboard_sheet_title");
+    heading->set_halign(Gtk::ALIGN_START);
+    header->pack_start(*heading, true, true);
+    auto* reset = Gtk::make_managed<Gtk::Button>("Reset");
+    reset->set_name("dashboard_sheet_reset");
+    reset->set_relief(Gtk::RELIEF_NONE);
+    header->pack_start(*reset, false, false);
+    sheet->pack_start(*header, false, false);
+    sheet->pack_start(*Gtk::make_managed<Gtk::Separator>(), false, false);
     const auto section = [&](const char* heading) {
       TextStyle style = theme.textTheme.titleSmall;
       style.fontWeight = 600;
@@ -806,6 +889,17 @@ void DashboardScreen::openFilterSheet() {
     };
     choose(typeChips, [this](std::size_t i) { controller_->filter().type = assessmentTypeFilters()[i]; });
     choose(statusChips, [this](std::size_t i) { controller_->filter().status = statusFilterGroups()[i]; });
+    // Both choices back to "all"; the sheet stays open.
+    reset->signal_clicked().connect([this, typeChips, statusChips] {
+      controller_->filter().type = AssessmentTypeFilter::all;
+      controller_->filter().status = StatusFilterGroup::all;
+      syncing_ = true;
+      for (std::size_t j = 0; j < typeChips.size(); ++j) typeChips[j]->set_active(j == 0);
+      for (std::size_t j = 0; j < statusChips.size(); ++j) statusChips[j]->set_active(j == 0);
+      syncing_ = false;
+      syncFilterRow();
+      rebuildLater_.request();
+    });
     auto* done = Gtk::make_managed<Gtk::Button>("Done");
     done->set_name("dashboard_sheet_done");
     done->get_style_context()->add_class("suggested-action");

@@ -32,6 +32,7 @@ class DashboardController;
 class DashboardSearchIndex;
 class FloatingNewButton;
 class Assessment;
+struct ThemeData;
 
 // The signed-in user's start page at "/dashboard" ("DashboardScreen"): the four summary cards, the calibration card,
 // the My Assessments / Team tabs, the filter row (below 1024 a search bar with "Filters" and its sheet), the cards
@@ -67,9 +68,11 @@ class DashboardScreen : public Gtk::Box {
   void rebuild();
   void buildFilterRow();
   void buildStats();
+  void buildVersionLine();
   void buildCalibrationCard();
   void buildTabs();
   void buildList();
+  [[nodiscard]] Gtk::Widget* firstAssessmentEmptyState(const ThemeData& theme);
   void buildPagination(int page, int totalPages, bool team);
   void syncFilterRow();
   void publishPageActions();

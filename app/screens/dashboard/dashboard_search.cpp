@@ -1,6 +1,7 @@
 #include "app/screens/dashboard/dashboard_search.h"
 
 #include "app/screens/assessments/assessment_display_ext.h"
+#include "app/services/handlers/assessment_card_rules.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/model_text.h"
 
@@ -21,7 +22,7 @@ bool dashboardFilterAdmits(const DashboardListFilter& filter, const Assessment& 
   }
   if (filter.search.empty()) return true;
   const std::string needle = lowerCaseUnicode(filter.search);
-  return contains(lowerCaseUnicode(dashboardDisplayName(assessment)), needle) ||
+  return contains(lowerCaseUnicode(assessmentDisplayName(assessment)), needle) ||
          contains(lowerCaseUnicode(displayDamageType(assessment)), needle) ||
          contains(lowerCaseUnicode(assessment.id.value_or("")), needle);
 }
@@ -35,7 +36,7 @@ DashboardSearchIndex::DashboardSearchIndex(std::span<const std::shared_ptr<Asses
   entries_.reserve(assessments.size());
   for (const std::shared_ptr<Assessment>& assessment : assessments) {
     if (!assessment) continue;
-    std::string text = lowerCaseUnicode(dashboardDisplayName(*assessment));
+    std::string text = lowerCaseUnicode(assessmentDisplayName(*assessment));
     text += '\0';
     text += lowerCaseUnicode(displayDamageType(*assessment));
     text += '\0';

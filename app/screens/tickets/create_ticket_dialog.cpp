@@ -74,6 +74,17 @@ CreateTicketDialog::CreateTicketDialog(platform::ProviderContainer& container,
   title_.set_placeholder_text("e.g. Login button is broken");
   title_.signal_activate().connect([this] { submit(); });
   column->pack_start(title_, false, false);
+  // Said at the field once a Create found it blank, and gone as soon as it holds a title.
+  titleError_.set_name("create_ticket_name_error");
+  titleError_.set_xalign(0);
+  titleError_.set_no_show_all(true);
+  followScreenTheme(titleError_, [this](const ThemeData& theme) {
+    titleError_.set_markup(styledText(kBugReportTitleRequired, theme.textTheme.bodySmall, theme.colorScheme.error));
+  });
+  title_.signal_changed().connect([this] {
+    if (!isUnicodeBlank(std::string(title_.get_text()))) titleError_.hide();
+  });
+  column->pack_start(titleError_, false, false);
 
   column->pack_start(*sectionLabel("Description"), false, false);
   column->pack_start(*hintedTextField(description_, "create_ticket_description", "Describe the bug\u2026", 3, 6), false,
@@ -398,7 +409,11 @@ void CreateTicketDialog::setSubmitting(bool on) {
 void CreateTicketDialog::submit() {
   if (submitting_) return;
   std::optional<BugReportRequest> request = bugReportRequestOf(input());
-  if (!request) return;
+  if (!request) {
+    titleError_.show();
+    title_.grab_focus();
+    return;
+  }
   setSubmitting(true);
   platform::spawn(scope_,
                   creating(scope_.token(), this, &container_, std::move(*request), assessment_, files_, place_));

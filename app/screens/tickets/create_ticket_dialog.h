@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 #include <gtkmm/textview.h>
 
 #include <functional>
@@ -28,7 +29,8 @@ class WrapBox;
 
 // The "New bug report" dialog ("create_ticket_dialog"): title ("create_ticket_name_field", focused; Enter creates),
 // description, severity chips, steps to reproduce, expected and actual behaviour, an optional linked assessment and
-// files. "Create" ("create_ticket_confirm") ignores a blank title; while it runs the buttons, chips and pickers are
+// files. "Create" ("create_ticket_confirm") sends nothing for a blank title and says under the field that a title is
+// required ("create_ticket_name_error"); while it runs the buttons, chips and pickers are
 // disabled (the text fields stay editable) and it spins. A ticket created closes the dialog with true; a failure
 // logs and toasts "Failed to create ticket: " + the error and keeps every input, except a file that failed after
 // the ticket was created, which closes it with "Failed to add attachment: " + the file's name and the error. The
@@ -61,6 +63,7 @@ class CreateTicketDialog : public Gtk::Box {
   std::function<void(std::optional<bool>)> complete_;
   ToastPlace place_;
   Gtk::Entry title_;
+  Gtk::Label titleError_;
   Gtk::TextView description_;
   Gtk::TextView expected_;
   Gtk::TextView actual_;

@@ -26,6 +26,8 @@ struct BugReportRequest {
   std::string name;
   std::optional<std::string> description;
 };
+// What the dialog says under a title that was blank at Create.
+inline constexpr const char* kBugReportTitleRequired = "A title is required";
 // None for a title that is blank once trimmed.
 [[nodiscard]] std::optional<BugReportRequest> bugReportRequestOf(const BugReportInput& input);
 

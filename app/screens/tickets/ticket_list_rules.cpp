@@ -1,6 +1,8 @@
 #include "app/screens/tickets/ticket_list_rules.h"
 
+#include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "app/screens/tickets/create_ticket_rules.h"
 #include "app/services/providers/bug_metadata.h"
@@ -43,6 +45,13 @@ const TicketSearchTexts::Texts& TicketSearchTexts::of(const LineItem& ticket) {
   return entry.texts;
 }
 
+void TicketSearchTexts::keepOnly(const std::vector<std::shared_ptr<LineItem>>& tickets) {
+  if (entries_.empty()) return;
+  std::unordered_set<const LineItem*> listed;
+  for (const std::shared_ptr<LineItem>& ticket : tickets) listed.insert(ticket.get());
+  std::erase_if(entries_, [&listed](const auto& entry) { return !listed.contains(entry.first); });
+}
+
 std::vector<std::shared_ptr<LineItem>> applyTicketFilters(const std::vector<std::shared_ptr<LineItem>>& tickets,
                                                           const TicketFilters& filters, TicketSearchTexts& texts) {
   const std::string query = lowerCaseUnicode(filters.search);
@@ -59,6 +68,8 @@ std::vector<std::shared_ptr<LineItem>> applyTicketFilters(const std::vector<std:
     }
     passing.push_back(ticket);
   }
+  // A ticket replaced or removed leaves no entry behind, nor one a new ticket at its address would find.
+  texts.keepOnly(tickets);
   return passing;
 }
 

@@ -28,7 +28,8 @@ struct TicketFilters {
 };
 
 // The lower-case texts a search runs over, kept per ticket object while its name, assessment name and description
-// stay the same, so a keystroke strips no metadata block twice. Main loop only.
+// stay the same, so a keystroke strips no metadata block twice; a ticket no longer listed is forgotten at the next
+// search. Main loop only.
 class TicketSearchTexts {
  public:
   struct Texts {
@@ -37,6 +38,9 @@ class TicketSearchTexts {
     std::string visibleDescription;
   };
   [[nodiscard]] const Texts& of(const LineItem& ticket);
+  // Forgets every ticket but those of `tickets`.
+  void keepOnly(const std::vector<std::shared_ptr<LineItem>>& tickets);
+  [[nodiscard]] std::size_t size() const { return entries_.size(); }
 
  private:
   struct Entry {

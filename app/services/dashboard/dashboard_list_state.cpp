@@ -4,7 +4,6 @@
 #include <array>
 
 #include "shared/src/models/assessment.h"
-#include "shared/src/models/event.h"
 #include "shared/src/models/model_text.h"
 
 namespace tessarel {
@@ -103,10 +102,11 @@ std::string_view assessmentTypeFilterChipLabel(AssessmentTypeFilter type) {
   return "All";
 }
 
-std::string dashboardDisplayName(const Assessment& assessment) {
-  if (assessment.name) return *assessment.name;
-  if (assessment.event && assessment.event->name) return *assessment.event->name;
-  return "Unnamed Assessment";
+std::string dashboardWikiTitle(std::string_view wikiUrl) {
+  std::string_view host = wikiUrl;
+  if (const std::size_t scheme = host.find("://"); scheme != std::string_view::npos) host.remove_prefix(scheme + 3);
+  host = host.substr(0, host.find_first_of("/?#"));
+  return "Visit " + std::string(host.empty() ? wikiUrl : host);
 }
 
 bool dashboardTypeAdmits(AssessmentTypeFilter type, std::string_view upperCategory) {

@@ -39,6 +39,13 @@ inline constexpr std::size_t kDashboardPageSize = 50;
 inline constexpr const char* kNoMatchingAssessmentsText = "No assessments match the selected filters";
 inline constexpr const char* kNoTeamAssessmentsText = "No team assessments found";
 inline constexpr const char* kSearchAssessmentsHint = "Search assessments...";
+// The first-assessment empty state.
+inline constexpr const char* kFirstAssessmentTitle = "Start your first assessment";
+inline constexpr const char* kFirstAssessmentText =
+    "Create an assessment to begin inspecting properties, documenting damage, and generating professional reports.";
+inline constexpr const char* kDashboardWikiSubtitle = "Guides, tutorials, and help to get you started.";
+// The help wiki call-out's title: "Visit " and the host of `wikiUrl` (the address itself when it names none).
+[[nodiscard]] std::string dashboardWikiTitle(std::string_view wikiUrl);
 
 // The list's narrowing as the screen holds it for as long as it lives. The My Assessments page is not here: it is
 // assessmentPaginationProvider's.
@@ -53,9 +60,6 @@ struct DashboardListFilter {
 
 // Whether an assessment of `upperCategory` (upper-cased) passes the type filter.
 [[nodiscard]] bool dashboardTypeAdmits(AssessmentTypeFilter type, std::string_view upperCategory);
-
-// The assessment's name, else its claim's name, else "Unnamed Assessment".
-[[nodiscard]] std::string dashboardDisplayName(const Assessment& assessment);
 
 // 1 for a type other than "all", plus 1 for a group other than `all`; the search text does not count.
 [[nodiscard]] int activeFilterCount(const DashboardListFilter& filter);

@@ -11,6 +11,8 @@
 #include "app/services/handlers/assessment_card_rules.h"
 #include "app/services/shared/assessment_creation_service.h"
 #include "platform/async/save_scope.h"
+#include "platform/state/change_hub.h"
+#include "platform/state/provider_container.h"
 #include "shared/src/ai/ai_service_factory.h"
 #include "shared/src/ai/ai_service_interface.h"
 #include "shared/src/api/http_client_controller.h"
@@ -21,6 +23,7 @@
 #include "shared/src/models/claim_photo.h"
 #include "shared/src/models/event.h"
 #include "shared/src/models/property.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
@@ -253,6 +256,8 @@ platform::Future<void> directClaimFlow(std::shared_ptr<State> state, AssessmentC
       reportCreationError("Assessment was not returned from API", onError);
       co_return;
     }
+    // The lists of assessments (the dashboard's, the claim's) follow the one made.
+    platform::publishChange(state->ref.container(), {record_kinds::assessment, role.assessment->id.value_or("")});
     if (onSuccess) onSuccess();
     openAssessment(*state, role.assessment);
     platform::SaveScope::application().run(

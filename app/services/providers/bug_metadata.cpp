@@ -19,7 +19,7 @@ BugMetadata BugMetadata::parse(const std::optional<std::string>& description) {
     const Json& fields = expectObject(object, "bug metadata");
     BugMetadata metadata;
     metadata.severity = readString(fields, "severity");
-    metadata.reproSteps = readStringEntriesOfAnyList(fields, "reproSteps").value_or(std::vector<std::string>{});
+    metadata.reproSteps = readStringEntries(fields, "reproSteps").value_or(std::vector<std::string>{});
     metadata.expectedBehavior = readString(fields, "expectedBehavior");
     metadata.actualBehavior = readString(fields, "actualBehavior");
     return metadata;

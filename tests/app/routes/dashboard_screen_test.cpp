@@ -244,6 +244,15 @@ TEST_F(DashboardScreenTest, BelowTheDesktopTheFiltersAreASheetWithACountOnTheirB
   for (const int width : {900, 600}) {
     resize(width);
     ASSERT_TRUE(clickOnScreenUntil("dashboard_filters_button", [&] { return laidOut("dashboard_filter_sheet"); }));
+    EXPECT_EQ(labelText("dashboard_sheet_title"), "Filters");
+    // Reset takes both choices back to all and leaves the sheet open.
+    ASSERT_TRUE(clickOnScreenUntil("dashboard_sheet_type_1", [&] { return laidOut("dashboard_filters_badge"); }));
+    ASSERT_TRUE(clickOnScreenUntil("dashboard_sheet_status_5",
+                                   [&] { return labelText("dashboard_filters_badge_text") == "2"; }));
+    ASSERT_TRUE(clickOnScreenUntil("dashboard_sheet_reset", [&] { return !find("dashboard_filters_badge"); }));
+    EXPECT_TRUE(laidOut("dashboard_filter_sheet"));
+    EXPECT_TRUE(dynamic_cast<Gtk::ToggleButton&>(shown("dashboard_sheet_type_0")).get_active());
+    EXPECT_TRUE(dynamic_cast<Gtk::ToggleButton&>(shown("dashboard_sheet_status_0")).get_active());
     ASSERT_TRUE(clickOnScreenUntil("dashboard_sheet_status_5", [&] { return laidOut("dashboard_filters_badge"); }));
     EXPECT_EQ(labelText("dashboard_filters_badge_text"), "1");
     EXPECT_TRUE(test::saveScreenshot(*window_, "dashboard_filter_sheet_" + std::to_string(width)));
@@ -310,11 +319,25 @@ TEST_F(DashboardScreenTest, NewAssessmentIsBusyUntilTheFlowReportsAndASecondPres
   ASSERT_TRUE(test::runLoopUntil([&] { return location() != kDashboardLocation; }, test::kBound));
   EXPECT_TRUE(location().starts_with("/assessments/")) << location();
   EXPECT_EQ(backend_.store().size("assessments"), before + 1);
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  EXPECT_TRUE(test::saveScreenshot(*window_, "dashboard_new_assessment_workspace"));
 }
 
 TEST_F(DashboardScreenTest, TheFloatingPlusTurnsWhileItsMenuIsOpenAndVoiceRecordingOpensTheRecorder) {
   show(kDashboardLocation, false, 900);
   (void)shown("assessment_grid_asm-1001");
+  // Its plus is drawn and it says what it does, at every narrow width.
+  for (const int width : {900, 760, 600}) {
+    resize(width);
+    auto* fab = dynamic_cast<Gtk::Bin*>(&shown("dashboard_fab"));
+    ASSERT_NE(fab, nullptr);
+    ASSERT_NE(fab->get_child(), nullptr);
+    EXPECT_TRUE(fab->get_child()->get_mapped()) << width;
+    EXPECT_EQ(std::string(fab->get_accessible()->get_name()), "New") << width;
+    EXPECT_EQ(std::string(fab->get_tooltip_text()), "New") << width;
+    EXPECT_TRUE(test::saveScreenshot(*window_, "dashboard_fab_" + std::to_string(width)));
+  }
+  resize(900);
   ASSERT_TRUE(clickOnScreenUntil("dashboard_fab", [&] { return screen().newMenu().get_mapped(); }));
   EXPECT_EQ(screen().floatingPlusTarget(), 45);
   EXPECT_TRUE(test::saveScreenshot(*window_, "dashboard_new_menu_900"));
@@ -340,8 +363,32 @@ TEST_F(DashboardScreenTest, AUserWithoutAssessmentsIsAskedToStartTheFirst) {
   show(kDashboardLocation, false, 1280);
   (void)shown("dashboard_empty_state");
   EXPECT_EQ(labelText("dashboard_empty_title"), "Start your first assessment");
+  EXPECT_EQ(labelText("dashboard_empty_text"),
+            "Create an assessment to begin inspecting properties, documenting damage, and generating professional "
+            "reports.");
+  EXPECT_TRUE(labelText("dashboard_wiki_callout_title").starts_with("Visit "))
+      << labelText("dashboard_wiki_callout_title");
+  EXPECT_EQ(labelText("dashboard_wiki_callout_subtitle"), "Guides, tutorials, and help to get you started.");
+  (void)shown("dashboard_wiki_callout");
+  // Without a sidebar the version stands under it.
+  EXPECT_TRUE(labelText("dashboard_version").starts_with("Version ")) << labelText("dashboard_version");
+  EXPECT_TRUE(laidOut("dashboard_version"));
   EXPECT_FALSE(laidOut("dashboard_filter_row"));
   EXPECT_TRUE(test::saveScreenshot(*window_, "dashboard_empty_state"));
+  // Its button starts the creation.
+  ASSERT_TRUE(clickOnScreenUntil("assessment_creation_button", [&] { return find("assessment_creation_dialog"); }));
+  ASSERT_TRUE(clickOnScreenUntil("assessment_creation_cancel", [&] { return !find("assessment_creation_dialog"); }));
+}
+
+TEST_F(DashboardScreenTest, FiguresThatFailedSayItInPlaceOfTheirCards) {
+  backend_.rest().respond("GET", "/go-api/dashboard/stats", 500, R"({"message":"down"})");
+  show(kDashboardLocation, false, 1280);
+  (void)shown("assessment_grid_asm-1001");
+  ASSERT_TRUE(test::runLoopUntil([&] { return laidOut("dashboard_stats_error"); }, test::kBound));
+  EXPECT_TRUE(labelText("dashboard_stats_error").starts_with("Error loading stats: "));
+  // No figure waits beside the error.
+  for (int card = 0; card < 4; ++card) EXPECT_FALSE(laidOut("dashboard_stat_" + std::to_string(card))) << card;
+  EXPECT_TRUE(test::saveScreenshot(*window_, "dashboard_stats_error"));
 }
 
 // An installed version newer than the one last seen, so that the three newest of the bundle's changelog show once.

@@ -66,6 +66,20 @@ TEST(TicketFilters, TheCachedTextsFollowAnEditedDescription) {
   EXPECT_TRUE(applyTicketFilters(tickets, {.search = "tap"}, texts).empty());
 }
 
+TEST(TicketFilters, ATicketNoLongerListedLeavesTheCachedTexts) {
+  TicketSearchTexts texts;
+  auto tickets = sample();
+  (void)applyTicketFilters(tickets, {.search = "o"}, texts);
+  EXPECT_EQ(texts.size(), tickets.size());
+  // The list read again holds new objects for the same tickets, and one ticket fewer.
+  for (int read = 0; read < 3; ++read) {
+    tickets = sample();
+    tickets.pop_back();
+    (void)applyTicketFilters(tickets, {.search = "o"}, texts);
+  }
+  EXPECT_EQ(texts.size(), tickets.size());
+}
+
 TEST(TicketFilters, AnyFilterIsActiveButOnlyAChoiceLightsTheDot) {
   EXPECT_FALSE(TicketFilters{}.active());
   EXPECT_TRUE(TicketFilters{.search = " "}.active());

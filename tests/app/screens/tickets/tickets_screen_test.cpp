@@ -195,6 +195,12 @@ TEST_F(TicketsScreenTest, TheDialogFilesABugReportThatShowsUnderOpenWithItsPill)
   title->set_text("   ");
   press("create_ticket_confirm");
   EXPECT_EQ(backend_.requestCount("POST", "/go-api/tickets"), 0U) << "a blank title sends nothing";
+  // ... and says so at the field, until a title is typed.
+  auto* missing = test::findWidgetAs<Gtk::Label>(*window_, "create_ticket_name_error");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_TRUE(missing->get_mapped());
+  EXPECT_EQ(missing->get_text(), "A title is required");
+  EXPECT_TRUE(title->is_focus());
 
   press("create_ticket_severity_high");
   press("create_ticket_severity_high");
@@ -225,6 +231,7 @@ TEST_F(TicketsScreenTest, TheDialogFilesABugReportThatShowsUnderOpenWithItsPill)
   settle();
   EXPECT_EQ(assessment->get_text(), "Kitchen fire — 9 Wattle Grove, Hornsby");
   title->set_text("Save spins forever");
+  EXPECT_FALSE(missing->get_mapped()) << "a title typed takes the message away";
   shoot("tickets_dialog_1280.png");
   press("create_ticket_confirm");
   ASSERT_TRUE(waitFor([&dialog] { return dialog.isReady(); }));

@@ -131,6 +131,12 @@ TEST(DashboardListStateTest, TheGridHasOneColumnBelow700AndUpToSixBeyond) {
   }
 }
 
+TEST(DashboardListStateTest, TheWikiCalloutNamesTheWikisHost) {
+  EXPECT_EQ(dashboardWikiTitle("https://help.tessarel.test/wiki/start?x=1"), "Visit help.tessarel.test");
+  EXPECT_EQ(dashboardWikiTitle("http://127.0.0.1:8080"), "Visit 127.0.0.1:8080");
+  EXPECT_EQ(dashboardWikiTitle("help.example.com/guides"), "Visit help.example.com");
+}
+
 TEST(DashboardListStateTest, TheTeamTabExistsOnlyWithTeamAssessmentsAndItsLossSelectsMyAssessments) {
   EXPECT_EQ(dashboardTabCount(false), 1);
   EXPECT_EQ(dashboardTabCount(true), 2);

@@ -9,11 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/state/change_hub.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/chat/agent_message.h"
 #include "shared/src/models/claim_photo.h"
 #include "shared/src/models/event.h"
 #include "shared/src/models/property.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/models/s3_object.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 
@@ -186,9 +188,18 @@ TEST_F(AssessmentCreationHandlerTest, AClaimAssessmentIsCreatedWithTheCountryDef
     backend_.respond("GET", "/go-api/default-configs/NZ", 404, "");
     backend_.respond("POST", "/go-api/agent/sessions", 200, kSessionWithout);
     answerCreate();
+    std::vector<platform::RecordChange> changes;
+    const platform::ProviderSubscription published = container_.listen(
+        platform::changeHubProvider,
+        [&](const std::optional<platform::RecordChange>*, const std::optional<platform::RecordChange>& change) {
+          if (change) changes.push_back(*change);
+        });
     direct(AssessmentCreationContext::forEvent(claim(property(std::nullopt)), "DAMAGEASSESSMENT"));
     EXPECT_TRUE(errors_.empty());
     EXPECT_EQ(successes_, 1);
+    // The lists of assessments follow the one made.
+    EXPECT_NE(std::find(changes.begin(), changes.end(), platform::RecordChange{record_kinds::assessment, "a9"}),
+              changes.end());
     ASSERT_EQ(host_->pushes.size(), 1U);
     EXPECT_EQ(host_->pushes.front().first, "/assessments/a9");
     ASSERT_EQ(backend_.requestCount("POST", "/go-api/assessments/create"), 1U);

@@ -42,6 +42,7 @@ TEST_F(BugMetadataTest, ParseReadsTheFirstBlocksFourKeysAndReadsEveryBadBlockAsE
       {"all four, hub keys ignored",
        block(R"({"severity":"low","reproSteps":["a"],"expectedBehavior":"e","actualBehavior":"f","sprintGoal":"g"})"),
        "severity=low steps=[a] expected=e actual=f", false},
+      {"steps that are no list empty all", block(R"({"severity":"high","reproSteps":"Open the app"})"), empty, true},
       {"nulls read as absent", block(R"({"severity":null,"reproSteps":null})"), empty, false},
       {"the first of two blocks", block(R"({"severity":"critical"})") + "\nmiddle\n" + block(R"({"severity":"low"})"),
        "severity=critical steps= expected=- actual=-", false},

@@ -15,6 +15,7 @@
 #include "app/core/record_permissions.h"
 #include "app/screens/assessments/widgets/card/duplicate_assessment_dialog.h"
 #include "app/screens/assessments/widgets/card/edit_assessment_dialog.h"
+#include "app/services/handlers/assessment_card_controller.h"
 #include "app/services/handlers/assessment_card_flows.h"
 #include "app/services/handlers/assessment_card_rules.h"
 #include "app/widgets/context_extensions.h"
@@ -23,6 +24,7 @@
 #include "platform/router/navigator.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/record_wire.h"
@@ -103,10 +105,8 @@ Gtk::Widget* iconLine(const std::string& icon, const std::string& text, const Th
   return line;
 }
 
-std::string failureText(const std::exception_ptr& failure) { return apiErrorMessageOr(failure); }
-
-platform::Future<void> runArchive(AssessmentCard* self, platform::CancellationToken token, platform::Ref ref,
-                                  std::shared_ptr<Assessment> assessment, std::function<void()> onUpdated) {
+platform::Future<void> runArchive(AssessmentCard* self, platform::CancellationToken token,
+                                  std::shared_ptr<Assessment> assessment, AssessmentCardController* controller) {
   platform::Future<bool> asking = confirm(*self, {.title = kArchiveAssessmentTitle,
                                                   .message = archiveAssessmentQuestion(*assessment),
                                                   .icon = "folder-symbolic",
@@ -114,16 +114,14 @@ platform::Future<void> runArchive(AssessmentCard* self, platform::CancellationTo
                                                   .destructive = false,
                                                   .name = "archive_assessment"});
   const bool yes = co_await asking;
-  if (!yes || token.isCancelled()) co_return;
-  platform::Future<void> archiving = archiveAssessment(ref, assessment);
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(archiving));
-  if (token.isCancelled()) co_return;
-  if (failure) {
-    showErrorToast(*self, kAssessmentArchiveFailedPrefix + failureText(failure));
-    co_return;
-  }
-  showSuccessToast(*self, kAssessmentArchivedToast);
-  if (onUpdated) onUpdated();
+  if (yes && !token.isCancelled()) controller->archive(std::move(assessment));
+}
+
+platform::Future<void> runDuplicate(AssessmentCard* self, platform::CancellationToken token,
+                                    std::shared_ptr<Assessment> assessment, AssessmentCardController* controller) {
+  platform::Future<std::optional<bool>> asking = showDuplicateAssessmentDialog(*self);
+  const std::optional<bool> copyLineItems = co_await asking;
+  if (copyLineItems && !token.isCancelled()) controller->duplicate(std::move(assessment), *copyLineItems);
 }
 
 platform::Future<void> runDelete(AssessmentCard* self, platform::CancellationToken token,
@@ -176,6 +174,33 @@ AssessmentCard::AssessmentCard(platform::ProviderContainer& container, std::shar
     return true;
   });
   followScreenTheme(*this, [this](const ThemeData&) { build(); });
+  // The card's writes are its controller's: a card built again finds them running and offers none of them again.
+  platform::bindController(*this, container_, assessmentCardControllerProvider(assessment_->id.value_or("")),
+                           [this](AssessmentCardController& controller) {
+                             controller_ = &controller;
+                             showController();
+                           });
+}
+
+void AssessmentCard::syncMenu() {
+  if (!menu_ || !controller_) return;
+  for (Gtk::Widget* item : menu_->get_children()) {
+    if (!std::string(item->get_name()).starts_with("assessment_menu_copy_id_")) {
+      item->set_sensitive(!controller_->busy());
+    }
+  }
+}
+
+void AssessmentCard::showController() {
+  for (const ScreenNotice& notice : controller_->takeNotices()) showNoticeToast(*this, notice);
+  syncMenu();
+  if (controller_->duplicating() && !progress_) {
+    progress_ = std::make_unique<ProgressDialog>(showProgressDialog(*this, {.title = kDuplicatingAssessmentTitle,
+                                                                            .message = kDuplicatingAssessmentMessage,
+                                                                            .name = "duplicate_assessment_progress"}));
+  } else if (!controller_->duplicating()) {
+    progress_.reset();
+  }
 }
 
 AssessmentCard::~AssessmentCard() { scope_.cancel(); }
@@ -341,13 +366,14 @@ void AssessmentCard::buildMenu(bool mayEdit) {
     menu_->append(*item);
   }
   menu_->show_all();
+  syncMenu();
 }
 
 void AssessmentCard::choose(const std::string& value) {
   if (value == "copy_id") {
     platform::spawn(scope_, runCopyId(this, scope_.token(), assessment_->id.value_or("")));
   } else if (value == "edit") {
-    platform::spawn(scope_, EditAssessmentDialog::show(*this, container_, assessment_, options_.onUpdated));
+    platform::spawn(scope_, EditAssessmentDialog::show(*this, container_, assessment_));
   } else if (value == "duplicate") {
     duplicate();
   } else if (value == "archive") {
@@ -357,32 +383,14 @@ void AssessmentCard::choose(const std::string& value) {
   }
 }
 
-void AssessmentCard::archive() {
-  platform::spawn(scope_, runArchive(this, scope_.token(), ref_, assessment_, options_.onUpdated));
-}
+void AssessmentCard::archive() { platform::spawn(scope_, runArchive(this, scope_.token(), assessment_, controller_)); }
 
 void AssessmentCard::confirmDelete() {
   platform::spawn(scope_, runDelete(this, scope_.token(), assessment_, options_.onDelete));
 }
 
 void AssessmentCard::duplicate() {
-  AssessmentDuplicationHooks hooks{.askCopyLineItems = [this] { return showDuplicateAssessmentDialog(*this); },
-                                   .showProgress =
-                                       [this] {
-                                         auto progress = std::make_shared<ProgressDialog>(
-                                             showProgressDialog(*this, {.title = kDuplicatingAssessmentTitle,
-                                                                        .message = kDuplicatingAssessmentMessage,
-                                                                        .name = "duplicate_assessment_progress"}));
-                                         return [progress] { progress->close(); };
-                                       },
-                                   .duplicated =
-                                       [this] {
-                                         if (options_.onDuplicated) options_.onDuplicated(assessment_);
-                                       },
-                                   .showSuccess = [this](const std::string& text) { showSuccessToast(*this, text); },
-                                   .showError = [this](const std::string& text) { showErrorToast(*this, text); },
-                                   .alive = scope_.token()};
-  platform::spawn(scope_, runAssessmentDuplication(ref_, assessment_, std::move(hooks)));
+  platform::spawn(scope_, runDuplicate(this, scope_.token(), assessment_, controller_));
 }
 
 }  // namespace tessarel

@@ -21,14 +21,12 @@ class ProviderContainer;
 }
 
 class Assessment;
+class AssessmentCardController;
+class ProgressDialog;
 
 struct AssessmentCardOptions {
   // After the user confirmed the deletion; the owner deletes it.
   std::function<void(std::shared_ptr<Assessment>)> onDelete;
-  // With the assessment that was copied, after a successful duplication.
-  std::function<void(std::shared_ptr<Assessment>)> onDuplicated;
-  // After a successful archive or a saved edit.
-  std::function<void()> onUpdated;
   // None: the row below the mobile width, the card otherwise.
   std::optional<AssessmentsViewMode> viewMode;
 };
@@ -36,10 +34,11 @@ struct AssessmentCardOptions {
 // One assessment of the dashboard's lists: a card ("assessment_grid_<id>") or a row ("assessment_card_<id>") with
 // the type stripe, the name, the updated date, the owner, the description, the type and status pills and the
 // actions menu ("assessment_menu_<id>": the id for everyone, "Edit", "Duplicate", "Archive" and "Delete" for an
-// owner or admin). A tap, or Return once Tab has reached it, opens the assessment. The card archives itself, opens the
-// edit and duplicate dialogs and leaves a confirmed delete to its owner; what it started stops reporting once it is
-// gone (a progress dialog still closes). It lays itself out again when the window crosses the mobile or the 700 px
-// width, and follows the theme. Main loop only; `container` outlives it.
+// owner or admin). A tap, or Return once Tab has reached it, opens the assessment. The card asks before an archive
+// or a duplicate and hands them to the assessment's AssessmentCardController, which tells how they ended to whichever
+// card of it is shown then; while one runs the menu offers no write and a duplicate shows its progress. It opens the
+// edit dialog and leaves a confirmed delete to its owner. It lays itself out again when the window crosses the mobile
+// or the 700 px width, and follows the theme. Main loop only; `container` outlives it.
 class AssessmentCard : public Gtk::EventBox {
  public:
   static constexpr int kWideWidth = 700;
@@ -71,6 +70,8 @@ class AssessmentCard : public Gtk::EventBox {
   void archive();
   void confirmDelete();
   void duplicate();
+  void showController();
+  void syncMenu();
 
   platform::ProviderContainer& container_;
   platform::Ref ref_;
@@ -78,6 +79,9 @@ class AssessmentCard : public Gtk::EventBox {
   AssessmentCardOptions options_;
   std::optional<Shape> shape_;
   std::unique_ptr<Gtk::Menu> menu_;
+  AssessmentCardController* controller_ = nullptr;
+  // Shown while the controller duplicates.
+  std::unique_ptr<ProgressDialog> progress_;
   Gtk::Widget* content_ = nullptr;
   bool rebuildDue_ = false;
   bool pressed_ = false;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/services/handlers/assessment_card_controller.h"
 #include "app/services/handlers/assessment_edit_rules.h"
 #include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
@@ -21,6 +22,7 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/theme/theme_data.h"
@@ -35,6 +37,7 @@
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/tax_settings_fields.h"
 #include "shared/src/widgets/theme_follower.h"
+#include "shared/src/widgets/toast.h"
 
 namespace tessarel {
 namespace {
@@ -55,17 +58,16 @@ Gtk::Label* leftLabel() {
 class EditAssessmentCard : public DecoratedBox {
  public:
   EditAssessmentCard(Gtk::Widget& context, platform::ProviderContainer& container,
-                     std::shared_ptr<Assessment> assessment, std::function<void()> onSaved,
-                     OverlayDialogComplete<bool> complete)
+                     std::shared_ptr<Assessment> assessment, OverlayDialogComplete<bool> complete)
       : DecoratedBox(BoxDecoration{}),
         ref_(container.read(platform::containerRefProvider)),
         assessment_(std::move(assessment)),
-        onSaved_(std::move(onSaved)),
         complete_(std::move(complete)),
         form_(assessmentEditFormOf(*assessment_)),
         categories_(assessmentCategoryChoices(*assessment_)),
         weathers_(assessmentWeatherChoices(*assessment_)),
-        mobile_(isMobile(context)) {
+        mobile_(isMobile(context)),
+        place_(context) {
     set_name("edit_assessment_dialog");
     set_orientation(Gtk::ORIENTATION_VERTICAL);
     const Gtk::Widget* window = context.get_toplevel();
@@ -91,7 +93,20 @@ class EditAssessmentCard : public DecoratedBox {
     pack_start(*footer, Gtk::PACK_SHRINK);
     followScreenTheme(*this, [this](const ThemeData& theme) { applyTheme(theme); });
     show_all();
-    showBusy();
+    // The save is the assessment's controller's: a dialog shows it running, says how it ended and closes once it
+    // was saved.
+    platform::bindController(*this, container, assessmentCardControllerProvider(assessment_->id.value_or("")),
+                             [this](AssessmentCardController& controller) {
+                               if (!controller_) savedBefore_ = controller.editsSaved();
+                               controller_ = &controller;
+                               saving_ = controller.saving();
+                               for (const ScreenNotice& notice : controller.takeNotices()) {
+                                 showNoticeToast(place_, notice);
+                               }
+                               showBusy();
+                               // Frees the card at a later turn.
+                               if (controller.editsSaved() > savedBefore_) complete_(true);
+                             });
     platform::spawn(scope_, runInheritedTax(this, scope_.token(), ref_, assessment_->country));
   }
 
@@ -364,28 +379,7 @@ class EditAssessmentCard : public DecoratedBox {
     form_.description = descriptionText();
     form_.taxName = taxName_->get_text().raw();
     form_.taxRate = TaxSettingsFields::parsePercent(rateText);
-    saving_ = true;
-    showBusy();
-    platform::spawn(scope_, runSave(this, scope_.token(), ref_, assessment_->id.value_or(""),
-                                    assessmentEditChanges(form_, *assessment_)));
-  }
-  static platform::Future<void> runSave(EditAssessmentCard* self, platform::CancellationToken token, platform::Ref ref,
-                                        std::string id, Json changes) {
-    platform::Future<void> saving = saveAssessmentEdits(ref, std::move(id), std::move(changes));
-    const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
-    // A tap outside took the dialog away: the save finished unseen.
-    if (token.isCancelled()) co_return;
-    if (failure) {
-      self->saving_ = false;
-      self->showBusy();
-      showErrorToast(*self, kAssessmentUpdateFailedPrefix + apiErrorMessageOr(failure));
-      co_return;
-    }
-    showInfoToast(*self, kAssessmentUpdatedToast);
-    std::function<void()> onSaved = self->onSaved_;
-    // Frees the card at a later turn; nothing of it is touched after this.
-    self->complete_(true);
-    if (onSaved) onSaved();
+    controller_->saveEdits(assessmentEditChanges(form_, *assessment_));
   }
 
   static platform::Future<void> runInheritedTax(EditAssessmentCard* self, platform::CancellationToken token,
@@ -406,12 +400,15 @@ class EditAssessmentCard : public DecoratedBox {
 
   platform::Ref ref_;
   std::shared_ptr<Assessment> assessment_;
-  std::function<void()> onSaved_;
+  AssessmentCardController* controller_ = nullptr;
+  int savedBefore_ = 0;
   OverlayDialogComplete<bool> complete_;
   AssessmentEditForm form_;
   std::vector<AssessmentEditChoice> categories_;
   std::vector<std::string> weathers_;
   bool mobile_ = false;
+  // The window's toasts: the dialog closes as its save's outcome shows.
+  ToastPlace place_;
   bool saving_ = false;
   bool rewritingName_ = false;
   bool rewritingDescription_ = false;
@@ -447,12 +444,11 @@ platform::Future<void> waitClosed(platform::Future<std::optional<bool>> showing)
 }  // namespace
 
 platform::Future<void> EditAssessmentDialog::show(Gtk::Widget& context, platform::ProviderContainer& container,
-                                                  std::shared_ptr<Assessment> assessment,
-                                                  std::function<void()> onSaved) {
+                                                  std::shared_ptr<Assessment> assessment) {
   Gtk::Widget* anchor = &context;
-  OverlayDialogBuilder<bool> builder = [anchor, &container, assessment = std::move(assessment),
-                                        onSaved = std::move(onSaved)](OverlayDialogComplete<bool> complete) {
-    return std::make_unique<EditAssessmentCard>(*anchor, container, assessment, onSaved, std::move(complete));
+  OverlayDialogBuilder<bool> builder = [anchor, &container,
+                                        assessment = std::move(assessment)](OverlayDialogComplete<bool> complete) {
+    return std::make_unique<EditAssessmentCard>(*anchor, container, assessment, std::move(complete));
   };
   OverlayDialogOptions options;
   // A full page has no outside to tap.

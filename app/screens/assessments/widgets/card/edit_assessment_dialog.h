@@ -19,8 +19,9 @@ class Assessment;
 
 // Edits an assessment's name, description, category, weather, visit date and tax settings, and sends only what
 // changed in one PATCH. A full page below the mobile width, else a card of at most 600 × 700 that a tap outside
-// closes (also while it saves; the save then finishes unseen). After a save, or when nothing changed, it closes,
-// runs `onSaved` and shows "Assessment updated successfully"; a failed save keeps it open with what was typed.
+// closes (also while it saves; the save then finishes and a card of the assessment tells it). The save is the
+// assessment's AssessmentCardController's: after it, or when nothing changed, it closes and "Assessment updated
+// successfully" shows; a failed save keeps it open with what was typed.
 // Completes when it closes. Widget names: "edit_assessment_dialog", its parts "edit_assessment_<title|close|name|
 // name_error|name_rewrite|description|description_rewrite|category|weather|date|cancel|save>". Main loop only;
 // `container` outlives it.
@@ -30,8 +31,7 @@ class EditAssessmentDialog {
   static constexpr int kMaxHeight = 700;
 
   [[nodiscard]] static platform::Future<void> show(Gtk::Widget& context, platform::ProviderContainer& container,
-                                                   std::shared_ptr<Assessment> assessment,
-                                                   std::function<void()> onSaved);
+                                                   std::shared_ptr<Assessment> assessment);
 };
 
 }  // namespace tessarel

@@ -59,8 +59,6 @@ class AssessmentCardWindowTest : public test::SignedInWindowTest {
     column->property_margin() = 16;
     AssessmentCardOptions options{
         .onDelete = [this](std::shared_ptr<Assessment> deleted) { deleted_.push_back(deleted->id.value_or("")); },
-        .onDuplicated = [this](std::shared_ptr<Assessment> copied) { duplicated_.push_back(copied->id.value_or("")); },
-        .onUpdated = [this] { ++updated_; },
         .viewMode = AssessmentsViewMode::grid};
     auto* grid = Gtk::make_managed<AssessmentCard>(container_, assessment_, options);
     grid->set_size_request(-1, 170);
@@ -133,8 +131,6 @@ class AssessmentCardWindowTest : public test::SignedInWindowTest {
   platform::ProviderSubscription watching_;
   std::shared_ptr<Assessment> assessment_;
   std::vector<std::string> deleted_;
-  std::vector<std::string> duplicated_;
-  int updated_ = 0;
 };
 
 TEST_F(AssessmentCardWindowTest, CardsAndRowsShowTheAssessmentAndOfferMoreOnlyToItsOwner) {
@@ -171,11 +167,9 @@ TEST_F(AssessmentCardWindowTest, TheIdIsCopiedAndAConfirmedArchivePatchesTheStat
   EXPECT_TRUE(test::runLoopUntil([&] { return toasted("Assessment ID copied: asm-1001"); }, test::kBound));
   pick("assessment_grid_asm-1001", kId, "archive");
   ASSERT_TRUE(clickOnScreenUntil("archive_assessment_cancel", [&] { return !find("archive_assessment_card"); }));
-  EXPECT_EQ(updated_, 0);
   pick("assessment_grid_asm-1001", kId, "archive");
   EXPECT_NE(labelText("archive_assessment_message").find("Property: " + *assessment_->name), std::string::npos);
-  ASSERT_TRUE(clickOnScreenUntil("archive_assessment_confirm", [&] { return updated_ == 1; }));
-  EXPECT_TRUE(toasted("Assessment archived"));
+  ASSERT_TRUE(clickOnScreenUntil("archive_assessment_confirm", [&] { return toasted("Assessment archived"); }));
   container_.invalidate(assessmentByIdProvider(kId));
   const auto reread = test::runUntilComplete(container_.future(assessmentByIdProvider(kId)), test::kBound);
   ASSERT_TRUE(reread);
@@ -215,7 +209,7 @@ TEST_F(AssessmentCardWindowTest, TheDuplicateQuestionSendsNothingOnCancelAndClos
                (toasted("Assessment duplicated successfully") || toasted("Error duplicating assessment: "));
       },
       test::kBound));
-  EXPECT_EQ(duplicated_.size(), toasted("Assessment duplicated successfully") ? 1U : 0U);
+  EXPECT_NE(toasted("Assessment duplicated successfully"), toasted("Error duplicating assessment: "));
 }
 
 TEST_F(AssessmentCardWindowTest, TheEditDialogKeepsAnUnknownWeatherAndClosesOnASaveWithoutChanges) {
@@ -238,7 +232,6 @@ TEST_F(AssessmentCardWindowTest, TheEditDialogKeepsAnUnknownWeatherAndClosesOnAS
   name->set_text(*assessment_->name);
   ASSERT_TRUE(clickOnScreenUntil("edit_assessment_save", [&] { return !find("edit_assessment_dialog"); }));
   EXPECT_TRUE(test::runLoopUntil([&] { return toasted("Assessment updated successfully"); }, test::kBound));
-  EXPECT_EQ(updated_, 1);
 }
 
 TEST_F(AssessmentCardWindowTest, OnAMobileWidthTheEditDialogIsAPage) {
@@ -248,7 +241,6 @@ TEST_F(AssessmentCardWindowTest, OnAMobileWidthTheEditDialogIsAPage) {
   Gtk::Widget& page = shown("edit_assessment_dialog");
   EXPECT_EQ(page.get_allocated_width(), 600);
   ASSERT_TRUE(clickOnScreenUntil("edit_assessment_close", [&] { return !find("edit_assessment_dialog"); }));
-  EXPECT_EQ(updated_, 0);
 }
 
 TEST_F(AssessmentCardWindowTest, AFailedSaveKeepsTheDialogAndWhatWasTyped) {
@@ -270,7 +262,6 @@ TEST_F(AssessmentCardWindowTest, AFailedSaveKeepsTheDialogAndWhatWasTyped) {
   EXPECT_EQ(std::string(name->get_text()), "Renamed hall");
   EXPECT_EQ(std::string(rate->get_text()), "15.5");
   EXPECT_TRUE(test::runLoopUntil([&] { return shown("edit_assessment_save").is_sensitive(); }, test::kBound));
-  EXPECT_EQ(updated_, 0);
 }
 
 }  // namespace
