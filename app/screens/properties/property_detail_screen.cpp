@@ -445,10 +445,12 @@ Gtk::Widget* PropertyDetailScreen::header() {
                              look.textTheme.titleMedium, scheme.onSurface, "property_header_type"),
                        false, false);
   typeSection->pack_start(*typeLine, false, false);
-  auto* badge = makeTintedPill("check_circle", "Assessment Completed", scheme.primary, look.textTheme.labelSmall,
-                               "property_header_badge");
-  badge->set_halign(Gtk::ALIGN_START);
-  typeSection->pack_start(*badge, false, false);
+  if (hasCompletedAssessment(*property_)) {
+    auto* badge = makeTintedPill("check_circle", "Assessment Completed", scheme.primary, look.textTheme.labelSmall,
+                                 "property_header_badge");
+    badge->set_halign(Gtk::ALIGN_START);
+    typeSection->pack_start(*badge, false, false);
+  }
 
   const std::string updated = propertyHeaderDateText(property_->updatedAt);
   auto* lastSection = column(4);

@@ -434,6 +434,14 @@ TEST_F(PropertyDetailRouteTest, TheHeaderWaitsForItsCostAndTheHistoryOpensAndRep
   })) << location();
 }
 
+TEST_F(PropertyDetailRouteTest, APropertyWithoutACompletedAssessmentClaimsNone) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-ashfield");
+  ASSERT_TRUE(showsText("property_header_cost", "$0"));
+  EXPECT_EQ(find("property_header_badge"), nullptr)
+      << "the header says an assessment completed on a property with none";
+}
+
 TEST_F(PropertyDetailRouteTest, APropertyWithoutPhotosSaysSo) {
   show("/properties", false, 1280);
   openWithRecord("prop-ashfield");
