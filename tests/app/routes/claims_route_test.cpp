@@ -105,6 +105,7 @@ void PrintTo(const WriteRow& row, std::ostream* out) { *out << row.name; }
 class ClaimsRebuildDuringWriteTest : public test::SignedInWindowTest, public testing::WithParamInterface<WriteRow> {
  public:
   void TearDown() override {
+    conversation_.release();
     (void)ThemeStyleProvider::applyToScreen({});
     test::SignedInWindowTest::TearDown();
   }
@@ -166,6 +167,8 @@ class ClaimsRebuildDuringWriteTest : public test::SignedInWindowTest, public tes
     if (button && button->is_sensitive()) button->clicked();
     test::runUntilIdle();
   }
+  test::FakeHold conversation_;
+
   int workspacesOpened() { return location() == "/assessments/asm-claimed-1" ? 1 : 0; }
 
   test::RebuildDuringWriteCase reply(std::string name, std::function<void()> open, std::function<void()> rebuild) {
@@ -200,6 +203,30 @@ class ClaimsRebuildDuringWriteTest : public test::SignedInWindowTest, public tes
     return reply(
         "from the row, in a new theme", [this] { openList(); }, [this] { flipTheme(); });
   }
+  // The claim's page while its conversation is still asked for; the answer, released as the rebuild, draws the page
+  // anew.
+  test::RebuildDuringWriteCase fromThePageAsItsConversationArrives() {
+    return reply(
+        "from the claim's page, its conversation arriving",
+        [this] {
+          backend_.rest().on("POST", "/go-api/agent/sessions", [this](const test::FakeRequest&) {
+            return test::FakeResponse{.body = R"({"session_id": "session-claim", "agent_type": "build",
+                                                  "message_count": 0, "created_at": "2025-03-01T00:00:00Z",
+                                                  "expires_at": "2099-03-01T00:00:00Z"})",
+                                      .hold = conversation_};
+          });
+          openList();
+          ASSERT_TRUE(clickOnScreenUntil("claim_view_details_event-hb-204871", [this] {
+            return location() == "/claims/event-hb-204871";
+          })) << location();
+          ASSERT_TRUE(runLoopUntil([this] { return create() != nullptr && conversation_.held() > 0; }, kBound));
+        },
+        [this] {
+          Gtk::Widget* before = create();
+          conversation_.release();
+          rebuilt(before);
+        });
+  }
   test::RebuildDuringWriteCase fromThePageAcross768() {
     return reply(
         "from the claim's page, across 768 px", [this] { openPage(); }, [this] { resizeTo(767); });
@@ -216,6 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(WriteRow{"FromTheRowOnAKeystroke", &ClaimsRebuildDuringWriteTest::fromTheRowOnAKeystroke},
                     WriteRow{"FromTheRowAcross768", &ClaimsRebuildDuringWriteTest::fromTheRowAcross768},
                     WriteRow{"FromTheRowInANewTheme", &ClaimsRebuildDuringWriteTest::fromTheRowInANewTheme},
+                    WriteRow{"FromThePageAsItsConversationArrives",
+                             &ClaimsRebuildDuringWriteTest::fromThePageAsItsConversationArrives},
                     WriteRow{"FromThePageAcross768", &ClaimsRebuildDuringWriteTest::fromThePageAcross768}),
     [](const testing::TestParamInfo<WriteRow>& info) { return info.param.name; });
 
