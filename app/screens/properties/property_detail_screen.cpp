@@ -14,6 +14,7 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/togglebutton.h>
+#include <gtkmm/window.h>
 
 #include <array>
 #include <utility>
@@ -173,23 +174,40 @@ Gtk::Box* column(int spacing) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTAT
 Gtk::Box* row(int spacing) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, spacing); }
 
 // Binds a row's text editor: a lost focus ends the edit; editing, `editorWidget` shows instead of `shown` and
-// `focus` gives the editor the focus with its whole text selected.
-void bindTextEditor(DetailRowEditing& editor, EditableFieldType field, Gtk::Widget& input, Gtk::Widget& editorWidget,
-                    Gtk::Widget& shown, std::function<std::string()> text, std::function<void()> focus,
-                    std::function<void(std::string, Json)> save) {
+// `focus` gives the editor the focus with its whole text selected. `work` keeps the open edit's text.
+//
+// A lost focus is weighed once the turn settled (on `scope`): it ends the edit only when `movedAway`, another widget
+// of the window holding the focus now. When the page's own layout took it (as it unparents the row to draw the page
+// anew, and no widget holds it) or the window itself lost it (the row is still the window's focus), the edit goes on.
+void bindTextEditor(PropertyDetailController& work, const std::shared_ptr<DetailRowEditing>& row,
+                    EditableFieldType field, Gtk::Widget& input, Gtk::Widget& editorWidget, Gtk::Widget& shown,
+                    std::function<std::string()> text, std::function<void()> focus,
+                    std::function<void(std::string, Json)> save, const platform::CancellationScope& scope,
+                    std::function<bool(const Gtk::Widget*)> movedAway) {
+  DetailRowEditing& editor = *row;
   DetailRowEditing* held = &editor;
+  std::weak_ptr<DetailRowEditing> weak = row;
   input.signal_focus_out_event().connect(
-      [held](GdkEventFocus*) {
-        held->focusLost();
+      [weak, &scope, movedAway = std::move(movedAway), from = &input](GdkEventFocus*) {
+        platform::runLater(scope, [weak, movedAway, from] {
+          const std::shared_ptr<DetailRowEditing> going = weak.lock();
+          if (going && movedAway(from)) going->focusLost();
+        });
         return false;
       },
       false);
-  editor = DetailRowEditing(field, {.text = std::move(text),
+  PropertyDetailController* kept = &work;
+  editor = DetailRowEditing(field, {.text = text,
                                     .onChange =
-                                        [held, &shown, &editorWidget, focus = std::move(focus)] {
+                                        [held, kept, field, text, &shown, &editorWidget, focus = std::move(focus)] {
                                           shown.set_visible(!held->editing());
                                           editorWidget.set_visible(held->editing());
-                                          if (held->editing()) focus();
+                                          if (!held->editing()) {
+                                            kept->endRowEdit(field);
+                                            return;
+                                          }
+                                          focus();
+                                          kept->editRow(field, text());
                                         },
                                     .onSave = std::move(save)});
 }
@@ -245,6 +263,12 @@ void PropertyDetailScreen::leaveRemoved() {
 PropertyDetailScreen::~PropertyDetailScreen() {
   // The shell's header outlives the screen: its buttons must not reach a screen that is gone.
   container_.notifier(pageActionsProvider(locationPath())).setState({});
+}
+
+bool PropertyDetailScreen::focusMovedAwayFrom(const Gtk::Widget* from) {
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  const Gtk::Widget* holder = window ? window->get_focus() : nullptr;
+  return holder && holder != from;
 }
 
 std::string PropertyDetailScreen::locationPath() const { return propertyLocation(property_->id.value_or("")); }
@@ -319,8 +343,10 @@ Gtk::Widget& PropertyDetailScreen::creationButton() {
 void PropertyDetailScreen::rebuild() {
   narrow_ = isMobile(*this);
   publishPageActions();
-  // The old rows' editors outlive their widgets, which may still report a lost focus as they go.
-  const std::vector<std::unique_ptr<DetailRowEditing>> previous = std::exchange(rows_, {});
+  // The old rows' editors outlive their widgets, which may still report a lost focus as they go: they save nothing
+  // then, as an edit open now opens again in the rows drawn next.
+  for (const auto& going : rows_) *going = DetailRowEditing(going->field(), {});
+  const std::vector<std::shared_ptr<DetailRowEditing>> previous = std::exchange(rows_, {});
   // The creation button outlives the pages: a redraw must not end the flow it runs.
   if (creation_) {
     if (Gtk::Container* parent = creation_->get_parent()) parent->remove(*creation_);
@@ -349,6 +375,7 @@ void PropertyDetailScreen::rebuild() {
     body_->pack_start(*Gtk::make_managed<ContentLayout>(*content), true, true);
   }
   body_->show_all();
+  if (reopenDraft_) std::exchange(reopenDraft_, {})();
 }
 
 void PropertyDetailScreen::publishPageActions() {
@@ -487,10 +514,13 @@ Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
   lines->pack_start(
       *text(captions[static_cast<std::size_t>(index)], look.textTheme.labelMedium, look.colorScheme.onSurfaceVariant),
       false, false);
-  auto editing = std::make_unique<DetailRowEditing>(field, DetailRowEditing::Hooks{});
+  auto editing = std::make_shared<DetailRowEditing>(field, DetailRowEditing::Hooks{});
   DetailRowEditing* editor = editing.get();
   editor->setPickedType(property_->propertyType);
-  auto entryText = std::make_shared<std::string>(editableFieldEditText(*property_, field));
+  // An edit that was open when the page was drawn anew opens again with its text, the cursor at its end.
+  const auto& draft = work_->rowDraft();
+  const bool reopen = draft && draft->field == field && field != EditableFieldType::propertyType;
+  auto entryText = std::make_shared<std::string>(reopen ? draft->text : editableFieldEditText(*property_, field));
   const auto saving = [this](std::string savedKey, Json value) {
     work_->write(property_, savePropertyDetail(container_, property_, std::move(savedKey), std::move(value)));
   };
@@ -534,14 +564,23 @@ Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
     area->show();
     frame->set_no_show_all(true);
     lines->pack_start(*frame, false, false);
+    area->get_buffer()->signal_changed().connect([this, editor, area, field] {
+      if (editor->editing()) work_->editRow(field, area->get_buffer()->get_text().raw());
+    });
     bindTextEditor(
-        *editor, field, *area, *frame, *shown, [area] { return area->get_buffer()->get_text().raw(); },
+        *work_, editing, field, *area, *frame, *shown, [area] { return area->get_buffer()->get_text().raw(); },
         [area] {
           area->grab_focus();
           const auto buffer = area->get_buffer();
           buffer->select_range(buffer->begin(), buffer->end());
         },
-        saving);
+        saving, scope_, [this](const Gtk::Widget* from) { return focusMovedAwayFrom(from); });
+    if (reopen) {
+      reopenDraft_ = [editor, area] {
+        editor->doublePressed();
+        area->get_buffer()->place_cursor(area->get_buffer()->end());
+      };
+    }
   } else {
     Gtk::Entry* entry = nullptr;
     Gtk::Widget* editorWidget = nullptr;
@@ -577,21 +616,31 @@ Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
     }
     editorWidget->set_no_show_all(true);
     lines->pack_start(*editorWidget, false, false);
-    entry->signal_changed().connect([entry, field] {
+    entry->signal_changed().connect([this, editor, entry, field] {
       const std::string typed = entry->get_text().raw();
       const std::string kept = editableFieldInput(field, typed);
-      if (kept != typed) entry->set_text(kept);
+      if (kept != typed) {
+        entry->set_text(kept);
+        return;
+      }
+      if (editor->editing()) work_->editRow(field, kept);
     });
     entry->signal_activate().connect([editor] {
       if (editor->enterSaves()) editor->submitted();
     });
     bindTextEditor(
-        *editor, field, *entry, *editorWidget, *shown, [entry] { return entry->get_text().raw(); },
+        *work_, editing, field, *entry, *editorWidget, *shown, [entry] { return entry->get_text().raw(); },
         [entry] {
           entry->grab_focus();
           entry->select_region(0, -1);
         },
-        saving);
+        saving, scope_, [this](const Gtk::Widget* from) { return focusMovedAwayFrom(from); });
+    if (reopen) {
+      reopenDraft_ = [editor, entry] {
+        editor->doublePressed();
+        entry->set_position(-1);
+      };
+    }
   }
   editor->setPickedType(property_->propertyType);
   holder->signal_button_press_event().connect([editor](GdkEventButton* event) {

@@ -73,6 +73,8 @@ class PropertyDetailScreen : public Gtk::Box {
   void uploadDocument();
   void downloadDocument(std::shared_ptr<S3Object> document);
   [[nodiscard]] std::string locationPath() const;
+  // Another widget of the window than `from` holds the focus now.
+  [[nodiscard]] bool focusMovedAwayFrom(const Gtk::Widget* from);
 
   platform::ProviderContainer& container_;
   std::shared_ptr<Property> property_;
@@ -82,7 +84,9 @@ class PropertyDetailScreen : public Gtk::Box {
   bool themeFollowed_ = false;
   // The property's work, held by the container.
   PropertyDetailController* work_ = nullptr;
-  std::vector<std::unique_ptr<DetailRowEditing>> rows_;
+  std::vector<std::shared_ptr<DetailRowEditing>> rows_;
+  // Set while the page is drawn: opens again the edit that was open before, once the rows are shown.
+  std::function<void()> reopenDraft_;
   std::unique_ptr<AssessmentCreationButton> creation_;
   // Narrow, the pages follow swipes.
   Glib::RefPtr<Gtk::GestureSwipe> swipe_;

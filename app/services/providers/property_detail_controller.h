@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services/providers/property_detail_rows.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/provider_family.h"
@@ -22,7 +23,8 @@ class UserRole;
 struct PropertyWriteOutcome;
 
 // The work of one property's detail screen, by the property's id, below its views: the header's cost, the role links
-// the contacts and team tabs list, the team's search and picked member, and every write the tabs start. A write's
+// the contacts and team tabs list, the team's search and picked member, the detail row being typed in, and every
+// write the tabs start. A write's
 // outcome is left as a notice for the view bound when it ends (after the links were read again, for a write on them);
 // a view built again while it runs finds it running. A write on the role links, and an upload or deletion of a
 // document, runs one at a time: its controls are off until it ends. Disposed with the last view of the property once
@@ -47,6 +49,18 @@ class PropertyDetailController final : public platform::ControllerNotifier {
   [[nodiscard]] const std::optional<std::string>& selectedLink() const { return selectedLink_; }
   // Picks the member, or lets go of it when it is the one picked.
   void toggleLink(std::optional<std::string> linkId);
+
+  // The detail row being edited and its text as typed, so that a page drawn anew opens it again as it was. Kept
+  // without telling the views: they show it when they draw.
+  struct RowDraft {
+    EditableFieldType field;
+    std::string text;
+  };
+  [[nodiscard]] const std::optional<RowDraft>& rowDraft() const { return rowDraft_; }
+  void editRow(EditableFieldType field, std::string text) { rowDraft_ = RowDraft{field, std::move(text)}; }
+  void endRowEdit(EditableFieldType field) {
+    if (rowDraft_ && rowDraft_->field == field) rowDraft_.reset();
+  }
 
   // A write on the role links runs.
   [[nodiscard]] bool linksBusy() const { return linksBusy_; }
@@ -81,6 +95,7 @@ class PropertyDetailController final : public platform::ControllerNotifier {
   std::string linksError_;
   std::string teamSearch_;
   std::optional<std::string> selectedLink_;
+  std::optional<RowDraft> rowDraft_;
   bool linksBusy_ = false;
   bool documentsBusy_ = false;
   Notices<> notices_;

@@ -526,6 +526,41 @@ TEST_F(PropertyDetailRouteTest, ADoublePressEditsARowWithItsTextSelectedAndEnter
   EXPECT_TRUE(showsText("property_header_type", "Industrial"));
 }
 
+TEST_F(PropertyDetailRouteTest, ARowBeingTypedInStaysOpenWithItsTextAcrossARebuildAndSavesOnlyOnEnter) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  ASSERT_TRUE(showsText("property_header_cost", "$48,216"));
+  doublePress("property_detail_row_yearBuilt");
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        auto* editor = findAs<Gtk::Entry>("property_detail_row_yearBuilt_editor");
+        return editor && editor->get_mapped() && editor->is_focus();
+      },
+      kBound));
+  findAs<Gtk::Entry>("property_detail_row_yearBuilt_editor")->set_text("19");
+  backend_.rest().setRecording(true);
+  backend_.rest().clearRequests();
+  // A theme change, then a width across 768 px, each draw the page anew under the editor.
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+  test::runUntilIdle();
+  window_->resize(767, 1000);
+  ASSERT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == 767; }, kBound));
+  test::runUntilIdle();
+  (void)ThemeStyleProvider::applyToScreen({});
+  test::runUntilIdle();
+  EXPECT_EQ(backend_.rest().requestCount("PATCH", "/go-api/properties/prop-kurrajong"), 0u)
+      << "half a year was saved as the page was drawn anew";
+  auto* editor = findAs<Gtk::Entry>("property_detail_row_yearBuilt_editor");
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(runLoopUntil([&] { return editor->get_mapped(); }, kBound)) << "the edit was closed";
+  EXPECT_EQ(editor->get_text(), "19");
+  editor->set_text("1990");
+  editor->activate();
+  ASSERT_TRUE(toastShows("Successfully updated yearbuilt"));
+  EXPECT_TRUE(showsText("property_detail_row_yearBuilt_text", "1990"));
+  EXPECT_EQ(backend_.rest().requestCount("PATCH", "/go-api/properties/prop-kurrajong"), 1u);
+}
+
 TEST_F(PropertyDetailRouteTest, TheDescriptionBreaksItsLineOnEnterAndSavesWhenTheFocusLeaves) {
   show("/properties", false, 1280);
   openWithRecord("prop-kurrajong");
@@ -544,7 +579,8 @@ TEST_F(PropertyDetailRouteTest, TheDescriptionBreaksItsLineOnEnterAndSavesWhenTh
   EXPECT_TRUE(editor->get_mapped()) << "Enter does not end the edit";
   EXPECT_EQ(editor->get_buffer()->get_text(), "Brick veneer\nTiled roof");
   screenshot("property_detail_row_description_editing_1280");
-  // The focus leaves, as a tap elsewhere takes it.
+  // The focus leaves, as a tap elsewhere takes it (the window is not the active one here: it is told by hand).
+  shown("property_detail_tab_1").grab_focus();
   GdkEvent* away = gdk_event_new(GDK_FOCUS_CHANGE);
   away->focus_change.window = GDK_WINDOW(g_object_ref(editor->get_window(Gtk::TEXT_WINDOW_TEXT)->gobj()));
   away->focus_change.in = FALSE;
