@@ -93,8 +93,9 @@ TEST_F(ClaimsRouteTest, TheShellsClaimsItemListsTheSeededClaimsAndTheStormClaimO
   EXPECT_TRUE(test::saveScreenshot(*window_, "claims_route_767"));
 }
 
-// "Create Assessment" from a claim's row and from its page, while the list is rebuilt by a search keystroke, across
-// 768 px or in a new theme, and the page across 768 px: one assessment, and the workspace of it opens.
+// "Create Assessment" from a claim's row and from its page, while the list is rebuilt by a search keystroke or across
+// 768 px, and the page as its conversation arrives or across 768 px: one assessment, and the workspace of it opens.
+// (The row in a new theme is a case of the settings' table.)
 class ClaimsRebuildDuringWriteTest;
 struct WriteRow {
   std::string name;
@@ -106,7 +107,6 @@ class ClaimsRebuildDuringWriteTest : public test::SignedInWindowTest, public tes
  public:
   void TearDown() override {
     conversation_.release();
-    (void)ThemeStyleProvider::applyToScreen({});
     test::SignedInWindowTest::TearDown();
   }
 
@@ -149,11 +149,6 @@ class ClaimsRebuildDuringWriteTest : public test::SignedInWindowTest, public tes
     Gtk::Widget* before = create();
     window_->resize(width, 1000);
     ASSERT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == width; }, kBound)) << width;
-    rebuilt(before);
-  }
-  void flipTheme() {
-    Gtk::Widget* before = create();
-    (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
     rebuilt(before);
   }
   void typeInSearch(const std::string& text) {
@@ -199,10 +194,6 @@ class ClaimsRebuildDuringWriteTest : public test::SignedInWindowTest, public tes
     return reply(
         "from the row, across 768 px", [this] { openList(); }, [this] { resizeTo(767); });
   }
-  test::RebuildDuringWriteCase fromTheRowInANewTheme() {
-    return reply(
-        "from the row, in a new theme", [this] { openList(); }, [this] { flipTheme(); });
-  }
   // The claim's page while its conversation is still asked for; the answer, released as the rebuild, draws the page
   // anew.
   test::RebuildDuringWriteCase fromThePageAsItsConversationArrives() {
@@ -242,7 +233,6 @@ INSTANTIATE_TEST_SUITE_P(
     Writes, ClaimsRebuildDuringWriteTest,
     testing::Values(WriteRow{"FromTheRowOnAKeystroke", &ClaimsRebuildDuringWriteTest::fromTheRowOnAKeystroke},
                     WriteRow{"FromTheRowAcross768", &ClaimsRebuildDuringWriteTest::fromTheRowAcross768},
-                    WriteRow{"FromTheRowInANewTheme", &ClaimsRebuildDuringWriteTest::fromTheRowInANewTheme},
                     WriteRow{"FromThePageAsItsConversationArrives",
                              &ClaimsRebuildDuringWriteTest::fromThePageAsItsConversationArrives},
                     WriteRow{"FromThePageAcross768", &ClaimsRebuildDuringWriteTest::fromThePageAcross768}),
