@@ -307,11 +307,12 @@ void PropertyDetailScreen::addContact() {
 
 void PropertyDetailScreen::addTeamUser() {
   const platform::CancellationToken alive = scope_.token();
-  platform::spawn(scope_,
-                  showAddPropertyUserDialog(*this, container_, work_->links(), [this, alive](User user, Role role) {
-                    if (alive.isCancelled()) return;
-                    work_->write(property_, addTeamMember(*property_, std::move(user), role), true);
-                  }));
+  platform::spawn(
+      scope_, showAddPropertyUserDialog(*this, container_, work_->links(), [this, alive](User user, Role role) {
+        if (alive.isCancelled()) return;
+        work_->writeLinks(property_,
+                          [this, user = std::move(user), role] { return addTeamMember(*property_, user, role); });
+      }));
 }
 
 void PropertyDetailScreen::uploadPhotos() {
@@ -766,18 +767,19 @@ Gtk::Widget* PropertyDetailScreen::contactsPage() {
       roles->signal_changed().connect([this, roles, link] {
         const std::string picked = roles->get_active_id().raw();
         if (picked.empty()) return;
-        work_->write(property_, changeContactRole(link, Role::fromString(picked)), true);
+        work_->writeLinks(property_, [link, picked] { return changeContactRole(link, Role::fromString(picked)); });
       });
       top->pack_start(*roles, false, false);
       auto* remove = makeIconButton(cardName + "_remove", "delete", "Remove Contact");
       remove->set_sensitive(!work_->linksBusy());
       remove->signal_clicked().connect([this, link] {
         const User user = *link->user;
-        confirmThen({.title = "Remove Contact",
-                     .message = contactRemovalPrompt(user),
-                     .confirmLabel = "Remove",
-                     .name = "remove_contact_dialog"},
-                    [this, user] { work_->write(property_, removeContact(*property_, user), true); });
+        confirmThen(
+            {.title = "Remove Contact",
+             .message = contactRemovalPrompt(user),
+             .confirmLabel = "Remove",
+             .name = "remove_contact_dialog"},
+            [this, user] { work_->writeLinks(property_, [this, user] { return removeContact(*property_, user); }); });
       });
       top->pack_start(*remove, false, false);
     }
@@ -975,7 +977,9 @@ Gtk::Widget* PropertyDetailScreen::teamPage() {
                      .message = teamRemovalPrompt(user),
                      .confirmLabel = "Remove",
                      .name = "remove_user_dialog"},
-                    [this, user] { work_->write(property_, removeTeamMember(*property_, user), true); });
+                    [this, user] {
+                      work_->writeLinks(property_, [this, user] { return removeTeamMember(*property_, user); });
+                    });
       });
       menu = remove;
     }

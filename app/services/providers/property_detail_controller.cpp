@@ -56,14 +56,16 @@ void PropertyDetailController::toggleLink(std::optional<std::string> linkId) {
   changed();
 }
 
-void PropertyDetailController::write(std::shared_ptr<Property> property, platform::Future<PropertyWriteOutcome> writing,
-                                     bool reload) {
-  if (reload) {
-    if (linksBusy_) return;
-    linksBusy_ = true;
-    changed();
-  }
-  spawnHeld(finish(self<PropertyDetailController>(), std::move(property), std::move(writing), reload, false));
+void PropertyDetailController::write(std::shared_ptr<Property> property,
+                                     platform::Future<PropertyWriteOutcome> writing) {
+  spawnHeld(finish(self<PropertyDetailController>(), std::move(property), std::move(writing), false, false));
+}
+
+void PropertyDetailController::writeLinks(std::shared_ptr<Property> property,
+                                          std::function<platform::Future<PropertyWriteOutcome>()> start) {
+  if (std::exchange(linksBusy_, true)) return;
+  changed();
+  spawnHeld(finish(self<PropertyDetailController>(), std::move(property), start(), true, false));
 }
 
 void PropertyDetailController::uploadPhotos(platform::FileSelectorClient& selector,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,9 +68,10 @@ class PropertyDetailController final : public platform::ControllerNotifier {
   // An upload or a deletion of a document runs, from the moment its picker opens.
   [[nodiscard]] bool documentsBusy() const { return documentsBusy_; }
 
-  // Tells how `writing` on `property` ended; with `reload` (a write on the role links) the links are read again
-  // first, and no other such write starts until it ended.
-  void write(std::shared_ptr<Property> property, platform::Future<PropertyWriteOutcome> writing, bool reload = false);
+  // Tells how `writing` on `property` ended.
+  void write(std::shared_ptr<Property> property, platform::Future<PropertyWriteOutcome> writing);
+  // Starts a write on the role links unless one runs, and tells how it ended once the links were read again.
+  void writeLinks(std::shared_ptr<Property> property, std::function<platform::Future<PropertyWriteOutcome>()> start);
   void uploadPhotos(platform::FileSelectorClient& selector, std::shared_ptr<Property> property);
   void uploadDocument(platform::FileSelectorClient& selector, std::shared_ptr<Property> property);
   void deleteDocument(std::shared_ptr<Property> property, std::shared_ptr<S3Object> document);
