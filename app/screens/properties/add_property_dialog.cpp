@@ -13,6 +13,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -61,6 +62,8 @@ struct Wizard {
   Gtk::Entry* yearBuilt = nullptr;
   Gtk::Entry* roomHeight = nullptr;
   PropertyTypeSelector* types = nullptr;
+  // Under each checked field, by the form's field name: the message of its failed check until it is typed in again.
+  std::map<std::string, Gtk::Label*> errors;
   std::unique_ptr<FrameAnimation> fade;
   platform::CancellationScope scope;
   OverlayDialogComplete<bool> complete;
@@ -77,10 +80,11 @@ Gtk::Box* titled(const std::string& title, const std::string& subtitle) {
   return column;
 }
 
-// A labelled entry whose every change goes into `text`.
+// A labelled entry whose every change goes into `text`; with a `checked` field name, a line under it shows that
+// field's failed check.
 Gtk::Entry* field(Gtk::Box& into, const std::shared_ptr<Wizard>& wizard, const std::string& name,
                   const std::string& label, const std::string& hint, std::string AddPropertyForm::*text,
-                  bool required = false) {
+                  bool required = false, const std::string& checked = {}) {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   auto* caption = Gtk::make_managed<Gtk::Label>();
   caption->set_markup("<span weight=\"600\">" + Glib::Markup::escape_text(label) + "</span>" +
@@ -92,10 +96,23 @@ Gtk::Entry* field(Gtk::Box& into, const std::shared_ptr<Wizard>& wizard, const s
   entry->set_placeholder_text(hint);
   entry->set_text(wizard->form.*text);
   std::weak_ptr<Wizard> weak = wizard;
-  entry->signal_changed().connect([weak, entry, text] {
-    if (auto held = weak.lock(); held && !held->syncing) held->form.*text = entry->get_text().raw();
+  Gtk::Label* error = nullptr;
+  if (!checked.empty()) {
+    const ThemeData& theme = ThemeStyleProvider::currentTheme();
+    error = makeStyledLabel("", theme.textTheme.bodySmall, theme.colorScheme.error, name + "_error");
+    error->set_xalign(0);
+    error->set_line_wrap(true);
+    error->set_no_show_all(true);
+    wizard->errors[checked] = error;
+  }
+  entry->signal_changed().connect([weak, entry, text, error] {
+    auto held = weak.lock();
+    if (!held || held->syncing) return;
+    held->form.*text = entry->get_text().raw();
+    if (error) error->hide();
   });
   column->pack_start(*entry, false, false);
+  if (error) column->pack_start(*error, false, false);
   into.pack_start(*column, true, true);
   return entry;
 }
@@ -220,6 +237,15 @@ void toast(Gtk::Widget& context, const std::string& message, UserNotificationSev
   (void)showToast(context, message, {.severity = severity});
 }
 
+// At the field, and as the toast the steps have always given.
+void showFailure(Wizard& wizard, const AddPropertyForm::Failure& failure) {
+  if (const auto at = wizard.errors.find(failure.field); at != wizard.errors.end()) {
+    at->second->set_text(failure.message);
+    at->second->show();
+  }
+  toast(*wizard.card, failure.message, UserNotificationSeverity::error);
+}
+
 platform::Future<void> create(std::shared_ptr<Wizard> wizard, platform::ProviderContainer* container) {
   wizard->back->set_sensitive(false);
   wizard->next->set_sensitive(false);
@@ -340,16 +366,18 @@ platform::Future<void> showAddPropertyDialog(Gtk::Widget& context, platform::Pro
 
     auto* details = titled("Property Details", "Provide additional details about the property.");
     auto* sizes = narrow ? Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12) : pair();
-    field(*sizes, wizard, "add_property_size", "Size (m2)", "Enter size", &AddPropertyForm::size);
-    wizard->yearBuilt = field(*sizes, wizard, "add_property_year", "Build Date", "YYYY", &AddPropertyForm::yearBuilt);
+    field(*sizes, wizard, "add_property_size", "Size (m2)", "Enter size", &AddPropertyForm::size, false, "size");
+    wizard->yearBuilt = field(*sizes, wizard, "add_property_year", "Build Date", "YYYY", &AddPropertyForm::yearBuilt,
+                              false, "yearBuilt");
     details->pack_start(*sizes, false, false);
     auto* rooms = narrow ? Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12) : pair();
-    field(*rooms, wizard, "add_property_bedrooms", "Bedrooms", "Count", &AddPropertyForm::bedrooms);
-    field(*rooms, wizard, "add_property_bathrooms", "Bathrooms", "Count", &AddPropertyForm::bathrooms);
+    field(*rooms, wizard, "add_property_bedrooms", "Bedrooms", "Count", &AddPropertyForm::bedrooms, false, "bedrooms");
+    field(*rooms, wizard, "add_property_bathrooms", "Bathrooms", "Count", &AddPropertyForm::bathrooms, false,
+          "bathrooms");
     details->pack_start(*rooms, false, false);
     auto* height = pair();
-    wizard->roomHeight =
-        field(*height, wizard, "add_property_room_height", "Room Height (m)", "e.g. 2.4", &AddPropertyForm::roomHeight);
+    wizard->roomHeight = field(*height, wizard, "add_property_room_height", "Room Height (m)", "e.g. 2.4",
+                               &AddPropertyForm::roomHeight, false, "roomHeight");
     height->pack_start(*Gtk::make_managed<Gtk::Box>(), true, true);
     details->pack_start(*height, false, false);
     auto* description = Gtk::make_managed<Gtk::TextView>();
@@ -374,7 +402,7 @@ platform::Future<void> showAddPropertyDialog(Gtk::Widget& context, platform::Pro
     field(*insurer, wizard, "add_property_policy", "Policy Number", "Enter policy number",
           &AddPropertyForm::policyNumber);
     field(*insurer, wizard, "add_property_insured_value", "Insured Value", "Enter insured value",
-          &AddPropertyForm::insuredValue);
+          &AddPropertyForm::insuredValue, false, "insuredValue");
     insurance->pack_start(*insurer, false, false);
     insurance->pack_start(
         *makeStyledLabel("Ready to Create Property", theme.textTheme.labelLarge, theme.colorScheme.onSurface), false,
@@ -408,12 +436,12 @@ platform::Future<void> showAddPropertyDialog(Gtk::Widget& context, platform::Pro
     wizard->next->signal_clicked().connect([weak, &container] {
       auto held = weak.lock();
       if (!held) return;
-      if (held->form.step == 2) {
-        platform::spawn(held->scope, create(held, &container));
+      if (const auto failure = held->form.stepCheck(currentLocalYear())) {
+        showFailure(*held, *failure);
         return;
       }
-      if (const auto failure = held->form.stepFailure(currentLocalYear())) {
-        toast(*held->card, *failure, UserNotificationSeverity::error);
+      if (held->form.step == 2) {
+        platform::spawn(held->scope, create(held, &container));
         return;
       }
       if (held->form.next(currentLocalYear())) showStep(*held, true);

@@ -14,6 +14,7 @@
 #include <gtkmm/spinner.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/togglebutton.h>
+#include <gtkmm/window.h>
 
 #include <array>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "app/services/handlers/assessment_card_rules.h"
 #include "app/services/providers/property_assessment_history.h"
 #include "app/services/providers/property_contacts.h"
+#include "app/services/providers/property_detail_controller.h"
 #include "app/services/providers/property_detail_header.h"
 #include "app/services/providers/property_detail_row_editing.h"
 #include "app/services/providers/property_detail_rows.h"
@@ -172,23 +174,40 @@ Gtk::Box* column(int spacing) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTAT
 Gtk::Box* row(int spacing) { return Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, spacing); }
 
 // Binds a row's text editor: a lost focus ends the edit; editing, `editorWidget` shows instead of `shown` and
-// `focus` gives the editor the focus with its whole text selected.
-void bindTextEditor(DetailRowEditing& editor, EditableFieldType field, Gtk::Widget& input, Gtk::Widget& editorWidget,
-                    Gtk::Widget& shown, std::function<std::string()> text, std::function<void()> focus,
-                    std::function<void(std::string, Json)> save) {
+// `focus` gives the editor the focus with its whole text selected. `work` keeps the open edit's text.
+//
+// A lost focus is weighed once the turn settled (on `scope`): it ends the edit only when `movedAway`, another widget
+// of the window holding the focus now. When the page's own layout took it (as it unparents the row to draw the page
+// anew, and no widget holds it) or the window itself lost it (the row is still the window's focus), the edit goes on.
+void bindTextEditor(PropertyDetailController& work, const std::shared_ptr<DetailRowEditing>& row,
+                    EditableFieldType field, Gtk::Widget& input, Gtk::Widget& editorWidget, Gtk::Widget& shown,
+                    std::function<std::string()> text, std::function<void()> focus,
+                    std::function<void(std::string, Json)> save, const platform::CancellationScope& scope,
+                    std::function<bool(const Gtk::Widget*)> movedAway) {
+  DetailRowEditing& editor = *row;
   DetailRowEditing* held = &editor;
+  std::weak_ptr<DetailRowEditing> weak = row;
   input.signal_focus_out_event().connect(
-      [held](GdkEventFocus*) {
-        held->focusLost();
+      [weak, &scope, movedAway = std::move(movedAway), from = &input](GdkEventFocus*) {
+        platform::runLater(scope, [weak, movedAway, from] {
+          const std::shared_ptr<DetailRowEditing> going = weak.lock();
+          if (going && movedAway(from)) going->focusLost();
+        });
         return false;
       },
       false);
-  editor = DetailRowEditing(field, {.text = std::move(text),
+  PropertyDetailController* kept = &work;
+  editor = DetailRowEditing(field, {.text = text,
                                     .onChange =
-                                        [held, &shown, &editorWidget, focus = std::move(focus)] {
+                                        [held, kept, field, text, &shown, &editorWidget, focus = std::move(focus)] {
                                           shown.set_visible(!held->editing());
                                           editorWidget.set_visible(held->editing());
-                                          if (held->editing()) focus();
+                                          if (!held->editing()) {
+                                            kept->endRowEdit(field);
+                                            return;
+                                          }
+                                          focus();
+                                          kept->editRow(field, text());
                                         },
                                     .onSave = std::move(save)});
 }
@@ -225,8 +244,13 @@ PropertyDetailScreen::PropertyDetailScreen(platform::ProviderContainer& containe
                                           });
   record.show(property_);
   property_ = record.property();
-  loadCost();
-  loadLinks();
+  work_ = &platform::bindController(*body_, container_, propertyDetailControllerProvider(property_->id.value_or("")),
+                                    [this](PropertyDetailController& work) {
+                                      for (const ScreenNotice& notice : work.takeNotices())
+                                        showNoticeToast(*this, notice);
+                                      rebuildLater_.request();
+                                    });
+  work_->start();
   rebuildLater_.request();
 }
 
@@ -239,6 +263,12 @@ void PropertyDetailScreen::leaveRemoved() {
 PropertyDetailScreen::~PropertyDetailScreen() {
   // The shell's header outlives the screen: its buttons must not reach a screen that is gone.
   container_.notifier(pageActionsProvider(locationPath())).setState({});
+}
+
+bool PropertyDetailScreen::focusMovedAwayFrom(const Gtk::Widget* from) {
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  const Gtk::Widget* holder = window ? window->get_focus() : nullptr;
+  return holder && holder != from;
 }
 
 std::string PropertyDetailScreen::locationPath() const { return propertyLocation(property_->id.value_or("")); }
@@ -255,96 +285,49 @@ void PropertyDetailScreen::toast(const std::string& message, bool error) {
                   {.severity = error ? UserNotificationSeverity::error : UserNotificationSeverity::info});
 }
 
-void PropertyDetailScreen::finishWrite(platform::Future<PropertyWriteOutcome> writing, bool reload) {
-  platform::spawn(scope_,
-                  [](PropertyDetailScreen* self, platform::CancellationToken alive,
-                     platform::Future<PropertyWriteOutcome> writing, bool reload) -> platform::Future<void> {
-                    const PropertyWriteOutcome outcome = co_await writing;
-                    if (alive.isCancelled()) co_return;
-                    if (reload && outcome.saved) {
-                      platform::Future<void> reloading = self->reloadLinks();
-                      co_await reloading;
-                      if (alive.isCancelled()) co_return;
-                    }
-                    self->toast(outcome.message, !outcome.saved);
-                    self->rebuildLater_.request();
-                  }(this, scope_.token(), std::move(writing), reload));
-}
-
-void PropertyDetailScreen::confirmThenWrite(ConfirmOptions question,
-                                            std::function<platform::Future<PropertyWriteOutcome>()> write,
-                                            bool reload) {
+void PropertyDetailScreen::confirmThen(ConfirmOptions question, std::function<void()> yes) {
   question.filledConfirm = true;
-  platform::spawn(
-      scope_,
-      [](PropertyDetailScreen* self, platform::CancellationToken alive, ConfirmOptions question,
-         std::function<platform::Future<PropertyWriteOutcome>()> write, bool reload) -> platform::Future<void> {
-        platform::Future<bool> asking = confirm(*self, std::move(question));
-        const bool yes = co_await asking;
-        if (!yes || alive.isCancelled()) co_return;
-        self->finishWrite(keepingProperty(self->property_, write()), reload);
-      }(this, scope_.token(), std::move(question), std::move(write), reload));
+  platform::spawn(scope_,
+                  [](PropertyDetailScreen* self, platform::CancellationToken alive, ConfirmOptions question,
+                     std::function<void()> yes) -> platform::Future<void> {
+                    platform::Future<bool> asking = confirm(*self, std::move(question));
+                    const bool answered = co_await asking;
+                    if (answered && !alive.isCancelled()) yes();
+                  }(this, scope_.token(), std::move(question), std::move(yes)));
 }
 
 void PropertyDetailScreen::addContact() {
   platform::spawn(scope_, [](PropertyDetailScreen* self, platform::CancellationToken alive) -> platform::Future<void> {
-    platform::Future<bool> adding = showAddContactDialog(*self, self->container_, self->property_, self->links_);
+    platform::Future<bool> adding =
+        showAddContactDialog(*self, self->container_, self->property_, self->work_->links());
     const bool added = co_await adding;
-    if (added && !alive.isCancelled()) self->loadLinks();
+    if (added && !alive.isCancelled()) self->work_->reloadLinks();
   }(this, scope_.token()));
 }
 
 void PropertyDetailScreen::addTeamUser() {
   const platform::CancellationToken alive = scope_.token();
-  platform::spawn(scope_, showAddPropertyUserDialog(*this, container_, links_, [this, alive](User user, Role role) {
-                    if (alive.isCancelled()) return;
-                    finishWrite(keepingProperty(property_, addTeamMember(*property_, std::move(user), role)), true);
-                  }));
+  platform::spawn(
+      scope_, showAddPropertyUserDialog(*this, container_, work_->links(), [this, alive](User user, Role role) {
+        if (alive.isCancelled()) return;
+        work_->writeLinks(property_,
+                          [this, user = std::move(user), role] { return addTeamMember(*property_, user, role); });
+      }));
 }
 
 void PropertyDetailScreen::uploadPhotos() {
-  platform::FileSelectorClient* selector = InstalledFileSelector::get();
-  if (!selector) return;
-  const platform::CancellationToken alive = scope_.token();
-  finishWrite(pickAndUploadPropertyPhotos(*selector, property_, [this, alive](const std::string& message) {
-    if (!alive.isCancelled()) toast(message, false);
-  }));
+  if (platform::FileSelectorClient* selector = InstalledFileSelector::get()) work_->uploadPhotos(*selector, property_);
 }
 
 void PropertyDetailScreen::uploadDocument() {
-  platform::FileSelectorClient* selector = InstalledFileSelector::get();
-  if (!selector || documentsBusy_) return;
-  documentsBusy_ = true;
-  rebuildLater_.request();
-  platform::spawn(scope_,
-                  [](PropertyDetailScreen* self, platform::CancellationToken alive,
-                     platform::FileSelectorClient* selector) -> platform::Future<void> {
-                    platform::Future<PropertyWriteOutcome> uploading =
-                        pickAndUploadPropertyDocument(self->container_, *selector, self->property_);
-                    const PropertyWriteOutcome outcome = co_await uploading;
-                    if (alive.isCancelled()) co_return;
-                    self->documentsBusy_ = false;
-                    self->toast(outcome.message, !outcome.saved);
-                    self->rebuildLater_.request();
-                  }(this, scope_.token(), selector));
+  if (platform::FileSelectorClient* selector = InstalledFileSelector::get())
+    work_->uploadDocument(*selector, property_);
 }
 
 void PropertyDetailScreen::downloadDocument(std::shared_ptr<S3Object> document) {
-  platform::FileSelectorClient* selector = InstalledFileSelector::get();
-  if (!selector) return;
-  toast(documentDownloadingMessage(*document), false);
-  finishWrite(downloadPropertyDocument(*selector, std::move(document), scope_.token()));
-}
-
-void PropertyDetailScreen::loadCost() {
-  platform::spawn(scope_, [](PropertyDetailScreen* self, platform::CancellationToken alive) -> platform::Future<void> {
-    platform::Future<double> loading = loadPropertyCost(self->container_, self->property_->id.value_or(""));
-    const double cost = co_await loading;
-    if (alive.isCancelled()) co_return;
-    self->cost_ = cost;
-    self->costLoading_ = false;
-    self->rebuildLater_.request();
-  }(this, scope_.token()));
+  if (platform::FileSelectorClient* selector = InstalledFileSelector::get()) {
+    work_->downloadDocument(*selector, std::move(document));
+  }
 }
 
 Gtk::Widget& PropertyDetailScreen::creationButton() {
@@ -358,27 +341,13 @@ Gtk::Widget& PropertyDetailScreen::creationButton() {
   return *creation_;
 }
 
-void PropertyDetailScreen::loadLinks() { platform::spawn(scope_, reloadLinks()); }
-
-platform::Future<void> PropertyDetailScreen::reloadLinks() {
-  linksLoading_ = true;
-  rebuildLater_.request();
-  return [](PropertyDetailScreen* self, platform::CancellationToken alive) -> platform::Future<void> {
-    platform::Future<RoleLinksLoad> loading = loadPropertyTeam(self->container_, self->property_->id.value_or(""));
-    RoleLinksLoad load = co_await loading;
-    if (alive.isCancelled()) co_return;
-    self->linksLoading_ = false;
-    self->linksError_ = load.message;
-    if (load.links) self->links_ = std::move(*load.links);
-    self->rebuildLater_.request();
-  }(this, scope_.token());
-}
-
 void PropertyDetailScreen::rebuild() {
   narrow_ = isMobile(*this);
   publishPageActions();
-  // The old rows' editors outlive their widgets, which may still report a lost focus as they go.
-  const std::vector<std::unique_ptr<DetailRowEditing>> previous = std::exchange(rows_, {});
+  // The old rows' editors outlive their widgets, which may still report a lost focus as they go: they save nothing
+  // then, as an edit open now opens again in the rows drawn next.
+  for (const auto& going : rows_) *going = DetailRowEditing(going->field(), {});
+  const std::vector<std::shared_ptr<DetailRowEditing>> previous = std::exchange(rows_, {});
   // The creation button outlives the pages: a redraw must not end the flow it runs.
   if (creation_) {
     if (Gtk::Container* parent = creation_->get_parent()) parent->remove(*creation_);
@@ -407,6 +376,7 @@ void PropertyDetailScreen::rebuild() {
     body_->pack_start(*Gtk::make_managed<ContentLayout>(*content), true, true);
   }
   body_->show_all();
+  if (reopenDraft_) std::exchange(reopenDraft_, {})();
 }
 
 void PropertyDetailScreen::publishPageActions() {
@@ -445,10 +415,12 @@ Gtk::Widget* PropertyDetailScreen::header() {
                              look.textTheme.titleMedium, scheme.onSurface, "property_header_type"),
                        false, false);
   typeSection->pack_start(*typeLine, false, false);
-  auto* badge = makeTintedPill("check_circle", "Assessment Completed", scheme.primary, look.textTheme.labelSmall,
-                               "property_header_badge");
-  badge->set_halign(Gtk::ALIGN_START);
-  typeSection->pack_start(*badge, false, false);
+  if (hasCompletedAssessment(*property_)) {
+    auto* badge = makeTintedPill("check_circle", "Assessment Completed", scheme.primary, look.textTheme.labelSmall,
+                                 "property_header_badge");
+    badge->set_halign(Gtk::ALIGN_START);
+    typeSection->pack_start(*badge, false, false);
+  }
 
   const std::string updated = propertyHeaderDateText(property_->updatedAt);
   auto* lastSection = column(4);
@@ -459,7 +431,7 @@ Gtk::Widget* PropertyDetailScreen::header() {
   auto* valueSection = column(4);
   valueSection->pack_start(*text("Total Assessment Value", look.textTheme.labelMedium, scheme.onSurfaceVariant), false,
                            false);
-  if (costLoading_) {
+  if (work_->costLoading()) {
     auto* loading = row(8);
     loading->pack_start(*spinnerNamed("property_header_cost_loading"), false, false);
     loading->pack_start(*text("Loading...", look.textTheme.bodyMedium, scheme.primary, "property_header_cost"), false,
@@ -468,8 +440,8 @@ Gtk::Widget* PropertyDetailScreen::header() {
   } else {
     TextStyle bold = look.textTheme.titleLarge;
     bold.fontWeight = 700;
-    valueSection->pack_start(*text(propertyCostText(cost_), bold, scheme.primary, "property_header_cost"), false,
-                             false);
+    valueSection->pack_start(*text(propertyCostText(work_->cost()), bold, scheme.primary, "property_header_cost"),
+                             false, false);
   }
   valueSection->pack_start(
       *text("Last updated: " + updated, look.textTheme.bodySmall, scheme.onSurfaceVariant, "property_header_updated"),
@@ -543,12 +515,15 @@ Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
   lines->pack_start(
       *text(captions[static_cast<std::size_t>(index)], look.textTheme.labelMedium, look.colorScheme.onSurfaceVariant),
       false, false);
-  auto editing = std::make_unique<DetailRowEditing>(field, DetailRowEditing::Hooks{});
+  auto editing = std::make_shared<DetailRowEditing>(field, DetailRowEditing::Hooks{});
   DetailRowEditing* editor = editing.get();
   editor->setPickedType(property_->propertyType);
-  auto entryText = std::make_shared<std::string>(editableFieldEditText(*property_, field));
+  // An edit that was open when the page was drawn anew opens again with its text, the cursor at its end.
+  const auto& draft = work_->rowDraft();
+  const bool reopen = draft && draft->field == field && field != EditableFieldType::propertyType;
+  auto entryText = std::make_shared<std::string>(reopen ? draft->text : editableFieldEditText(*property_, field));
   const auto saving = [this](std::string savedKey, Json value) {
-    finishWrite(savePropertyDetail(container_, property_, std::move(savedKey), std::move(value)));
+    work_->write(property_, savePropertyDetail(container_, property_, std::move(savedKey), std::move(value)));
   };
   auto* shown = text(editableFieldShownText(*property_, field), look.textTheme.bodyLarge, look.colorScheme.onSurface,
                      "property_detail_row_" + key + "_text");
@@ -590,14 +565,23 @@ Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
     area->show();
     frame->set_no_show_all(true);
     lines->pack_start(*frame, false, false);
+    area->get_buffer()->signal_changed().connect([this, editor, area, field] {
+      if (editor->editing()) work_->editRow(field, area->get_buffer()->get_text().raw());
+    });
     bindTextEditor(
-        *editor, field, *area, *frame, *shown, [area] { return area->get_buffer()->get_text().raw(); },
+        *work_, editing, field, *area, *frame, *shown, [area] { return area->get_buffer()->get_text().raw(); },
         [area] {
           area->grab_focus();
           const auto buffer = area->get_buffer();
           buffer->select_range(buffer->begin(), buffer->end());
         },
-        saving);
+        saving, scope_, [this](const Gtk::Widget* from) { return focusMovedAwayFrom(from); });
+    if (reopen) {
+      reopenDraft_ = [editor, area] {
+        editor->doublePressed();
+        area->get_buffer()->place_cursor(area->get_buffer()->end());
+      };
+    }
   } else {
     Gtk::Entry* entry = nullptr;
     Gtk::Widget* editorWidget = nullptr;
@@ -610,11 +594,12 @@ Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
       options.onAddressPicked = [this, editor](std::shared_ptr<Address> picked) {
         if (!picked) return;
         editor->addressPicked();
-        finishWrite([](std::shared_ptr<Address> held,
-                       platform::Future<PropertyWriteOutcome> saving) -> platform::Future<PropertyWriteOutcome> {
-          (void)held;
-          co_return co_await saving;
-        }(picked, saveAddressPick(container_, property_, *picked)));
+        work_->write(property_,
+                     [](std::shared_ptr<Address> held,
+                        platform::Future<PropertyWriteOutcome> saving) -> platform::Future<PropertyWriteOutcome> {
+                       (void)held;
+                       co_return co_await saving;
+                     }(picked, saveAddressPick(container_, property_, *picked)));
       };
       auto* address = Gtk::make_managed<AddressTextField>(container_, std::move(options));
       address->set_name("property_detail_row_" + key + "_field");
@@ -632,21 +617,31 @@ Gtk::Widget* PropertyDetailScreen::detailRow(int index) {
     }
     editorWidget->set_no_show_all(true);
     lines->pack_start(*editorWidget, false, false);
-    entry->signal_changed().connect([entry, field] {
+    entry->signal_changed().connect([this, editor, entry, field] {
       const std::string typed = entry->get_text().raw();
       const std::string kept = editableFieldInput(field, typed);
-      if (kept != typed) entry->set_text(kept);
+      if (kept != typed) {
+        entry->set_text(kept);
+        return;
+      }
+      if (editor->editing()) work_->editRow(field, kept);
     });
     entry->signal_activate().connect([editor] {
       if (editor->enterSaves()) editor->submitted();
     });
     bindTextEditor(
-        *editor, field, *entry, *editorWidget, *shown, [entry] { return entry->get_text().raw(); },
+        *work_, editing, field, *entry, *editorWidget, *shown, [entry] { return entry->get_text().raw(); },
         [entry] {
           entry->grab_focus();
           entry->select_region(0, -1);
         },
-        saving);
+        saving, scope_, [this](const Gtk::Widget* from) { return focusMovedAwayFrom(from); });
+    if (reopen) {
+      reopenDraft_ = [editor, entry] {
+        editor->doublePressed();
+        entry->set_position(-1);
+      };
+    }
   }
   editor->setPickedType(property_->propertyType);
   holder->signal_button_press_event().connect([editor](GdkEventButton* event) {
@@ -697,12 +692,11 @@ Gtk::Widget* PropertyDetailScreen::detailsPage() {
       remove->set_margin_top(8);
       remove->set_margin_end(8);
       remove->signal_clicked().connect([this, imageId] {
-        confirmThenWrite(
-            {.title = "Delete Photo",
-             .message = kPhotoDeletePrompt,
-             .confirmLabel = "Delete",
-             .name = "delete_photo_dialog"},
-            [this, imageId] { return deletePropertyPhoto(container_, property_, imageId); }, false);
+        confirmThen({.title = "Delete Photo",
+                     .message = kPhotoDeletePrompt,
+                     .confirmLabel = "Delete",
+                     .name = "delete_photo_dialog"},
+                    [this, imageId] { work_->write(property_, deletePropertyPhoto(container_, property_, imageId)); });
       });
       layers->add_overlay(*remove);
       auto* tile = Gtk::make_managed<SquareTile>(*layers);
@@ -721,28 +715,32 @@ Gtk::Widget* PropertyDetailScreen::contactsPage() {
   auto* page = column(12);
   auto* heading = row(8);
   heading->pack_start(*text("Property Contacts", look.textTheme.titleMedium, look.colorScheme.onSurface), true, true);
+  const auto& links = work_->links();
+  const bool linksLoading = work_->linksLoading();
+  const std::string& linksError = work_->linksError();
   auto* add = makeRaisedButton("property_contacts_add", "Add Contact");
+  add->set_sensitive(!work_->linksBusy());
   add->signal_clicked().connect([this] { addContact(); });
   heading->pack_start(*add, false, false);
   page->pack_start(*heading, false, false);
-  if (linksLoading_) {
+  if (linksLoading) {
     page->pack_start(*spinnerNamed("property_contacts_loading"), false, false);
-  } else if (links_.empty()) {
-    page->pack_start(*emptyNote("contacts", linksError_.empty() ? "No contacts added yet" : "Error loading contacts",
+  } else if (links.empty()) {
+    page->pack_start(*emptyNote("contacts", linksError.empty() ? "No contacts added yet" : "Error loading contacts",
                                 "property_contacts_empty"),
                      false, false);
   }
-  if (!linksLoading_ && !linksError_.empty()) {
-    auto* error = text(linksError_, look.textTheme.bodySmall, look.colorScheme.error, "property_contacts_error");
+  if (!linksLoading && !linksError.empty()) {
+    auto* error = text(linksError, look.textTheme.bodySmall, look.colorScheme.error, "property_contacts_error");
     error->set_halign(Gtk::ALIGN_CENTER);
     error->set_justify(Gtk::JUSTIFY_CENTER);
     page->pack_start(*error, false, false);
     auto* retry = makeRaisedButton("property_contacts_retry", "Retry");
     retry->set_halign(Gtk::ALIGN_CENTER);
-    retry->signal_clicked().connect([this] { loadLinks(); });
+    retry->signal_clicked().connect([this] { work_->reloadLinks(); });
     page->pack_start(*retry, false, false);
   }
-  for (const auto& link : links_) {
+  for (const auto& link : links) {
     auto* lines = column(4);
     auto* top = row(8);
     const std::string name = contactDisplayName(*link->user);
@@ -765,21 +763,23 @@ Gtk::Widget* PropertyDetailScreen::contactsPage() {
       roles->set_name(cardName + "_role_menu");
       for (Role role : Role::values()) roles->append(std::string(role.toJson()), contactRoleLabel(role));
       if (link->role) roles->set_active_id(std::string(link->role->toJson()));
+      roles->set_sensitive(!work_->linksBusy());
       roles->signal_changed().connect([this, roles, link] {
         const std::string picked = roles->get_active_id().raw();
         if (picked.empty()) return;
-        finishWrite(changeContactRole(link, Role::fromString(picked)), true);
+        work_->writeLinks(property_, [link, picked] { return changeContactRole(link, Role::fromString(picked)); });
       });
       top->pack_start(*roles, false, false);
       auto* remove = makeIconButton(cardName + "_remove", "delete", "Remove Contact");
+      remove->set_sensitive(!work_->linksBusy());
       remove->signal_clicked().connect([this, link] {
         const User user = *link->user;
-        confirmThenWrite(
+        confirmThen(
             {.title = "Remove Contact",
              .message = contactRemovalPrompt(user),
              .confirmLabel = "Remove",
              .name = "remove_contact_dialog"},
-            [this, user] { return removeContact(*property_, user); }, true);
+            [this, user] { work_->writeLinks(property_, [this, user] { return removeContact(*property_, user); }); });
       });
       top->pack_start(*remove, false, false);
     }
@@ -851,8 +851,9 @@ Gtk::Widget* PropertyDetailScreen::documentsPage() {
   auto* page = column(12);
   auto* heading = row(8);
   heading->pack_start(*text("Property Documents", look.textTheme.titleMedium, look.colorScheme.onSurface), true, true);
-  auto* upload = makeRaisedButton("property_documents_upload", documentsBusy_ ? "Uploading..." : "Upload Document");
-  upload->set_sensitive(!documentsBusy_);
+  const bool documentsBusy = work_->documentsBusy();
+  auto* upload = makeRaisedButton("property_documents_upload", documentsBusy ? "Uploading..." : "Upload Document");
+  upload->set_sensitive(!documentsBusy);
   upload->signal_clicked().connect([this] { uploadDocument(); });
   heading->pack_start(*upload, false, false);
   page->pack_start(*heading, false, false);
@@ -881,14 +882,13 @@ Gtk::Widget* PropertyDetailScreen::documentsPage() {
     download->signal_clicked().connect([this, document] { downloadDocument(document); });
     line->pack_start(*download, false, false);
     auto* remove = makeIconButton("property_document_" + id + "_delete", "delete", "Delete");
-    remove->set_sensitive(!documentsBusy_);
+    remove->set_sensitive(!documentsBusy);
     remove->signal_clicked().connect([this, document] {
-      confirmThenWrite(
-          {.title = "Delete Document",
-           .message = documentDeletionPrompt(*document),
-           .confirmLabel = "Delete",
-           .name = "delete_document_dialog"},
-          [this, document] { return deletePropertyDocument(container_, property_, document); }, false);
+      confirmThen({.title = "Delete Document",
+                   .message = documentDeletionPrompt(*document),
+                   .confirmLabel = "Delete",
+                   .name = "delete_document_dialog"},
+                  [this, document] { work_->deleteDocument(property_, document); });
     });
     line->pack_start(*remove, false, false);
     page->pack_start(*card(*line, "property_document_" + id), false, false);
@@ -900,8 +900,10 @@ Gtk::Widget* PropertyDetailScreen::teamPage() {
   const ThemeData& look = theme();
   const std::shared_ptr<User> me = container_.read(signedInUserProvider);
   // A listed record may carry its role links without their users: the links just loaded tell as well.
+  const auto& links = work_->links();
+  const std::string& teamSearch = work_->teamSearch();
   Property loaded;
-  loaded.userRoles = links_;
+  loaded.userRoles = links;
   const bool canManage = canEditProperty(*property_, me.get()) || canEditProperty(loaded, me.get());
   auto* page = column(16);
   auto* members = column(12);
@@ -924,30 +926,27 @@ Gtk::Widget* PropertyDetailScreen::teamPage() {
   search->set_name("property_team_search");
   search->set_placeholder_text("Search users...");
   search->set_icon_from_icon_name("edit-find-symbolic");
-  search->set_text(teamSearch_);
-  search->signal_changed().connect([this, search] {
-    teamSearch_ = search->get_text().raw();
-    rebuildLater_.request();
-  });
+  search->set_text(teamSearch);
+  search->signal_changed().connect([this, search] { work_->setTeamSearch(search->get_text().raw()); });
   tools->pack_start(*search, true, true);
   auto* add = makeRaisedButton("property_team_add", "Add User");
-  add->set_sensitive(canManage);
+  add->set_sensitive(canManage && !work_->linksBusy());
   add->signal_clicked().connect([this] { addTeamUser(); });
   tools->pack_start(*add, false, false);
   members->pack_start(*tools, false, false);
 
-  const auto filtered = filteredTeamMembers(links_, teamSearch_);
+  const auto filtered = filteredTeamMembers(links, teamSearch);
   const UserRole* selected = nullptr;
-  if (linksLoading_) {
+  if (work_->linksLoading()) {
     members->pack_start(*spinnerNamed("property_team_loading"), false, false);
   } else if (filtered.empty()) {
-    members->pack_start(*emptyNote("group", teamSearch_.empty() ? "No team members yet" : "No users match your search",
+    members->pack_start(*emptyNote("group", teamSearch.empty() ? "No team members yet" : "No users match your search",
                                    "property_team_empty"),
                         false, false);
   }
   for (const auto& link : filtered) {
     const std::string id = link->id.value_or("");
-    const bool isSelected = selectedLink_ == link->id;
+    const bool isSelected = work_->selectedLink() == link->id;
     if (isSelected) selected = link.get();
     auto* line = row(12);
     auto* name = row(6);
@@ -971,14 +970,16 @@ Gtk::Widget* PropertyDetailScreen::teamPage() {
     Gtk::Widget* menu = nullptr;
     if (canRemoveTeamMember(*link, canManage, me.get())) {
       auto* remove = makeIconButton("property_team_" + id + "_menu", "person_remove", "Remove user");
+      remove->set_sensitive(!work_->linksBusy());
       remove->signal_clicked().connect([this, link] {
         const User user = *link->user;
-        confirmThenWrite(
-            {.title = "Remove User",
-             .message = teamRemovalPrompt(user),
-             .confirmLabel = "Remove",
-             .name = "remove_user_dialog"},
-            [this, user] { return removeTeamMember(*property_, user); }, true);
+        confirmThen({.title = "Remove User",
+                     .message = teamRemovalPrompt(user),
+                     .confirmLabel = "Remove",
+                     .name = "remove_user_dialog"},
+                    [this, user] {
+                      work_->writeLinks(property_, [this, user] { return removeTeamMember(*property_, user); });
+                    });
       });
       menu = remove;
     }
@@ -986,10 +987,7 @@ Gtk::Widget* PropertyDetailScreen::teamPage() {
     tap->set_name("property_team_" + id);
     tap->set_relief(isSelected ? Gtk::RELIEF_NORMAL : Gtk::RELIEF_NONE);
     tap->add(*line);
-    tap->signal_clicked().connect([this, linkId = link->id] {
-      selectedLink_ = selectedLink_ == linkId ? std::nullopt : linkId;
-      rebuildLater_.request();
-    });
+    tap->signal_clicked().connect([this, linkId = link->id] { work_->toggleLink(linkId); });
     // Beside the row, not inside it: a button takes every click on what it holds.
     auto* entry = row(4);
     entry->pack_start(*tap, true, true);
@@ -1011,7 +1009,7 @@ Gtk::Widget* PropertyDetailScreen::rolePanel(const UserRole& selected, bool canM
                     false, false);
   panel->pack_start(*text("Available Roles", look.textTheme.labelLarge, look.colorScheme.onSurface), false, false);
   std::shared_ptr<UserRole> link;
-  for (const auto& held : links_) {
+  for (const auto& held : work_->links()) {
     if (held->id == selected.id) link = held;
   }
   for (Role role : {Role::owner, Role::admin, Role::manager, Role::editor, Role::user, Role::viewer, Role::guest}) {
@@ -1025,10 +1023,10 @@ Gtk::Widget* PropertyDetailScreen::rolePanel(const UserRole& selected, bool canM
         false, false);
     check->add(*lines);
     check->set_active(selected.role == role);
-    check->set_sensitive(isTeamRoleRowEnabled(selected, role, canManage, me.get()));
+    check->set_sensitive(isTeamRoleRowEnabled(selected, role, canManage, me.get()) && !work_->linksBusy());
     check->signal_toggled().connect([this, check, link, role] {
       if (!check->get_active() || !link || link->role == role) return;
-      finishWrite(changeTeamMemberRole(link, role));
+      work_->write(property_, changeTeamMemberRole(link, role));
     });
     panel->pack_start(*check, false, false);
   }

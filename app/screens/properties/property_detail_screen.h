@@ -25,18 +25,19 @@ class ProviderContainer;
 
 class AssessmentCreationButton;
 class DetailRowEditing;
+class PropertyDetailController;
 class Property;
 class S3Object;
 class UserRole;
 struct ConfirmOptions;
-struct PropertyWriteOutcome;
 
 // One property at "/properties/<id>" ("property_detail_screen"): its header with type, last assessment and total
 // value ("property_header_cost"), and five tabs ("property_detail_tab_<n>", in a bottom bar under 768): details,
 // contacts, assessment history, documents and team ("property_detail_page_<n>"). Publishes "Edit property" and, when
 // wide, "Delete property" into the shell's header. Shows the record of propertyRecordProvider, which follows every
 // change of the property ("Edit property", a row's save, a write elsewhere); once the property was deleted the
-// properties list takes the place of the page.
+// properties list takes the place of the page. Its work (the cost, the role links, the team's search and pick, every
+// write of its tabs) is the PropertyDetailController's of the property, whose outcomes it shows as they come.
 // Main loop only; `container` outlives the screen.
 class PropertyDetailScreen : public Gtk::Box {
  public:
@@ -63,22 +64,17 @@ class PropertyDetailScreen : public Gtk::Box {
   [[nodiscard]] Gtk::Widget& creationButton();
   // The property was deleted: the properties list takes the place of its page.
   void leaveRemoved();
-  void loadCost();
-  void loadLinks();
-  [[nodiscard]] platform::Future<void> reloadLinks();
   void toast(const std::string& message, bool error);
-  // Toasts how the write ended and draws the record anew, while the screen is there; with `reload` once the role
-  // links were loaded again.
-  void finishWrite(platform::Future<PropertyWriteOutcome> writing, bool reload = false);
-  // Asks first; a yes runs `write` as above.
-  void confirmThenWrite(ConfirmOptions question, std::function<platform::Future<PropertyWriteOutcome>()> write,
-                        bool reload);
+  // Asks first; a yes runs `yes`, which hands the write to the controller.
+  void confirmThen(ConfirmOptions question, std::function<void()> yes);
   void addContact();
   void addTeamUser();
   void uploadPhotos();
   void uploadDocument();
   void downloadDocument(std::shared_ptr<S3Object> document);
   [[nodiscard]] std::string locationPath() const;
+  // Another widget of the window than `from` holds the focus now.
+  [[nodiscard]] bool focusMovedAwayFrom(const Gtk::Widget* from);
 
   platform::ProviderContainer& container_;
   std::shared_ptr<Property> property_;
@@ -86,16 +82,11 @@ class PropertyDetailScreen : public Gtk::Box {
   int selected_ = 0;
   bool narrow_ = false;
   bool themeFollowed_ = false;
-  std::optional<double> cost_;
-  bool costLoading_ = true;
-  std::vector<std::shared_ptr<UserRole>> links_;
-  bool linksLoading_ = true;
-  std::string linksError_;
-  std::string teamSearch_;
-  std::optional<std::string> selectedLink_;
-  // An upload or a deletion of a document runs, from the moment its picker opens.
-  bool documentsBusy_ = false;
-  std::vector<std::unique_ptr<DetailRowEditing>> rows_;
+  // The property's work, held by the container.
+  PropertyDetailController* work_ = nullptr;
+  std::vector<std::shared_ptr<DetailRowEditing>> rows_;
+  // Set while the page is drawn: opens again the edit that was open before, once the rows are shown.
+  std::function<void()> reopenDraft_;
   std::unique_ptr<AssessmentCreationButton> creation_;
   // Narrow, the pages follow swipes.
   Glib::RefPtr<Gtk::GestureSwipe> swipe_;

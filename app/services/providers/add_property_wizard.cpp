@@ -25,33 +25,58 @@ constexpr std::int64_t kEarliestYear = 1800;
 constexpr int kYearsAhead = 5;
 constexpr double kMaxRoomHeight = 10.0;
 
+template <class Number>
+bool notNegative(const std::optional<Number>& number) {
+  return number && *number >= 0;
+}
+
 std::optional<std::string> unlessEmpty(const std::string& text) {
   return text.empty() ? std::nullopt : std::optional<std::string>(text);
 }
 
 }  // namespace
 
-std::optional<std::string> AddPropertyForm::stepFailure(int currentYear) const {
+std::optional<AddPropertyForm::Failure> AddPropertyForm::stepCheck(int currentYear) const {
   if (step == 0) {
     const std::string_view trimmed = trimText(address);
-    if (trimmed.empty()) return "Address is required";
+    if (trimmed.empty()) return Failure{"address", "Address is required"};
     if (g_utf8_strlen(trimmed.data(), static_cast<gssize>(trimmed.size())) < kMinAddressLength) {
-      return "Please enter a complete address";
+      return Failure{"address", "Please enter a complete address"};
     }
   }
   if (step == 1) {
+    if (!size.empty() && !notNegative(parseDecimalDouble(size))) return Failure{"size", "Please enter a valid size"};
     if (!yearBuilt.empty()) {
       const std::optional<std::int64_t> year = parseDecimalInt(yearBuilt);
-      if (!year) return "Please enter a valid year";
-      if (*year < kEarliestYear || *year > currentYear + kYearsAhead) return "Please enter a realistic year";
+      if (!year) return Failure{"yearBuilt", "Please enter a valid year"};
+      if (*year < kEarliestYear || *year > currentYear + kYearsAhead) {
+        return Failure{"yearBuilt", "Please enter a realistic year"};
+      }
+    }
+    if (!bedrooms.empty() && !notNegative(parseDecimalInt(bedrooms))) {
+      return Failure{"bedrooms", "Please enter a valid number of bedrooms"};
+    }
+    if (!bathrooms.empty() && !notNegative(parseDecimalInt(bathrooms))) {
+      return Failure{"bathrooms", "Please enter a valid number of bathrooms"};
     }
     if (!roomHeight.empty()) {
       const std::optional<double> height = parseDecimalDouble(roomHeight);
-      if (!height) return "Please enter a valid room height";
-      if (*height <= 0 || *height > kMaxRoomHeight) return "Room height should be between 0 and 10 meters";
+      if (!height) return Failure{"roomHeight", "Please enter a valid room height"};
+      if (*height <= 0 || *height > kMaxRoomHeight) {
+        return Failure{"roomHeight", "Room height should be between 0 and 10 meters"};
+      }
     }
   }
+  if (step == 2 && !insuredValue.empty() && !notNegative(parseDecimalDouble(insuredValue))) {
+    return Failure{"insuredValue", "Please enter a valid insured value"};
+  }
   return std::nullopt;
+}
+
+std::optional<std::string> AddPropertyForm::stepFailure(int currentYear) const {
+  std::optional<Failure> failure = stepCheck(currentYear);
+  if (!failure) return std::nullopt;
+  return std::move(failure->message);
 }
 
 bool AddPropertyForm::next(int currentYear) {
@@ -100,6 +125,7 @@ NewProperty AddPropertyForm::toNewProperty() const {
   property.bathrooms = parseDecimalInt(bathrooms);
   property.insurer = unlessEmpty(insurer);
   property.policyNumber = unlessEmpty(policyNumber);
+  property.description = unlessEmpty(description);
   return property;
 }
 

@@ -44,8 +44,19 @@ struct AddPropertyForm {
   std::optional<double> pickedHeight;
   std::optional<std::int64_t> pickedYear;
 
-  // The first failed check of the current step, as its message; none when the step may be left forward. The
-  // year's upper bound is `currentYear` + 5.
+  // A check that failed: the field it concerns ("size", "yearBuilt", "bedrooms", "bathrooms", "roomHeight",
+  // "insuredValue", "address") and its message.
+  struct Failure {
+    std::string field;
+    std::string message;
+  };
+
+  // The first failed check of the current step; none when the step may be left forward (or, on the last step,
+  // the property created). The year's upper bound is `currentYear` + 5. Size and insured value are numbers of at
+  // least 0, bedrooms and bathrooms whole numbers of at least 0: a text that is not one is refused here rather
+  // than dropped from what is sent.
+  [[nodiscard]] std::optional<Failure> stepCheck(int currentYear) const;
+  // stepCheck's message.
   [[nodiscard]] std::optional<std::string> stepFailure(int currentYear) const;
   // Next after a passed check (not on the last step); Back without a check (not on the first). Both report
   // whether the step moved.
@@ -58,7 +69,8 @@ struct AddPropertyForm {
   void applyAddressPick(const std::shared_ptr<Address>& address);
 
   // The property the wizard sends. A typed room height wins over the picked one, then 2.4; a typed year over the
-  // picked one. Size, bedrooms and bathrooms travel when they parse.
+  // picked one. Size, bedrooms, bathrooms and the description travel when given. No field of a property holds
+  // the insured value: it shows in the summary only.
   [[nodiscard]] NewProperty toNewProperty() const;
 };
 

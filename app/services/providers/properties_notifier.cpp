@@ -79,6 +79,7 @@ Json NewProperty::toBody() const {
   if (squareMeter) body["squareMeter"] = *squareMeter;
   if (bedrooms) body["bedrooms"] = *bedrooms;
   if (bathrooms) body["bathrooms"] = *bathrooms;
+  if (description) body["description"] = *description;
   return body;
 }
 
@@ -194,8 +195,7 @@ Future<void> PropertiesNotifier::addDocumentToProperty(PlatformFile file, std::s
 
 Future<void> PropertiesNotifier::addingDocument(platform::Ref ref, PlatformFile file,
                                                 std::shared_ptr<Property> property) {
-  Future<void> attempt = [](platform::Ref ref, PlatformFile file,
-                            std::shared_ptr<Property> property) -> Future<void> {
+  Future<void> attempt = [](platform::Ref ref, PlatformFile file, std::shared_ptr<Property> property) -> Future<void> {
     if (!ref.read(signedInUserProvider)) throw ApiError("User not authenticated", "NOT_AUTHENTICATED");
     platform::ProviderContainer* container = &ref.container();
     Future<std::shared_ptr<S3Object>> uploading = DocumentUploadService::uploadPdf(file);
@@ -274,7 +274,7 @@ Future<void> PropertiesNotifier::writing(platform::Ref ref, platform::RecordChan
 }
 
 Future<std::optional<std::shared_ptr<Property>>> PropertiesNotifier::findAdded(platform::Ref ref, Json body,
-                                                                          PropertyList known) {
+                                                                               PropertyList known) {
   Future<PropertyList> listing = loadProperties(ref, std::nullopt, std::nullopt);
   const PropertyList properties = co_await listing;
   const auto text = [&body](const char* key) {

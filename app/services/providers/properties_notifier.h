@@ -50,9 +50,11 @@ struct NewProperty {
   std::optional<std::int64_t> bathrooms;
   std::optional<std::string> insurer;
   std::optional<std::string> policyNumber;
+  std::optional<std::string> description;
 
   // The create body: "name", "address", "insurer", "policyNumber", "yearBuilt", "propertyOwner", "propertyType",
-  // "country", "roomHeight", "squareMeter", "bedrooms", "bathrooms" in this order, absent ones left out.
+  // "country", "roomHeight", "squareMeter", "bedrooms", "bathrooms", "description" in this order, absent ones left
+  // out.
   [[nodiscard]] Json toBody() const;
 };
 
@@ -113,8 +115,8 @@ class PropertiesNotifier : public platform::AsyncNotifier<PropertyList>,
       const char* code);
   // The property the add `body` made, in the user's list but not among `known`.
   [[nodiscard]] static platform::Future<std::optional<std::shared_ptr<Property>>> findAdded(platform::Ref ref,
-                                                                                           Json body,
-                                                                                           PropertyList known);
+                                                                                            Json body,
+                                                                                            PropertyList known);
 };
 
 // Logs `logLine` with the failure, records it and gives "Failed to load properties: <text>" ("PROPERTY_LOAD_ERROR").

@@ -43,6 +43,13 @@ std::vector<std::shared_ptr<Assessment>> propertyAssessmentHistory(const Propert
   return ordered;
 }
 
+bool hasCompletedAssessment(const Property& property) {
+  for (const auto& assessment : propertyAssessmentHistory(property)) {
+    if (assessment->status && *assessment->status == ProcessingStatus::succeeded) return true;
+  }
+  return false;
+}
+
 std::string historyAssessmentName(const Assessment& assessment) {
   return assessment.name.value_or("Untitled Assessment");
 }

@@ -19,6 +19,9 @@ class Property;
 // id takes the earlier one's place. Newest created first, an undated one as of 1 January 1970 local time; equal
 // times keep their order.
 [[nodiscard]] std::vector<std::shared_ptr<Assessment>> propertyAssessmentHistory(const Property& property);
+// Whether an assessment of that history has completed (SUCCEEDED): the header's "Assessment Completed" badge says so
+// only then.
+[[nodiscard]] bool hasCompletedAssessment(const Property& property);
 
 // "Untitled Assessment" without a name.
 [[nodiscard]] std::string historyAssessmentName(const Assessment& assessment);

@@ -13,6 +13,7 @@
 #include "app/screens/assessments/quotes/quote_screen_parts.h"
 #include "app/screens/assessments/tender/widgets/documents/file_picker_dialog.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
+#include "app/services/providers/customer_quote_detail_controller.h"
 #include "app/services/providers/customer_quotes_provider.h"
 #include "app/widgets/busy_button.h"
 #include "app/widgets/context_extensions.h"
@@ -88,6 +89,12 @@ CustomerQuoteDetailScreen::CustomerQuoteDetailScreen(platform::ProviderContainer
     theme_ = theme;
     redraw();
   });
+  work_ = &platform::bindController(body_, container_, customerQuoteDetailControllerProvider({assessmentId_, quoteId_}),
+                                    [this](CustomerQuoteDetailController& work) {
+                                      redraw();
+                                      for (CustomerQuoteFollowUp& followUp : work.takeFollowUps())
+                                        follow(std::move(followUp));
+                                    });
   platform::bindProvider(body_, container_, customerQuoteDetailProvider({assessmentId_, quoteId_}),
                          [this](const Detail& detail) {
                            shown_ = detail;
@@ -249,18 +256,20 @@ Gtk::Widget* CustomerQuoteDetailScreen::projectCard() {
   DecoratedBox* outer = nullptr;
   Gtk::Box* column = tintedCard(outer, theme_, scheme.tertiaryContainer, scheme.tertiary, "work", "Linked project",
                                 "customer_quote_project");
-  if (project_.isLoading) {
+  const CustomerQuoteLinkedProject& linked = work_->project();
+  const bool busy = work_->busy();
+  if (linked.isLoading) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->set_name("customer_quote_project_spinner");
     spinner->set_size_request(20, 20);
     spinner->set_halign(Gtk::ALIGN_CENTER);
     spinner->start();
     column->pack_start(*spinner, Gtk::PACK_SHRINK);
-  } else if (project_.hasError) {
+  } else if (linked.hasError) {
     column->pack_start(
         *quoteLabel("Could not load project info.", text.bodySmall, scheme.error, "customer_quote_project_error"),
         Gtk::PACK_SHRINK);
-  } else if (!project_.project) {
+  } else if (!linked.project) {
     column->pack_start(*quoteLabel("No project linked yet. Create one from this assessment.", text.bodyMedium,
                                    scheme.onSurface, "customer_quote_project_none"),
                        Gtk::PACK_SHRINK);
@@ -270,14 +279,11 @@ Gtk::Widget* CustomerQuoteDetailScreen::projectCard() {
     create->setSpinnerSize(14);
     create->get_style_context()->add_class("suggested-action");
     create->set_halign(Gtk::ALIGN_START);
-    create->setBusy(busy_);
-    create->signal_clicked().connect([this] {
-      if (busy_) return;
-      platform::spawn(scope_, createProject(this, scope_.token()));
-    });
+    create->setBusy(busy);
+    create->signal_clicked().connect([this] { work_->createProject(); });
     column->pack_start(*create, Gtk::PACK_SHRINK);
   } else {
-    const LinkedProjectSummary& project = *project_.project;
+    const LinkedProjectSummary& project = *linked.project;
     column->pack_start(
         *quoteLabel(project.name, quoteWeighted(text.bodyLarge, 600), scheme.onSurface, "customer_quote_project_name"),
         Gtk::PACK_SHRINK);
@@ -291,7 +297,7 @@ Gtk::Widget* CustomerQuoteDetailScreen::projectCard() {
     auto* view = Gtk::make_managed<Gtk::Button>("View project");
     view->set_name("customer_quote_view_project");
     view->set_halign(Gtk::ALIGN_START);
-    view->set_sensitive(!busy_);
+    view->set_sensitive(!busy);
     view->signal_clicked().connect(
         [this, id = project.id] { platform::Navigator::of(*this).push(hubProjectLocation(id)); });
     column->pack_start(*view, Gtk::PACK_SHRINK);
@@ -311,36 +317,31 @@ Gtk::Widget* CustomerQuoteDetailScreen::actionsCard(const CustomerQuote& quote) 
   buttons->set_selection_mode(Gtk::SELECTION_NONE);
   buttons->set_column_spacing(8);
   buttons->set_max_children_per_line(3);
-  const auto faced = [this](const std::string& icon, const std::string& label, const std::string& name) {
+  const bool busy = work_->busy();
+  const auto faced = [busy](const std::string& icon, const std::string& label, const std::string& name) {
     auto* button = Gtk::make_managed<BusyButton>(quoteIconFace(icon, label), name);
     nameControl(*button, label);
     button->setSpinnerSize(14);
-    button->setBusy(busy_);
+    button->setBusy(busy);
     return button;
   };
   if (offered.resend) {
     BusyButton* resend = faced("schedule_send", "Resend", "customer_quote_resend");
-    resend->signal_clicked().connect([this, quote] {
-      if (!busy_) platform::spawn(scope_, handleResend(this, scope_.token(), quote));
-    });
+    resend->signal_clicked().connect([this, quote] { handleResend(quote); });
     buttons->add(*resend);
   }
   if (offered.revise) {
     BusyButton* revise = faced("edit_note", "Send modification", "customer_quote_revise");
     revise->get_style_context()->add_class("suggested-action");
-    revise->signal_clicked().connect([this] {
-      if (!busy_) platform::spawn(scope_, handleRevise(this, scope_.token()));
-    });
+    revise->signal_clicked().connect([this] { handleRevise(); });
     buttons->add(*revise);
   }
   if (offered.cancel) {
     auto* cancel = Gtk::make_managed<Gtk::Button>();
     cancel->set_name("customer_quote_cancel");
     cancel->add(*quoteLabel("Cancel", theme_.textTheme.labelLarge, scheme.error));
-    cancel->set_sensitive(!busy_);
-    cancel->signal_clicked().connect([this, quote] {
-      if (!busy_) platform::spawn(scope_, handleCancel(this, scope_.token(), quote));
-    });
+    cancel->set_sensitive(!busy);
+    cancel->signal_clicked().connect([this, quote] { handleCancel(quote); });
     buttons->add(*cancel);
   }
   column->pack_start(*buttons, Gtk::PACK_SHRINK);
@@ -399,11 +400,6 @@ Gtk::Widget* CustomerQuoteDetailScreen::scopeCard(const CustomerQuote& quote) {
   return outer;
 }
 
-void CustomerQuoteDetailScreen::setBusy(bool busy) {
-  busy_ = busy;
-  redraw();
-}
-
 void CustomerQuoteDetailScreen::refresh() {
   container_.invalidate(customerQuoteDetailProvider({assessmentId_, quoteId_}));
   showInfoToast(*this, "Refreshing…");
@@ -411,47 +407,25 @@ void CustomerQuoteDetailScreen::refresh() {
 
 void CustomerQuoteDetailScreen::maybeLoadLinkedProject(const Detail& detail) {
   const CustomerQuote* quote = detail.value();
-  if (!quote || quote->status != CustomerQuoteStatus::accepted || projectRequested_ || !project_.isLoading) return;
-  projectRequested_ = true;
-  platform::spawn(scope_, loadLinkedProject(this, scope_.token()));
+  if (quote && quote->status == CustomerQuoteStatus::accepted) work_->loadProject();
 }
 
-platform::Future<void> CustomerQuoteDetailScreen::loadLinkedProject(CustomerQuoteDetailScreen* self,
-                                                                    platform::CancellationToken token) {
-  platform::Future<void> attempt = [](CustomerQuoteDetailScreen* self,
-                                      platform::CancellationToken token) -> platform::Future<void> {
-    platform::Future<std::optional<LinkedProjectSummary>> fetching =
-        fetchLinkedProject(self->container_, self->assessmentId_);
-    std::optional<LinkedProjectSummary> project = co_await fetching;
-    if (token.isCancelled()) co_return;
-    self->project_ = {.isLoading = false, .hasError = false, .project = std::move(project)};
-    self->redraw();
-  }(self, token);
-  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure || token.isCancelled() || platform::isCancellation(failure)) co_return;
-  self->project_ = {.isLoading = false, .hasError = true, .project = std::nullopt};
-  logWarning("fetchLinkedProject error: " + describeException(failure).text);
-  self->redraw();
-}
-
-platform::Future<void> CustomerQuoteDetailScreen::createProject(CustomerQuoteDetailScreen* self,
-                                                                platform::CancellationToken token) {
-  return runQuoteAction(self, token,
-                        {.setBusy = [self](bool busy) { self->setBusy(busy); },
-                         .call = [self, token] { return createProjectCall(self, token); }});
-}
-
-platform::Future<void> CustomerQuoteDetailScreen::createProjectCall(CustomerQuoteDetailScreen* self,
-                                                                    platform::CancellationToken token) {
-  platform::Future<LinkedProjectSummary> creating = createProjectFromAssessment(self->container_, self->assessmentId_);
-  LinkedProjectSummary project = co_await creating;
-  if (token.isCancelled()) co_return;
-  const std::string id = project.id;
-  const std::string name = project.name;
-  self->project_ = {.isLoading = false, .hasError = false, .project = std::move(project)};
-  self->setBusy(false);
-  showSuccessToast(*self, "Project created: " + name);
-  platform::Navigator::of(*self).push(hubProjectLocation(id));
+void CustomerQuoteDetailScreen::follow(CustomerQuoteFollowUp followUp) {
+  switch (followUp.kind) {
+    case CustomerQuoteFollowUp::Kind::toast:
+      showNoticeToast(*this, followUp.notice);
+      break;
+    case CustomerQuoteFollowUp::Kind::openProject:
+      platform::Navigator::of(*this).push(hubProjectLocation(followUp.id));
+      break;
+    case CustomerQuoteFollowUp::Kind::composeReminder:
+      platform::spawn(scope_, composeReminder(this, scope_.token(), std::move(followUp)));
+      break;
+    case CustomerQuoteFollowUp::Kind::revised:
+    case CustomerQuoteFollowUp::Kind::reviseFailed:
+      platform::spawn(scope_, revised(this, scope_.token(), std::move(followUp)));
+      break;
+  }
 }
 
 platform::Future<void> CustomerQuoteDetailScreen::copyLink(CustomerQuoteDetailScreen* self, CustomerQuote quote) {
@@ -467,39 +441,41 @@ platform::Future<void> CustomerQuoteDetailScreen::copyLink(CustomerQuoteDetailSc
   co_await sharing;
 }
 
-platform::Future<void> CustomerQuoteDetailScreen::handleResend(CustomerQuoteDetailScreen* self,
-                                                               platform::CancellationToken token, CustomerQuote quote) {
-  const std::string stored = quote.customerEmail.value_or("");
-  const std::string email(trimText(stored));
-  if (email.empty()) {
-    showWarningToast(*self, quote.customerName + " does not have an email address.");
-    return platform::Future<void>::ready();
-  }
-  return runQuoteAction(
-      self, token,
-      {.confirmation = ConfirmOptions{.title = "Prepare reminder email?",
-                                      .message = "This opens an email to \"" + email +
-                                                 "\" with the quote link and extends how long that link stays valid. "
-                                                 "The link itself does not change, so any copy the customer already "
-                                                 "has keeps working.",
-                                      .icon = "mail-send-symbolic",
-                                      .confirmLabel = "Continue",
-                                      .destructive = false,
-                                      .name = "customer_quote_resend_confirmation"},
-       .setBusy = [self](bool busy) { self->setBusy(busy); },
-       .call = [self, token, quote, email] { return resendCall(self, token, quote, email); }});
+platform::Future<void> CustomerQuoteDetailScreen::confirmThen(CustomerQuoteDetailScreen* self,
+                                                              platform::CancellationToken token,
+                                                              ConfirmOptions question, std::function<void()> yes) {
+  platform::Future<bool> asking = confirm(*self, std::move(question));
+  const bool confirmed = co_await asking;
+  if (confirmed && !token.isCancelled()) yes();
 }
 
-platform::Future<void> CustomerQuoteDetailScreen::resendCall(CustomerQuoteDetailScreen* self,
-                                                             platform::CancellationToken token, CustomerQuote quote,
-                                                             std::string email) {
-  platform::Future<CustomerQuoteSendResult> resending =
-      resendCustomerQuote(self->container_, self->assessmentId_, self->quoteId_);
-  const CustomerQuoteSendResult result = co_await resending;
-  if (token.isCancelled()) co_return;
-  self->setBusy(false);
+void CustomerQuoteDetailScreen::handleResend(CustomerQuote quote) {
+  if (work_->busy()) return;
+  const std::string stored = quote.customerEmail.value_or("");
+  std::string email(trimText(stored));
+  if (email.empty()) {
+    showWarningToast(*this, quote.customerName + " does not have an email address.");
+    return;
+  }
+  ConfirmOptions question{.title = "Prepare reminder email?",
+                          .message = "This opens an email to \"" + email +
+                                     "\" with the quote link and extends how long that link stays valid. The link "
+                                     "itself does not change, so any copy the customer already has keeps working.",
+                          .icon = "mail-send-symbolic",
+                          .confirmLabel = "Continue",
+                          .destructive = false,
+                          .name = "customer_quote_resend_confirmation"};
+  platform::spawn(
+      scope_, confirmThen(this, scope_.token(), std::move(question),
+                          [this, quote = std::move(quote), email = std::move(email)] { work_->resend(quote, email); }));
+}
+
+platform::Future<void> CustomerQuoteDetailScreen::composeReminder(CustomerQuoteDetailScreen* self,
+                                                                  platform::CancellationToken token,
+                                                                  CustomerQuoteFollowUp followUp) {
   platform::Future<std::optional<MailboxComposeResult>> composing = showTessarelMailboxCompose(
-      *self, self->container_, customerQuoteReminderPrefill(quote.customerName, email, quote.title, result.link),
+      *self, self->container_,
+      customerQuoteReminderPrefill(followUp.quote.customerName, followUp.email, followUp.quote.title, followUp.link),
       &FilePickerDialog::show);
   const std::optional<MailboxComposeResult> composed = co_await composing;
   if (token.isCancelled()) co_return;
@@ -507,81 +483,55 @@ platform::Future<void> CustomerQuoteDetailScreen::resendCall(CustomerQuoteDetail
   if (!composed) showInfoToast(*self, "Quote link extended; email not sent");
 }
 
-platform::Future<void> CustomerQuoteDetailScreen::handleRevise(CustomerQuoteDetailScreen* self,
-                                                               platform::CancellationToken token) {
-  return runQuoteAction(
-      self, token,
-      {.confirmation = ConfirmOptions{.title = "Send modification?",
-                                      .message = "A new revision will be created from the current quote scope and "
-                                                 "sent to the customer. The current quote will be marked SUPERSEDED.",
-                                      .icon = "document-edit-symbolic",
-                                      .confirmLabel = "Send modification",
-                                      .destructive = false,
-                                      .name = "customer_quote_revise_confirmation"},
-       .setBusy = [self](bool busy) { self->setBusy(busy); },
-       .call = [self, token] { return reviseCall(self, token); },
-       .handleFailure = [self](std::exception_ptr failure) { return handleSendFromSetupError(*self, failure); }});
+void CustomerQuoteDetailScreen::handleRevise() {
+  if (work_->busy()) return;
+  ConfirmOptions question{.title = "Send modification?",
+                          .message =
+                              "A new revision will be created from the current quote scope and sent to the "
+                              "customer. The current quote will be marked SUPERSEDED.",
+                          .icon = "document-edit-symbolic",
+                          .confirmLabel = "Send modification",
+                          .destructive = false,
+                          .name = "customer_quote_revise_confirmation"};
+  platform::spawn(scope_, confirmThen(this, scope_.token(), std::move(question), [this] { work_->revise(); }));
 }
 
-platform::Future<void> CustomerQuoteDetailScreen::reviseCall(CustomerQuoteDetailScreen* self,
-                                                             platform::CancellationToken token) {
-  // Revise then send ends on the server whatever becomes of this page; a page that went meanwhile leaves the telling
-  // to its window.
-  platform::Future<CustomerQuoteSendResult> sending =
-      reviseAndSendCustomerQuote(self->container_, self->assessmentId_, self->quoteId_);
-  sending.onComplete([window = ToastPlace(*self), token](const platform::Future<CustomerQuoteSendResult>& done) {
-    if (!token.isCancelled()) return;
-    if (const std::exception_ptr failure = done.error()) {
-      if (!platform::isCancellation(failure)) showErrorToast(window, customerQuoteFailureText(failure));
-    } else if (done.get().emailError) {
-      showWarningToast(window, "Modification created, but the email was not sent — " + *done.get().emailError);
-    } else {
-      showSuccessToast(window, "Modification sent to customer");
-    }
-  });
-  const CustomerQuoteSendResult result = co_await sending;
-  if (token.isCancelled()) co_return;
-  self->setBusy(false);
-  self->container_.invalidate(customerQuotesProvider(self->assessmentId_));
-  if (!result.emailError) {
+platform::Future<void> CustomerQuoteDetailScreen::revised(CustomerQuoteDetailScreen* self,
+                                                          platform::CancellationToken token,
+                                                          CustomerQuoteFollowUp followUp) {
+  if (followUp.failure) {
+    platform::Future<bool> handling = handleSendFromSetupError(*self, followUp.failure);
+    const bool handled = co_await handling;
+    if (!handled && !token.isCancelled()) showErrorToast(*self, customerQuoteFailureText(followUp.failure));
+    co_return;
+  }
+  if (!followUp.emailError) {
     showSuccessToast(*self, "Modification sent to customer");
   } else {
     platform::Future<bool> handling =
-        handleSendFromSetupError(*self, result.emailErrorCode.value_or(*result.emailError), *result.emailError);
+        handleSendFromSetupError(*self, followUp.emailErrorCode.value_or(*followUp.emailError), *followUp.emailError);
     const bool handled = co_await handling;
     if (handled || token.isCancelled()) co_return;
-    showWarningToast(*self, "Modification created, but the email was not sent — " + *result.emailError);
+    showWarningToast(*self, "Modification created, but the email was not sent — " + *followUp.emailError);
   }
-  if (!result.link.empty()) {
-    Gtk::Clipboard::get()->set_text(result.link);
+  if (!followUp.link.empty()) {
+    Gtk::Clipboard::get()->set_text(followUp.link);
     showInfoToast(*self, "New link copied to clipboard");
   }
 }
 
-platform::Future<void> CustomerQuoteDetailScreen::handleCancel(CustomerQuoteDetailScreen* self,
-                                                               platform::CancellationToken token, CustomerQuote quote) {
-  return runQuoteAction(
-      self, token,
-      {.confirmation = ConfirmOptions{.title = "Cancel quote?",
-                                      .message = "Cancelling \"" + quote.title +
-                                                 "\" disables the customer link and moves the quote to CANCELLED. "
-                                                 "This cannot be undone.",
-                                      .confirmLabel = "Cancel Quote",
-                                      .cancelLabel = "Keep",
-                                      .destructive = true,
-                                      .filledConfirm = true,
-                                      .name = "customer_quote_cancel_confirmation"},
-       .setBusy = [self](bool busy) { self->setBusy(busy); },
-       .call = [self, token] { return cancelCall(self, token); }});
-}
-
-platform::Future<void> CustomerQuoteDetailScreen::cancelCall(CustomerQuoteDetailScreen* self,
-                                                             platform::CancellationToken token) {
-  platform::Future<void> cancelling = cancelCustomerQuote(self->container_, self->assessmentId_, self->quoteId_);
-  co_await cancelling;
-  if (token.isCancelled()) co_return;
-  self->setBusy(false);
-  showSuccessToast(*self, "Quote cancelled");
+void CustomerQuoteDetailScreen::handleCancel(CustomerQuote quote) {
+  if (work_->busy()) return;
+  ConfirmOptions question{.title = "Cancel quote?",
+                          .message = "Cancelling \"" + quote.title +
+                                     "\" disables the customer link and moves the quote to CANCELLED. This cannot be "
+                                     "undone.",
+                          .confirmLabel = "Cancel Quote",
+                          .cancelLabel = "Keep",
+                          .destructive = true,
+                          .filledConfirm = true,
+                          .name = "customer_quote_cancel_confirmation"};
+  platform::spawn(scope_, confirmThen(this, scope_.token(), std::move(question), [this] { work_->cancel(); }));
 }
 
 }  // namespace tessarel

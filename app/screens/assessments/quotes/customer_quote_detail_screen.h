@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,8 +14,8 @@
 #include "platform/async/future.h"
 #include "platform/state/async_value.h"
 #include "shared/src/models/customer_quote.h"
-#include "shared/src/models/linked_project_summary.h"
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {
 
@@ -22,19 +23,16 @@ namespace platform {
 class ProviderContainer;
 }
 
-// The linked project card's content: not yet loaded, failed, or loaded with the project or none.
-struct CustomerQuoteLinkedProject {
-  bool isLoading = true;
-  bool hasError = false;
-  std::optional<LinkedProjectSummary> project;
-};
+class CustomerQuoteDetailController;
+struct CustomerQuoteFollowUp;
 
 // The page of one customer quote ("customer_quote_detail_screen"), from customerQuoteDetailProvider: the header
 // with its status, the customer link while it is out, the decline reason, the project an accepted quote leads to,
 // the actions its status allows (resend a reminder, send a modification, cancel), the shared files and the quoted
-// line items read-only. The app bar shows the summary's title, else the quote's, else "Customer Quote". One action
-// runs at a time; what comes back after the screen went is dropped. Follows the screen's theme. Main loop only;
-// `container` outlives the screen.
+// line items read-only. The app bar shows the summary's title, else the quote's, else "Customer Quote". The actions
+// and the linked project are the quote's CustomerQuoteDetailController's: one runs at a time, also across a page
+// built anew, and the page bound when it ends shows how. Follows the screen's theme. Main loop only; `container`
+// outlives the screen.
 class CustomerQuoteDetailScreen : public Gtk::Box {
  public:
   CustomerQuoteDetailScreen(platform::ProviderContainer& container, std::string assessmentId,
@@ -55,25 +53,23 @@ class CustomerQuoteDetailScreen : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* actionsCard(const CustomerQuote& quote);
   [[nodiscard]] Gtk::Widget* attachmentsCard(const CustomerQuote& quote);
   [[nodiscard]] Gtk::Widget* scopeCard(const CustomerQuote& quote);
-  void setBusy(bool busy);
   void redraw();
   void refresh();
   void maybeLoadLinkedProject(const Detail& detail);
+  // How an action ended, shown by this page; the steps that need a window run in its scope.
+  void follow(CustomerQuoteFollowUp followUp);
 
-  static platform::Future<void> loadLinkedProject(CustomerQuoteDetailScreen* self, platform::CancellationToken token);
-  static platform::Future<void> createProject(CustomerQuoteDetailScreen* self, platform::CancellationToken token);
   static platform::Future<void> copyLink(CustomerQuoteDetailScreen* self, CustomerQuote quote);
-  static platform::Future<void> handleResend(CustomerQuoteDetailScreen* self, platform::CancellationToken token,
-                                             CustomerQuote quote);
-  static platform::Future<void> handleRevise(CustomerQuoteDetailScreen* self, platform::CancellationToken token);
-  static platform::Future<void> handleCancel(CustomerQuoteDetailScreen* self, platform::CancellationToken token,
-                                             CustomerQuote quote);
-  // The calls the four actions above run through runQuoteAction, after its question.
-  static platform::Future<void> createProjectCall(CustomerQuoteDetailScreen* self, platform::CancellationToken token);
-  static platform::Future<void> resendCall(CustomerQuoteDetailScreen* self, platform::CancellationToken token,
-                                           CustomerQuote quote, std::string email);
-  static platform::Future<void> reviseCall(CustomerQuoteDetailScreen* self, platform::CancellationToken token);
-  static platform::Future<void> cancelCall(CustomerQuoteDetailScreen* self, platform::CancellationToken token);
+  // Each asks its question, then hands the action to the controller.
+  void handleResend(CustomerQuote quote);
+  void handleRevise();
+  void handleCancel(CustomerQuote quote);
+  static platform::Future<void> confirmThen(CustomerQuoteDetailScreen* self, platform::CancellationToken token,
+                                            ConfirmOptions question, std::function<void()> yes);
+  static platform::Future<void> composeReminder(CustomerQuoteDetailScreen* self, platform::CancellationToken token,
+                                                CustomerQuoteFollowUp followUp);
+  static platform::Future<void> revised(CustomerQuoteDetailScreen* self, platform::CancellationToken token,
+                                        CustomerQuoteFollowUp followUp);
 
   platform::ProviderContainer& container_;
   std::string assessmentId_;
@@ -81,9 +77,8 @@ class CustomerQuoteDetailScreen : public Gtk::Box {
   std::shared_ptr<CustomerQuoteSummary> summary_;
   ThemeData theme_;
   std::optional<Detail> shown_;
-  CustomerQuoteLinkedProject project_;
-  bool projectRequested_ = false;
-  bool busy_ = false;
+  // The quote's actions, held by the container.
+  CustomerQuoteDetailController* work_ = nullptr;
 
   Gtk::Label title_;
   Gtk::Button refresh_;

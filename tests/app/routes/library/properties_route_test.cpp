@@ -4,6 +4,7 @@
 
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/textview.h>
 #include <gtkmm/togglebutton.h>
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "app/screens/properties/properties_screen.h"
 #include "app/services/providers/property_list_filters.h"
 #include "app/widgets/shared/address_text_field.h"
+#include "platform/json/json_reader.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 
@@ -87,7 +89,7 @@ TEST_F(PropertiesRouteTest, TheShellsPropertiesItemShowsTheTabsPagesFilterAction
   ASSERT_TRUE(clickOnScreenUntil("properties_previous",
                                  [this] { return textOf("properties_showing") == "Showing 1-20 of 21+ properties"; }));
 
-  // The search narrows the Residential tab on every key; the All tab stays the backend's page.
+  // The search narrows the Residential tab on every key.
   ASSERT_TRUE(clickOnScreenUntil("properties_tab_1", [this] { return screen().selectedTab() == 1; }));
   ASSERT_TRUE(showsText("properties_showing", "Showing 16 properties"));
   dynamic_cast<Gtk::Entry&>(shown("properties_search")).set_text("kurrajong");
@@ -145,6 +147,70 @@ TEST_F(PropertiesRouteTest, TheShellsPropertiesItemShowsTheTabsPagesFilterAction
   press("add_property_create");
   ASSERT_TRUE(runLoopUntil([this] { return !find("add_property_dialog"); }, kBound));
   EXPECT_TRUE(runLoopUntil([this] { return toasted("Property created successfully!"); }, kBound));
+}
+
+TEST_F(PropertiesRouteTest, TheSearchNarrowsTheAllTabsPageAndClearingItBringsThePageBack) {
+  show("/properties", false, 1280);
+  ASSERT_TRUE(showsText("properties_showing", "Showing 1-20 of 21+ properties"));
+  ASSERT_EQ(screen().selectedTab(), 0);
+  shown("property_row_prop-wharf");
+  dynamic_cast<Gtk::Entry&>(shown("properties_search")).set_text("kurrajong");
+  ASSERT_TRUE(runLoopUntil([this] { return !find("property_row_prop-wharf"); }, kBound))
+      << "the All tab ignored the search";
+  shown("property_row_prop-kurrajong");
+  dynamic_cast<Gtk::Entry&>(shown("properties_search")).set_text("");
+  ASSERT_TRUE(showsText("properties_showing", "Showing 1-20 of 21+ properties"));
+  shown("property_row_prop-wharf");
+}
+
+TEST_F(PropertiesRouteTest, TheWizardRefusesWhatIsNoNumberAtItsFieldAndSendsTheDescriptionTyped) {
+  show("/properties", false, 1280);
+  ASSERT_TRUE(clickOnScreenUntil("properties_add_action", [this] { return laidOut("add_property_name"); }));
+  dynamic_cast<Gtk::Entry&>(shown("address_text_field_entry")).set_text("9 Harbour Road, Balmain");
+  press("add_property_next");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("add_property_size"); }, kBound));
+  const auto type = [this](const std::string& name, const std::string& text) {
+    dynamic_cast<Gtk::Entry&>(shown(name)).set_text(text);
+  };
+  // Each refusal stays on the step, says why under its field and goes once the field is typed in again.
+  struct Refusal {
+    std::string field;
+    std::string typed;
+    std::string message;
+    std::string mended;
+  };
+  for (const Refusal& refusal :
+       std::vector<Refusal>{{"add_property_size", "abc", "Please enter a valid size", "120"},
+                            {"add_property_bedrooms", "-2", "Please enter a valid number of bedrooms", "3"}}) {
+    type(refusal.field, refusal.typed);
+    press("add_property_next");
+    ASSERT_TRUE(showsText(refusal.field + "_error", refusal.message)) << refusal.typed;
+    EXPECT_TRUE(runLoopUntil([&] { return laidOut(refusal.field + "_error"); }, kBound));
+    EXPECT_TRUE(runLoopUntil([&] { return toasted(refusal.message); }, kBound));
+    EXPECT_FALSE(laidOut("add_property_create")) << refusal.typed << " was let through";
+    type(refusal.field, refusal.mended);
+    EXPECT_FALSE(laidOut(refusal.field + "_error"));
+  }
+  dynamic_cast<Gtk::TextView&>(shown("add_property_description")).get_buffer()->set_text("Slate roof, north deck");
+  press("add_property_next");
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("add_property_create"); }, kBound));
+  type("add_property_insurer", "Coastal Mutual");
+  type("add_property_insured_value", "lots");
+  backend_.rest().setRecording(true);
+  backend_.rest().clearRequests();
+  press("add_property_create");
+  ASSERT_TRUE(showsText("add_property_insured_value_error", "Please enter a valid insured value"));
+  EXPECT_EQ(backend_.rest().requestCount("POST", "/go-api/properties"), 0u) << "sent with a value that is none";
+  type("add_property_insured_value", "650000");
+  press("add_property_create");
+  ASSERT_TRUE(runLoopUntil([this] { return !find("add_property_dialog"); }, kBound));
+  Json sent;
+  for (const test::RecordedRequest& request : backend_.rest().requests()) {
+    if (request.method == "POST" && request.path == "/go-api/properties") sent = parseJson(request.body);
+  }
+  EXPECT_EQ(sent.value("description", ""), "Slate roof, north deck");
+  EXPECT_EQ(sent.value("squareMeter", 0.0), 120.0);
+  EXPECT_EQ(sent.value("bedrooms", 0), 3);
 }
 
 TEST_F(PropertiesRouteTest, NarrowTheTabsShortenTheListIsCardsTheThemeFollowsAndBackLeaves) {

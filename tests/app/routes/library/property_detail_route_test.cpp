@@ -3,6 +3,7 @@
 // panel, the read-only team of the property the demo user only views, and the tabs' dialogs and file actions.
 
 #include <gdkmm/pixbuf.h>
+#include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
@@ -26,6 +27,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/platform/channels/plugin_host.h"
+#include "tests/support/rebuild_during_write.h"
 #include "tests/support/sandbox.h"
 
 namespace tessarel::property_detail_route_test {
@@ -434,6 +436,14 @@ TEST_F(PropertyDetailRouteTest, TheHeaderWaitsForItsCostAndTheHistoryOpensAndRep
   })) << location();
 }
 
+TEST_F(PropertyDetailRouteTest, APropertyWithoutACompletedAssessmentClaimsNone) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-ashfield");
+  ASSERT_TRUE(showsText("property_header_cost", "$0"));
+  EXPECT_EQ(find("property_header_badge"), nullptr)
+      << "the header says an assessment completed on a property with none";
+}
+
 TEST_F(PropertyDetailRouteTest, APropertyWithoutPhotosSaysSo) {
   show("/properties", false, 1280);
   openWithRecord("prop-ashfield");
@@ -516,6 +526,41 @@ TEST_F(PropertyDetailRouteTest, ADoublePressEditsARowWithItsTextSelectedAndEnter
   EXPECT_TRUE(showsText("property_header_type", "Industrial"));
 }
 
+TEST_F(PropertyDetailRouteTest, ARowBeingTypedInStaysOpenWithItsTextAcrossARebuildAndSavesOnlyOnEnter) {
+  show("/properties", false, 1280);
+  openWithRecord("prop-kurrajong");
+  ASSERT_TRUE(showsText("property_header_cost", "$48,216"));
+  doublePress("property_detail_row_yearBuilt");
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        auto* editor = findAs<Gtk::Entry>("property_detail_row_yearBuilt_editor");
+        return editor && editor->get_mapped() && editor->is_focus();
+      },
+      kBound));
+  findAs<Gtk::Entry>("property_detail_row_yearBuilt_editor")->set_text("19");
+  backend_.rest().setRecording(true);
+  backend_.rest().clearRequests();
+  // A theme change, then a width across 768 px, each draw the page anew under the editor.
+  (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+  test::runUntilIdle();
+  window_->resize(767, 1000);
+  ASSERT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == 767; }, kBound));
+  test::runUntilIdle();
+  (void)ThemeStyleProvider::applyToScreen({});
+  test::runUntilIdle();
+  EXPECT_EQ(backend_.rest().requestCount("PATCH", "/go-api/properties/prop-kurrajong"), 0u)
+      << "half a year was saved as the page was drawn anew";
+  auto* editor = findAs<Gtk::Entry>("property_detail_row_yearBuilt_editor");
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(runLoopUntil([&] { return editor->get_mapped(); }, kBound)) << "the edit was closed";
+  EXPECT_EQ(editor->get_text(), "19");
+  editor->set_text("1990");
+  editor->activate();
+  ASSERT_TRUE(toastShows("Successfully updated yearbuilt"));
+  EXPECT_TRUE(showsText("property_detail_row_yearBuilt_text", "1990"));
+  EXPECT_EQ(backend_.rest().requestCount("PATCH", "/go-api/properties/prop-kurrajong"), 1u);
+}
+
 TEST_F(PropertyDetailRouteTest, TheDescriptionBreaksItsLineOnEnterAndSavesWhenTheFocusLeaves) {
   show("/properties", false, 1280);
   openWithRecord("prop-kurrajong");
@@ -534,7 +579,8 @@ TEST_F(PropertyDetailRouteTest, TheDescriptionBreaksItsLineOnEnterAndSavesWhenTh
   EXPECT_TRUE(editor->get_mapped()) << "Enter does not end the edit";
   EXPECT_EQ(editor->get_buffer()->get_text(), "Brick veneer\nTiled roof");
   screenshot("property_detail_row_description_editing_1280");
-  // The focus leaves, as a tap elsewhere takes it.
+  // The focus leaves, as a tap elsewhere takes it (the window is not the active one here: it is told by hand).
+  shown("property_detail_tab_1").grab_focus();
   GdkEvent* away = gdk_event_new(GDK_FOCUS_CHANGE);
   away->focus_change.window = GDK_WINDOW(g_object_ref(editor->get_window(Gtk::TEXT_WINDOW_TEXT)->gobj()));
   away->focus_change.in = FALSE;
@@ -654,6 +700,108 @@ TEST_F(PropertyDetailFilesTest, DocumentsAndPhotosAreUploadedDownloadedAndDelete
   answerFileDialog(photo.string());
   ASSERT_TRUE(toastShows("Successfully uploaded 1 photo(s)"));
 }
+
+// Every write of the detail's tabs while the page is rebuilt as a user rebuilds it: across 768 px or in a new theme.
+class PropertyDetailRebuildDuringWriteTest;
+struct WriteRow {
+  std::string name;
+  test::RebuildDuringWriteCase (PropertyDetailRebuildDuringWriteTest::*make)();
+};
+void PrintTo(const WriteRow& row, std::ostream* out) { *out << row.name; }
+
+class PropertyDetailRebuildDuringWriteTest : public PropertyDetailRouteTest,
+                                             public testing::WithParamInterface<WriteRow> {
+ public:
+  void TearDown() override {
+    (void)ThemeStyleProvider::applyToScreen({});
+    PropertyDetailRouteTest::TearDown();
+  }
+
+  void openOn(int tab, int width) {
+    backend_.rest().setRecording(true);
+    show("/properties", false, width);
+    openWithRecord("prop-kurrajong");
+    openTab(tab);
+    test::runUntilIdle();
+  }
+  void resizeTo(int width) {
+    window_->resize(width, 1000);
+    ASSERT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == width; }, kBound)) << width;
+    test::runUntilIdle();
+  }
+  void flipTheme() {
+    (void)ThemeStyleProvider::applyToScreen({.brightness = Brightness::dark});
+    test::runUntilIdle();
+  }
+  // A press as a pointer makes it: nothing on a control that is not there or not sensitive; a question it asks is
+  // answered yes.
+  void pressAndConfirm(const std::string& control, const std::string& dialog) {
+    auto* button = findAs<Gtk::Button>(control);
+    if (!button || !button->get_mapped() || !button->is_sensitive()) return;
+    button->clicked();
+    ASSERT_TRUE(runLoopUntil([&] { return laidOut(dialog + "_confirm"); }, kBound)) << dialog;
+    findAs<Gtk::Button>(dialog + "_confirm")->clicked();
+    test::runUntilIdle();
+  }
+  int toastsReading(const std::string& text) {
+    int count = 0;
+    for (const std::string& toast : test::toastTexts(*window_)) count += toast == text ? 1 : 0;
+    return count;
+  }
+
+  test::RebuildDuringWriteCase removeContact() {
+    return {
+        .name = "a contact removed, across 768 px",
+        .method = "DELETE",
+        .path = "/go-api/property-user-roles/role-prop-kurrajong-plumber",
+        .reply = {.body = R"({"id": "role-prop-kurrajong-plumber"})"},
+        .open = [this] { openOn(1, 1280); },
+        .press =
+            [this] { pressAndConfirm("property_contact_role-prop-kurrajong-plumber_remove", "remove_contact_dialog"); },
+        .rebuild = [this] { resizeTo(767); },
+        .outcomesShown = [this] { return toastsReading("Contact removed successfully"); }};
+  }
+
+  test::RebuildDuringWriteCase removeTeamMember() {
+    return {
+        .name = "a team member removed, in a new theme",
+        .method = "DELETE",
+        .path = "/go-api/property-user-roles/role-prop-kurrajong-colleague",
+        .reply = {.body = R"({"id": "role-prop-kurrajong-colleague"})"},
+        .open = [this] { openOn(4, 1280); },
+        .press = [this] { pressAndConfirm("property_team_role-prop-kurrajong-colleague_menu", "remove_user_dialog"); },
+        .rebuild = [this] { flipTheme(); },
+        .typeOn = [this] { findAs<Gtk::Entry>("property_team_search")->set_text("Priya"); },
+        .typed = [this] { return findAs<Gtk::Entry>("property_team_search")->get_text().raw(); },
+        .typedAfter = "Priya",
+        .outcomesShown = [this] { return toastsReading("User removed successfully"); }};
+  }
+
+  test::RebuildDuringWriteCase deleteDocument() {
+    return {
+        .name = "a document deleted, across 768 px",
+        .method = "DELETE",
+        .path = "/go-api/properties/prop-kurrajong/documents/s3-prop-kurrajong-report",
+        .reply = {.body = R"({"id": "prop-kurrajong"})"},
+        .open = [this] { openOn(3, 1280); },
+        .press =
+            [this] { pressAndConfirm("property_document_s3-prop-kurrajong-report_delete", "delete_document_dialog"); },
+        .rebuild = [this] { resizeTo(767); },
+        .outcomesShown = [this] { return toastsReading("Successfully deleted building-report.pdf"); }};
+  }
+};
+
+TEST_P(PropertyDetailRebuildDuringWriteTest, AWriteReachesTheBackendOnceAndItsOutcomeShowsOnceWithWhatWasTypedKept) {
+  const test::RebuildDuringWriteCase write = (this->*GetParam().make)();
+  test::runRebuildDuringWrite(backend_.rest(), write);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, PropertyDetailRebuildDuringWriteTest,
+    testing::Values(WriteRow{"RemoveContact", &PropertyDetailRebuildDuringWriteTest::removeContact},
+                    WriteRow{"RemoveTeamMember", &PropertyDetailRebuildDuringWriteTest::removeTeamMember},
+                    WriteRow{"DeleteDocument", &PropertyDetailRebuildDuringWriteTest::deleteDocument}),
+    [](const testing::TestParamInfo<WriteRow>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tessarel::property_detail_route_test

@@ -1,5 +1,5 @@
 // A customer quote's page in a real window over the fake backend on loopback: its cards by status, the linked
-// project, the actions and their dialogs, and a page that goes while an action runs.
+// project, the actions and their dialogs, and a page that goes, or is made anew, while an action runs.
 
 #include "app/screens/assessments/quotes/customer_quote_detail_screen.h"
 
@@ -13,6 +13,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
 #include "tests/support/accessible_names.h"
+#include "tests/support/rebuild_during_write.h"
 
 namespace tessarel::customer_quote_detail_screen_test {
 namespace {
@@ -259,17 +260,76 @@ TEST_F(CustomerQuoteDetailScreenTest, AWindowThatGoesDuringAModificationStillSen
   EXPECT_EQ(loggedMessages().size(), logged);
 }
 
-TEST_F(CustomerQuoteDetailScreenTest, APageLeftDuringAModificationSendsItAndItsWindowSaysSo) {
-  test::FakeHold hold;
-  startModificationHeldAtTheRevise(hold);
-  discardChild(*static_cast<Gtk::Box*>(overlay_->get_child()), *screen_);
-  screen_ = nullptr;
-  settle();
-  hold.release();
-  ASSERT_TRUE(test::runLoopUntil([this] { return toast() == "Modification sent to customer"; }));
-  EXPECT_EQ(backend_.requestCount("POST", "/go-api/customer-quotes/cq-5/send"), 1U);
-  EXPECT_EQ(find("customer_quote_detail_screen"), nullptr);
+// Each action of the page while the page is made anew, as its route makes it again: one request, its outcome told
+// once by the page there then.
+class CustomerQuoteRebuildDuringWriteTest;
+struct WriteRow {
+  std::string name;
+  test::RebuildDuringWriteCase (CustomerQuoteRebuildDuringWriteTest::*make)();
+};
+void PrintTo(const WriteRow& row, std::ostream* out) { *out << row.name; }
+
+class CustomerQuoteRebuildDuringWriteTest : public CustomerQuoteDetailScreenTest,
+                                            public testing::WithParamInterface<WriteRow> {
+ protected:
+  void openSent() {
+    backend_.respond("GET", kCustomerQuoteDetailScreenDetailPath, 200, quoteJson("SENT"));
+    backend_.respond("POST", "/go-api/customer-quotes/cq-5/send", 200, R"({"link":"https://quotes.example/cq-5"})");
+    open();
+  }
+  // A press as a pointer makes it: nothing on a control that is not sensitive; its question is answered yes.
+  void pressAndConfirm(const std::string& control, const std::string& question) {
+    Gtk::Widget* button = find(control);
+    if (!button || !button->is_sensitive()) return;
+    press(control);
+    if (find(question + "_confirm")) press(question + "_confirm");
+  }
+  void makePageAnew() {
+    discardChild(*static_cast<Gtk::Box*>(overlay_->get_child()), *screen_);
+    screen_ = Gtk::make_managed<CustomerQuoteDetailScreen>(container_, "asm-1", "cq-2", nullptr);
+    static_cast<Gtk::Box*>(overlay_->get_child())->pack_start(*screen_, true, true);
+    screen_->show_all();
+    loaded();
+  }
+  int toastsReading(const std::string& text) {
+    int count = 0;
+    for (const std::string& shown : test::toastTexts(*window_)) count += shown == text ? 1 : 0;
+    return count;
+  }
+
+ public:
+  test::RebuildDuringWriteCase revise() {
+    return {.name = "a modification, its page made anew",
+            .method = "POST",
+            .path = "/go-api/customer-quotes/cq-2/revise",
+            .reply = {.body = R"({"uid":"cq-5"})"},
+            .open = [this] { openSent(); },
+            .press = [this] { pressAndConfirm("customer_quote_revise", "customer_quote_revise_confirmation"); },
+            .rebuild = [this] { makePageAnew(); },
+            // Its last word: the new link is copied once the modification was told.
+            .outcomesShown = [this] { return toastsReading("New link copied to clipboard"); }};
+  }
+  test::RebuildDuringWriteCase cancel() {
+    return {.name = "a cancellation, its page made anew",
+            .method = "POST",
+            .path = "/go-api/customer-quotes/cq-2/cancel",
+            .reply = {.body = "{}"},
+            .open = [this] { openSent(); },
+            .press = [this] { pressAndConfirm("customer_quote_cancel", "customer_quote_cancel_confirmation"); },
+            .rebuild = [this] { makePageAnew(); },
+            .outcomesShown = [this] { return toastsReading("Quote cancelled"); }};
+  }
+};
+
+TEST_P(CustomerQuoteRebuildDuringWriteTest, AnActionReachesTheBackendOnceAndThePageShownThenTellsItOnce) {
+  const test::RebuildDuringWriteCase write = (this->*GetParam().make)();
+  test::runRebuildDuringWrite(backend_, write);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writes, CustomerQuoteRebuildDuringWriteTest,
+                         testing::Values(WriteRow{"Revise", &CustomerQuoteRebuildDuringWriteTest::revise},
+                                         WriteRow{"Cancel", &CustomerQuoteRebuildDuringWriteTest::cancel}),
+                         [](const testing::TestParamInfo<WriteRow>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tessarel::customer_quote_detail_screen_test
