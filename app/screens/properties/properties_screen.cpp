@@ -245,14 +245,10 @@ void PropertiesScreen::rebuild() {
   const PropertiesTab tab = labels[static_cast<std::size_t>(selected_)].tab;
   actions.selection = &selections_[static_cast<std::size_t>(tab)];
   switch (tab) {
-    case PropertiesTab::all: {
-      // The search and the type narrow the page shown, as on the tabs by type.
-      PaginatedPropertiesResult shown = *paged.value();
-      shown.properties = filteredProperties(shown.properties, container_.read(propertySearchQueryProvider),
-                                            container_.read(propertyTypeFilterProvider));
-      list = makePaginatedPropertiesList(shown, narrow_, actions);
+    case PropertiesTab::all:
+      // The backend's pages as they come: the search and the type act on the tabs by type only.
+      list = makePaginatedPropertiesList(*paged.value(), narrow_, actions);
       break;
-    }
     case PropertiesTab::residential:
       list = makePropertiesList(ofType(filtered, PropertyType::residential), narrow_, actions);
       break;

@@ -149,20 +149,6 @@ TEST_F(PropertiesRouteTest, TheShellsPropertiesItemShowsTheTabsPagesFilterAction
   EXPECT_TRUE(runLoopUntil([this] { return toasted("Property created successfully!"); }, kBound));
 }
 
-TEST_F(PropertiesRouteTest, TheSearchNarrowsTheAllTabsPageAndClearingItBringsThePageBack) {
-  show("/properties", false, 1280);
-  ASSERT_TRUE(showsText("properties_showing", "Showing 1-20 of 21+ properties"));
-  ASSERT_EQ(screen().selectedTab(), 0);
-  shown("property_row_prop-wharf");
-  dynamic_cast<Gtk::Entry&>(shown("properties_search")).set_text("kurrajong");
-  ASSERT_TRUE(runLoopUntil([this] { return !find("property_row_prop-wharf"); }, kBound))
-      << "the All tab ignored the search";
-  shown("property_row_prop-kurrajong");
-  dynamic_cast<Gtk::Entry&>(shown("properties_search")).set_text("");
-  ASSERT_TRUE(showsText("properties_showing", "Showing 1-20 of 21+ properties"));
-  shown("property_row_prop-wharf");
-}
-
 TEST_F(PropertiesRouteTest, TheWizardRefusesWhatIsNoNumberAtItsFieldAndSendsTheDescriptionTyped) {
   show("/properties", false, 1280);
   ASSERT_TRUE(clickOnScreenUntil("properties_add_action", [this] { return laidOut("add_property_name"); }));
