@@ -14,6 +14,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
@@ -62,9 +63,11 @@ ClaimCardMobile::ClaimCardMobile(const std::shared_ptr<Event>& event, Gtk::Butto
   top->pack_start(*titles, true, true);
   auto* menu = Gtk::make_managed<Gtk::MenuButton>();
   menu->set_name("claim_card_menu");
-  menu->set_tooltip_text("More actions");
+  nameIconControl(*menu, "More actions");
   menu->set_relief(Gtk::RELIEF_NONE);
-  menu->add(*makeMaterialIcon("more_vert", 20));
+  Gtk::Label* menuIcon = makeMaterialIcon("more_vert", 20);
+  hideIconGlyph(*menuIcon);
+  menu->add(*menuIcon);
   auto* popup = Gtk::make_managed<Gtk::Menu>();
   auto* createItem = Gtk::make_managed<Gtk::MenuItem>("Create Assessment");
   createItem->set_name("create_assessment");
@@ -93,8 +96,11 @@ ClaimCardMobile::ClaimCardMobile(const std::shared_ptr<Event>& event, Gtk::Butto
   actions->pack_start(createButton, false, false);
   auto* details = Gtk::make_managed<Gtk::Button>();
   details->set_name("claim_card_view_details");
+  nameControl(*details, "View Details");
   auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  face->pack_start(*makeMaterialIcon("visibility", 16), false, false);
+  Gtk::Label* detailsIcon = makeMaterialIcon("visibility", 16);
+  hideIconGlyph(*detailsIcon);
+  face->pack_start(*detailsIcon, false, false);
   face->pack_start(*Gtk::make_managed<Gtk::Label>("View Details"), false, false);
   details->add(*face);
   details->signal_clicked().connect(viewDetails);

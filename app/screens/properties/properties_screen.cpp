@@ -33,6 +33,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -283,8 +284,11 @@ void PropertiesScreen::publishPageActions() {
       return [this, token, name, icon, label, action]() -> Gtk::Widget* {
         auto* made = Gtk::make_managed<Gtk::Button>();
         made->set_name(name);
+        nameControl(*made, label);
         auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-        face->pack_start(*makeMaterialIcon(icon, 16), false, false);
+        Gtk::Label* glyph = makeMaterialIcon(icon, 16);
+        hideIconGlyph(*glyph);
+        face->pack_start(*glyph, false, false);
         face->pack_start(*Gtk::make_managed<Gtk::Label>(label), false, false);
         made->add(*face);
         made->get_style_context()->add_class("suggested-action");

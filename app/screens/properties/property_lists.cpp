@@ -19,6 +19,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {
@@ -58,6 +59,7 @@ Boxes selectionBoxes(const std::vector<std::shared_ptr<Property>>& properties, c
 Gtk::CheckButton* rowBox(const Boxes& boxes, const std::string& id) {
   auto* box = Gtk::make_managed<Gtk::CheckButton>();
   box->set_name("property_select_" + id);
+  nameControl(*box, "Select property");
   box->set_valign(Gtk::ALIGN_CENTER);
   box->set_active(boxes->selection->isTicked(id));
   boxes->rows.emplace_back(id, box);

@@ -62,6 +62,8 @@ const MainScreen kNamedScreens[] = {
     {"/reports", {"report_card_0x5eed0001", "report_grid_0x5eed0001"}},
     {test::kWorkspace, {"assessment_header_tab_customer_quotes"}},
     {kContactsLocation, {"contacts_menubar_create_contact_button"}},
+    {kPropertiesLocation, {"property_card_prop-kurrajong"}, 767, false},
+    {kClaimsLocation, {"claim_card_event-hb-204871"}, 767, false},
     {kFilesLocation, {"global_files_screen"}},
     {"/settings/email?alias=accounts", {"mailbox_row_msg-054"}, 1280, false},
     {kSettingsLocation, {"settings_tab_selector"}},
