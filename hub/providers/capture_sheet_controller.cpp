@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "hub/providers/cadix_toast_notifier.h"
-#include "hub/providers/unconfirmed_write.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/panel_controller.h"
 #include "hub/providers/project_notifier.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
@@ -114,6 +114,11 @@ Future<void> CaptureSheetController::commit() {
       refuse("Nothing to add — say what the task is.");
       return Future<void>::ready();
     }
+  }
+  // Fewer days would put the task's start after its end.
+  if (durationDays < 1) {
+    refuse("A task lasts at least one day.");
+    return Future<void>::ready();
   }
   busy_ = true;
   changed();

@@ -149,18 +149,25 @@ TEST_F(CaptureSheetControllerTest, AColumnsStatusAParentAndManualDaysGoAsTheySay
   auto& manual = sheet(CaptureSheet("prj-3001", "", "2026-06-05"));
   ASSERT_TRUE(manual->manual());
   EXPECT_EQ(manual->manualDay(), tessarel::civilDate(2026, 6, 5));
-  for (const char* days : {"three", "", "0"}) {
+  for (const char* days : {"three", ""}) {
     manual->manualTitle = "Set out";
     manual->manualDays = days;
     commit(*manual);
   }
-  ASSERT_EQ(posted.size(), 4u);
+  ASSERT_EQ(posted.size(), 3u);
   EXPECT_EQ(posted[1]["timeStart"], "2026-06-04T12:00:00.000Z");
   EXPECT_EQ(posted[1]["timeEnd"], "2026-06-04T12:00:00.000Z");
   EXPECT_EQ(posted[2]["timeStart"], "2026-06-04T12:00:00.000Z");
-  // No days: the start is the day after the end, as the rule gives; the task still goes with both.
-  EXPECT_EQ(posted[3]["timeStart"], "2026-06-05T12:00:00.000Z");
-  EXPECT_EQ(posted[3]["timeEnd"], "2026-06-04T12:00:00.000Z");
+  // No days, or fewer: the start would fall after the end, so nothing goes and the sheet says why.
+  for (const char* days : {"0", "-3"}) {
+    auto& refused = sheet(CaptureSheet("prj-3001", "", "2026-06-05"));
+    refused->manualTitle = "Set out";
+    refused->manualDays = days;
+    commit(*refused);
+    EXPECT_EQ(refused->error(), "A task lasts at least one day.") << days;
+    EXPECT_FALSE(refused->busy()) << days;
+  }
+  EXPECT_EQ(posted.size(), 3u);
 }
 
 TEST_F(CaptureSheetControllerTest, AFailedCreateKeepsTheSheetAndItsTextsAndASheetClosedMeanwhileShowsNothing) {
