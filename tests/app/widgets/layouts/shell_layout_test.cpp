@@ -242,7 +242,8 @@ TEST_F(ShellLayoutTest, At1023TheDrawerExistsWithoutAMenuButtonAndAt767TheMenuBu
 
 TEST_F(ShellLayoutTest, OnAPhoneAPageWithABackButtonKeepsTheMenuToTheOtherPlaces) {
   ShellLayout& shell = show(767, "/properties/p1");
-  ASSERT_TRUE(shown("app_bar_back"));
+  // The bar takes the page's back once the page has told it, after its first frame.
+  ASSERT_TRUE(test::runLoopUntil([&] { return shown("app_bar_back"); }));
   ASSERT_TRUE(shown("app_bar_menu"));
   dynamic_cast<Gtk::Button*>(find("app_bar_menu"))->clicked();
   settle();
