@@ -248,40 +248,19 @@ void IssueDetailBody::showName() {
     name_.show_all();
     return;
   }
-  auto* entry = Gtk::make_managed<Gtk::Entry>();
-  entry->set_name("issue_name_entry");
-  entry->set_placeholder_text("Issue name");
-  entry->set_text(controller_->draft(Section::name));
-  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
-  cancel->set_name("issue_name_cancel");
-  cancel->set_relief(Gtk::RELIEF_NONE);
-  auto* save = Gtk::make_managed<Gtk::Button>("Save");
-  save->set_name("issue_name_save");
-  save->get_style_context()->add_class("suggested-action");
-  nameSave_ = save;
-  const auto enable = [this, entry, save] {
-    const std::string text = entry->get_text();
-    save->set_sensitive(!controller_->saving() && text.find_first_not_of(" \t\n\r") != std::string::npos);
-  };
-  enable();
-  entry->signal_changed().connect([this, entry, enable] {
-    controller_->type(Section::name, entry->get_text());
-    enable();
-  });
   const auto saving = [this] {
     platform::runLater(scope_, [this] { platform::spawn(scope_, controller_->save(Section::name)); });
   };
-  entry->signal_activate().connect(saving);
-  cancel->signal_clicked().connect(
-      [this] { platform::runLater(scope_, [this] { controller_->cancelEditing(Section::name); }); });
-  save->signal_clicked().connect(saving);
-  actions->pack_end(*save, false, false);
-  actions->pack_end(*cancel, false, false);
-  name_.pack_start(*entry, false, false);
-  name_.pack_start(*actions, false, false);
-  name_.show_all();
-  entry->grab_focus();
+  nameSave_ = buildNameEditor(
+      name_, "issue_name", "Issue name", controller_->draft(Section::name),
+      {.typed =
+           [this](const std::string& text) {
+             controller_->type(Section::name, text);
+             showName();
+           },
+       .cancel = [this] { platform::runLater(scope_, [this] { controller_->cancelEditing(Section::name); }); },
+       .save = saving});
+  showName();
 }
 
 Gtk::Widget* IssueDetailBody::buildTypePill() {

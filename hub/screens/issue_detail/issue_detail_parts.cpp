@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/entry.h>
 
 #include <utility>
 
@@ -132,6 +133,32 @@ Gtk::Widget* makeIssueLoadFailure(const std::string& text, const std::string& te
   button->signal_clicked().connect(std::move(retry));
   column->pack_start(*button, false, false);
   return column;
+}
+
+Gtk::Button* buildNameEditor(Gtk::Box& box, const std::string& prefix, const std::string& placeholder,
+                             const std::string& draft, NameEditorActions actions) {
+  auto* entry = Gtk::make_managed<Gtk::Entry>();
+  entry->set_name(prefix + "_entry");
+  entry->set_placeholder_text(placeholder);
+  entry->set_text(draft);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
+  cancel->set_name(prefix + "_cancel");
+  cancel->set_relief(Gtk::RELIEF_NONE);
+  auto* save = Gtk::make_managed<Gtk::Button>("Save");
+  save->set_name(prefix + "_save");
+  save->get_style_context()->add_class("suggested-action");
+  entry->signal_changed().connect([entry, typed = std::move(actions.typed)] { typed(entry->get_text()); });
+  entry->signal_activate().connect(actions.save);
+  cancel->signal_clicked().connect(std::move(actions.cancel));
+  save->signal_clicked().connect(std::move(actions.save));
+  row->pack_end(*save, false, false);
+  row->pack_end(*cancel, false, false);
+  box.pack_start(*entry, false, false);
+  box.pack_start(*row, false, false);
+  box.show_all();
+  entry->grab_focus();
+  return save;
 }
 
 void clearIssueBox(Gtk::Box& box) {

@@ -63,6 +63,17 @@ class IssueListBox : public tessarel::DecoratedBox {
 [[nodiscard]] Gtk::Widget* makeIssueLoadFailure(const std::string& text, const std::string& textName,
                                                 const std::string& retryName, std::function<void()> retry);
 
+// The name's editor packed into `box`: an entry "<prefix>_entry" holding `draft`, with "Cancel" and "Save"
+// ("<prefix>_cancel", "<prefix>_save") below it; Enter saves too. `typed` gets every change of the text. Returns
+// the Save button, whose sensitivity is the caller's. The entry takes the focus.
+struct NameEditorActions {
+  std::function<void(const std::string&)> typed;
+  std::function<void()> cancel;
+  std::function<void()> save;
+};
+Gtk::Button* buildNameEditor(Gtk::Box& box, const std::string& prefix, const std::string& placeholder,
+                             const std::string& draft, NameEditorActions actions);
+
 // Removes every child of `box`; a managed child goes with it.
 void clearIssueBox(Gtk::Box& box);
 

@@ -137,32 +137,17 @@ void SprintOverviewTab::showName() {
     name_.show_all();
     return;
   }
-  auto* entry = Gtk::make_managed<Gtk::Entry>();
-  entry->set_name("sprint_name_entry");
-  entry->set_placeholder_text("Sprint name");
-  entry->set_text(controller_->draft(Section::name));
-  auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
-  cancel->set_name("sprint_name_cancel");
-  cancel->set_relief(Gtk::RELIEF_NONE);
-  nameSave_ = Gtk::make_managed<Gtk::Button>("Save");
-  nameSave_->set_name("sprint_name_save");
-  nameSave_->get_style_context()->add_class("suggested-action");
-  entry->signal_changed().connect([this, entry] {
-    controller_->type(Section::name, entry->get_text());
-    showSaves();
-  });
-  entry->signal_activate().connect([this] { platform::runLater(scope_, [this] { save(Section::name); }); });
-  cancel->signal_clicked().connect(
-      [this] { platform::runLater(scope_, [this] { controller_->cancelEditing(Section::name); }); });
-  nameSave_->signal_clicked().connect([this] { platform::runLater(scope_, [this] { save(Section::name); }); });
-  actions->pack_end(*nameSave_, false, false);
-  actions->pack_end(*cancel, false, false);
-  name_.pack_start(*entry, false, false);
-  name_.pack_start(*actions, false, false);
+  const auto saving = [this] { platform::runLater(scope_, [this] { save(Section::name); }); };
+  nameSave_ = buildNameEditor(
+      name_, "sprint_name", "Sprint name", controller_->draft(Section::name),
+      {.typed =
+           [this](const std::string& text) {
+             controller_->type(Section::name, text);
+             showSaves();
+           },
+       .cancel = [this] { platform::runLater(scope_, [this] { controller_->cancelEditing(Section::name); }); },
+       .save = saving});
   showSaves();
-  name_.show_all();
-  entry->grab_focus();
 }
 
 void SprintOverviewTab::showFacts() {

@@ -365,18 +365,8 @@ bool DamageItemInputDialog::onWindowKey(GdkEventKey* event) {
   Gtk::Widget* focus = window ? window->get_focus() : nullptr;
   if (focus == nullptr || !isWithin(focus, *this)) return false;
   const bool inDescription = editor_ != nullptr && isWithin(focus, *editor_);
-  // A held key repeats as more presses: a second confirm or cancel finds the dialog answered already.
-  switch (damageItemDialogKeyAction(dialogKeyOf(*event), false, inDescription)) {
-    case DialogKeyAction::cancel:
-      cancel();
-      return true;
-    case DialogKeyAction::confirm:
-      confirm();
-      return true;
-    case DialogKeyAction::passOn:
-      break;
-  }
-  return false;
+  return answerDialogKey(
+      *event, inDescription, [this] { confirm(); }, [this] { cancel(); });
 }
 
 bool DamageItemInputDialog::rewriting() const { return rewriting_.has_value(); }

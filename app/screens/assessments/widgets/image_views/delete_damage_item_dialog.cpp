@@ -187,17 +187,10 @@ void DeleteDamageItemDialog::cancel() {
 }
 
 bool DeleteDamageItemDialog::on_key_press_event(GdkEventKey* event) {
-  // A held key repeats as more presses: the state ignores a second confirm, and a cancel under way.
-  switch (damageItemDialogKeyAction(dialogKeyOf(*event), false, false)) {
-    case DialogKeyAction::cancel:
-      cancel();
-      return true;
-    case DialogKeyAction::confirm:
-      confirm();
-      return true;
-    case DialogKeyAction::passOn:
-      break;
-  }
+  // The state ignores a second confirm, and a cancel under way.
+  if (answerDialogKey(
+          *event, false, [this] { confirm(); }, [this] { cancel(); }))
+    return true;
   return DialogEntryCard::on_key_press_event(event);
 }
 

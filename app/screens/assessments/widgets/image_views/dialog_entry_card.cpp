@@ -69,4 +69,20 @@ DialogKey dialogKeyOf(const GdkEventKey& event) {
   return DialogKey::other;
 }
 
+bool answerDialogKey(const GdkEventKey& event, bool inEditor, const std::function<void()>& confirm,
+                     const std::function<void()>& cancel) {
+  // A held key repeats as more presses: the dialogs find a second confirm or cancel answered already.
+  switch (damageItemDialogKeyAction(dialogKeyOf(event), false, inEditor)) {
+    case DialogKeyAction::cancel:
+      cancel();
+      return true;
+    case DialogKeyAction::confirm:
+      confirm();
+      return true;
+    case DialogKeyAction::passOn:
+      break;
+  }
+  return false;
+}
+
 }  // namespace tessarel

@@ -43,4 +43,9 @@ class DialogEntryCard : public Gtk::EventBox {
 // The keys the animated dialogs answer: Escape, Enter (either), or anything else.
 [[nodiscard]] DialogKey dialogKeyOf(const GdkEventKey& event);
 
+// Runs `confirm` or `cancel` for a key of an animated dialog; false when the key is not the dialog's to answer.
+// `inEditor`: the focus is in a multi-line editor, whose Enter is a line break.
+bool answerDialogKey(const GdkEventKey& event, bool inEditor, const std::function<void()>& confirm,
+                     const std::function<void()>& cancel);
+
 }  // namespace tessarel
