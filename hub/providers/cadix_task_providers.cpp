@@ -50,32 +50,45 @@ std::optional<std::string> watchedUserId(const platform::Ref& ref) {
   return tessarel::hasAuthControllerSeam() ? tessarel::authControllerSeam().watchSignedInUserId(ref) : std::nullopt;
 }
 
-Future<Tasks> loadMyTasks(platform::Ref ref) {
-  const std::optional<std::string> userId = watchedUserId(ref);
-  if (!userId) co_return Tasks{};
+// Where the signed-in user's tasks are read from, watched; none signed out or without projects.
+struct AssignedTaskSource {
+  std::string userId;
+  ProjectNotifier::Projects projects;
+  Client client;
+};
+
+Future<std::optional<AssignedTaskSource>> watchAssignedTaskSource(platform::Ref ref) {
+  std::optional<std::string> userId = watchedUserId(ref);
+  if (!userId) co_return std::nullopt;
   Future<ProjectNotifier::Projects> projectsLoad = ref.watchFuture(projectProvider);
   ProjectNotifier::Projects projects = co_await projectsLoad;
-  if (projects.empty()) co_return Tasks{};
+  if (projects.empty()) co_return std::nullopt;
   Future<Client> clientLoad = ref.watchFuture(tessarel::httpClientProvider);
   Client client = co_await clientLoad;
-  Future<Tasks> fetching = fetchAssignedTasks(std::move(client), std::move(projects), *userId);
+  co_return AssignedTaskSource{.userId = std::move(*userId), .projects = std::move(projects), .client = client};
+}
+
+Future<Tasks> loadMyTasks(platform::Ref ref) {
+  Future<std::optional<AssignedTaskSource>> reading = watchAssignedTaskSource(ref);
+  std::optional<AssignedTaskSource> source = co_await reading;
+  if (!source) co_return Tasks{};
+  Future<Tasks> fetching = fetchAssignedTasks(std::move(source->client), std::move(source->projects), source->userId);
   co_return co_await fetching;
 }
 
 Future<Tasks> loadTodaysTasks(platform::Ref ref) {
-  const std::optional<std::string> userId = watchedUserId(ref);
-  if (!userId) co_return Tasks{};
-  Future<ProjectNotifier::Projects> projectsLoad = ref.watchFuture(projectProvider);
-  ProjectNotifier::Projects projects = co_await projectsLoad;
-  if (projects.empty()) co_return Tasks{};
-  Future<Client> clientLoad = ref.watchFuture(tessarel::httpClientProvider);
-  Client client = co_await clientLoad;
+  Future<std::optional<AssignedTaskSource>> reading = watchAssignedTaskSource(ref);
+  std::optional<AssignedTaskSource> source = co_await reading;
+  if (!source) co_return Tasks{};
+  const Client& client = source->client;
+  const ProjectNotifier::Projects& projects = source->projects;
+  const std::string& userId = source->userId;
   const int today =
       localDate(tessarel::DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true));
   Future<Tasks> active = fetchAssignedTasks(
-      client, projects, *userId, std::vector<tessarel::ProcessingStatus>{tessarel::ProcessingStatus::todayActive});
+      client, projects, userId, std::vector<tessarel::ProcessingStatus>{tessarel::ProcessingStatus::todayActive});
   Future<Tasks> inProgress = fetchAssignedTasks(
-      client, projects, *userId, std::vector<tessarel::ProcessingStatus>{tessarel::ProcessingStatus::inProgress});
+      client, projects, userId, std::vector<tessarel::ProcessingStatus>{tessarel::ProcessingStatus::inProgress});
   Tasks tasks = co_await active;
   const Tasks spanning = co_await inProgress;
   std::set<std::string> seen;
