@@ -51,12 +51,8 @@ constexpr const char* kNoPatterns =
 // Where the bars of a category line start: its names column and the gap after it.
 constexpr int kBarsStart = 168;
 
-Gtk::Label* themed(const std::string& name, std::function<std::string(const ThemeData&)> markup) {
-  return tessarel::makeThemedMarkupLabel(name, std::move(markup));
-}
-
 Gtk::Label* mutedText(const std::string& name, const std::string& text) {
-  Gtk::Label* label = themed(name, [text](const ThemeData& theme) {
+  Gtk::Label* label = tessarel::makeThemedMarkupLabel(name, [text](const ThemeData& theme) {
     return financeTextMarkup(text, theme.colorScheme.onSurfaceVariant, theme.textTheme.bodyMedium.fontSize);
   });
   label->set_line_wrap(true);
@@ -148,11 +144,12 @@ class ProjectBackCostCard : public HolderCard {
     list->set_name("backcost_invoices");
     list->set_margin_start(kBarsStart);
     if (line.invoices.empty()) {
-      list->pack_start(*themed("backcost_no_invoices",
-                               [](const ThemeData& theme) {
-                                 return financeMonoMarkup("no supplier invoices coded here",
-                                                          theme.colorScheme.onSurfaceVariant, 10, 400);
-                               }),
+      list->pack_start(*tessarel::makeThemedMarkupLabel("backcost_no_invoices",
+                                                        [](const ThemeData& theme) {
+                                                          return financeMonoMarkup("no supplier invoices coded here",
+                                                                                   theme.colorScheme.onSurfaceVariant,
+                                                                                   10, 400);
+                                                        }),
                        false, false);
       return list;
     }
@@ -170,19 +167,20 @@ class ProjectBackCostCard : public HolderCard {
       });
       row->pack_start(*marker, false, false);
       const std::string number = backCostInvoiceNumber(invoice);
-      row->pack_start(*themed("backcost_invoice_number",
-                              [number](const ThemeData& theme) {
-                                return financeMonoMarkup(number, theme.colorScheme.onSurface, 10, 400);
-                              }),
+      row->pack_start(*tessarel::makeThemedMarkupLabel("backcost_invoice_number",
+                                                       [number](const ThemeData& theme) {
+                                                         return financeMonoMarkup(number, theme.colorScheme.onSurface,
+                                                                                  10, 400);
+                                                       }),
                       false, false);
       const std::string amount = Money::format(invoice.amount, currency_);
-      row->pack_start(*themed("backcost_invoice_amount",
-                              [amount](const ThemeData& theme) {
-                                return financeMonoMarkup(
-                                    amount,
-                                    theme.colorScheme.onSurface.withOpacity(0.7).over(theme.colorScheme.surface), 10.5,
-                                    600);
-                              }),
+      row->pack_start(*tessarel::makeThemedMarkupLabel(
+                          "backcost_invoice_amount",
+                          [amount](const ThemeData& theme) {
+                            return financeMonoMarkup(
+                                amount, theme.colorScheme.onSurface.withOpacity(0.7).over(theme.colorScheme.surface),
+                                10.5, 600);
+                          }),
                       false, false);
       list->pack_start(*row, false, false);
     }
@@ -203,23 +201,24 @@ class ProjectBackCostCard : public HolderCard {
     row->set_margin_end(12);
     row->set_margin_top(12);
     row->set_margin_bottom(12);
-    row->pack_start(*themed("backcost_total_label",
-                            [](const ThemeData& theme) {
-                              return tessarel::styledText("TOTAL", theme.textTheme.titleMedium,
-                                                          theme.colorScheme.onSurface);
-                            }),
+    row->pack_start(*tessarel::makeThemedMarkupLabel("backcost_total_label",
+                                                     [](const ThemeData& theme) {
+                                                       return tessarel::styledText("TOTAL", theme.textTheme.titleMedium,
+                                                                                   theme.colorScheme.onSurface);
+                                                     }),
                     true, true);
-    row->pack_start(*themed("backcost_total_amounts",
-                            [text = totals.quotedActualText](const ThemeData& theme) {
-                              return financeMonoMarkup(text, theme.colorScheme.onSurfaceVariant, 10, 600);
-                            }),
+    row->pack_start(*tessarel::makeThemedMarkupLabel("backcost_total_amounts",
+                                                     [text = totals.quotedActualText](const ThemeData& theme) {
+                                                       return financeMonoMarkup(
+                                                           text, theme.colorScheme.onSurfaceVariant, 10, 600);
+                                                     }),
                     false, false);
-    row->pack_start(*themed("backcost_total_variance",
-                            [text = totals.varianceText, over = totals.over](const ThemeData& theme) {
-                              return financeMonoMarkup(
-                                  text, over ? theme.colorScheme.error : tessarel::semanticColors(theme).emerald, 13,
-                                  700);
-                            }),
+    row->pack_start(*tessarel::makeThemedMarkupLabel(
+                        "backcost_total_variance",
+                        [text = totals.varianceText, over = totals.over](const ThemeData& theme) {
+                          return financeMonoMarkup(
+                              text, over ? theme.colorScheme.error : tessarel::semanticColors(theme).emerald, 13, 700);
+                        }),
                     false, false);
     column->pack_start(*row, false, false);
     box->pack_start(*column, true, true);
@@ -268,7 +267,7 @@ class RatePatternsCard : public HolderCard {
     column->set_margin_bottom(10);
     auto* line = Gtk::make_managed<tessarel::WrapBox>(8, 6);
     const std::string category = financeTrimmed(pattern.category).empty() ? "Pattern" : pattern.category;
-    line->add(*themed("backcost_pattern_category", [category](const ThemeData& theme) {
+    line->add(*tessarel::makeThemedMarkupLabel("backcost_pattern_category", [category](const ThemeData& theme) {
       return tessarel::styledText(category, theme.textTheme.titleMedium, theme.colorScheme.onSurface);
     }));
     const RatePatternChip overrun = overrunChip(pattern.averageOverrunPct);
@@ -282,9 +281,10 @@ class RatePatternsCard : public HolderCard {
     projects->set_valign(Gtk::ALIGN_CENTER);
     line->add(*projects);
     column->pack_start(*line, false, false);
-    Gtk::Label* message = themed("backcost_pattern_message", [text = pattern.message](const ThemeData& theme) {
-      return tessarel::styledText(text, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant);
-    });
+    Gtk::Label* message =
+        tessarel::makeThemedMarkupLabel("backcost_pattern_message", [text = pattern.message](const ThemeData& theme) {
+          return tessarel::styledText(text, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant);
+        });
     message->set_line_wrap(true);
     column->pack_start(*message, false, false);
     return column;

@@ -44,12 +44,8 @@ constexpr const char* kLede =
 constexpr const char* kStandsAlone =
     "Nothing to consolidate \u2014 this material only appears on one project. It stands alone.";
 
-Gtk::Label* themed(const std::string& name, std::function<std::string(const ThemeData&)> markup) {
-  return tessarel::makeThemedMarkupLabel(name, std::move(markup));
-}
-
 Gtk::Label* heading(const std::string& name, const std::string& text) {
-  return themed(name, [text](const ThemeData& theme) {
+  return tessarel::makeThemedMarkupLabel(name, [text](const ThemeData& theme) {
     return financeEyebrowMarkup(theme, text, theme.colorScheme.onSurfaceVariant);
   });
 }
@@ -59,16 +55,17 @@ Gtk::Widget* summaryTile(const std::string& name, const std::string& label, cons
   auto* tile = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   tile->set_name(name);
   tile->pack_start(*heading(name + "_label", label), false, false);
-  tile->pack_start(*themed(name + "_figure",
-                           [figure](const ThemeData& theme) {
-                             return financeMonoMarkup(figure, theme.colorScheme.onSurface, 24, 600);
-                           }),
-                   false, false);
-  tile->pack_start(*themed(name + "_caption",
-                           [caption](const ThemeData& theme) {
-                             return financeTextMarkup(caption, theme.colorScheme.onSurfaceVariant,
-                                                      theme.textTheme.bodySmall.fontSize);
-                           }),
+  tile->pack_start(
+      *tessarel::makeThemedMarkupLabel(
+          name + "_figure",
+          [figure](const ThemeData& theme) { return financeMonoMarkup(figure, theme.colorScheme.onSurface, 24, 600); }),
+      false, false);
+  tile->pack_start(*tessarel::makeThemedMarkupLabel(name + "_caption",
+                                                    [caption](const ThemeData& theme) {
+                                                      return financeTextMarkup(caption,
+                                                                               theme.colorScheme.onSurfaceVariant,
+                                                                               theme.textTheme.bodySmall.fontSize);
+                                                    }),
                    false, false);
   return tile;
 }
@@ -99,23 +96,24 @@ Gtk::Widget* lineRow(const CadixOrderPoolLine& line, const std::string& currency
   const std::string name = poolLineName(line);
   const std::string quantity = poolLineQuantity(line);
   const std::string amount = Money::format(poolLineAmount(line), currency);
-  Gtk::Label* projectLabel = themed("pool_line_project", [project](const ThemeData& theme) {
+  Gtk::Label* projectLabel = tessarel::makeThemedMarkupLabel("pool_line_project", [project](const ThemeData& theme) {
     return financeTextMarkup(project, theme.colorScheme.onSurface, theme.textTheme.bodyMedium.fontSize, 700);
   });
   projectLabel->set_ellipsize(Pango::ELLIPSIZE_END);
   projectLabel->set_max_width_chars(28);
   row->pack_start(*projectLabel, false, false);
-  Gtk::Label* nameLabel = themed("pool_line_name", [name](const ThemeData& theme) {
+  Gtk::Label* nameLabel = tessarel::makeThemedMarkupLabel("pool_line_name", [name](const ThemeData& theme) {
     return financeTextMarkup(name, theme.colorScheme.onSurfaceVariant, theme.textTheme.bodyMedium.fontSize);
   });
   nameLabel->set_ellipsize(Pango::ELLIPSIZE_END);
   row->pack_start(*nameLabel, true, true);
-  row->pack_start(*themed("pool_line_quantity",
-                          [quantity](const ThemeData& theme) {
-                            return financeMonoMarkup(quantity, theme.colorScheme.onSurfaceVariant, 11, 400);
-                          }),
+  row->pack_start(*tessarel::makeThemedMarkupLabel("pool_line_quantity",
+                                                   [quantity](const ThemeData& theme) {
+                                                     return financeMonoMarkup(
+                                                         quantity, theme.colorScheme.onSurfaceVariant, 11, 400);
+                                                   }),
                   false, false);
-  Gtk::Label* amountLabel = themed("pool_line_amount", [amount](const ThemeData& theme) {
+  Gtk::Label* amountLabel = tessarel::makeThemedMarkupLabel("pool_line_amount", [amount](const ThemeData& theme) {
     return financeMonoMarkup(amount, theme.colorScheme.onSurface, 11.5, 600);
   });
   amountLabel->set_xalign(1);
@@ -135,16 +133,17 @@ Gtk::Widget* supplierTotals(const CadixOrderPool& pool, const std::string& curre
     row->set_margin_top(8);
     row->set_margin_bottom(8);
     const std::string label = supplierLabel(name);
-    Gtk::Label* supplier = themed("pool_supplier_name", [label](const ThemeData& theme) {
+    Gtk::Label* supplier = tessarel::makeThemedMarkupLabel("pool_supplier_name", [label](const ThemeData& theme) {
       return financeTextMarkup(label, theme.colorScheme.onSurface, theme.textTheme.bodyMedium.fontSize, 500);
     });
     supplier->set_ellipsize(Pango::ELLIPSIZE_END);
     row->pack_start(*supplier, true, true);
     const std::string amount = Money::format(cents, currency);
-    row->pack_start(*themed("pool_supplier_amount",
-                            [amount](const ThemeData& theme) {
-                              return financeMonoMarkup(amount, theme.colorScheme.onSurface, 11.5, 600);
-                            }),
+    row->pack_start(*tessarel::makeThemedMarkupLabel("pool_supplier_amount",
+                                                     [amount](const ThemeData& theme) {
+                                                       return financeMonoMarkup(amount, theme.colorScheme.onSurface,
+                                                                                11.5, 600);
+                                                     }),
                     false, false);
     rows->pack_start(*row, false, false);
   }
@@ -224,17 +223,19 @@ Gtk::Widget* OrderPoolView::groupCard(const CadixOrderPoolGroup& group, const st
   toggler->set_name("pool_group_toggle");
   auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   const std::string summary = materialGroupLinesSummary(group);
-  line->pack_start(*themed("pool_group_summary",
-                           [summary](const ThemeData& theme) {
-                             return financeMonoMarkup(summary, theme.colorScheme.onSurfaceVariant, 11, 400);
-                           }),
+  line->pack_start(*tessarel::makeThemedMarkupLabel("pool_group_summary",
+                                                    [summary](const ThemeData& theme) {
+                                                      return financeMonoMarkup(
+                                                          summary, theme.colorScheme.onSurfaceVariant, 11, 400);
+                                                    }),
                    false, false);
   const std::string shownText = open ? "hide lines" : "show lines";
-  line->pack_start(*themed("pool_group_show",
-                           [shownText](const ThemeData& theme) {
-                             return financeTextMarkup(shownText, tessarel::semanticColors(theme).blue,
-                                                      theme.textTheme.bodySmall.fontSize, 600);
-                           }),
+  line->pack_start(*tessarel::makeThemedMarkupLabel("pool_group_show",
+                                                    [shownText](const ThemeData& theme) {
+                                                      return financeTextMarkup(shownText,
+                                                                               tessarel::semanticColors(theme).blue,
+                                                                               theme.textTheme.bodySmall.fontSize, 600);
+                                                    }),
                    false, false);
   auto* arrow = Gtk::make_managed<Gtk::Image>();
   arrow->set_from_icon_name(open ? "pan-up-symbolic" : "pan-down-symbolic", Gtk::ICON_SIZE_MENU);
@@ -263,7 +264,7 @@ Gtk::Widget* OrderPoolView::groupCard(const CadixOrderPoolGroup& group, const st
       note->set_margin_top(8);
       tessarel::followScreenTheme(
           *note, [note](const ThemeData& theme) { note->setDecoration(tessarel::dec(theme).cardFilled()); });
-      Gtk::Label* text = themed("pool_group_note_text", [](const ThemeData& theme) {
+      Gtk::Label* text = tessarel::makeThemedMarkupLabel("pool_group_note_text", [](const ThemeData& theme) {
         return financeTextMarkup(kStandsAlone, theme.colorScheme.onSurfaceVariant, theme.textTheme.bodySmall.fontSize);
       });
       text->set_line_wrap(true);
@@ -278,7 +279,7 @@ Gtk::Widget* OrderPoolView::groupCard(const CadixOrderPoolGroup& group, const st
 
   std::vector<Gtk::Widget*> trailing;
   const std::string total = Money::format(group.totalCents, currency);
-  Gtk::Label* totalLabel = themed("pool_group_total", [total](const ThemeData& theme) {
+  Gtk::Label* totalLabel = tessarel::makeThemedMarkupLabel("pool_group_total", [total](const ThemeData& theme) {
     return financeMonoMarkup(total, theme.colorScheme.onSurface, 13, 600);
   });
   totalLabel->set_valign(Gtk::ALIGN_CENTER);

@@ -41,12 +41,8 @@ constexpr const char* kLede =
     "Financial and performance reports drafted from the same certified figures on every other screen. You read, "
     "adjust, approve \u2014 they issue under your name, so nothing goes out unread.";
 
-Gtk::Label* themed(const std::string& name, std::function<std::string(const ThemeData&)> markup) {
-  return tessarel::makeThemedMarkupLabel(name, std::move(markup));
-}
-
 Gtk::Label* smallMono(const std::string& name, const std::string& text) {
-  Gtk::Label* label = themed(name, [text](const ThemeData& theme) {
+  Gtk::Label* label = tessarel::makeThemedMarkupLabel(name, [text](const ThemeData& theme) {
     return financeMonoMarkup(text, theme.colorScheme.onSurfaceVariant, 10.5, 400);
   });
   label->set_valign(Gtk::ALIGN_CENTER);
@@ -58,7 +54,7 @@ Gtk::Widget* header(const CadixFinanceReport& report) {
   auto* line = Gtk::make_managed<tessarel::WrapBox>(10, 6);
   line->set_name("report_header");
   const std::string title = reportTitle(report);
-  Gtk::Label* titleLabel = themed("report_title", [title](const ThemeData& theme) {
+  Gtk::Label* titleLabel = tessarel::makeThemedMarkupLabel("report_title", [title](const ThemeData& theme) {
     return tessarel::styledText(title, theme.textTheme.titleMedium, theme.colorScheme.onSurface);
   });
   titleLabel->set_line_wrap(true);
@@ -101,17 +97,17 @@ Gtk::Widget* figureRow(const CadixReportFigure& figure, const std::string& curre
   const std::string label = reportFigureLabel(figure);
   const std::string value = Money::format(figure.valueCents, currency);
   const std::string source = reportFigureSource(figure);
-  Gtk::Label* labelText = themed("report_figure_label", [label](const ThemeData& theme) {
+  Gtk::Label* labelText = tessarel::makeThemedMarkupLabel("report_figure_label", [label](const ThemeData& theme) {
     return financeTextMarkup(label, theme.colorScheme.onSurface, theme.textTheme.bodyMedium.fontSize, 500);
   });
   labelText->set_ellipsize(Pango::ELLIPSIZE_END);
   row->attach(*labelText, 0, 0, 3, 1);
-  Gtk::Label* valueText = themed("report_figure_value", [value](const ThemeData& theme) {
+  Gtk::Label* valueText = tessarel::makeThemedMarkupLabel("report_figure_value", [value](const ThemeData& theme) {
     return financeMonoMarkup(value, theme.colorScheme.onSurface, 11.5, 600);
   });
   valueText->set_xalign(1);
   row->attach(*valueText, 3, 0, 2, 1);
-  Gtk::Label* sourceText = themed("report_figure_source", [source](const ThemeData& theme) {
+  Gtk::Label* sourceText = tessarel::makeThemedMarkupLabel("report_figure_source", [source](const ThemeData& theme) {
     return financeMonoMarkup(source, theme.colorScheme.onSurfaceVariant, 10, 400);
   });
   sourceText->set_xalign(1);
@@ -123,18 +119,19 @@ Gtk::Widget* figureRow(const CadixReportFigure& figure, const std::string& curre
 
 Gtk::Widget* figures(const CadixFinanceReport& report, const std::string& currency) {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  column->pack_start(*themed("report_figures_heading",
-                             [](const ThemeData& theme) {
-                               return financeEyebrowMarkup(theme, "FIGURES", theme.colorScheme.onSurfaceVariant);
-                             }),
+  column->pack_start(*tessarel::makeThemedMarkupLabel("report_figures_heading",
+                                                      [](const ThemeData& theme) {
+                                                        return financeEyebrowMarkup(theme, "FIGURES",
+                                                                                    theme.colorScheme.onSurfaceVariant);
+                                                      }),
                      false, false);
   if (report.figures.empty()) {
-    column->pack_start(*themed("report_no_figures",
-                               [](const ThemeData& theme) {
-                                 return financeTextMarkup("No figures listed for this report.",
-                                                          theme.colorScheme.onSurfaceVariant,
-                                                          theme.textTheme.bodySmall.fontSize);
-                               }),
+    column->pack_start(*tessarel::makeThemedMarkupLabel("report_no_figures",
+                                                        [](const ThemeData& theme) {
+                                                          return financeTextMarkup("No figures listed for this report.",
+                                                                                   theme.colorScheme.onSurfaceVariant,
+                                                                                   theme.textTheme.bodySmall.fontSize);
+                                                        }),
                        false, false);
     return column;
   }
@@ -201,7 +198,7 @@ Gtk::Widget* ReportsView::reportCard(const CadixFinanceReport& report, const std
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   content->pack_start(*header(report), false, false);
   if (const std::string summary = financeTrimmed(report.summary); !summary.empty()) {
-    Gtk::Label* text = themed("report_summary", [summary](const ThemeData& theme) {
+    Gtk::Label* text = tessarel::makeThemedMarkupLabel("report_summary", [summary](const ThemeData& theme) {
       return financeTextMarkup(summary, theme.colorScheme.onSurface, theme.textTheme.bodyMedium.fontSize);
     });
     text->set_line_wrap(true);
@@ -221,7 +218,7 @@ Gtk::Widget* ReportsView::reportCard(const CadixFinanceReport& report, const std
     gesture->set_name("report_issue");
     gesture->set_halign(Gtk::ALIGN_START);
     content->pack_start(*gesture, false, false);
-    Gtk::Label* issuing = themed("report_issuing", [](const ThemeData& theme) {
+    Gtk::Label* issuing = tessarel::makeThemedMarkupLabel("report_issuing", [](const ThemeData& theme) {
       return financeTextMarkup("Issuing report\u2026", theme.colorScheme.onSurfaceVariant,
                                theme.textTheme.bodySmall.fontSize);
     });
