@@ -206,6 +206,7 @@ AttachmentTile::AttachmentTile(std::shared_ptr<tessarel::AssessmentFile> file, s
   preview_.set_name("attachment_preview_" + id);
   preview_.set_relief(Gtk::RELIEF_NONE);
   preview_.set_tooltip_text("Preview");
+  tessarel::nameControl(preview_, "Preview " + file_->name.value_or("Unnamed file"));
   preview_.add(previewRow_);
   preview_.signal_clicked().connect([this] { openPreview(); });
   pack_start(preview_, true, true);

@@ -193,7 +193,7 @@ class CustomFieldCreateDialog : public Gtk::Box {
       label->set_markup(customFieldSpan(added_[i].label(), 255));
       label->set_xalign(0);
       row->pack_start(*label, true, true);
-      auto* remove = makeCustomFieldIconButton(name + "_remove", "close", 16, 140);
+      auto* remove = makeCustomFieldIconButton(name + "_remove", "close", "Remove option", 16, 140);
       // The row goes with the list it rebuilds: not inside its own handler.
       remove->signal_clicked().connect([this, i] { platform::runLater(scope_, [this, i] { removeOption(i); }); });
       row->pack_start(*remove, false, false);

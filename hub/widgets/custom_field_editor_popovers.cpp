@@ -21,6 +21,7 @@
 #include "shared/src/models/custom_field_definition.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -109,14 +110,17 @@ Gtk::Button* makeCustomFieldButton(const std::string& label, const std::string& 
   return button;
 }
 
-Gtk::Button* makeCustomFieldIconButton(const std::string& name, const std::string& icon, int size, int alpha) {
+Gtk::Button* makeCustomFieldIconButton(const std::string& name, const std::string& icon, const std::string& action,
+                                       int size, int alpha) {
   const auto& scheme = tessarel::ThemeStyleProvider::currentTheme().colorScheme;
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
   button->set_relief(Gtk::RELIEF_NONE);
   auto* glyph = Gtk::make_managed<Gtk::Label>();
   glyph->set_markup(tessarel::materialIconMarkup(icon, size, withAlpha(scheme.onSurface, alpha).over(scheme.surface)));
+  tessarel::hideIconGlyph(*glyph);
   button->add(*glyph);
+  tessarel::nameIconControl(*button, action);
   return button;
 }
 

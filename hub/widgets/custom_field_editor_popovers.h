@@ -36,9 +36,9 @@ struct CustomFieldEdit {
 
 // A compact (28 px high) text button, or the theme's filled one.
 [[nodiscard]] Gtk::Button* makeCustomFieldButton(const std::string& label, const std::string& name, bool filled);
-// A flat button showing the icon `icon` at `size` px in on-surface at `alpha` of 255.
-[[nodiscard]] Gtk::Button* makeCustomFieldIconButton(const std::string& name, const std::string& icon, int size,
-                                                     int alpha);
+// A flat button showing the icon `icon` at `size` px in on-surface at `alpha` of 255, named after `action`.
+[[nodiscard]] Gtk::Button* makeCustomFieldIconButton(const std::string& name, const std::string& icon,
+                                                     const std::string& action, int size, int alpha);
 
 // Lets only digits, the point and the minus sign into `entry`, typed or pasted.
 void keepCustomFieldNumericInput(Gtk::Entry& entry);

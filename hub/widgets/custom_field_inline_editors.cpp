@@ -177,7 +177,7 @@ CustomFieldTapEditor::CustomFieldTapEditor(platform::ProviderContainer& containe
   line->signal_clicked().connect([this] { platform::spawn(scope_, editing(this, scope_.token())); });
   pack_start(*line, true, true);
   if (date) {
-    auto* clear = makeCustomFieldIconButton(name + "_clear", "close", 14, 140);
+    auto* clear = makeCustomFieldIconButton(name + "_clear", "close", "Clear", 14, 140);
     clear->signal_clicked().connect([this] { save_(std::nullopt); });
     pack_start(*clear, false, false);
   }

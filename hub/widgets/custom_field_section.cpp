@@ -133,7 +133,7 @@ CustomFieldSection::CustomFieldSection(platform::ProviderContainer& container, s
   caption->set_markup(customFieldSpan("FIELDS", 140, 700, "small"));
   caption->set_xalign(0);
   header_.pack_start(*caption, true, true);
-  auto* add = makeCustomFieldIconButton("custom_field_add", "add", 16, 160);
+  auto* add = makeCustomFieldIconButton("custom_field_add", "add", "Add field", 16, 160);
   add->signal_clicked().connect([this] { platform::spawn(scope_, adding(this, scope_.token())); });
   add_ = add;
   header_.pack_start(*add, false, false);
@@ -191,7 +191,7 @@ void CustomFieldSection::showRows() {
       row->name.set_ellipsize(Pango::ELLIPSIZE_END);
       row->line.pack_start(row->name, false, false);
       row->line.pack_start(row->editorSlot, true, true);
-      auto* menu = makeCustomFieldIconButton("custom_field_menu_" + id, "more_horiz", 16, 140);
+      auto* menu = makeCustomFieldIconButton("custom_field_menu_" + id, "more_horiz", "Field actions", 16, 140);
       menu->signal_clicked().connect([this, menu, id] {
         Future<std::optional<std::string>> choosing =
             showCadixMenu(*menu, "custom_field_menu_list",

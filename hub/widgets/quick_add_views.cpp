@@ -172,6 +172,7 @@ QuickAddSubtaskRow::QuickAddSubtaskRow(tessarel::platform::ProviderContainer& co
   firstLine_.pack_start(field_, true, true);
   submit_.set_name("quick_add_subtask_submit_" + id);
   submit_.set_relief(Gtk::RELIEF_NONE);
+  tessarel::nameControl(submit_, "Add subtask");
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   Gtk::Label* plus = tessarel::makeMaterialIcon("add", 18);
   plus->set_name("quick_add_subtask_plus");

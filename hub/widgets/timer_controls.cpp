@@ -14,6 +14,7 @@
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -58,7 +59,7 @@ TimerControls::TimerControls(tessarel::platform::ProviderContainer& container,
     reset_ = std::make_unique<Gtk::Button>();
     reset_->set_name("timer_reset_" + id);
     reset_->set_relief(Gtk::RELIEF_NONE);
-    reset_->set_tooltip_text("Reset timer");
+    tessarel::nameIconControl(*reset_, "Reset timer");
     reset_->add(resetIcon_);
     reset_->signal_clicked().connect([this] { reset(); });
     pack_start(*reset_, Gtk::PACK_SHRINK);
@@ -79,7 +80,7 @@ void TimerControls::show(bool running) {
   const std::string icon = compact_ ? (running ? "pause_circle_filled" : "play_circle_filled")
                                     : (running ? "pause_circle_outline" : "play_circle_outline");
   toggleIcon_.set_markup(tessarel::materialIconMarkup(icon, compact_ ? 20 : 24, color));
-  toggle_.set_tooltip_text(running ? "Stop timer" : "Start timer");
+  tessarel::nameIconControl(toggle_, running ? "Stop timer" : "Start timer");
   if (reset_) {
     resetIcon_.set_markup(tessarel::materialIconMarkup("restart_alt", 22, scheme.onSurfaceVariant));
   }

@@ -97,7 +97,7 @@ RecordsToolbar::RecordsToolbar(platform::ProviderContainer& container, std::func
         .set(ascending ? SortDirection::descending : SortDirection::ascending);
   });
 
-  auto* chip = Gtk::make_managed<Gtk::Button>();
+  auto* chip = dateChip_ = Gtk::make_managed<Gtk::Button>();
   chip->set_name("records_date_chip");
   chip->set_valign(Gtk::ALIGN_CENTER);
   auto* chipFace = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
@@ -202,6 +202,7 @@ void RecordsToolbar::fillUploadButton() {
   } else {
     upload_->set_tooltip_text("");
     upload_->set_has_tooltip(false);
+    nameControl(*upload_, "Upload Recording");
     auto* label = Gtk::make_managed<Gtk::Label>("Upload Recording");
     label->set_name("records_upload_label");
     face->pack_start(*label, false, false);
@@ -247,6 +248,7 @@ void RecordsToolbar::showFilterState() {
   const std::optional<DateTime>& from = container_.read(recordsDateFromProvider);
   const std::optional<DateTime>& to = container_.read(recordsDateToProvider);
   dateLabel_->set_text(recordsDateLabel(from, to));
+  nameControl(*dateChip_, dateLabel_->get_text());
   dateClear_->set_visible(from.has_value() || to.has_value());
   showingState_ = false;
 }

@@ -55,6 +55,7 @@ class RecordsToolbar : public Gtk::Box {
   Gtk::Button* direction_ = nullptr;
   Gtk::Label* directionIcon_ = nullptr;
   Gtk::Label* dateLabel_ = nullptr;
+  Gtk::Button* dateChip_ = nullptr;
   Gtk::Button* dateClear_ = nullptr;
   Gtk::Button* upload_ = nullptr;
   Gtk::Box* firstLine_ = nullptr;

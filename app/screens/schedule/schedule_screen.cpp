@@ -30,6 +30,7 @@
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -214,6 +215,7 @@ void ScheduleScreen::rebuild() {
     fill->pack_start(*content, true, true);
     fill->set_name(std::string("schedule_mode_") + key + (on ? "_selected" : ""));
     auto* button = flatButton(*fill, std::string("schedule_mode_") + key);
+    nameControl(*button, label);
     button->signal_clicked().connect(
         [this, mode = std::string(key)] { container_.notifier(monthViewModeProvider).set(mode); });
     modeToggle_->pack_start(*button, false, false);

@@ -33,6 +33,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -216,7 +217,7 @@ TicketDetailBody::TicketDetailBody(platform::ProviderContainer& container, std::
   composer_.pack_start(*hintedTextField(commentField_, "ticket_comment_field", "Add a comment\u2026", 1, 0), true,
                        true);
   sendButton_.set_name("ticket_comment_send");
-  sendButton_.set_tooltip_text("Send");
+  nameIconControl(sendButton_, "Send");
   sendButton_.set_relief(Gtk::RELIEF_NONE);
   sendButton_.set_valign(Gtk::ALIGN_END);
   sendButton_.add(*makeMaterialIcon("send", 20));
@@ -420,6 +421,7 @@ Gtk::Widget* TicketDetailBody::sidebar() {
         *yielding(text("ticket_related_assessment_text",
                        styledText(shown, theme().textTheme.labelMedium, theme().colorScheme.onSurface), false)),
         true, true);
+    nameControl(*chip, "Related assessment " + shown);
     chip->add(*face);
     chip->signal_clicked().connect([this, related] {
       platform::Navigator::of(*this).push(assessmentLocation(related->id.value_or("")), related);
@@ -456,6 +458,7 @@ Gtk::Widget* TicketDetailBody::attachments() {
     face->pack_start(*makeMaterialIcon("attach_file", 16), false, false);
     face->pack_start(*Gtk::make_managed<Gtk::Label>("Add"), false, false);
     add->add(*face);
+    nameControl(*add, "Add attachment");
     add->signal_clicked().connect([this] { controller_->addAttachment(); });
     trailing = add;
   }

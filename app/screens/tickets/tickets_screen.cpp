@@ -25,6 +25,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -38,6 +39,7 @@ Gtk::Button* newTicketButton(const std::string& name, std::function<void()> onPr
   auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   face->pack_start(*makeMaterialIcon("add", 16), false, false);
   face->pack_start(*Gtk::make_managed<Gtk::Label>("New ticket"), false, false);
+  nameControl(*button, "New ticket");
   button->add(*face);
   button->get_style_context()->add_class("suggested-action");
   button->set_halign(Gtk::ALIGN_CENTER);

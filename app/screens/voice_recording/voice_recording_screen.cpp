@@ -19,6 +19,7 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/number_text.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -451,7 +452,7 @@ void VoiceRecordingScreen::refresh() {
   if (button.busy) recordSpinner_.start();
   if (!button.busy) recordIcon_.set_from_icon_name(button.icon, Gtk::ICON_SIZE_DIALOG);
   recordIcon_.set_pixel_size(static_cast<int>(buttonDiameter_ * 0.42));
-  record_.set_tooltip_text(button.action == RecordButtonAction::pause    ? "Pause recording"
+  nameIconControl(record_, button.action == RecordButtonAction::pause    ? "Pause recording"
                            : button.action == RecordButtonAction::resume ? "Resume recording"
                                                                          : "Start recording");
   applyTheme();

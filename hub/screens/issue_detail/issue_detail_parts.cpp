@@ -13,6 +13,7 @@
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -99,6 +100,7 @@ Gtk::Button* makeIssueTapTarget(Gtk::Widget& content, const std::string& name) {
   button->set_name(name);
   button->add(content);
   button->set_halign(Gtk::ALIGN_FILL);
+  tessarel::nameControlByItsTexts(*button);
   return button;
 }
 
@@ -111,6 +113,7 @@ Gtk::Button* makeIssueAddButton(const std::string& text, const std::string& name
   button->add(*row);
   button->set_name(name);
   button->set_valign(Gtk::ALIGN_CENTER);
+  tessarel::nameControl(*button, "Add " + text);
   return button;
 }
 

@@ -7,6 +7,7 @@
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/widgets/color_picker_dialog.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 namespace {
@@ -36,7 +37,7 @@ QuickColorSwatch::QuickColorSwatch(const std::string& name, Color color, const C
                                    std::function<void()> onTap)
     : color_(color), scheme_(scheme) {
   set_name("quick_pick_" + name);
-  set_tooltip_text(capitalised(name));
+  nameIconControl(*this, capitalised(name));
   set_relief(Gtk::RELIEF_NONE);
   set_size_request(kSwatchSize, kSwatchSize);
   signal_clicked().connect(std::move(onTap));

@@ -2,6 +2,8 @@
 
 #include <atkmm/object.h>
 #include <gtkmm/button.h>
+#include <gtkmm/container.h>
+#include <gtkmm/label.h>
 #include <gtkmm/togglebutton.h>
 
 namespace tessarel {
@@ -12,6 +14,28 @@ void nameIconControl(Gtk::Widget& control, const std::string& action) {
 }
 
 void nameControl(Gtk::Widget& control, const std::string& name) { control.get_accessible()->set_name(name); }
+
+namespace {
+
+void collectShownTexts(Gtk::Widget& widget, std::string& texts) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
+    if (label->get_style_context()->has_class("material-icon") || label->get_text().empty()) return;
+    if (!texts.empty()) texts += ' ';
+    texts += label->get_text();
+    return;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) collectShownTexts(*child, texts);
+  }
+}
+
+}  // namespace
+
+void nameControlByItsTexts(Gtk::Widget& control) {
+  std::string texts;
+  collectShownTexts(control, texts);
+  nameControl(control, texts);
+}
 
 void hideIconGlyph(Gtk::Widget& glyph) {
   // Assistive technologies skip a redundant object; the glyph's text stays what draws it.

@@ -24,6 +24,11 @@ void nameIconControl(Gtk::Widget& control, const std::string& action);
 // action, which a screen reader would otherwise skip for the glyph, the first label inside.
 void nameControl(Gtk::Widget& control, const std::string& name);
 
+// Names `control` by the texts its labels show, in order and joined by spaces, its icon glyphs left out: for a
+// control whose face is a row of glyphs and labels, which a screen reader would read by its first glyph. Call it
+// again when those texts change.
+void nameControlByItsTexts(Gtk::Widget& control);
+
 // Keeps an icon glyph label out of the accessibility tree: the control that holds it carries the name.
 void hideIconGlyph(Gtk::Widget& glyph);
 

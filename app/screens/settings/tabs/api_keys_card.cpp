@@ -36,6 +36,7 @@
 #include "shared/src/widgets/confirmed_write.h"
 #include "shared/src/widgets/date_picker.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -386,7 +387,7 @@ Gtk::Widget* ApiKeysCard::makeRow(const ApiKeyView& key) {
   if (active) {
     auto* revoke = Gtk::make_managed<Gtk::Button>();
     revoke->set_name("api_key_revoke_" + key.keyId);
-    revoke->set_tooltip_text("Revoke key");
+    nameIconControl(*revoke, "Revoke key");
     revoke->set_relief(Gtk::RELIEF_NONE);
     revoke->set_valign(Gtk::ALIGN_START);
     revoke->set_image(*makeSymbolicIcon("action-unavailable-symbolic", 16, theme.colorScheme.error));

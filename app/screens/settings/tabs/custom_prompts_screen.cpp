@@ -6,6 +6,7 @@
 
 #include "app/screens/settings/tabs/custom_prompts_tab.h"
 #include "platform/router/navigator.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {
 
@@ -15,7 +16,7 @@ CustomPromptsScreen::CustomPromptsScreen(platform::ProviderContainer& container)
   bar->property_margin() = 8;
   auto* back = Gtk::make_managed<Gtk::Button>();
   back->set_name("custom_prompts_back");
-  back->set_tooltip_text("Back");
+  nameIconControl(*back, "Back");
   back->set_relief(Gtk::RELIEF_NONE);
   auto* icon = Gtk::make_managed<Gtk::Image>();
   icon->set_from_icon_name("go-previous-symbolic", Gtk::ICON_SIZE_BUTTON);

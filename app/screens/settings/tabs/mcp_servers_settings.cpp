@@ -29,6 +29,7 @@
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/confirmed_write.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/segmented_choice.h"
 #include "shared/src/widgets/theme_follower.h"
@@ -48,7 +49,7 @@ Gtk::Widget* mcpIconLine(const std::string& icon, const std::string& text, const
 Gtk::Button* mcpIconButton(const std::string& icon, Color color, const std::string& tooltip, const std::string& name) {
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_name(name);
-  button->set_tooltip_text(tooltip);
+  nameIconControl(*button, tooltip);
   button->set_relief(Gtk::RELIEF_NONE);
   button->set_valign(Gtk::ALIGN_START);
   button->set_image(*makeSymbolicIcon(icon, 16, color));

@@ -18,6 +18,7 @@
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 
@@ -172,6 +173,7 @@ Gtk::Widget* NotificationSettings::matrix(const NotificationPreferencesState& st
       } else {
         auto* toggle = Gtk::make_managed<Gtk::Switch>();
         toggle->set_name("notification_switch_" + name);
+        nameControl(*toggle, source.label + ": " + channel.title);
         // In-app notices cannot be turned off here, whatever the record says.
         toggle->set_active(inApp || (channel.channel == SystemNotificationChannel::push ? source.push : source.email));
         toggle->set_sensitive(!inApp);

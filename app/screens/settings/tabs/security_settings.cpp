@@ -27,6 +27,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/confirmed_write.h"
 #include "shared/src/widgets/gradient_painting.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -135,9 +136,11 @@ SecuritySettings::SecuritySettings(platform::ProviderContainer& container, bool 
   for (Gtk::Entry* entry : {current_, next_, confirmation_}) entry->signal_changed().connect([this] { typed(); });
 }
 
-Gtk::Entry* SecuritySettings::makePasswordEntry(const std::string& name, const std::string& hint) {
+Gtk::Entry* SecuritySettings::makePasswordEntry(const std::string& name, const std::string& label,
+                                                const std::string& hint) {
   auto* entry = Gtk::make_managed<Gtk::Entry>();
   entry->set_name(name);
+  nameControl(*entry, label);
   entry->set_placeholder_text(hint);
   entry->set_visibility(false);
   entry->set_input_purpose(Gtk::INPUT_PURPOSE_PASSWORD);
@@ -158,9 +161,9 @@ Gtk::Widget* SecuritySettings::makePasswordCard() {
   column->pack_start(*titled("Password Settings", "Change your password to keep your account secure."), false, false);
   error_ = Gtk::make_managed<MessageBanner>(Tint::error, "security_password_error");
   column->pack_start(*error_, false, false);
-  current_ = makePasswordEntry("security_current_password", "Enter your current password");
-  next_ = makePasswordEntry("security_new_password", "Enter your new password");
-  confirmation_ = makePasswordEntry("security_confirm_password", "Confirm your new password");
+  current_ = makePasswordEntry("security_current_password", "Current Password", "Enter your current password");
+  next_ = makePasswordEntry("security_new_password", "New Password", "Enter your new password");
+  confirmation_ = makePasswordEntry("security_confirm_password", "Confirm New Password", "Confirm your new password");
   column->pack_start(*settingsTabLabel("Current Password", {.weight = 600}), false, false);
   column->pack_start(*current_, false, false);
   column->pack_start(*settingsTabLabel("New Password", {.weight = 600}), false, false);

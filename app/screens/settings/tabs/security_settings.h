@@ -31,7 +31,8 @@ class SecuritySettings : public Gtk::Box {
 
  private:
   [[nodiscard]] Gtk::Widget* makePasswordCard();
-  [[nodiscard]] Gtk::Entry* makePasswordEntry(const std::string& name, const std::string& hint);
+  [[nodiscard]] Gtk::Entry* makePasswordEntry(const std::string& name, const std::string& label,
+                                              const std::string& hint);
   [[nodiscard]] Gtk::Widget* makeDeleteCard();
   // The match line and the strength meter, after each key in the new or the repeated password.
   void showPasswordFeedback();

@@ -24,6 +24,7 @@
 #include "shared/src/models/model_text.h"
 #include "shared/src/models/money.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/icon_button.h"
 
 namespace cadix {
 namespace {
@@ -47,7 +48,7 @@ Gtk::Button* iconAction(const char* icon, const char* tooltip, const std::string
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_image_from_icon_name(icon, Gtk::ICON_SIZE_SMALL_TOOLBAR);
   button->set_relief(Gtk::RELIEF_NONE);
-  button->set_tooltip_text(tooltip);
+  tessarel::nameIconControl(*button, tooltip);
   button->set_name(name);
   button->set_valign(Gtk::ALIGN_CENTER);
   button->set_sensitive(enabled);

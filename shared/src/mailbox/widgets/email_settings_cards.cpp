@@ -34,6 +34,7 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/theme_follower.h"
 
@@ -81,7 +82,7 @@ Gtk::Button* iconButton(const std::string& icon, const std::string& tooltip, con
   auto* button = Gtk::make_managed<Gtk::Button>();
   button->set_image_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
   button->set_relief(Gtk::RELIEF_NONE);
-  button->set_tooltip_text(tooltip);
+  nameIconControl(*button, tooltip);
   button->set_name(name);
   return button;
 }
