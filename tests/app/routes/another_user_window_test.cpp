@@ -5,9 +5,13 @@
 #include <gtkmm/switch.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,7 @@
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"
 #include "tests/support/log_capture.h"
+#include "tools/dev_backend/seed_store.h"
 
 namespace tessarel {
 namespace {
@@ -51,7 +56,7 @@ class AnotherUserWindowTest : public test::SignedInWindowTest {
   }
   void go(const std::string& where) {
     container_.read(authRouterProvider)->go(where);
-    ASSERT_TRUE(runLoopUntil([&] { return location() == where; }, kBound)) << location();
+    ASSERT_TRUE(runLoopUntil([&] { return location() == where; }, kBound)) << where << " went to " << location();
   }
   // The ids of the hub's projects the container holds now; empty while none are loaded.
   std::vector<std::string> projectIds() {
@@ -96,6 +101,78 @@ class AnotherUserWindowTest : public test::SignedInWindowTest {
   std::optional<std::string> userId() {
     const std::shared_ptr<User> user = container_.notifier(authControllerProvider).currentUser();
     return user ? user->id : std::nullopt;
+  }
+
+  // Every screen of the application and the module a user reaches by an address.
+  static constexpr const char* kEveryScreen[] = {
+      "/dashboard",
+      "/reports",
+      "/contacts",
+      "/properties",
+      "/claims",
+      "/files",
+      "/settings/email",
+      "/records",
+      "/schedule",
+      "/analytics",
+      "/tickets",
+      "/custom-prompts",
+      "/settings?tab=Company",
+      "/settings?tab=Invites",
+      "/settings?tab=Security",
+      "/settings?tab=Integrations",
+      "/settings?tab=MCP%20Servers",
+      "/settings?tab=Notifications",
+      "/cadix/projects",
+      "/cadix/files",
+      "/cadix/finance/overview",
+      "/cadix/finance/invoices",
+      "/cadix/finance/cash",
+  };
+  // Runs the loop until the backend has been asked nothing for a while: the screen's reads have settled.
+  void settle() {
+    std::size_t asked = backend_.rest().requests().size();
+    auto quietSince = std::chrono::steady_clock::now();
+    ASSERT_TRUE(runLoopUntil(
+        [&] {
+          const std::size_t now = backend_.rest().requests().size();
+          if (now != asked) {
+            asked = now;
+            quietSince = std::chrono::steady_clock::now();
+          }
+          return std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(400);
+        },
+        kBound));
+  }
+  // The names of the widgets under `root`.
+  static void namesUnder(Gtk::Widget& root, std::set<std::string>& names) {
+    names.insert(root.get_name());
+    if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+      for (Gtk::Widget* child : container->get_children()) namesUnder(*child, names);
+    }
+  }
+  // The ids of the demo account's seeded records that are no mere counters ("asm-1001", "prj-3001").
+  static std::vector<std::string> demoRecordIds() {
+    std::vector<std::string> ids;
+    for (const std::filesystem::path& file :
+         devbackend::seedFilesIn(TESSAREL_SOURCE_DIR "/tools/dev_backend/seed/records")) {
+      const Json records = devbackend::readSeedFile(file);
+      for (const Json& record : records) {
+        const std::string id = record.value("id", "");
+        if (id.size() >= 5 && id.find_first_of("0123456789") != std::string::npos) ids.push_back(id);
+      }
+    }
+    return ids;
+  }
+  // Visits every screen; the names of the records shown on each, by screen.
+  std::map<std::string, std::set<std::string>> walkEveryScreen() {
+    std::map<std::string, std::set<std::string>> shown;
+    for (const char* where : kEveryScreen) {
+      go(where);
+      settle();
+      namesUnder(*window_, shown[where]);
+    }
+    return shown;
   }
 };
 
@@ -216,6 +293,49 @@ TEST_F(AnotherUserWindowTest, TheNextUserSeesOnlyTheirOwnTicketsAndMatrixAndWhat
     if (logged.find("never awaited") != std::string::npos) failures.push_back(logged);
   }
   EXPECT_EQ(failures, std::vector<std::string>{}) << "a failure left behind by the session that ended";
+}
+
+// Every screen visited as the demo account, then, after a sign-out and a sign-in as the second account, again: no
+// widget of the second session is named after a record the first one showed, so no provider kept the first user's.
+TEST_F(AnotherUserWindowTest, NoScreenShowsTheFirstUsersRecordsToTheNextUser) {
+  container_.notifier(authControllerProvider).setupAuthListener();
+  show("/dashboard", false, 1450);
+  auto* view = dynamic_cast<platform::RouterView*>(window_->get_child());
+  ASSERT_NE(view, nullptr);
+  platform::bindProvider(*view, container_, authRouterProvider,
+                         [view](const std::shared_ptr<platform::Router>& router) {
+                           if (view->router() != router) view->setRouter(router);
+                         });
+  backend_.rest().setRecording(true);
+  const std::map<std::string, std::set<std::string>> first = walkEveryScreen();
+  // The widgets named after one of the demo account's records.
+  const std::vector<std::string> demoIds = demoRecordIds();
+  const auto demoRecordsIn = [&demoIds](const std::set<std::string>& names) {
+    std::vector<std::string> named;
+    for (const std::string& name : names) {
+      if (std::any_of(demoIds.begin(), demoIds.end(),
+                      [&name](const std::string& id) { return name.find(id) != std::string::npos; })) {
+        named.push_back(name);
+      }
+    }
+    return named;
+  };
+  std::size_t demoShown = 0;
+  for (const auto& [where, names] : first) demoShown += demoRecordsIn(names).size();
+  ASSERT_GT(demoShown, 100u) << "the walk shows the demo account's records";
+
+  test::runUntilComplete(signOutEverywhere(container_), kBound);
+  go("/login");
+  shown("sign_in_form");
+  findAs<Gtk::Entry>("sign_in_username")->set_text(backend_.secondEmail());
+  findAs<Gtk::Entry>("sign_in_password")->set_text(backend_.secondPassword());
+  press("sign_in_button");
+  ASSERT_TRUE(runLoopUntil([&] { return userId() == std::optional<std::string>("user-kestrel"); }, kBound));
+  ASSERT_TRUE(runLoopUntil([&] { return location() != "/login"; }, kBound)) << location();
+
+  for (const auto& [where, names] : walkEveryScreen()) {
+    EXPECT_EQ(demoRecordsIn(names), std::vector<std::string>{}) << "the demo account's records at " << where;
+  }
 }
 
 }  // namespace
