@@ -1,5 +1,6 @@
 #include "app/widgets/system_notifications/system_notification_item_banner.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
@@ -108,6 +109,16 @@ TEST(SystemNotificationItemBannerTest, ALinkInATappableBarOpensItsTargetAndAPres
   ASSERT_TRUE(test::clickOnScreen(*tap, tap->get_allocated_width() - 6, tap->get_allocated_height() / 2));
   EXPECT_TRUE(test::runLoopUntil([&] { return taps == 1; })) << "beside the text the bar takes the press";
   EXPECT_EQ(browser.opened(), "https://support.example.com/tickets/42\n") << "and opens nothing more";
+
+  // From the keyboard, as a button is.
+  EXPECT_TRUE(tap->get_can_focus());
+  for (const guint key : {GDK_KEY_Return, GDK_KEY_space}) {
+    GdkEventKey press{.type = GDK_KEY_PRESS, .keyval = key};
+    gboolean handled = FALSE;
+    g_signal_emit_by_name(tap->gobj(), "key-press-event", &press, &handled);
+    EXPECT_TRUE(handled);
+  }
+  EXPECT_EQ(taps, 3);
 }
 
 TEST(SystemNotificationItemBannerTest, TheCountShowsUpTo99) {
