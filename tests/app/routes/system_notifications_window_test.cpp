@@ -76,6 +76,8 @@ TEST_F(SystemNotificationsWindowTest, UnreadItemsHaveDotsAFailedClearAllSaysSoAn
       clickOnScreenUntil("system_notification_clear_all", [&] { return toasted("Could not clear notifications."); }));
   shown("system_notification_item_pn-question");
   EXPECT_EQ(find("system_notification_item_notice-welcome"), nullptr) << "the notices stay dismissed on the device";
+  EXPECT_TRUE(laidOut("system_notification_banner_notice-welcome"))
+      << "clearing dismisses from the list: the dashboard's bars show what applies now, dismissed or not";
 
   // A backend that works again, with the deliveries as they were.
   devbackend::serveSystemNotifications(backend_.rest(), backend_.store(),
