@@ -5,6 +5,7 @@
 #include "hub/shared/cadix/cadix_toasts.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 
 namespace cadix {
 
@@ -22,7 +23,11 @@ CrmScreen::CrmScreen(tessarel::platform::ProviderContainer& container) : Gtk::Bo
   options.onRefresh = [this, &container] {
     tessarel::platform::spawn(scope_, container.notifier(projectProvider).refresh());
   };
-  pack_start(*Gtk::make_managed<tessarel::ContactsScreen>(container, std::move(options)), true, true);
+  auto* screen = Gtk::make_managed<tessarel::ContactsScreen>(container, std::move(options));
+  // The module's projects are where the view finds the people it suggests.
+  tessarel::platform::bindProvider(*screen, container, projectProvider,
+                                   [screen](const auto& projects) { screen->setProjects(projects); });
+  pack_start(*screen, true, true);
   show_all();
 }
 

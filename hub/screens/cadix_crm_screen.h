@@ -10,9 +10,9 @@ class ProviderContainer;
 
 namespace cadix {
 
-// The module's "/crm": the application's contacts screen with its title bar ("Contacts", "refresh_crm"), whose
-// refresh also re-fetches the module's projects, and whose messages show in the module's message bar (errors on the
-// error colour). Named "CrmScreen". Main loop only; the container outlives the screen.
+// The module's "/crm": the application's contacts screen with its title bar ("Contacts", "refresh_crm"), fed the
+// module's projects for its suggestions, whose refresh also re-fetches them, and whose messages show in the module's
+// message bar (errors on the error colour). Named "CrmScreen". Main loop only; the container outlives the screen.
 class CrmScreen : public Gtk::Box {
  public:
   explicit CrmScreen(tessarel::platform::ProviderContainer& container);

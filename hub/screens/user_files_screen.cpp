@@ -121,11 +121,14 @@ void UserFilesScreen::update() {
   const auto& files = container_.read(tessarel::userFilesProvider);
   if (const auto* error = files.error(); error && !files.value()) {
     view_->setBusy(false);
+    view_->setLoading(false);
     view_->setError(error->message());
     return;
   }
   view_->setError(std::nullopt);
-  view_->setBusy(uploading_ || files.isLoading());
+  // A read of files already shown keeps them shown.
+  view_->setLoading(files.isLoading() && !files.value());
+  view_->setBusy(uploading_);
   if (const tessarel::AssessmentFileList* list = files.value()) view_->setData(userFilesData(navigation_, *list));
 }
 

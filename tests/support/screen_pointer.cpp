@@ -1,5 +1,6 @@
 #include "tests/support/screen_pointer.h"
 
+#include <gtkmm/label.h>
 #include <gtkmm/widget.h>
 // After gtkmm: Xlib's macros would break its headers.
 #include <X11/Xlib.h>
@@ -68,6 +69,20 @@ bool clickOnScreen(Gtk::Widget& widget, int x, int y) { return pressOnScreen(wid
 bool scrollOnScreen(Gtk::Widget& widget, int x, int y, int notches) {
   // X reports the wheel as buttons 4 (up) and 5 (down).
   return pressOnScreen(widget, x, y, notches < 0 ? 4 : 5, notches < 0 ? -notches : notches);
+}
+
+bool clickOnLabelText(Gtk::Label& label, const std::string& text) {
+  const std::string drawn = label.get_layout()->get_text();
+  const std::size_t index = drawn.find(text);
+  if (text.empty() || index == std::string::npos) return false;
+  const Pango::Rectangle place = label.get_layout()->index_to_pos(static_cast<int>(index));
+  // The layout's offsets are in the coordinates of the window the label draws in, as its allocation is.
+  int offsetX = 0;
+  int offsetY = 0;
+  label.get_layout_offsets(offsetX, offsetY);
+  const Gtk::Allocation allocation = label.get_allocation();
+  return clickOnScreen(label, offsetX - allocation.get_x() + PANGO_PIXELS(place.get_x()) + 3,
+                       offsetY - allocation.get_y() + PANGO_PIXELS(place.get_y() + place.get_height() / 2));
 }
 
 bool clickOnScreen(Gtk::Widget& widget) {

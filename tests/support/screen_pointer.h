@@ -4,9 +4,12 @@
 // press to whichever window is on top at that point, so a window laid over the target takes it as it would take a
 // real click. Run such tests on a display of their own (OWN_DISPLAY): the pointer is the display's.
 
+#include <string>
+
 namespace Gtk {
+class Label;
 class Widget;
-}
+}  // namespace Gtk
 
 namespace tessarel::test {
 
@@ -16,6 +19,10 @@ bool clickOnScreen(Gtk::Widget& widget, int x, int y);
 
 // The same at the widget's centre.
 bool clickOnScreen(Gtk::Widget& widget);
+
+// Clicks the first character of the first `text` the label draws (a link's words, say). False when the label does
+// not draw it or is not on screen.
+bool clickOnLabelText(Gtk::Label& label, const std::string& text);
 
 // Moves the pointer to the point (x, y) of `widget` and holds the first button down there, as a finger pressing and
 // holding; `releaseOnScreen` moves it to its point, which may be of another widget, and lifts the button there.

@@ -67,11 +67,17 @@ void ContactsScreen::assemble() {
   } else if (page.hasError()) {
     view_->setData(platform::AsyncValue<CrmData>::error(*page.error()));
   } else {
-    CrmData data{.contacts = page.value()->items};
+    CrmData data{.contacts = page.value()->items, .projects = projects_};
     if (funnel.value()) data.funnel = *funnel.value();
     if (tags.value()) data.ownerTags = tags.value()->tags;
     view_->setData(platform::AsyncValue<CrmData>::data(std::move(data)));
   }
+}
+
+void ContactsScreen::setProjects(const platform::AsyncValue<Projects>& projects) {
+  // A reload or a failure keeps the list last held.
+  projects_ = projects.value() ? *projects.value() : Projects{};
+  assembleLater_.request();
 }
 
 void ContactsScreen::refresh() {

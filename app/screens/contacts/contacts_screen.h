@@ -3,11 +3,14 @@
 #include <gtkmm/box.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/async_value.h"
 #include "shared/src/crm/crm_controller.h"
 
 namespace tessarel {
@@ -16,6 +19,7 @@ namespace platform {
 class ProviderContainer;
 }
 
+class Assessment;
 class CrmView;
 
 // What a host gives the contacts screen.
@@ -39,9 +43,14 @@ class ContactsScreen : public Gtk::Box {
   ContactsScreen(platform::ProviderContainer& container, ContactsScreenOptions options);
   ~ContactsScreen() override;
 
+  using Projects = std::vector<std::shared_ptr<Assessment>>;
+
   [[nodiscard]] CrmView& view() { return *view_; }
   // Reads the lists and the funnel again (not the tags), then the host's extra refresh.
   void refresh();
+  // The host's projects, from which the view suggests contacts and promotes them: the list held while it reloads or
+  // after a failure, none before one arrived. A host that gives none ("/contacts") gets no suggestions.
+  void setProjects(const platform::AsyncValue<Projects>& projects);
 
  private:
   void assemble();
@@ -49,6 +58,7 @@ class ContactsScreen : public Gtk::Box {
   platform::ProviderContainer& container_;
   ContactsScreenOptions options_;
   CrmView* view_ = nullptr;
+  Projects projects_;
   platform::CancellationScope scope_;
   platform::CoalescedLater assembleLater_{scope_, [this] { assemble(); }};
 };

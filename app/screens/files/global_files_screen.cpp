@@ -407,7 +407,7 @@ void GlobalFilesScreen::deleteFolder(std::string name) {
 
 void GlobalFilesScreen::setUploading(bool uploading) {
   uploading_ = uploading;
-  if (view_) view_->setBusy(uploading || container_.read(userFilesProvider).isLoading());
+  if (view_) view_->setBusy(uploading);
 }
 
 platform::Future<void> GlobalFilesScreen::uploadFromRoot() {
@@ -624,11 +624,14 @@ void GlobalFilesScreen::update() {
   const auto& files = container_.read(userFilesProvider);
   if (const auto* error = files.error(); error && !files.value()) {
     view_->setBusy(false);
+    view_->setLoading(false);
     view_->setError(error->message());
     return;
   }
   view_->setError(std::nullopt);
-  view_->setBusy(uploading_ || files.isLoading());
+  // A read of files already shown keeps them shown.
+  view_->setLoading(files.isLoading() && !files.value());
+  view_->setBusy(uploading_);
   if (const AssessmentFileList* list = files.value()) view_->setData(filesLibraryData(navigation_, *list));
 }
 

@@ -155,20 +155,21 @@ void AssessmentFilesContent::say(const std::string& text, bool isError) {
 
 void AssessmentFilesContent::setBusy(bool busy) {
   busy_ = busy;
-  const auto& files = container_.read(assessmentFilesProvider(assessmentId_));
-  view_->setBusy(busy_ || (files.isLoading() && !files.value()));
+  view_->setBusy(busy_);
 }
 
 void AssessmentFilesContent::update() {
   const auto& files = container_.read(assessmentFilesProvider(assessmentId_));
   if (const auto* error = files.error(); error && !files.value()) {
     view_->setBusy(false);
+    view_->setLoading(false);
     view_->setError(error->message());
     return;
   }
   view_->setError(std::nullopt);
   // The re-fetches while a file is indexed keep the listed files usable.
-  view_->setBusy(busy_ || (files.isLoading() && !files.value()));
+  view_->setLoading(files.isLoading() && !files.value());
+  view_->setBusy(busy_);
   const AssessmentFilesData* data = files.value();
   if (!data) return;
   FilesSection images{.title = "Images"};

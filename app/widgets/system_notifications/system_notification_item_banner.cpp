@@ -1,11 +1,17 @@
 #include "app/widgets/system_notifications/system_notification_item_banner.h"
 
+#include <atkmm/object.h>
+#include <gdk/gdkkeysyms.h>
 #include <glib.h>
-#include <gtkmm/button.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
+
+#include <memory>
+#include <utility>
 
 #include "app/widgets/system_notifications/system_notification_actions.h"
 #include "shared/src/system_notifications/system_notification_links.h"
+#include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/pango_markup.h"
 
@@ -120,10 +126,8 @@ SystemNotificationItemBanner::SystemNotificationItemBanner(const SystemNotificat
   body->set_line_wrap(true);
   body->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   body->set_max_width_chars(48);
-  // A label with link targets takes the pointer's presses for itself, so a tappable bar draws its links without
-  // targets and the whole bar takes the tap.
-  const bool ownLinks = !options.onTap;
-  body->set_markup(markdownToPangoMarkup(systemNotificationMarkdown(notification), {.linkTargets = ownLinks}));
+  // The links keep their targets in a tappable bar too: a press on one is the label's, any other the bar's.
+  body->set_markup(markdownToPangoMarkup(systemNotificationMarkdown(notification), {.linkTargets = true}));
   body->signal_activate_link().connect(
       [body](const Glib::ustring& target) {
         openSystemNotificationLink(*body, std::string(target));
@@ -155,13 +159,42 @@ SystemNotificationItemBanner::SystemNotificationItemBanner(const SystemNotificat
 
   Gtk::Widget* bar = row;
   if (options.onTap) {
-    auto* button = Gtk::make_managed<Gtk::Button>();
-    button->set_name("system_notification_open_" + id);
-    button->set_relief(Gtk::RELIEF_NONE);
-    button->get_style_context()->add_class("system-notification-tap");
-    button->add(*row);
-    button->signal_clicked().connect(std::move(options.onTap));
-    bar = button;
+    // Not a button: a button's input window lies over its children and would take the presses of the links.
+    auto* tap = Gtk::make_managed<Gtk::EventBox>();
+    tap->set_name("system_notification_open_" + id);
+    tap->set_visible_window(false);
+    tap->set_can_focus(true);
+    tap->get_style_context()->add_class("system-notification-tap");
+    tap->get_accessible()->set_role(Atk::ROLE_PUSH_BUTTON);
+    nameControl(*tap, notification.title);
+    tap->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK);
+    tap->add(*row);
+    auto pressed = std::make_shared<bool>(false);
+    tap->signal_button_press_event().connect([pressed](GdkEventButton* event) {
+      *pressed = event->button == 1 && event->type == GDK_BUTTON_PRESS;
+      return *pressed;
+    });
+    tap->signal_button_release_event().connect([tap, body, pressed, onTap = options.onTap](GdkEventButton* event) {
+      if (event->button != 1 || !std::exchange(*pressed, false)) return false;
+      // The release comes in the coordinates of the window it lands in: the label's own over the text.
+      int x = static_cast<int>(event->x);
+      int y = static_cast<int>(event->y);
+      if (GtkWidget* source = gtk_get_event_widget(reinterpret_cast<GdkEvent*>(event));
+          source && source != tap->Gtk::Widget::gobj()) {
+        gtk_widget_translate_coordinates(source, tap->Gtk::Widget::gobj(), x, y, &x, &y);
+      }
+      const bool inside = x >= 0 && y >= 0 && x < tap->get_allocated_width() && y < tap->get_allocated_height();
+      if (inside && body->get_current_uri().empty()) onTap();
+      return true;
+    });
+    tap->signal_key_press_event().connect([onTap = options.onTap](GdkEventKey* event) {
+      if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter && event->keyval != GDK_KEY_space) {
+        return false;
+      }
+      onTap();
+      return true;
+    });
+    bar = tap;
   }
   get_style_context()->add_class("system-notification-bar");
   get_style_context()->add_class(accent);

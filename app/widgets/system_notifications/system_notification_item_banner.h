@@ -21,7 +21,8 @@ namespace tessarel {
                                                                           const DateTime& now);
 
 struct SystemNotificationItemOptions {
-  // When set, the whole bar is a button running it.
+  // When set, a press anywhere on the bar but on a link of its message runs it, as Enter or space do while it has
+  // the keyboard; the links open their targets.
   std::function<void()> onTap;
   bool showUnreadDot = false;
   bool showTimestamp = false;

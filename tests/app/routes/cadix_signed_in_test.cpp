@@ -582,5 +582,17 @@ TEST_F(CadixSignedInTest, TheDemoProjectsIssuePageShowsItsSeededCustomFields) {
   EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_issue_custom_fields_signed_in"));
 }
 
+// Inside the application the module's contacts page suggests its projects' people too; the application's own
+// "/contacts" has no projects to suggest from.
+TEST_F(CadixSignedInTest, TheModulesContactsPageInsideTheApplicationSuggestsItsProjectsPeople) {
+  Json* project = backend_.store().findMutable("pmProjects", "prj-3001");
+  ASSERT_NE(project, nullptr);
+  (*project)["lineItems"][0]["assignedUser"] = Json::array({Json{{"$ref", "users"}, {"id", "user-lena"}}});
+  show("/cadix/crm", false, 1280);
+  shown("CrmScreen");
+  EXPECT_TRUE(runLoopUntil([&] { return laidOut("crm-suggestion-user-lena"); }, kBound));
+  EXPECT_TRUE(laidOut("crm-promote-user-lena"));
+}
+
 }  // namespace
 }  // namespace tessarel::cadix_signed_in_test

@@ -481,6 +481,40 @@ TEST_F(CadixStandaloneTest, TheContactsPageShowsTheApplicationsCrmViewWithItsTit
   EXPECT_TRUE(runLoopUntil([&] { return projectListings() > before; }, kBound)) << "the module's projects again";
 }
 
+TEST_F(CadixStandaloneTest, TheContactsPageSuggestsAPersonOfTheProjectsAndAddsThemAsAContact) {
+  // A colleague who is no saved contact works on a task of a project.
+  Json* project = backend_.store().findMutable("pmProjects", "prj-3001");
+  ASSERT_NE(project, nullptr);
+  (*project)["lineItems"][0]["assignedUser"] = Json::array({Json{{"$ref", "users"}, {"id", "user-lena"}}});
+  backend_.rest().setRecording(true);
+  show("/crm", false, 1280);
+  shown("contacts_screen");
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("crm-suggestion-user-lena"); }, kBound));
+  EXPECT_EQ(labelOf("crm_suggestions_title"), "Suggested from projects");
+  scrollTo("crm_suggestions_title");
+  EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_crm_suggestions_1280"));
+  const auto promotions = [this] {
+    std::size_t found = 0;
+    for (const test::RecordedRequest& request : backend_.rest().requests()) {
+      if (request.method == "POST" && request.path.ends_with("/marketing/contacts") &&
+          request.body.find("\"Lena Ortiz\"") != std::string::npos &&
+          request.body.find("\"source\":\"Project\"") != std::string::npos) {
+        ++found;
+      }
+    }
+    return found;
+  };
+  ASSERT_TRUE(clickOnScreenUntil("crm-promote-user-lena", [&] { return promotions() == 1; })) << [this] {
+    std::string posts;
+    for (const test::RecordedRequest& request : backend_.rest().requests()) {
+      if (request.method == "POST") posts += request.path + " " + request.body + "\n";
+    }
+    return posts;
+  }();
+  EXPECT_TRUE(runLoopUntil([&] { return find("crm-suggestion-user-lena") == nullptr; }, kBound))
+      << "a saved contact is no suggestion";
+}
+
 TEST_F(CadixStandaloneTest, TheUiTabStoresAThemeModeInBothControllersAndItsGradientAndStyleShowAtOnce) {
   // Under the application's root, which themes the screen.
   present("/settings", 1280, [this]() -> Gtk::Widget& { return *Gtk::make_managed<TessarelApp>(container_); });

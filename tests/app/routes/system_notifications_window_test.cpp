@@ -5,6 +5,8 @@
 #include <string>
 
 #include "tests/app/routes/signed_in_window_fixture.h"
+#include "tests/support/fake_browser.h"
+#include "tests/support/screen_pointer.h"
 #include "tools/dev_backend/system_notification_replies.h"
 
 namespace tessarel {
@@ -74,6 +76,8 @@ TEST_F(SystemNotificationsWindowTest, UnreadItemsHaveDotsAFailedClearAllSaysSoAn
       clickOnScreenUntil("system_notification_clear_all", [&] { return toasted("Could not clear notifications."); }));
   shown("system_notification_item_pn-question");
   EXPECT_EQ(find("system_notification_item_notice-welcome"), nullptr) << "the notices stay dismissed on the device";
+  EXPECT_TRUE(laidOut("system_notification_banner_notice-welcome"))
+      << "clearing dismisses from the list: the dashboard's bars show what applies now, dismissed or not";
 
   // A backend that works again, with the deliveries as they were.
   devbackend::serveSystemNotifications(backend_.rest(), backend_.store(),
@@ -104,6 +108,38 @@ TEST_F(SystemNotificationsWindowTest, NarrowWindowsOpenTheListFromTheDrawerAsADi
   ASSERT_TRUE(clickOnScreenUntil("system_notification_preferences",
                                  [&] { return location() == "/settings?tab=Notifications"; }));
   EXPECT_TRUE(runLoopUntil([&] { return find("system_notification_dialog") == nullptr; }, kBound));
+}
+
+// Where a notification leads outside the application, the desktop's browser opens it: a link in a dashboard bar, a
+// link in a list item (the item itself leads elsewhere), and the support reply's page from the popover and from the
+// narrow window's dialog.
+TEST_F(SystemNotificationsWindowTest, LinksAndOutsideTargetsOpenInTheBrowserFromTheBarsThePopoverAndTheDialog) {
+  const test::FakeBrowser browser;
+  show("/dashboard", false, 1280);
+  Gtk::Widget& note = shown("system_notification_banner_notice-dashboard");
+  auto* message = test::findWidgetAs<Gtk::Label>(note, "system_notification_message");
+  ASSERT_NE(message, nullptr);
+  ASSERT_TRUE(test::waitForPaintedFrame(*message));
+  ASSERT_TRUE(test::clickOnLabelText(*message, "what changed"));
+  ASSERT_TRUE(runLoopUntil([&] { return browser.opened() == "https://www.example.com/rates\n"; }, kBound))
+      << browser.opened();
+
+  ASSERT_TRUE(
+      clickOnScreenUntil("system_notification_menu_button", [&] { return laidOut("system_notification_popover"); }));
+  ASSERT_TRUE(clickOnScreenUntil("system_notification_open_pn-ticket", [&] {
+    return browser.opened().ends_with("https://support.example.com/tickets/42\n");
+  })) << browser.opened();
+  EXPECT_EQ(location(), "/dashboard");
+  EXPECT_TRUE(runLoopUntil([&] { return find("system_notification_popover") == nullptr; }, kBound));
+
+  window_->resize(700, 900);
+  ASSERT_TRUE(clickOnScreenUntil("app_bar_menu", [&] { return laidOut("drawer_notifications"); }));
+  ASSERT_TRUE(clickOnScreenUntil("drawer_notifications", [&] { return laidOut("system_notification_dialog"); }));
+  ASSERT_TRUE(clickOnScreenUntil("system_notification_open_pn-ticket", [&] {
+    return browser.opened() ==
+           "https://www.example.com/rates\nhttps://support.example.com/tickets/42\n"
+           "https://support.example.com/tickets/42\n";
+  })) << browser.opened();
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ void FilesTab::update() {
   } else {
     view_->setError(std::nullopt);
   }
-  view_->setBusy(controller_->busy() || (rows.isLoading() && !held));
+  view_->setLoading(rows.isLoading() && !held);
+  view_->setBusy(controller_->busy());
   if (held) view_->setData(filesTabData(*held));
 }
 

@@ -29,7 +29,6 @@ namespace {
 constexpr char32_t kDetailsTypeGlyph = U'\uE329';
 constexpr char32_t kDetailsDateGlyph = U'\uE063';
 constexpr char32_t kDetailsOpenGlyph = U'\uE0BA';
-constexpr char32_t kDetailsShareGlyph = U'\uE156';
 constexpr char32_t kDetailsReindexGlyph = U'\uE145';
 constexpr char32_t kDetailsCloseGlyph = U'\uE1B2';
 
@@ -169,7 +168,7 @@ FilesDetailsPanel::FilesDetailsPanel(const ThemeData& theme, FilesEntry entry, c
                                 [this, action = callbacks.onOpenEntry] { action(*this, entry_); }));
   }
   if (file && capabilities.canShare && callbacks.onShareFile) {
-    actions->add(*detailsButton(theme, kDetailsShareGlyph, "Share", false, "files_details_share",
+    actions->add(*detailsButton(theme, kFilesShareGlyph, "Share", false, "files_details_share",
                                 [this, action = callbacks.onShareFile] {
                                   action(*this, std::get<std::shared_ptr<AssessmentFile>>(entry_.item));
                                 }));

@@ -14,6 +14,7 @@ inline constexpr char32_t kFilesGridGlyph = U'\uE0FF';
 inline constexpr char32_t kFilesMenuGlyph = U'\uE0B7';
 inline constexpr char32_t kFilesDeleteGlyph = U'\uE18E';
 inline constexpr char32_t kFilesDownloadGlyph = U'\uE0B2';
+inline constexpr char32_t kFilesShareGlyph = U'\uE156';
 inline constexpr char32_t kFilesErrorGlyph = U'\uE077';
 inline constexpr char32_t kFilesUploadGlyph = U'\uE19E';
 inline constexpr char32_t kFilesAddGlyph = U'\uE13D';

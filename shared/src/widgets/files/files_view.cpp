@@ -25,7 +25,9 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/desktop_image_drop_target.h"
 #include "shared/src/widgets/files/file_upload_surface.h"
@@ -38,6 +40,7 @@
 #include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
+#include "shared/src/widgets/wrap_box.h"
 
 namespace tessarel {
 namespace {
@@ -49,6 +52,7 @@ constexpr double kFilesInspectorMinWidth = 960;
 constexpr double kFilesAddMenuWidth = 780;
 constexpr double kFilesLabelledAddWidth = 220;
 constexpr double kFilesCompactEmptyWidth = 320;
+constexpr double kFilesWideSelectionBarWidth = 420;
 
 // The fewest columns that keep each gallery cell at most 240 wide.
 int filesGalleryColumns(double width) {
@@ -156,7 +160,8 @@ FilesView::FilesView(platform::ProviderContainer& container, FilesViewOptions op
     const double width = allocation.get_width();
     const int key = filesLayoutKey(width, state().viewMode());
     if (key != layoutKey_ || toolbarFitsOneRow(width) != toolbarOneRow_ ||
-        (listingWidth(width) >= kFilesNarrowRowWidth) != wideRows_) {
+        (listingWidth(width) >= kFilesNarrowRowWidth) != wideRows_ ||
+        (selectionBarWidth(width) >= kFilesWideSelectionBarWidth) != wideSelectionBar_) {
       rebuildLater();
     }
   });
@@ -182,6 +187,8 @@ void FilesView::setData(FilesData data) { controller_->setData(std::move(data));
 
 void FilesView::setBusy(bool busy) { controller_->setBusy(busy); }
 
+void FilesView::setLoading(bool loading) { controller_->setLoading(loading); }
+
 void FilesView::setError(std::optional<std::string> error) { controller_->setError(std::move(error)); }
 
 double FilesView::listingWidth(double width) const {
@@ -189,6 +196,11 @@ double FilesView::listingWidth(double width) const {
   if (shown.directoryPanelShown) width -= kFilesDirectoryPanelWidth + 12;
   if (shown.inspectorShown) width -= FilesDetailsPanel::kWidth + 12;
   return width;
+}
+
+double FilesView::selectionBarWidth(double width) const {
+  // The card stands 16 in from the listing's sides, inside the column's border.
+  return listingWidth(width) - 2 * static_cast<double>(column_->get_border_width()) - 32;
 }
 
 bool FilesView::toolbarFitsOneRow(double width) const {
@@ -286,7 +298,7 @@ void FilesView::buildAddActions(const ThemeData& theme, double width) {
     addActions_ = nullptr;
   }
   // Only over content: an empty level offers its ways of adding in the empty state.
-  if (!controller_->error() && data().isEmpty()) return;
+  if (!controller_->error() && !controller_->loading() && data().isEmpty()) return;
   const bool busy = controller_->busy();
   const Color ink = theme.colorScheme.onSurface;
   std::vector<FilesAddAction> actions;
@@ -403,6 +415,7 @@ void FilesView::rebuild() {
   layoutKey_ = filesLayoutKey(width, state().viewMode());
   controller_->relist(options_.capabilities, width);
   wideRows_ = listingWidth(width) >= kFilesNarrowRowWidth;
+  wideSelectionBar_ = selectionBarWidth(width) >= kFilesWideSelectionBarWidth;
   buildAddActions(theme, width);
   if (body_) {
     discardChild(*column_, *body_);
@@ -449,11 +462,14 @@ Gtk::Widget* FilesView::buildBody(const ThemeData& theme) {
     body->pack_start(*filesViewLabel("Failed to load files: " + *failure, "files_error"), Gtk::PACK_SHRINK);
     return body;
   }
+  if (controller_->loading()) {
+    body->pack_start(*makeCentredProgress("files_loading"), Gtk::PACK_EXPAND_WIDGET);
+    return body;
+  }
   if (files.isEmpty() && !shown.searchingScope) {
     body->pack_start(*buildEmptyState(theme), Gtk::PACK_EXPAND_WIDGET);
     return body;
   }
-  if (Gtk::Widget* bar = buildSelectionBar(theme)) body->pack_start(*bar, Gtk::PACK_SHRINK);
   if (options_.capabilities.showStats) {
     body->pack_start(*Gtk::make_managed<FilesStatsStrip>(theme, files.folders, files.sections), Gtk::PACK_SHRINK);
   }
@@ -492,39 +508,71 @@ Gtk::Widget* FilesView::buildBody(const ThemeData& theme) {
 }
 
 Gtk::Widget* FilesView::buildSelectionBar(const ThemeData& theme) {
-  (void)theme;
   const FilesListing& shown = controller_->listing();
   const FilesBrowserState& browser = controller_->state();
-  if (shown.selectableCount == 0 && browser.selectedCount() == 0) return nullptr;
-  auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  bar->set_name("files_selection_bar");
   const int selected = browser.selectedCount();
-  if (selected > 0) {
-    bar->pack_start(*filesViewLabel(filesSelectionText(selected, shown.selectableCount), "files_selection_text"),
-                    Gtk::PACK_SHRINK);
+  if (selected == 0) return nullptr;
+  const Color ink = theme.colorScheme.onSurface;
+  auto* actions = Gtk::make_managed<WrapBox>(8, 8);
+  actions->set_name("files_selection_actions");
+  actions->set_halign(Gtk::ALIGN_END);
+  actions->set_valign(Gtk::ALIGN_CENTER);
+  // Ids of entries gone from the data still count, so the count may reach the selectable ones without them all.
+  if (selected < shown.selectableCount) {
+    auto* selectAll = filesViewButton("Select all", "files_select_all");
+    selectAll->set_relief(Gtk::RELIEF_NONE);
+    selectAll->signal_clicked().connect(
+        [this] { controller_->update([this](FilesBrowserState& state) { state.selectAll(listing()); }); });
+    actions->add(*selectAll);
   }
-  auto* selectAll = filesViewButton("Select all", "files_select_all");
-  selectAll->signal_clicked().connect(
-      [this] { controller_->update([this](FilesBrowserState& state) { state.selectAll(listing()); }); });
-  bar->pack_start(*selectAll, Gtk::PACK_SHRINK);
-  if (selected > 0) {
-    auto* clear = filesViewButton("Clear selection", "files_clear_selection");
-    clear->signal_clicked().connect(
-        [this] { controller_->update([](FilesBrowserState& state) { state.clearSelection(); }); });
-    bar->pack_start(*clear, Gtk::PACK_SHRINK);
-    auto* download = filesViewButton("Download", "files_download_selection");
-    download->set_sensitive(downloader_ && !downloader_->isDownloading());
-    download->signal_clicked().connect([this] { downloadSelection(); });
-    bar->pack_start(*download, Gtk::PACK_SHRINK);
-    if (options_.capabilities.canShare && options_.callbacks.onShareSelection) {
-      auto* share = filesViewButton("Share", "files_share_selection");
-      share->signal_clicked().connect([this] {
-        options_.callbacks.onShareSelection(state().selectedEntries(data()), state().selectedFolders(data()));
-      });
-      bar->pack_start(*share, Gtk::PACK_SHRINK);
-    }
+  auto* clear = filesViewButton("Clear", "files_clear_selection");
+  clear->set_relief(Gtk::RELIEF_NONE);
+  clear->signal_clicked().connect(
+      [this] { controller_->update([](FilesBrowserState& state) { state.clearSelection(); }); });
+  actions->add(*clear);
+  const bool downloading = downloader_ && downloader_->isDownloading();
+  auto* download = Gtk::make_managed<Gtk::Button>();
+  download->set_name("files_batch_download_button");
+  auto* downloadFace = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  if (downloading) {
+    auto* ring = Gtk::make_managed<Gtk::Spinner>();
+    ring->set_name("files_batch_download_progress");
+    ring->set_size_request(16, 16);
+    ring->start();
+    downloadFace->pack_start(*ring, Gtk::PACK_SHRINK);
+  } else {
+    downloadFace->pack_start(*makeLineIcon(kFilesDownloadGlyph, 16, ink), Gtk::PACK_SHRINK);
   }
-  return bar;
+  downloadFace->pack_start(*Gtk::make_managed<Gtk::Label>("Download selected"), Gtk::PACK_SHRINK);
+  download->add(*downloadFace);
+  nameControl(*download, "Download selected");
+  download->set_sensitive(downloader_ && !downloading);
+  download->signal_clicked().connect([this] { downloadSelection(); });
+  actions->add(*download);
+  if (options_.capabilities.canShare && options_.callbacks.onShareSelection) {
+    auto* share = Gtk::make_managed<Gtk::Button>();
+    share->set_name("files_share_selection");
+    share->get_style_context()->add_class("suggested-action");
+    auto* shareFace = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+    shareFace->pack_start(*makeLineIcon(kFilesShareGlyph, 16, theme.colorScheme.onPrimary), Gtk::PACK_SHRINK);
+    shareFace->pack_start(*Gtk::make_managed<Gtk::Label>("Share selected"), Gtk::PACK_SHRINK);
+    share->add(*shareFace);
+    nameControl(*share, "Share selected");
+    share->signal_clicked().connect([this] {
+      options_.callbacks.onShareSelection(state().selectedEntries(data()), state().selectedFolders(data()));
+    });
+    actions->add(*share);
+  }
+  Gtk::Label* text = filesViewLabel(filesSelectionText(selected, shown.selectableCount), "files_selection_text");
+  text->get_style_context()->add_class("body-small");
+  // Side by side from 420, else the buttons under the text.
+  auto* bar =
+      Gtk::make_managed<Gtk::Box>(wideSelectionBar_ ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL, 8);
+  bar->set_name("files_selection_bar");
+  bar->pack_start(*text, wideSelectionBar_ ? Gtk::PACK_EXPAND_WIDGET : Gtk::PACK_SHRINK);
+  bar->pack_start(*actions, Gtk::PACK_SHRINK);
+  return Gtk::make_managed<AppCard>(
+      *bar, theme, AppCardOptions{.padding = EdgeInsets::symmetric(12, 8), .margin = EdgeInsets{16, 8, 16, 4}});
 }
 
 Gtk::Widget* FilesView::buildListing(const ThemeData& theme) {
@@ -564,6 +612,7 @@ Gtk::Widget* FilesView::buildListing(const ThemeData& theme) {
     }
     content->pack_start(*grid, Gtk::PACK_SHRINK);
   };
+  if (Gtk::Widget* bar = buildSelectionBar(theme)) content->pack_start(*bar, Gtk::PACK_SHRINK);
   std::vector<Gtk::Widget*> folderTiles;
   for (const FolderItem& folder : shown.page.folders) folderTiles.push_back(buildFolderTile(theme, folder));
   place(folderTiles);

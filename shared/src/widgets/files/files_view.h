@@ -68,10 +68,12 @@ struct FilesViewOptions {
 //
 // Widget names: "files_view", "files_search", "files_search_clear", "files_sort_button", "files_sort_<field>",
 // "files_refresh_button", "files_upload_button", "files_source_<i>", "files_add_button" and its entries
-// "files_add_<i>" (upload first), "files_empty_sources" (the empty state's), "files_selection_bar",
-// "files_selection_text", "files_select_all", "files_clear_selection", "files_download_selection", "files_listing",
-// "files_section_title", "files_error", "files_empty_state", "files_busy_overlay". With an upload and a drop action
-// the listing ("files_listing") takes files dropped from the desktop as well as the empty state's surface does.
+// "files_add_<i>" (upload first), "files_empty_sources" (the empty state's), "files_selection_bar"
+// (at the listing's top while anything is selected), "files_selection_text", "files_select_all",
+// "files_clear_selection", "files_batch_download_button", "files_share_selection", "files_listing",
+// "files_section_title", "files_loading", "files_error", "files_empty_state", "files_busy_overlay". With an upload and
+// a drop action the listing ("files_listing") takes files dropped from the desktop as well as the empty state's surface
+// does.
 class FilesView : public Gtk::Box {
  public:
   static constexpr auto kSearchPause = kFilesSearchPause;
@@ -82,6 +84,9 @@ class FilesView : public Gtk::Box {
   void setData(FilesData data);
   // Busy: a dimmed overlay, the add actions off.
   void setBusy(bool busy);
+  // The host has no data of the level yet: a centred progress in place of the listing. A host that reads again a
+  // level it shows leaves it off, and the level stays shown.
+  void setLoading(bool loading);
   // Shown instead of the listing as "Failed to load files: <error>"; none clears it.
   void setError(std::optional<std::string> error);
 
@@ -108,6 +113,8 @@ class FilesView : public Gtk::Box {
   [[nodiscard]] double layoutWidth() const;
   // What of `width` the tiles have beside the directory and details panels the listing shows.
   [[nodiscard]] double listingWidth(double width) const;
+  // How wide the selection bar's card is in a view `width` wide.
+  [[nodiscard]] double selectionBarWidth(double width) const;
   // Whether the search field and the group fit side by side at `width`, as they are now built.
   [[nodiscard]] bool toolbarFitsOneRow(double width) const;
   [[nodiscard]] Gtk::Widget* buildBody(const ThemeData& theme);
@@ -121,6 +128,7 @@ class FilesView : public Gtk::Box {
   int layoutKey_ = -1;
   bool toolbarOneRow_ = true;
   bool wideRows_ = true;
+  bool wideSelectionBar_ = true;
   std::size_t rebuilds_ = 0;
   bool rebuildDue_ = false;
   bool themeFollowed_ = false;

@@ -281,8 +281,29 @@ TEST_F(FilesRouteTest, SharingAFileFromItsDetailsShowsItsPeopleAndAChangedRoleRe
       << "the user's files read again";
 }
 
+// Until the library's first list comes there is nothing to call empty: a progress shows, then what came.
+TEST_F(FilesRouteTest, TheLibraryShowsAProgressUntilItsFirstListComesThenItsEmptyState) {
+  test::FakeHold hold;
+  backend_.rest().on("GET", "/go-api/user/files", [hold](const test::FakeRequest&) {
+    return test::FakeResponse{.body = R"({"files":[]})", .hold = hold};
+  });
+  show("/files");
+  shown("global_files_screen");
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("files_loading"); }, kBound));
+  EXPECT_EQ(find("files_empty_state"), nullptr);
+  EXPECT_EQ(find("files_busy_overlay"), nullptr);
+  hold.release();
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("files_empty_state"); }, kBound));
+  EXPECT_EQ(labelText(find("files_empty_title")), "No files or images");
+  EXPECT_EQ(find("files_loading"), nullptr);
+}
+
 TEST_F(FilesRouteTest, SharingASelectionOpensTheBatchDialogOverItsFiles) {
   ASSERT_NO_FATAL_FAILURE(openLibrary());
+  // A tick shows the selection bar, whose "Select all" takes the rest.
+  ASSERT_TRUE(clickOnScreenUntil(
+      [this]() -> Gtk::Widget& { return *test::findWidgetByName(*tileOf(kRenderedPdf), "file_tile_check"); },
+      [this] { return laidOut("files_select_all"); }));
   ASSERT_TRUE(clickOnScreenUntil("files_select_all", [this] { return view().state().selectedCount() > 1; }));
   press("files_share_selection");
   ASSERT_TRUE(runLoopUntil([this] { return laidOut("share_dialog_title"); }, kBound));

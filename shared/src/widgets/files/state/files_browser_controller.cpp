@@ -33,6 +33,12 @@ void FilesBrowserController::setBusy(bool busy) {
   changed();
 }
 
+void FilesBrowserController::setLoading(bool loading) {
+  if (loading_ == loading) return;
+  loading_ = loading;
+  changed();
+}
+
 void FilesBrowserController::setError(std::optional<std::string> error) {
   error_ = std::move(error);
   changed();

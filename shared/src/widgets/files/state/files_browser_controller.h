@@ -18,10 +18,10 @@ namespace tessarel {
 
 inline constexpr auto kFilesSearchPause = std::chrono::milliseconds(300);
 
-// A files browser's work, below its views: the host's data and its busy and failed states, the browser's own choices
-// (search as typed and as settled 300 ms after the last key, sort, page, view mode, selection, focus), the listing
-// worked out for the width last shown, and the host's refresh, one read at a time. Keyed by the host's name for the
-// level it shows, so a view made again (a new width, a theme, a host's rebuild) finds the browser as it was and a
+// A files browser's work, below its views: the host's data and its busy, loading and failed states, the browser's own
+// choices (search as typed and as settled 300 ms after the last key, sort, page, view mode, selection, focus), the
+// listing worked out for the width last shown, and the host's refresh, one read at a time. Keyed by the host's name for
+// the level it shows, so a view made again (a new width, a theme, a host's rebuild) finds the browser as it was and a
 // press of Refresh while a read runs starts none; disposed with its last view once no read of it runs. Outcomes wait
 // in takeNotices() for the view shown when they come. Main loop only.
 class FilesBrowserController final : public platform::ControllerNotifier {
@@ -39,6 +39,9 @@ class FilesBrowserController final : public platform::ControllerNotifier {
   void setData(FilesData data);
   [[nodiscard]] bool busy() const { return busy_; }
   void setBusy(bool busy);
+  // The host reads a level it has no data of yet; a level it shows already stays shown while it reads it again.
+  [[nodiscard]] bool loading() const { return loading_; }
+  void setLoading(bool loading);
   [[nodiscard]] const std::optional<std::string>& error() const { return error_; }
   void setError(std::optional<std::string> error);
 
@@ -69,6 +72,7 @@ class FilesBrowserController final : public platform::ControllerNotifier {
   FilesBrowserState state_;
   FilesData data_;
   bool busy_ = false;
+  bool loading_ = false;
   std::optional<std::string> error_;
   FilesListing listing_;
   std::string typed_;

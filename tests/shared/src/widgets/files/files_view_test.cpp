@@ -1,7 +1,9 @@
 #include "shared/src/widgets/files/files_view.h"
 
+#include <atkmm/object.h>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menubutton.h>
@@ -120,6 +122,16 @@ class FilesViewTest : public testing::Test {
     return label ? std::string(label->get_text()) : "<none>";
   }
   bool has(const std::string& name) { return test::findWidgetByName(*window_, name) != nullptr; }
+  // The bar shows once something is ticked: the first tile's tick, then "Select all" when it offers it.
+  void selectEverything() {
+    auto* check = test::findWidgetAs<Gtk::CheckButton>(*window_, "file_tile_check");
+    if (!check) check = test::findWidgetAs<Gtk::CheckButton>(*window_, "folder_tile_check");
+    ASSERT_NE(check, nullptr);
+    check->set_active(true);
+    ASSERT_TRUE(test::runLoopUntil([&] { return has("files_selection_bar"); }));
+    if (auto* all = test::findWidgetAs<Gtk::Button>(*window_, "files_select_all")) all->clicked();
+    ASSERT_TRUE(test::runLoopUntil([&] { return !has("files_select_all"); }));
+  }
 
   // An entry of the menu of the menu button `button`, which lives in the button's popover.
   Gtk::Button* menuEntry(const std::string& button, const std::string& entry) {
@@ -155,7 +167,7 @@ TEST_F(FilesViewTest, ASearchActsAfterThePauseOnTheWholeScopeInOneSectionAndClea
   ASSERT_NE(bar, nullptr);
   bar->next().clicked();
   ASSERT_TRUE(test::runLoopUntil([&] { return view.listing().page.page == 1; }));
-  test::findWidgetAs<Gtk::Button>(*window_, "files_select_all")->clicked();
+  ASSERT_NO_FATAL_FAILURE(selectEverything());
   ASSERT_TRUE(test::runLoopUntil([&] { return view.state().selectedCount() == 50; }));
   search->set_text("deep");
   clock.advance(FilesView::kSearchPause - std::chrono::milliseconds(1));
@@ -224,7 +236,7 @@ TEST_F(FilesViewTest, RefreshReadsOnceAtATimeAndAViewMadeAgainFindsTheReadAndThe
   };
   FilesView& view = show(std::move(options), 1200);
   view.setData(levelOf(3, 50, true));
-  test::findWidgetAs<Gtk::Button>(*window_, "files_select_all")->clicked();
+  ASSERT_NO_FATAL_FAILURE(selectEverything());
   const int selected = view.state().selectedCount();
   ASSERT_GT(selected, 0);
   test::findWidgetAs<Gtk::Button>(*window_, "files_refresh_button")->clicked();
@@ -477,13 +489,67 @@ TEST_F(FilesViewTest, WithThePanelTheInspectorNeeds960AndBelowATapOpensTheEntry)
   }
 }
 
-TEST_F(FilesViewTest, SelectAllOnTheFirstPageSelectsTheWholeLevel) {
-  FilesView& view = show({.capabilities = kBrowse}, 900);
+TEST_F(FilesViewTest, TheSelectionBarShowsWithATickAndSelectAllOnTheFirstPageSelectsTheWholeLevel) {
+  FilesViewOptions options{.capabilities = {.canShare = true, .showFolders = true}};
+  options.callbacks.onShareSelection = [](std::vector<FilesEntry>, std::vector<FolderItem>) {};
+  FilesView& view = show(std::move(options), 900);
   view.setData(levelOf(0, 45, false));
   ASSERT_EQ(view.listing().page.pageCount, 2);
+  EXPECT_FALSE(has("files_selection_bar")) << "nothing ticked";
+  test::findWidgetAs<Gtk::CheckButton>(*window_, "file_tile_check")->set_active(true);
+  ASSERT_TRUE(test::runLoopUntil([&] { return has("files_selection_bar"); }));
+  EXPECT_EQ(text("files_selection_text"), "1 of 45 selected");
+  const auto labelOf = [this](const std::string& name) {
+    auto* button = test::findWidgetAs<Gtk::Button>(*window_, name);
+    return button ? std::string(button->get_accessible()->get_name()) : std::string("<none>");
+  };
+  EXPECT_EQ(labelOf("files_select_all"), "Select all");
+  EXPECT_EQ(labelOf("files_clear_selection"), "Clear");
+  EXPECT_EQ(labelOf("files_batch_download_button"), "Download selected");
+  EXPECT_EQ(labelOf("files_share_selection"), "Share selected");
+  auto* listing = test::findWidgetByName(*window_, "files_listing");
+  auto* bar = test::findWidgetByName(*window_, "files_selection_bar");
+  EXPECT_TRUE(bar->is_ancestor(*listing)) << "the bar scrolls with the listing";
+  EXPECT_TRUE(test::saveScreenshot(*window_, "files_selection_bar_900"));
+
   test::findWidgetAs<Gtk::Button>(*window_, "files_select_all")->clicked();
-  ASSERT_TRUE(test::runLoopUntil([&] { return has("files_selection_text"); }));
-  EXPECT_EQ(text("files_selection_text"), "45 of 45 selected");
+  ASSERT_TRUE(test::runLoopUntil([&] { return text("files_selection_text") == "45 of 45 selected"; }));
+  EXPECT_FALSE(has("files_select_all")) << "everything is selected";
+  test::findWidgetAs<Gtk::Button>(*window_, "files_clear_selection")->clicked();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !has("files_selection_bar"); }));
+  EXPECT_EQ(view.state().selectedCount(), 0);
+}
+
+TEST_F(FilesViewTest, UnderFourHundredTwentyTheSelectionBarPutsItsButtonsUnderTheText) {
+  for (const int width : {480, 360}) {
+    SCOPED_TRACE(width);
+    FilesView& view = show({.capabilities = {}}, width);
+    view.setData(levelOf(0, 3, false));
+    test::findWidgetAs<Gtk::CheckButton>(*window_, "file_tile_check")->set_active(true);
+    ASSERT_TRUE(test::runLoopUntil([&] { return has("files_selection_bar"); }));
+    test::pumpEvents();
+    auto* bar = test::findWidgetAs<Gtk::Box>(*window_, "files_selection_bar");
+    // The card's width: the view less the column's border and the card's margins.
+    const bool wide = width - 24 - 32 >= 420;
+    EXPECT_EQ(bar->get_orientation(), wide ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL);
+    if (!wide) {
+      EXPECT_TRUE(test::saveScreenshot(*window_, "files_selection_bar_360"));
+    }
+  }
+}
+
+TEST_F(FilesViewTest, ALevelWithoutDataYetShowsAProgressAndAReadOfAShownLevelKeepsIt) {
+  FilesView& view = show({.capabilities = kBrowse, .emptyState = {.title = "No files or images"}}, 900);
+  view.setLoading(true);
+  ASSERT_TRUE(test::runLoopUntil([&] { return has("files_loading"); }));
+  EXPECT_FALSE(has("files_empty_state")) << "nothing is known to be empty yet";
+  EXPECT_FALSE(has("files_busy_overlay"));
+  view.setData(levelOf(0, 3, false));
+  view.setLoading(false);
+  ASSERT_TRUE(test::runLoopUntil([&] { return !has("files_loading") && has("file_tile"); }));
+  view.setData({});
+  ASSERT_TRUE(test::runLoopUntil([&] { return has("files_empty_state"); }));
+  EXPECT_EQ(text("files_empty_title"), "No files or images");
 }
 
 class FilesViewDownloadTest : public FilesViewTest {
@@ -539,9 +605,8 @@ TEST_F(FilesViewDownloadTest, TheSelectionDownloadSaysWhatItDidAndNothingAfterAC
     messages_.clear();
     FilesView& view = show({.capabilities = {.showFolders = true}, .selector = &selector_}, 600);
     view.setData(c.data);
-    test::findWidgetAs<Gtk::Button>(*window_, "files_select_all")->clicked();
-    ASSERT_TRUE(test::runLoopUntil([&] { return has("files_download_selection"); }));
-    test::findWidgetAs<Gtk::Button>(*window_, "files_download_selection")->clicked();
+    ASSERT_NO_FATAL_FAILURE(selectEverything());
+    test::findWidgetAs<Gtk::Button>(*window_, "files_batch_download_button")->clicked();
     if (c.saveAs) {
       GtkFileChooserDialog* dialog = test::PluginHost::openDialog();
       ASSERT_NE(dialog, nullptr);

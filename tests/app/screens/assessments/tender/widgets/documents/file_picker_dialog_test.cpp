@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/services/providers/files_folder_providers.h"
+#include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment_file.h"
+#include "shared/src/models/record_kinds.h"
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "tests/app/screens/assessments/tender/widgets/documents/document_window_test_support.h"
@@ -201,6 +203,17 @@ TEST_F(FilePickerDialogTest, FilesRefreshedAwayAreNotReturned) {
   const FilePickerDialog::Result picked = result();
   ASSERT_TRUE(picked.has_value());
   EXPECT_TRUE(picked->empty());
+}
+
+// The library's delete publishes the file's removal to the change hub; an open picker drops it at once.
+TEST_F(FilePickerDialogTest, AFileDeletedFromTheLibraryLeavesTheOpenPicker) {
+  open();
+  click("file_picker_dialog_folder_1");
+  ASSERT_TRUE(showsRow("file_picker_dialog_file_0"));
+  ASSERT_EQ(labelText("file_picker_dialog_file_0_name"), "finishes.pdf");
+  platform::publishChange(container_, {record_kinds::userFile, "s2", true});
+  ASSERT_TRUE(test::runLoopUntil([&] { return labelText("file_picker_dialog_file_0_name") == "door schedule.pdf"; }));
+  EXPECT_EQ(find("file_picker_dialog_file_3"), nullptr) << "three files are left";
 }
 
 TEST_F(FilePickerDialogTest, EmptyAndFailedListsSaySo) {
