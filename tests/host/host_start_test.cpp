@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -29,10 +30,14 @@ std::string readFile(const std::filesystem::path& path) {
 // One start of build/bundle/tessarel, stopped when the test ends.
 class Start {
  public:
-  Start(const std::filesystem::path& workingDir, std::vector<std::string> arguments, const std::string& name)
+  Start(const std::filesystem::path& workingDir, std::vector<std::string> arguments, const std::string& name,
+        const std::map<std::string, std::string>& environment = {})
       : record_(sandboxDir() / (name + ".json")), stderr_(sandboxDir() / (name + ".stderr")) {
     GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
     g_subprocess_launcher_set_cwd(launcher, workingDir.c_str());
+    g_subprocess_launcher_unsetenv(launcher, "GDK_GL");
+    for (const auto& [name, value] : environment)
+      g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
     g_subprocess_launcher_setenv(launcher, "TESSAREL_ENTRY_RECORD", record_.c_str(), TRUE);
     g_subprocess_launcher_setenv(launcher, "LC_ALL", "de_DE.UTF-8", TRUE);
     g_subprocess_launcher_unsetenv(launcher, "DBUS_SESSION_BUS_ADDRESS");
@@ -74,6 +79,12 @@ class Start {
         },
         std::chrono::seconds(60));
     return windows;
+  }
+
+  // Whether a GL library is mapped into the running program.
+  [[nodiscard]] bool loadsGl() const {
+    const std::string maps = readFile("/proc/" + std::to_string(pid()) + "/maps");
+    return maps.find("/libGL") != std::string::npos || maps.find("/libEGL") != std::string::npos;
   }
 
   [[nodiscard]] nlohmann::json entryRecord() const { return nlohmann::json::parse(readFile(record_), nullptr, false); }
@@ -121,3 +132,19 @@ TEST(HostStart, TwoStartsAreTwoProcessesWithAWindowEach) {
 
 }  // namespace
 }  // namespace tessarel::test
+
+TEST(HostStart, StartsWithoutGlAndHandsOnTheEnvironmentItWasStartedWith) {
+  Start start(kBundle, {}, "no-gl");
+  ASSERT_EQ(start.windowsOnceStarted().size(), 1u) << start.errorOutput();
+  EXPECT_FALSE(start.loadsGl()) << "nothing of the first screens draws with GL";
+  EXPECT_TRUE(start.entryRecord()["gdkGl"].is_null())
+      << "what the application starts inherits no GL choice of the host";
+  EXPECT_EQ(start.errorOutput(), "");
+}
+
+TEST(HostStart, AGlChoiceOfTheUserIsKept) {
+  Start start(kBundle, {}, "user-gl", {{"GDK_GL", "legacy"}});
+  ASSERT_EQ(start.windowsOnceStarted().size(), 1u) << start.errorOutput();
+  EXPECT_TRUE(start.loadsGl());
+  EXPECT_EQ(start.entryRecord()["gdkGl"], "legacy");
+}
