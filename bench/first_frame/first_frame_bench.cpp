@@ -365,7 +365,8 @@ int runInsideAPrivateSession(char** argv) {
                                         nullptr, nullptr, nullptr, nullptr, &status, &error);
   g_strfreev(environment);
   g_free(self);
-  std::filesystem::remove_all(templ);
+  std::error_code ignored;
+  std::filesystem::remove_all(templ, ignored);
   if (!spawned) {
     std::fprintf(stderr, "first_frame_bench: %s (dbus-run-session and gnome-keyring-daemon are needed)\n",
                  error->message);
