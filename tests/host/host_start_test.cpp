@@ -83,10 +83,9 @@ class Start {
     return windows;
   }
 
-  // Whether a GL library is mapped into the running program.
-  [[nodiscard]] bool loadsGl() const {
-    const std::string maps = readFile("/proc/" + std::to_string(pid()) + "/maps");
-    return maps.find("/libGL") != std::string::npos || maps.find("/libEGL") != std::string::npos;
+  // Whether a library whose file name starts with `name` is mapped into the running program.
+  [[nodiscard]] bool maps(const std::string& name) const {
+    return readFile("/proc/" + std::to_string(pid()) + "/maps").find("/" + name) != std::string::npos;
   }
 
   [[nodiscard]] nlohmann::json entryRecord() const { return nlohmann::json::parse(readFile(record_), nullptr, false); }
@@ -135,10 +134,18 @@ TEST(HostStart, TwoStartsAreTwoProcessesWithAWindowEach) {
 TEST(HostStart, StartsWithoutGlAndHandsOnTheEnvironmentItWasStartedWith) {
   Start start(kBundle, {}, "no-gl");
   ASSERT_EQ(start.windowsOnceStarted().size(), 1u) << start.errorOutput();
-  EXPECT_FALSE(start.loadsGl()) << "nothing of the first screens draws with GL";
+  EXPECT_FALSE(start.maps("libGL") || start.maps("libEGL")) << "nothing of the first screens draws with GL";
   EXPECT_TRUE(start.entryRecord()["gdkGl"].is_null())
       << "what the application starts inherits no GL choice of the host";
   EXPECT_EQ(start.errorOutput(), "");
+}
+
+TEST(HostStart, TheFirstScreenLoadsNoneOfTheLibrariesOnlyLaterScreensUse) {
+  Start start(kBundle, {}, "later-libraries");
+  ASSERT_EQ(start.windowsOnceStarted().size(), 1u) << start.errorOutput();
+  for (const char* library : {"libcrypto.so", "libzip.so", "libpoppler", "libwebkit2gtk", "libmpv", "libpulse"}) {
+    EXPECT_FALSE(start.maps(library)) << library;
+  }
 }
 
 TEST(HostStart, AGlChoiceOfTheUserIsKept) {
