@@ -31,13 +31,16 @@ std::vector<std::string>& entryArguments() {
 }
 
 // When TESSAREL_ENTRY_RECORD names a file, what the application was started with is written there:
-// the start-up tests read it to see the arguments and the numeric locale the host left behind.
+// the start-up tests read it to see the arguments, the numeric locale and the GL choice the host left behind.
 void writeEntryRecord() {
   const char* path = g_getenv("TESSAREL_ENTRY_RECORD");
   if (!path || !*path) return;
   char number[32];
   std::snprintf(number, sizeof number, "%.2f", 1.5);
-  const std::string text = nlohmann::json{{"arguments", entryArguments()}, {"number", number}}.dump();
+  const char* gl = g_getenv("GDK_GL");
+  const std::string text =
+      nlohmann::json{{"arguments", entryArguments()}, {"number", number}, {"gdkGl", gl ? nlohmann::json(gl) : nullptr}}
+          .dump();
   g_file_set_contents(path, text.c_str(), static_cast<gssize>(text.size()), nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <string>
+#include <utility>
 
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
@@ -35,6 +36,23 @@ bool plainTitleFor(GtkWindow* window) {
   }
 #endif
   return usePlainTitle(isX11, windowManager);
+}
+
+// Set while GDK_GL holds the host's own choice, to be taken back once the toolkit has read it.
+bool glChoiceIsOurs = false;
+
+// Nothing the application draws uses GL, yet GDK on X11 starts GL as it opens the display to choose its visuals: on a
+// software renderer that loads a compiler of its own, more time and memory than the whole sign-in screen. GDK_GL is
+// read once, as the display opens; a user's own choice is kept.
+void startTheToolkitWithoutGl() {
+  if (g_getenv("GDK_GL")) return;
+  g_setenv("GDK_GL", "disable", TRUE);
+  glChoiceIsOurs = true;
+}
+
+// What the application starts (a browser, a viewer) gets the environment it was started with.
+void forgetTheGlChoice() {
+  if (std::exchange(glChoiceIsOurs, false)) g_unsetenv("GDK_GL");
 }
 
 }  // namespace
@@ -101,7 +119,9 @@ static gboolean my_application_local_command_line(GApplication* application, gch
 }
 
 static void my_application_startup(GApplication* application) {
+  // The toolkit opens its display here.
   G_APPLICATION_CLASS(my_application_parent_class)->startup(application);
+  forgetTheGlChoice();
 }
 
 static void my_application_shutdown(GApplication* application) {
@@ -126,6 +146,7 @@ static void my_application_init(MyApplication* self) {}
 
 MyApplication* my_application_new() {
   g_set_prgname(kApplicationId);
+  startTheToolkitWithoutGl();
   return MY_APPLICATION(g_object_new(my_application_get_type(), "application-id", kApplicationId, "flags",
                                      G_APPLICATION_NON_UNIQUE, nullptr));
 }

@@ -1,30 +1,35 @@
-// Process start to the first painted frame that shows content: the application's bundle against a bare GTK 3 window
-// program, started the same way (same environment, a fresh HOME each, the probe module of first_frame_probe.c), one
-// after the other, many times in one run. The bare window's content is its first frame; the application's is the
-// first frame with the sign-in screen ("login_screen") when signed out, and with the shell ("shell_layout") when a
-// stored session is restored from the desktop secret service against the development backend (the sign-in screen is
-// not awaited there: a restore that ends before its first frame goes to the shell without painting it). Reports the
-// medians and their ratios, and the resident memory at each of those frames against the bare window's at its frame;
-// the window's first, empty frame and the sign-in form are reported beside them. The probe ends each program at its
-// last awaited frame, the same way for both.
+// Start-up as the user waits for it, measured from outside: the application's bundle against a bare GTK 3 window
+// program (a GtkWindow with one label), started the same way (same environment, fresh HOME and XDG folders each, the
+// probe module of first_frame_probe.c loaded through GTK_MODULES), alternated, many times in one run. The probe ends
+// the bare window at its first painted frame, and the application at its first painted frame with the sign-in screen
+// ("login_screen") when signed out, or with the shell ("shell_layout") when a stored session is restored from the
+// desktop secret service against the development backend (the sign-in screen is not awaited there: a restore that
+// ends before its first frame goes to the shell without painting it). Each run is timed from its spawn to its exit,
+// so that the loading of the program's libraries is counted; 2 pairs warm the caches up first, then 15 pairs are
+// measured. Reports the medians and their ratios, the resident memory (VmRSS, and its peak VmHWM) at that frame
+// against the bare window's at its frame, and where the application's time went before it (gtk_init, the window's
+// first, empty frame).
 //
 // It runs its programs in a private session bus with a fresh keyring of its own (dbus-run-session and
-// gnome-keyring-daemon), so that the stored session never touches the user's keyring. Run it where the application
-// would run, on a display server that stays up, e.g.
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bin/first_frame_bench
+// gnome-keyring-daemon), so that the stored session never touches the user's keyring, on one X server that stays up
+// for the whole run: the one of DISPLAY, or, with none, an Xvfb of its own. E.g.
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build-rel/bench/bin/first_frame_bench
 // With FIRST_FRAME_SMAPS_DIR set to a directory, each program's /proc/<pid>/smaps at its last awaited frame is left
 // there (the last run's, as "<program>-<frame>.smaps"), to break its resident memory down by mapping.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <glib.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -90,9 +95,11 @@ std::optional<Frames> firstFrames(const std::string& program, const std::string&
                                         "XDG_CONFIG_HOME=" + (home / ".config").string(),
                                         "XDG_DATA_HOME=" + (home / ".local/share").string(),
                                         "XDG_CACHE_HOME=" + (home / ".cache").string(),
+                                        "XDG_STATE_HOME=" + (home / ".local/state").string(),
                                         "FIRST_FRAME_PROBE=" + probe.string(),
                                         "FIRST_FRAME_WIDGETS=" + names,
-                                        std::string("GTK3_MODULES=") + FIRST_FRAME_PROBE_MODULE,
+                                        std::string("GTK_MODULES=") + FIRST_FRAME_PROBE_MODULE,
+                                        "GTK3_MODULES=",
                                         "NO_AT_BRIDGE=1"};
   variables.insert(variables.end(), extra.begin(), extra.end());
   if (const char* smapsDirectory = std::getenv("FIRST_FRAME_SMAPS_DIR")) {
@@ -125,28 +132,39 @@ std::optional<Frames> firstFrames(const std::string& program, const std::string&
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return std::nullopt;
 
-  // The probe ends the program at its last awaited frame; the wait sleeps, so as to take no processor from it.
+  // The probe ends the program at its last awaited frame; its exit is awaited on a process descriptor, which takes no
+  // processor from it and sees the exit at once.
+  const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   bool ended = false;
-  for (int waited = 0; waited < 20000 && !ended; ++waited) {
-    ended = waitpid(pid, nullptr, WNOHANG) == pid;
-    if (!ended) g_usleep(1000);
+  if (process >= 0) {
+    pollfd exited = {process, POLLIN, 0};
+    ended = poll(&exited, 1, 20000) == 1;
+    close(process);
   }
-  if (!ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
+  const std::int64_t end = g_get_monotonic_time();
+  if (!ended) kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ended = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   std::vector<std::string> awaited = widgets;
   awaited.emplace_back("window");
   Frames frames;
+  frames["exit"] = (end - start) / 1000.0;
+  if (const std::optional<std::int64_t> loaded = probed(probe, "gtk_init"))
+    frames["gtk_init"] = (*loaded - start) / 1000.0;
+  bool painted = ended;
   for (const std::string& what : awaited) {
     const std::optional<std::int64_t> at = probed(probe, what);
     const std::optional<std::int64_t> resident = probed(probe, what + "_rss_kb");
-    if (!at || !resident) break;
+    const std::optional<std::int64_t> peak = probed(probe, what + "_hwm_kb");
+    painted = painted && at && resident && peak;
+    if (!painted) break;
     frames[what] = (*at - start) / 1000.0;
     frames[what + "_rss_mb"] = *resident / 1024.0;
+    frames[what + "_hwm_mb"] = *peak / 1024.0;
   }
   std::filesystem::remove_all(home);
-  if (frames.size() < 2 * awaited.size()) return std::nullopt;
+  if (!painted) return std::nullopt;
   return frames;
 }
 
@@ -219,41 +237,41 @@ class StoredSession {
   bool signedIn_ = false;
 };
 
-// The bare window against the application, side by side, for the application's frame with `content`.
+constexpr int kWarmUpPairs = 2;
+constexpr int kMeasuredPairs = 15;
+
+// The bare window against the application, side by side, for the application's frame with `content`: the medians of
+// the measured pairs of each side's spawn to exit ("exit"), and of the application's moments and memory before it.
 void compareWithTheBareWindow(benchmark::State& state, const std::string& content,
-                              const std::vector<std::string>& alsoShown, const std::vector<std::string>& extra) {
+                              const std::vector<std::string>& extra) {
   const std::string bundle = TESSAREL_BUNDLE_DIR;
-  std::vector<std::string> widgets = {content};
-  widgets.insert(widgets.end(), alsoShown.begin(), alsoShown.end());
-  std::vector<double> bare;
-  std::vector<double> bareResident;
+  std::map<std::string, std::vector<double>> bare;
   std::map<std::string, std::vector<double>> app;
+  int pair = 0;
   for (auto _ : state) {
     const std::optional<Frames> bareFrames = firstFrames(BARE_WINDOW_PROGRAM, bundle, {});
-    const std::optional<Frames> appFrames = firstFrames(bundle + "/tessarel", bundle, widgets, extra);
+    const std::optional<Frames> appFrames = firstFrames(bundle + "/tessarel", bundle, {content}, extra);
     if (!bareFrames || !appFrames) {
       state.SkipWithError("a program did not paint what was awaited");
       return;
     }
-    bare.push_back(bareFrames->at("window"));
-    bareResident.push_back(bareFrames->at("window_rss_mb"));
-    for (const auto& [what, at] : *appFrames) app[what].push_back(at);
-    state.SetIterationTime(appFrames->at(content) / 1000.0);
+    state.SetIterationTime(appFrames->at("exit") / 1000.0);
+    if (pair++ < kWarmUpPairs) continue;
+    for (const auto& [what, value] : *bareFrames) bare[what].push_back(value);
+    for (const auto& [what, value] : *appFrames) app[what].push_back(value);
   }
-  const double bareMs = median(bare);
-  const double bareMb = median(bareResident);
-  state.counters["bare_ms"] = bareMs;
-  state.counters["bare_rss_mb"] = bareMb;
-  for (const auto& [what, values] : app) {
-    const bool memory = what.ends_with("_rss_mb");
-    state.counters["app_" + what + (memory ? "" : "_ms")] = median(values);
-    state.counters[what + "_ratio"] = median(values) / (memory ? bareMb : bareMs);
+  const auto bareMedian = [&](const std::string& what) { return median(bare.at(what)); };
+  for (const auto& [side, runs] : {std::pair{"bare_", &bare}, std::pair{"app_", &app}}) {
+    for (const auto& [what, values] : *runs) {
+      state.counters[side + what + (what.ends_with("_mb") ? "" : "_ms")] = median(values);
+    }
   }
+  state.counters["exit_ratio"] = median(app.at("exit")) / bareMedian("exit");
+  state.counters["rss_ratio"] = median(app.at(content + "_rss_mb")) / bareMedian("window_rss_mb");
+  state.counters["hwm_ratio"] = median(app.at(content + "_hwm_mb")) / bareMedian("window_hwm_mb");
 }
 
-void BM_SignInScreenAgainstABareWindow(benchmark::State& state) {
-  compareWithTheBareWindow(state, "login_screen", {"sign_in_form"}, {});
-}
+void BM_SignInScreenAgainstABareWindow(benchmark::State& state) { compareWithTheBareWindow(state, "login_screen", {}); }
 
 void BM_ShellWithAStoredSessionAgainstABareWindow(benchmark::State& state) {
   static const auto session = std::make_unique<StoredSession>();
@@ -261,11 +279,17 @@ void BM_ShellWithAStoredSessionAgainstABareWindow(benchmark::State& state) {
     state.SkipWithError("the development backend did not start or the demo account did not sign in");
     return;
   }
-  compareWithTheBareWindow(state, "shell_layout", {}, {"TESSAREL_DEPLOYMENT=" + session->deploymentFile()});
+  compareWithTheBareWindow(state, "shell_layout", {"TESSAREL_DEPLOYMENT=" + session->deploymentFile()});
 }
 
-BENCHMARK(BM_SignInScreenAgainstABareWindow)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShellWithAStoredSessionAgainstABareWindow)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SignInScreenAgainstABareWindow)
+    ->Iterations(kWarmUpPairs + kMeasuredPairs)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellWithAStoredSessionAgainstABareWindow)
+    ->Iterations(kWarmUpPairs + kMeasuredPairs)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A library the build has just written sits in the page cache as the linker wrote it, in large folios that the first
 // touch maps whole: a freshly linked libappcore.so showed about 5 MB more resident than the same file read from disk,
@@ -284,8 +308,42 @@ void dropTheBundleFromThePageCache() {
   }
 }
 
+// With no DISPLAY, an Xvfb of the bench's own, up for the whole run, so that no run pays for a server's start.
+class OwnDisplay {
+ public:
+  OwnDisplay() {
+    if (g_getenv("DISPLAY")) return;
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      const std::string descriptor = std::to_string(ready[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ready[1]);
+    char number[16] = {};
+    const ssize_t length = pid_ > 0 ? read(ready[0], number, sizeof number - 1) : -1;
+    close(ready[0]);
+    if (length > 0) g_setenv("DISPLAY", (":" + std::string(number, std::strcspn(number, "\n"))).c_str(), TRUE);
+  }
+  ~OwnDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  OwnDisplay(const OwnDisplay&) = delete;
+  OwnDisplay& operator=(const OwnDisplay&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
 // Runs this program again inside a private session bus with a fresh keyring, unlocked, in a HOME of its own.
 int runInsideAPrivateSession(char** argv) {
+  const OwnDisplay display;
   char templ[] = "/tmp/first-frame-session-XXXXXX";
   if (!mkdtemp(templ)) return 1;
   gchar* self = g_file_read_link("/proc/self/exe", nullptr);
@@ -307,7 +365,8 @@ int runInsideAPrivateSession(char** argv) {
                                         nullptr, nullptr, nullptr, nullptr, &status, &error);
   g_strfreev(environment);
   g_free(self);
-  std::filesystem::remove_all(templ);
+  std::error_code ignored;
+  std::filesystem::remove_all(templ, ignored);
   if (!spawned) {
     std::fprintf(stderr, "first_frame_bench: %s (dbus-run-session and gnome-keyring-daemon are needed)\n",
                  error->message);

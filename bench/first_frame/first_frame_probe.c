@@ -1,8 +1,9 @@
-/* A GTK module for the first-frame benchmark, loaded into the measured program through GTK3_MODULES. It appends to
- * the file named by FIRST_FRAME_PROBE, in CLOCK_MONOTONIC microseconds (g_get_monotonic_time), the end of the paint
- * of the first frame after the first top-level window was mapped ("window <t>") and, for each widget name listed in
- * FIRST_FRAME_WIDGETS (separated by commas), of the first frame after a widget of that name was mapped ("<name> <t>"),
- * each followed by the resident memory then ("<what>_rss_kb <kB>"). Once all of them are painted it ends the program
+/* A GTK module for the first-frame benchmark, loaded into the measured program through GTK_MODULES. It appends to
+ * the file named by FIRST_FRAME_PROBE, in CLOCK_MONOTONIC microseconds (g_get_monotonic_time), the moment gtk_init
+ * loaded it ("gtk_init <t>"), the end of the paint of the first frame after the first top-level window was mapped
+ * ("window <t>") and, for each widget name listed in FIRST_FRAME_WIDGETS (separated by commas), of the first frame
+ * after a widget of that name was mapped ("<name> <t>"), each frame followed by the resident memory then and its
+ * peak ("<what>_rss_kb <kB>", "<what>_hwm_kb <kB>"). Once all of them are painted it ends the program
  * at once, so that every program measured ends the same way at its last awaited frame, and nothing of its exit or of
  * the benchmark's waiting is counted. The program itself is not changed. Where FIRST_FRAME_SMAPS names a file, the
  * program's /proc/self/smaps at that last frame is copied there first, to see which mappings the pages are in. */
@@ -10,6 +11,7 @@
 #include <gtk/gtk.h>
 
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 static gboolean windowSeen = FALSE;
@@ -19,27 +21,35 @@ static gchar** awaited = NULL;
 /* Frames asked for and not yet painted. */
 static int unpainted = 0;
 
-static long residentKilobytes(void) {
+/* The field `name` of /proc/self/status ("VmRSS", "VmHWM"), in kB. */
+static long statusKilobytes(const char* name) {
   FILE* status = fopen("/proc/self/status", "r");
   if (!status) return -1;
   char line[256];
   long kilobytes = -1;
+  const size_t length = strlen(name);
   while (fgets(line, sizeof line, status)) {
-    if (sscanf(line, "VmRSS: %ld", &kilobytes) == 1) break;
+    if (strncmp(line, name, length) == 0 && line[length] == ':' && sscanf(line + length + 1, "%ld", &kilobytes) == 1) {
+      break;
+    }
   }
   fclose(status);
   return kilobytes;
 }
 
-static void record(const char* what) {
-  const gint64 at = g_get_monotonic_time();
+static void append(const char* what, gint64 at, gboolean withMemory) {
   const char* path = g_getenv("FIRST_FRAME_PROBE");
   if (!path) return;
   FILE* file = fopen(path, "a");
   if (!file) return;
-  fprintf(file, "%s %" G_GINT64_FORMAT "\n%s_rss_kb %ld\n", what, at, what, residentKilobytes());
+  fprintf(file, "%s %" G_GINT64_FORMAT "\n", what, at);
+  if (withMemory) {
+    fprintf(file, "%s_rss_kb %ld\n%s_hwm_kb %ld\n", what, statusKilobytes("VmRSS"), what, statusKilobytes("VmHWM"));
+  }
   fclose(file);
 }
+
+static void record(const char* what) { append(what, g_get_monotonic_time(), TRUE); }
 
 static gboolean allSeen(void) {
   if (!windowSeen) return FALSE;
@@ -110,6 +120,7 @@ static gboolean onMap(GSignalInvocationHint* hint, guint count, const GValue* va
 }
 
 G_MODULE_EXPORT void gtk_module_init(gint* argc, gchar*** argv) {
+  append("gtk_init", g_get_monotonic_time(), FALSE);
   const char* names = g_getenv("FIRST_FRAME_WIDGETS");
   awaited = g_strsplit(names ? names : "app_root", ",", -1);
   g_type_class_unref(g_type_class_ref(GTK_TYPE_WIDGET));

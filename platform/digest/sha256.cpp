@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/digest/crypto_library.h"
+
 namespace tessarel::platform {
 namespace {
 
@@ -82,7 +84,7 @@ std::array<std::uint8_t, 32> sha256Bytes(std::string_view data) {
   return digest;
 }
 
-Sha256::Sha256() : context_(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
+Sha256::Sha256() : context_(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
   if (!context_ || !sha256Digest() || EVP_DigestInit_ex(context_.get(), sha256Digest(), nullptr) != 1) {
     throw std::runtime_error("SHA-256 is not available");
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/async/clock.h"
+#include "platform/digest/crypto_library.h"
 #include "platform/identity/cognito_error.h"
 
 namespace tessarel::platform {

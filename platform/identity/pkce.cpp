@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/digest/crypto_library.h"
+
 namespace tessarel::platform {
 namespace {
 

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "platform/digest/crypto_library.h"
 #include "platform/identity/cognito_error.h"
 
 namespace tessarel::platform {

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "platform/digest/crypto_library.h"
+
 namespace tessarel::platform {
 
 namespace {

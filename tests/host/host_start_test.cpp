@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -29,10 +30,16 @@ std::string readFile(const std::filesystem::path& path) {
 // One start of build/bundle/tessarel, stopped when the test ends.
 class Start {
  public:
-  Start(const std::filesystem::path& workingDir, std::vector<std::string> arguments, const std::string& name)
+  Start(const std::filesystem::path& workingDir, std::vector<std::string> arguments, const std::string& name,
+        const std::map<std::string, std::string>& environment = {})
       : record_(sandboxDir() / (name + ".json")), stderr_(sandboxDir() / (name + ".stderr")) {
+    // A record left by an earlier start would be taken for this one's.
+    std::filesystem::remove(record_);
     GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
     g_subprocess_launcher_set_cwd(launcher, workingDir.c_str());
+    g_subprocess_launcher_unsetenv(launcher, "GDK_GL");
+    for (const auto& [name, value] : environment)
+      g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
     g_subprocess_launcher_setenv(launcher, "TESSAREL_ENTRY_RECORD", record_.c_str(), TRUE);
     g_subprocess_launcher_setenv(launcher, "LC_ALL", "de_DE.UTF-8", TRUE);
     g_subprocess_launcher_unsetenv(launcher, "DBUS_SESSION_BUS_ADDRESS");
@@ -76,6 +83,11 @@ class Start {
     return windows;
   }
 
+  // Whether a library whose file name starts with `name` is mapped into the running program.
+  [[nodiscard]] bool maps(const std::string& name) const {
+    return readFile("/proc/" + std::to_string(pid()) + "/maps").find("/" + name) != std::string::npos;
+  }
+
   [[nodiscard]] nlohmann::json entryRecord() const { return nlohmann::json::parse(readFile(record_), nullptr, false); }
   [[nodiscard]] std::string errorOutput() const { return readFile(stderr_); }
 
@@ -117,6 +129,29 @@ TEST(HostStart, TwoStartsAreTwoProcessesWithAWindowEach) {
   EXPECT_NE(first.pid(), second.pid());
   EXPECT_EQ(first.windowsOnceStarted().size(), 1u) << first.errorOutput();
   EXPECT_EQ(second.windowsOnceStarted().size(), 1u) << second.errorOutput();
+}
+
+TEST(HostStart, StartsWithoutGlAndHandsOnTheEnvironmentItWasStartedWith) {
+  Start start(kBundle, {}, "no-gl");
+  ASSERT_EQ(start.windowsOnceStarted().size(), 1u) << start.errorOutput();
+  EXPECT_FALSE(start.maps("libGL") || start.maps("libEGL")) << "nothing of the first screens draws with GL";
+  EXPECT_TRUE(start.entryRecord()["gdkGl"].is_null())
+      << "what the application starts inherits no GL choice of the host";
+  EXPECT_EQ(start.errorOutput(), "");
+}
+
+TEST(HostStart, TheFirstScreenLoadsNoneOfTheLibrariesOnlyLaterScreensUse) {
+  Start start(kBundle, {}, "later-libraries");
+  ASSERT_EQ(start.windowsOnceStarted().size(), 1u) << start.errorOutput();
+  for (const char* library : {"libcrypto.so", "libzip.so", "libpoppler", "libwebkit2gtk", "libmpv", "libpulse"}) {
+    EXPECT_FALSE(start.maps(library)) << library;
+  }
+}
+
+TEST(HostStart, AGlChoiceOfTheUserIsKept) {
+  Start start(kBundle, {}, "user-gl", {{"GDK_GL", "legacy"}});
+  ASSERT_EQ(start.windowsOnceStarted().size(), 1u) << start.errorOutput();
+  EXPECT_EQ(start.entryRecord()["gdkGl"], "legacy");
 }
 
 }  // namespace

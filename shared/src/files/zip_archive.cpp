@@ -11,6 +11,8 @@
 #include <memory>
 #include <new>
 
+#include "shared/src/files/zip_library.h"
+
 namespace tessarel {
 namespace {
 
@@ -160,7 +162,7 @@ std::vector<std::uint8_t> ZipArchive::encode(const std::vector<ZipArchiveEntry>&
   zip_error_init(&error);
   zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
   if (!buffer) failWith("Cannot create the archive", &error);
-  const std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> holding(buffer, &zip_source_free);
+  const std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> holding(buffer, zip_source_free);
   zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
   if (!archive) failWith("Cannot create the archive", &error);
   zip_error_fini(&error);
@@ -202,7 +204,7 @@ std::vector<std::uint8_t> ZipArchive::replace(std::span<const std::uint8_t> byte
     std::free(copy);
     failWith("Cannot read the archive", &error);
   }
-  const std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> holding(buffer, &zip_source_free);
+  const std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> holding(buffer, zip_source_free);
   zip_t* archive = zip_open_from_source(buffer, ZIP_CHECKCONS, &error);
   if (!archive) failWith("Not a ZIP archive", &error);
   zip_error_fini(&error);

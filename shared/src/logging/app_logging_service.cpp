@@ -1,7 +1,7 @@
 #include "shared/src/logging/app_logging_service.h"
 
 #include <glib.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <array>
 #include <cstdio>
@@ -22,7 +22,7 @@ constexpr int kSendAttempts = 3;
 
 std::string makeSessionId() {
   std::array<unsigned char, 8> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+  if (getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
     // The id only tells sessions apart; a weaker source beats failing the start-up.
     for (auto& byte : bytes) byte = static_cast<unsigned char>(g_random_int_range(0, 256));
   }
