@@ -171,7 +171,7 @@ TEST_F(ApprovalsControllerTest, ARefusedDecisionToastsTheErrorAndRefreshesNothin
   tessarel::test::pumpEvents();
   ASSERT_TRUE(toast());
   EXPECT_EQ(toast()->title, "Could not record the decision");
-  EXPECT_NE(toast()->subtitle.find("FORBIDDEN"), std::string::npos) << toast()->subtitle;
+  EXPECT_EQ(toast()->subtitle, "not yours to decide") << "the server's words, not its code";
   EXPECT_EQ(writes.size(), 1u) << "a refused POST is not sent again";
   EXPECT_TRUE(reloads.empty());
 }
