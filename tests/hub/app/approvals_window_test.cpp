@@ -113,7 +113,7 @@ TEST_F(ApprovalsWindowTest, TheInvoiceInspectorShowsTheInvoiceAndARailThatAUserM
   EXPECT_TRUE(showsText("approval_rail_step_s2", "NEXT"));
   EXPECT_TRUE(showsText("approval_rail_step_s2", "Check the PO"));
   EXPECT_TRUE(showsText("approval_rail", "PENDING"));
-  EXPECT_TRUE(showsText("approval_rail", "submit \u00b7 Ana Ruiz \u00b7 2026-03-05 14:30"));
+  EXPECT_TRUE(showsText("approval_rail", "Submit \u00b7 Ana Ruiz \u00b7 2026-03-05 14:30"));
   EXPECT_TRUE(showsText("approval_rail", "Approve \u00b7 someone"));
   EXPECT_TRUE(showsText("InvoiceInspectorBody", "$7,500.00"));
   EXPECT_TRUE(showsText("InvoiceInspectorBody", "$0.01")) << "one cent paid shows the row";
