@@ -57,7 +57,6 @@ const std::vector<DetailGroupKeys>& knownGroups() {
   return groups;
 }
 
-// Null and empty text are not shown; everything else in its text form.
 // A calendar date or a date and time as the extraction writes them ("2025-02-18", "2025-02-18T09:30:00Z").
 std::optional<DateTime> isoDateIn(const std::string& text) {
   const auto digits = [&text](std::size_t from, std::size_t count) {
@@ -76,6 +75,8 @@ std::optional<DateTime> isoDateIn(const std::string& text) {
   }
 }
 
+// Null and empty text are not shown; yes or no for a flag, a date as the other dates read, everything else in its
+// text form.
 std::optional<std::string> shownValue(const Json& value) {
   if (value.is_null()) return std::nullopt;
   if (value.is_boolean()) return std::string(value.get<bool>() ? "Yes" : "No");

@@ -82,8 +82,9 @@ struct ExtractedDetailGroup {
   std::string caption;  // "INCIDENT", "PROPERTY", "POLICY", "OTHER"
   std::vector<ClaimField> rows;
 };
-// The extracted details grouped in display order, each key made readable; empty text and null are not shown,
-// other values in their text form. No groups for details that are no object.
+// The extracted details grouped in display order, each key made readable; empty text and null are not shown, flags
+// read "Yes" or "No", ISO dates "Feb 18, 2025", other values their text form. No groups for details that are no
+// object.
 [[nodiscard]] std::vector<ExtractedDetailGroup> extractedDetailGroups(const Event& event);
 // "propertyOwnerName" reads "Property Owner Name".
 [[nodiscard]] std::string readableDetailKey(std::string_view key);
