@@ -8,6 +8,7 @@
 #include "shared/src/utils/civil_date.h"
 #include "shared/src/utils/local_date_time_fields.h"
 #include "shared/src/utils/number_text.h"
+#include "shared/src/utils/trim_text.h"
 
 namespace cadix {
 namespace {
@@ -64,6 +65,11 @@ std::vector<T> objectsUnder(const Json& object, std::string_view key, Read read)
 std::string roundedWhole(double value) { return tessarel::formatFixed(value, 0); }
 
 }  // namespace
+
+std::string DailyLogLineItemRef::label() const {
+  const std::string_view shown = tessarel::trimText(name);
+  return shown.empty() ? std::string("Untitled task") : std::string(shown);
+}
 
 DailyLogLineItemRef DailyLogLineItemRef::fromJson(const Json& object) {
   return DailyLogLineItemRef{.id = textMember(object, "id"), .name = textMember(object, "name")};
@@ -159,7 +165,7 @@ std::string diaryFileNames(const std::vector<tessarel::AssessmentFile>& files) {
   std::string names;
   for (const tessarel::AssessmentFile& file : files) {
     if (!names.empty()) names += "\n";
-    names += file.name && !file.name->empty() ? *file.name : file.id.value_or("");
+    names += file.name && !file.name->empty() ? *file.name : std::string("Unnamed file");
   }
   return names;
 }

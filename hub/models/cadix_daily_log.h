@@ -16,8 +16,8 @@ struct DailyLogLineItemRef {
   std::string id;
   std::string name;
 
-  // The name, or the id when the name is empty.
-  [[nodiscard]] const std::string& label() const { return name.empty() ? id : name; }
+  // The name, or "Untitled task" when it is blank: an id means nothing to a reader.
+  [[nodiscard]] std::string label() const;
   [[nodiscard]] static DailyLogLineItemRef fromJson(const tessarel::Json& object);
 };
 
@@ -67,7 +67,7 @@ struct CadixDailyLog {
 [[nodiscard]] double diaryPercentFill(double percent);
 // "1 FILE", "3 FILES".
 [[nodiscard]] std::string diaryFileCountLabel(std::size_t count);
-// The names of the files, one per line; a file without a name shows its id.
+// The names of the files, one per line; a file without a name reads "Unnamed file".
 [[nodiscard]] std::string diaryFileNames(const std::vector<tessarel::AssessmentFile>& files);
 // "13 km/h" for 12.5; "—" when none.
 [[nodiscard]] std::string diaryWindText(const std::optional<double>& kmh);

@@ -118,7 +118,7 @@ std::optional<std::string> CadixFinanceApprovalStep::undecidableReason(
     const std::set<std::string>& roleNames, const std::set<std::string>& roleAssignmentIds) const {
   if (isDecidableBy(roleNames, roleAssignmentIds)) return std::nullopt;
   if (!financeTrimmed(approverId).empty()) return "This step names another approver.";
-  return "This step is for " + financeTrimmed(approverRole) + ".";
+  return "This step is for " + tessarel::wireValueWords(financeTrimmed(approverRole)) + ".";
 }
 
 CadixFinanceApprovalRoute CadixFinanceApprovalRoute::fromJson(const Json& json) {

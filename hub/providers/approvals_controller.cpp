@@ -77,7 +77,7 @@ Future<bool> routeCreated(platform::ProviderContainer* container, std::string pr
 // A write's failure as a toast: a lost answer's text alone (it says what the read after it found), else `title` with
 // the error's text.
 void toastFailure(platform::ProviderContainer& container, const std::exception_ptr& failure, std::string title) {
-  const std::string text = tessarel::describeException(failure).text;
+  const std::string text = tessarel::userErrorText(failure);
   if (const std::optional<std::string> told = unconfirmedText(failure)) {
     showCadixToast(container, *told);
   } else {

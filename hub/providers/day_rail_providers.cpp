@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "hub/providers/issue_notifier.h"
@@ -30,13 +32,15 @@ bool assignedTo(const tessarel::LineItem& task, const std::string& userId) {
   return false;
 }
 
-// Appends the rail rows of one project's tasks, in list order.
-void takeTasks(RailTasks& into, const IssueNotifier::Issues& tasks, const ProjectNotifier::Project& project,
-               DayRailScope scope, const std::optional<std::string>& userId) {
+// Appends the rail rows of one project's tasks, in list order. A task is one row however often the lists name it
+// (a project listed twice, a task listed again under its parent): its id is taken once.
+void takeTasks(RailTasks& into, std::set<std::string>& taken, const IssueNotifier::Issues& tasks,
+               const ProjectNotifier::Project& project, DayRailScope scope, const std::optional<std::string>& userId) {
   for (const auto& task : tasks) {
     if (!task || (!task->timeStart && !task->timeEnd)) continue;
     if (task->status == tessarel::ProcessingStatus::cancelled) continue;
     if (scope == DayRailScope::mine && (!userId || !assignedTo(*task, *userId))) continue;
+    if (task->id && !taken.insert(*task->id).second) continue;
     into.push_back(DayRailTask{task, project});
   }
 }
@@ -51,7 +55,8 @@ Future<RailTasks> loadProjectRail(platform::Ref ref, DayRailKey key) {
   Future<IssueNotifier::Issues> tasksLoad = ref.watchFuture(issueProvider(key.projectId));
   const IssueNotifier::Issues tasks = co_await tasksLoad;
   RailTasks rail;
-  takeTasks(rail, tasks, project, key.scope, railUserId(ref));
+  std::set<std::string> taken;
+  takeTasks(rail, taken, tasks, project, key.scope, railUserId(ref));
   sortDayRail(rail);
   co_return rail;
 }
@@ -65,11 +70,12 @@ Future<RailTasks> loadPortfolioRail(platform::Ref ref, DayRailScope scope) {
     if (project && project->id) loads.push_back(ref.watchFuture(issueProvider(*project->id)));
   }
   RailTasks rail;
+  std::set<std::string> taken;
   std::size_t next = 0;
   for (const auto& project : projects) {
     if (!project || !project->id) continue;
     const IssueNotifier::Issues tasks = co_await loads[next++];
-    takeTasks(rail, tasks, project, scope, userId);
+    takeTasks(rail, taken, tasks, project, scope, userId);
   }
   sortDayRail(rail);
   co_return rail;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "hub/utils/format_updated_at.h"
+#include "hub/utils/user_display_name.h"
 #include "shared/src/models/message.h"
 #include "shared/src/models/user.h"
 #include "shared/src/utils/trim_text.h"
@@ -25,13 +26,7 @@ std::string commentAuthorName(const tessarel::Message& comment) {
   return "Unknown";
 }
 
-std::string commentSenderNameFor(const tessarel::User* user) {
-  if (!user) return "Unknown";
-  const std::string joined = user->firstName.value_or("") + " " + user->lastName.value_or("");
-  if (std::string name(tessarel::trimUnicodeSpace(joined)); !name.empty()) return name;
-  if (user->email && !user->email->empty()) return *user->email;
-  return "Unknown";
-}
+std::string commentSenderNameFor(const tessarel::User* user) { return userDisplayName(user, "Unknown"); }
 
 std::string commentAge(const std::optional<tessarel::DateTime>& createdAt, const tessarel::DateTime& now) {
   if (!createdAt) return {};

@@ -75,7 +75,7 @@ Gtk::Widget* reporterCompact(const tessarel::User* user) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   row->set_name("issue_reporter");
   row->pack_start(*Gtk::make_managed<RingedBubble>(RingedBubble::Kind::avatar, userInitials(user), 11), false, false);
-  auto* name = Gtk::make_managed<IssueText>(userDisplayName(user, ""), Role::muted, "issue_reporter_name");
+  auto* name = Gtk::make_managed<IssueText>(userDisplayName(user, "Unknown"), Role::muted, "issue_reporter_name");
   name->set_ellipsize(Pango::ELLIPSIZE_END);
   row->pack_start(*name, true, true);
   return row;

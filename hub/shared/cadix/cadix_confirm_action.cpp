@@ -65,7 +65,7 @@ tessarel::platform::Future<void> CadixConfirmAction::confirmAndRun(CadixConfirmA
   if (failure) {
     const std::string& title = self->options_.failureTitle;
     showCadixToast(self->container_, title.empty() ? "Could not " + lowerCased(label) : title,
-                   tessarel::describeException(failure).text);
+                   tessarel::userErrorText(failure));
   } else if (self->options_.successToastAfter) {
     if (std::optional<CadixToastEvent> toast = self->options_.successToastAfter()) {
       showCadixToast(self->container_, std::move(toast->title), std::move(toast->subtitle));

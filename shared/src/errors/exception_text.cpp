@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <typeinfo>
+
+#include "shared/src/errors/api_error.h"
 
 namespace tessarel {
 namespace {
@@ -41,6 +44,25 @@ ExceptionText describeException(const std::exception_ptr& error) noexcept {
     }
   } catch (...) {
     return {"unknown", "unknown error"};
+  }
+}
+
+std::string userErrorText(const std::exception_ptr& error) noexcept {
+  constexpr std::string_view kPlainPrefix = "Exception: ";
+  try {
+    if (error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const ApiError& apiError) {
+        if (!apiError.message().empty()) return apiError.message();
+      } catch (...) {
+      }
+    }
+    std::string text = describeException(error).text;
+    if (text.starts_with(kPlainPrefix)) text.erase(0, kPlainPrefix.size());
+    return text;
+  } catch (...) {
+    return "unknown error";
   }
 }
 

@@ -37,6 +37,22 @@ std::string upperText(std::string_view text) {
   return upper;
 }
 
+std::string wireValueWords(std::string_view text) {
+  const auto isJoin = [](char c) { return c == '_' || c == '.' || c == '-'; };
+  const auto isWord = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+  if (text.empty() || !isWord(text.front()) || !isWord(text.back())) return std::string(text);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (isWord(text[i])) continue;
+    if (!isJoin(text[i]) || isJoin(text[i + 1])) return std::string(text);
+  }
+  std::string words = lowerText(text);
+  for (char& c : words) {
+    if (isJoin(c)) c = ' ';
+  }
+  if (words[0] >= 'a' && words[0] <= 'z') words[0] = static_cast<char>(words[0] - 'a' + 'A');
+  return words;
+}
+
 std::string lowerText(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {

@@ -19,6 +19,12 @@ namespace tessarel {
 [[nodiscard]] std::string upperText(std::string_view text);
 [[nodiscard]] std::string lowerText(std::string_view text);
 
+// A wire value that has no label of its own, in plain words: a text of letters and digits joined by "_", "." or "-"
+// (no blank) reads with blanks for the joins, its first letter upper case and the rest lower case, so
+// "PENDING_APPROVAL" reads "Pending approval", "invoice.submitted" "Invoice submitted" and "OWNER" "Owner". Any other
+// text ("Site Manager", "", "Waiting for parts") is written by a person and comes back as it is.
+[[nodiscard]] std::string wireValueWords(std::string_view text);
+
 // The UTF-16 code units of UTF-8 text, which the colour hashes run over; a malformed byte
 // counts as one unit of its own value.
 [[nodiscard]] std::vector<std::uint16_t> utf16Units(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 #include <md4c.h>
+#include <pango/pango.h>
 
 #include <vector>
 
@@ -227,6 +228,17 @@ class Renderer {
 
 std::string markdownToPangoMarkup(std::string_view markdown, const MarkdownMarkupStyle& style) {
   return Renderer(style).render(markdown);
+}
+
+std::string markdownToPlainText(std::string_view markdown) {
+  const std::string markup = markdownToPangoMarkup(markdown);
+  char* text = nullptr;
+  if (!pango_parse_markup(markup.c_str(), static_cast<int>(markup.size()), 0, nullptr, &text, nullptr, nullptr)) {
+    return std::string(markdown);
+  }
+  std::string plain(text);
+  g_free(text);
+  return plain;
 }
 
 }  // namespace tessarel

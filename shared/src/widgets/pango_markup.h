@@ -23,4 +23,8 @@ struct MarkdownMarkupStyle {
 // as links and carry their address only when the style asks for it. Every text is escaped.
 [[nodiscard]] std::string markdownToPangoMarkup(std::string_view markdown, const MarkdownMarkupStyle& style = {});
 
+// What a reader sees of the markdown as plain text: the texts of markdownToPangoMarkup without their marks, so
+// "**Ladder** in the `van`" reads "Ladder in the van". For one-line or clamped previews that show no look.
+[[nodiscard]] std::string markdownToPlainText(std::string_view markdown);
+
 }  // namespace tessarel

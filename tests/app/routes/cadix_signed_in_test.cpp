@@ -220,7 +220,7 @@ TEST_F(CadixSignedInTest, TheDemoApprovesTheSeededUsdInvoiceAndIsToldWhyTheOther
 
   container_.read(authRouterProvider)->go("/cadix/finance/invoices?inspect=invoice:inv-3002-s2:prj-3002");
   ASSERT_TRUE(runLoopUntil(
-      [&] { return labelText(*window_, "approval_rail_blocked_reason") == "This step is for MANAGER."; }, kBound));
+      [&] { return labelText(*window_, "approval_rail_blocked_reason") == "This step is for Manager."; }, kBound));
   container_.read(authRouterProvider)->go("/cadix/finance/invoices?inspect=invoice:inv-3001-s3:prj-3001");
   ASSERT_TRUE(runLoopUntil(
       [&] {

@@ -107,14 +107,14 @@ class ApprovalsWindowTest : public CadixModuleWindowTest {
 TEST_F(ApprovalsWindowTest, TheInvoiceInspectorShowsTheInvoiceAndARailThatAUserMemberMayNotDecide) {
   open("/cadix/finance/invoices?inspect=invoice:inv-1:p1", 1280);
   ASSERT_TRUE(waitFor("approval_rail_blocked_reason"));
-  EXPECT_EQ(textOf("approval_rail_blocked_reason"), "This step is for MANAGER.");
+  EXPECT_EQ(textOf("approval_rail_blocked_reason"), "This step is for Manager.");
   EXPECT_FALSE(sensitive("cadix_gesture_primary"));
   EXPECT_EQ(find("approval_rail_step_s1"), nullptr) << "the first step's band misses the amount";
   EXPECT_TRUE(showsText("approval_rail_step_s2", "NEXT"));
   EXPECT_TRUE(showsText("approval_rail_step_s2", "Check the PO"));
   EXPECT_TRUE(showsText("approval_rail", "PENDING"));
-  EXPECT_TRUE(showsText("approval_rail", "submit \u00b7 Ana Ruiz \u00b7 2026-03-05 14:30"));
-  EXPECT_TRUE(showsText("approval_rail", "approve \u00b7 someone"));
+  EXPECT_TRUE(showsText("approval_rail", "Submit \u00b7 Ana Ruiz \u00b7 2026-03-05 14:30"));
+  EXPECT_TRUE(showsText("approval_rail", "Approve \u00b7 someone"));
   EXPECT_TRUE(showsText("InvoiceInspectorBody", "$7,500.00"));
   EXPECT_TRUE(showsText("InvoiceInspectorBody", "$0.01")) << "one cent paid shows the row";
   EXPECT_NE(find("invoice_inspector_match_exact"), nullptr);

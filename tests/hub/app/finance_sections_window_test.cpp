@@ -195,7 +195,7 @@ TEST_F(FinanceSectionsWindowTest, AFailedConsolidationToastsAndTheNextPressSends
 
 TEST_F(FinanceSectionsWindowTest, ReportsShowDraftsFirstAndIssueADraftOnce) {
   std::string reports = R"({"reports": [
-    {"id": "r1", "title": "February", "period": "2026-02", "status": "ISSUED", "generatedAt": "2026-03-05T22:00:00Z",
+    {"id": "r1", "title": "February", "period": "2026-02", "status": "ISSUED", "generatedAt": "2026-03-04T22:00:00Z",
      "figures": [{"label": "Revenue", "valueCents": 1540000, "source": "AR register"}]},
     {"id": "r2", "title": " ", "status": "draft", "generatedAt": "soon", "summary": "  Margin holds. "}]})";
   backend_.on("GET", "/go-api/finance/reports",

@@ -55,6 +55,7 @@ class IssueDetailWindowTest : public CadixModuleWindowTest {
                      {"name", "Downpipe rattles"},
                      {"lineItemType", "BUG"},
                      {"description", kBlock},
+                     {"createdBy", {{"id", "u9"}}},
                      {"childLineItems", Json::array({{{"id", "c1"}, {"name", "Add bracket"}, {"status", "APPROVED"}},
                                                      {{"id", "c2"}, {"status", "NOT_STARTED"}}})}};
     issues["ms"] = {{"id", "ms"}, {"name", "Handover"}, {"lineItemType", "MILESTONE"}};
@@ -261,6 +262,7 @@ TEST_F(IssueDetailWindowTest, ADependencyIsPickedFromTheOtherIssuesAndAFailureLe
 
 TEST_F(IssueDetailWindowTest, ABugWithChildrenCountsItsDoneInvestigationTasksAndFollowsTheThemeLive) {
   openIssue("bug");
+  EXPECT_EQ(textOf("issue_reporter_name"), "Unknown") << "a reporter the record names without a name or e-mail";
   EXPECT_TRUE(find("scoped_tabbed_detail_view")) << "an issue with children";
   EXPECT_EQ(textOf("task_detail_children_label"), "Investigation tasks");
   EXPECT_EQ(textOf("task_detail_children_count"), "1 / 2");

@@ -360,7 +360,7 @@ TEST_F(ProjectInvoicesWindowTest, TheRowsOpenTheThreeInspectorsByName) {
   EXPECT_TRUE(shows("po_line_l2", "Battens"));
   EXPECT_TRUE(shows("po_line_l2", ""));
   EXPECT_TRUE(shows("po_linked_invoice_i1", "Unnumbered invoice"));
-  EXPECT_TRUE(shows("po_linked_invoice_i1", "PENDING_APPROVAL"));
+  EXPECT_TRUE(shows("po_linked_invoice_i1", "AWAITING APPROVAL")) << "the status as the invoice list names it";
   screenshot("purchase_order_inspector_1280_light");
   ASSERT_TRUE(tap("po_linked_invoice_i1"));
   ASSERT_TRUE(waitFor("InvoiceInspectorBody"));

@@ -59,7 +59,8 @@ class TaskInspectorWindowTest : public CadixModuleWindowTest {
     const Json members =
         Json::array({{{"id", "m1"}, {"user", {{"id", "user-a"}, {"firstName", "Dana"}, {"lastName", "Demo"}}}},
                      {{"id", "m2"}, {"user", {{"id", "u2"}, {"firstName", "Ben"}, {"lastName", "Builder"}}}},
-                     {{"id", "m3"}, {"user", {{"id", "u3"}, {"email", "site@example.com"}}}}});
+                     {{"id", "m3"}, {"user", {{"id", "u3"}, {"email", "site@example.com"}}}},
+                     {{"id", "m4"}, {"user", {{"id", "user-nameless"}}}}});
     answer("/go-api/companies/c2/members", Json{{"userRoles", members}}.dump());
     stored =
         Json::array({{{"id", "t"},
@@ -234,8 +235,9 @@ TEST_F(TaskInspectorWindowTest, TheDeepLinkShowsTheTaskAndEveryControlWritesItsC
 
   ASSERT_TRUE(press("task_inspector_assignee_add"));
   ASSERT_TRUE(waitFor("task_inspector_assignee_menu"));
-  EXPECT_EQ(textsUnder("task_inspector_assignee_menu"), (std::vector<std::string>{"Ben Builder", "site@example.com"}))
-      << "the unassigned company users in order";
+  EXPECT_EQ(textsUnder("task_inspector_assignee_menu"),
+            (std::vector<std::string>{"Ben Builder", "site@example.com", "Unnamed user"}))
+      << "the unassigned company users in order, none by its id";
   ASSERT_TRUE(press("task_inspector_assignee_option_u2"));
   ASSERT_TRUE(waitForWrite());
   EXPECT_EQ(writes(), (std::vector<Json>{{{"set", {{"assignedUser", {{{"id", "u2"}}}}}}}}));

@@ -51,7 +51,7 @@ TEST_F(CadixDailyLogTest, MistypedMembersReadAsEmptyOrNone) {
   EXPECT_FALSE(log.windSpeedKmh);
   EXPECT_EQ(log.rainfallMm, 0.4);
   ASSERT_EQ(log.lineItems.size(), 2u);
-  EXPECT_EQ(log.lineItems[0].label(), "t1") << "an unnamed task shows its id";
+  EXPECT_EQ(log.lineItems[0].label(), "Untitled task") << "an unnamed task shows no id";
   EXPECT_EQ(log.lineItems[1].label(), "Frame");
   EXPECT_TRUE(log.files.empty());
 }
@@ -131,7 +131,7 @@ TEST_F(CadixDailyLogTest, TheLabelsRoundHalvesAwayAndCountFiles) {
 
 TEST_F(CadixDailyLogTest, TheFileTooltipNamesEachFileOrItsId) {
   const CadixDailyLog log = read(R"({"files": [{"id": "f1", "name": "slab.jpg"}, {"id": "f2", "name": ""}]})");
-  EXPECT_EQ(diaryFileNames(log.files), "slab.jpg\nf2");
+  EXPECT_EQ(diaryFileNames(log.files), "slab.jpg\nUnnamed file") << "a file without a name shows no id";
   EXPECT_EQ(log.fileIds(), (std::vector<std::string>{"f1", "f2"}));
 }
 

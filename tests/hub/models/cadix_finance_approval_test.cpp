@@ -75,6 +75,7 @@ TEST(CadixFinanceApprovalTest, WhoMayDecideAStepAndTheSentenceWhenTheyMayNot) {
        "This step names another approver."},
       {"a role the user holds, in any case", R"({"approverRole": " manager "})", {"MANAGER"}, {}, std::nullopt},
       {"a role the user lacks", R"({"approverRole": "Manager"})", {"VIEWER"}, {}, "This step is for Manager."},
+      {"a wire role in words", R"({"approverRole": "SITE_MANAGER"})", {"VIEWER"}, {}, "This step is for Site manager."},
       {"anyone on the project", R"({"approverRole": "Approver"})", {}, {}, std::nullopt},
       {"a blank role", R"({"approverRole": "  "})", {}, {}, std::nullopt},
   };

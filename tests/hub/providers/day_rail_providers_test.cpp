@@ -181,6 +181,17 @@ TEST_F(DayRailProvidersTest, ThePortfolioRailMergesEveryProjectsRowsBeforeTheSor
             (std::vector<std::string>{"QW:two-early", "QW:two-priya", "HL:one-late"}));
 }
 
+TEST_F(DayRailProvidersTest, ATaskTheListsNameTwiceIsOneRow) {
+  answer("/go-api/pm/projects/prj-2/issues", Json::array());
+  answer("/go-api/pm/projects/prj-1/issues", Json::array({task("frame", "BACKLOG", march(4), std::nullopt),
+                                                          task("frame", "BACKLOG", march(4), std::nullopt),
+                                                          task("roof", "BACKLOG", march(5), std::nullopt)}));
+  EXPECT_EQ(idsOf(projectDayRailTasksProvider(DayRailKey{"prj-1", DayRailScope::team})),
+            (std::vector<std::string>{"HL:frame", "HL:roof"}));
+  EXPECT_EQ(idsOf(portfolioDayRailTasksProvider(DayRailScope::team)),
+            (std::vector<std::string>{"HL:frame", "HL:roof"}));
+}
+
 TEST_F(DayRailProvidersTest, ThePortfolioRailFailsWhenOneProjectsTaskListFails) {
   answer("/go-api/pm/projects/prj-1/issues", Json::array({task("one-late", "BACKLOG", std::nullopt, march(6))}));
   answer("/go-api/pm/projects/prj-2/issues", Json{{"message", "gone"}}, 404);

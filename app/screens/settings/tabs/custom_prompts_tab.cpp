@@ -36,6 +36,7 @@
 #include "shared/src/widgets/confirmed_write.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/overlay_pass_through.h"
+#include "shared/src/widgets/pango_markup.h"
 #include "shared/src/widgets/toast.h"
 
 namespace tessarel {
@@ -273,7 +274,7 @@ Gtk::Widget* CustomPromptsTab::buildCard(const std::shared_ptr<CustomPrompt>& pr
     row->pack_start(*locked, Gtk::PACK_SHRINK);
   }
   column->pack_start(*row, Gtk::PACK_SHRINK);
-  auto* content = Gtk::make_managed<Gtk::Label>(prompt->content);
+  auto* content = Gtk::make_managed<Gtk::Label>(markdownToPlainText(prompt->content));
   content->set_name(name + "_content");
   content->set_line_wrap(true);
   content->set_lines(5);

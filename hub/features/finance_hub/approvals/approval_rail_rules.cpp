@@ -64,9 +64,9 @@ std::optional<std::string> approvalBlockedReason(const CadixFinanceApprovalStatu
 }
 
 std::string approvalStepStatusText(const CadixFinanceApprovalStep& step, bool current) {
-  std::string status = tessarel::upperText(step.status);
+  const std::string status = tessarel::upperText(step.status);
   if (current && status == "PENDING") return "NEXT";
-  return status;
+  return tessarel::upperText(tessarel::wireValueWords(step.status));
 }
 
 std::string approvalRouteChipText(const CadixFinanceApprovalStatus& status) {
@@ -78,7 +78,8 @@ std::string approvalRouteChipText(const CadixFinanceApprovalStatus& status) {
 std::string approvalTrailLine(const CadixFinanceAuditEvent& event) {
   std::optional<std::string> name;
   if (event.actor && event.actor->user) name = event.actor->user->displayName();
-  std::string line = event.action + " \u00b7 " + (name && !name->empty() ? *name : std::string("someone"));
+  std::string line =
+      tessarel::wireValueWords(event.action) + " \u00b7 " + (name && !name->empty() ? *name : std::string("someone"));
   if (event.createdAt) {
     const std::string minute = trailMinute(*event.createdAt);
     if (!minute.empty()) line += " \u00b7 " + minute;

@@ -1,6 +1,7 @@
 #include "hub/features/finance_hub/approvals/approval_step_summary.h"
 
 #include "hub/models/cadix_finance_approval.h"
+#include "shared/src/models/model_text.h"
 #include "shared/src/models/money.h"
 #include "shared/src/utils/trim_text.h"
 
@@ -20,7 +21,7 @@ std::string approvalStepBand(const CadixFinanceApprovalStep& step) {
 std::string approvalStepWho(const CadixFinanceApprovalStep& step) {
   if (!tessarel::trimText(step.approverId).empty()) return "a named approver";
   const std::string role(tessarel::trimText(step.approverRole));
-  if (!role.empty() && role != "Approver") return role;
+  if (!role.empty() && role != "Approver") return tessarel::wireValueWords(role);
   return "any project member";
 }
 

@@ -1,6 +1,7 @@
 #include "hub/features/finance_hub/invoices_in/ap_match_card_rules.h"
 
 #include "hub/models/finance/ap_inbox_match.h"
+#include "shared/src/models/model_text.h"
 #include "shared/src/models/money.h"
 #include "shared/src/utils/local_date_time_fields.h"
 #include "shared/src/utils/trim_text.h"
@@ -59,7 +60,8 @@ std::vector<ApMatchChip> apMatchChips(const ApInboxMatch& invoice, const MatchAs
     chips.push_back({reference.empty() ? std::string("PO linked") : "PO " + reference, CadixChipVariant::mute});
   }
   chips.push_back(apVerdictChip(assessment, currency));
-  if (invoice.status != "DRAFT") chips.push_back({invoice.status, CadixChipVariant::mute});
+  if (invoice.status != "DRAFT")
+    chips.push_back({tessarel::upperText(tessarel::wireValueWords(invoice.status)), CadixChipVariant::mute});
   return chips;
 }
 

@@ -28,7 +28,7 @@ std::string reportTitle(const CadixFinanceReport& report) {
 std::string reportGeneratedLabel(const std::string& generatedAt) {
   std::optional<tessarel::LocalDateTimeFields> fields;
   try {
-    fields = tessarel::dateTimeFieldsAsRead(tessarel::DateTime::parse(financeTrimmed(generatedAt)));
+    fields = tessarel::localDateTimeFields(tessarel::DateTime::parse(financeTrimmed(generatedAt)));
   } catch (const tessarel::FormatError&) {
     return {};
   }

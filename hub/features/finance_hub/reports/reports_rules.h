@@ -14,8 +14,8 @@ namespace cadix {
 [[nodiscard]] std::vector<CadixFinanceReport> reportsInShownOrder(std::vector<CadixFinanceReport> reports);
 // The title, or "Untitled report" when blank.
 [[nodiscard]] std::string reportTitle(const CadixFinanceReport& report);
-// "generatedAt" as "05 Mar 2026", the date as the text holds it (a UTC time stays UTC, a time without a zone is not
-// moved); empty when it does not parse.
+// "generatedAt" as "05 Mar 2026" on the reader's calendar: a time with a zone is the local day of that instant, a
+// date or a time without one is that local day as written; empty when it does not parse.
 [[nodiscard]] std::string reportGeneratedLabel(const std::string& generatedAt);
 // "drafted 05 Mar 2026" or "issued 05 Mar 2026"; empty without a label.
 [[nodiscard]] std::string reportGeneratedLine(const CadixFinanceReport& report);

@@ -477,8 +477,9 @@ Future<void> TaskInspectorBody::pickingAssignee(TaskInspectorBody* self, platfor
                                                 [&user](const auto& other) { return other && other->id == user->id; });
       if (assigned) continue;
       const std::string id = user->id.value_or("");
-      entries.push_back(
-          {.name = "task_inspector_assignee_option_" + id, .label = userDisplayName(user.get(), id), .value = id});
+      entries.push_back({.name = "task_inspector_assignee_option_" + id,
+                         .label = userDisplayName(user.get(), "Unnamed user"),
+                         .value = id});
       candidates.push_back(user);
     }
   }

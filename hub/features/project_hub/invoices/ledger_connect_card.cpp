@@ -112,7 +112,7 @@ void LedgerConnectCard::build() {
         row->set_name("ledger_row_" + connection.id);
         row->pack_start(*moneyText(ledgerConnectionTitle(connection.provider, connection.tenantRef), {.points = 13}),
                         true, true);
-        row->pack_start(*moneyChip({tessarel::upperText(connection.status),
+        row->pack_start(*moneyChip({tessarel::upperText(tessarel::wireValueWords(connection.status)),
                                     connection.isConnected() ? CadixChipVariant::ok : CadixChipVariant::warn}),
                         Gtk::PACK_SHRINK);
         auto* disconnect = Gtk::make_managed<CadixConfirmAction>(

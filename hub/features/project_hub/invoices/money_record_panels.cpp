@@ -151,7 +151,8 @@ void ClaimInspectorBody::build() {
     Gtk::Box* column =
         detailColumn("PROGRESS CLAIM", named ? *claim->subcontractorName : "Progress claim",
                      *moneyChip(certified ? CadixChipLook{"CERTIFIED", CadixChipVariant::ok}
-                                          : CadixChipLook{tessarel::upperText(claim->status), CadixChipVariant::warn}));
+                                          : CadixChipLook{tessarel::upperText(tessarel::wireValueWords(claim->status)),
+                                                          CadixChipVariant::warn}));
     auto* chips = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
     chips->set_margin_top(8);
     if (claim->invoiceNumber && !claim->invoiceNumber->empty()) {

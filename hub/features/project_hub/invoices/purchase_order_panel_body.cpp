@@ -141,7 +141,7 @@ void PurchaseOrderInspectorBody::build() {
     Gtk::Label* total = moneyText(tessarel::Money::format(invoice.total, code), {.points = 10, .mono = true});
     total->set_margin_end(8);
     row->pack_start(*total, Gtk::PACK_SHRINK);
-    Gtk::Widget* chip = moneyChip({invoice.status.empty() ? "DRAFT" : invoice.status, CadixChipVariant::mute});
+    Gtk::Widget* chip = moneyChip({invoiceStatusChip(invoice.status).label, CadixChipVariant::mute});
     chip->set_margin_end(6);
     row->pack_start(*chip, Gtk::PACK_SHRINK);
     auto* arrow = Gtk::make_managed<Gtk::Image>();

@@ -216,7 +216,8 @@ Gtk::Widget* RetentionsClaimsCard::claimsPart() {
     row->pack_start(*amount, Gtk::PACK_SHRINK);
     const bool certified = claim.isCertified();
     row->pack_start(*moneyChip(certified ? CadixChipLook{"CERTIFIED", CadixChipVariant::ok}
-                                         : CadixChipLook{tessarel::upperText(claim.status), CadixChipVariant::warn}),
+                                         : CadixChipLook{tessarel::upperText(tessarel::wireValueWords(claim.status)),
+                                                         CadixChipVariant::warn}),
                     Gtk::PACK_SHRINK);
     if (!certified) {
       row->pack_start(*iconAction("emblem-ok-symbolic", "Certify claim", "claim_certify_" + claim.id,

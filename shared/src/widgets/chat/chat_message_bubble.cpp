@@ -11,6 +11,7 @@
 #include "shared/src/widgets/chat/chat_bubble_surface.h"
 #include "shared/src/widgets/chat/chat_text_label.h"
 #include "shared/src/widgets/daily_mascot_avatar.h"
+#include "shared/src/widgets/pango_markup.h"
 
 namespace tessarel {
 namespace {
@@ -42,7 +43,7 @@ void ChatMessageBubble::setMessage(const ChatMessage& message) {
     if (sideQuestion_) sideQuestion_->set_text(*layout_.sideAnswerHeader);
     if (thinking_) {
       thinking_->set_expanded(false);
-      thinkingText_->set_text(*layout_.reasoningText);
+      thinkingText_->set_text(markdownToPlainText(*layout_.reasoningText));
     }
     if (body_) body_->setMarkdown(layout_.text);
     if (timestamp_) {
@@ -110,7 +111,8 @@ void ChatMessageBubble::build(const ChatMessage& message) {
     thinking_ = Gtk::make_managed<Gtk::Expander>("Thinking");
     thinking_->set_name("chat_thinking");
     thinking_->set_expanded(false);
-    thinkingText_ = makeChatTextLabel(*layout_.reasoningText, "chat_thinking_text", "chat_note");
+    // The reasoning is plain selectable text; its markdown marks ("**Checking**") are not for reading.
+    thinkingText_ = makeChatTextLabel(markdownToPlainText(*layout_.reasoningText), "chat_thinking_text", "chat_note");
     thinking_->add(*thinkingText_);
     column->pack_start(*thinking_, false, false);
   }

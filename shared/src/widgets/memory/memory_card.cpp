@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "shared/src/models/model_text.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/centred_state_views.h"
@@ -15,6 +16,7 @@
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/memory/markdown_hover_preview.h"
 #include "shared/src/widgets/memory/memory_tab_view_rules.h"
+#include "shared/src/widgets/pango_markup.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -37,14 +39,15 @@ MemoryCard::MemoryCard(const Memory& memory, const ThemeData& theme, MemoryCardO
   TextStyle title = theme.textTheme.titleSmall;
   title.fontWeight = 700;
   // Pango limits the lines of each paragraph, not of the text: the texts are shown as one paragraph each.
-  content_.pack_start(*memoryCardLabel(memory.name, title, scheme.onSurface, name + "_name", 1), false, false);
+  content_.pack_start(*memoryCardLabel(wireValueWords(memory.name), title, scheme.onSurface, name + "_name", 1), false,
+                      false);
   if (!memory.description.empty()) {
     content_.pack_start(*memoryCardLabel(collapseWhiteSpace(memory.description), theme.textTheme.bodySmall,
                                          scheme.onSurfaceVariant, name + "_description", 2),
                         false, false);
   }
-  content_.pack_start(*memoryCardLabel(collapseWhiteSpace(memory.content), theme.textTheme.bodySmall,
-                                       scheme.onSurfaceVariant, name + "_content", 4, 1.35),
+  content_.pack_start(*memoryCardLabel(collapseWhiteSpace(markdownToPlainText(memory.content)),
+                                       theme.textTheme.bodySmall, scheme.onSurfaceVariant, name + "_content", 4, 1.35),
                       false, false);
   auto* footer = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   footer->pack_start(*memoryCardLabel(memoryUpdatedText(memory.updatedAt), theme.textTheme.labelSmall, scheme.outline,

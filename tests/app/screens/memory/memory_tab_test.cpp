@@ -114,19 +114,20 @@ class MemoryTabTest : public test::ProvidersTest {
     return label ? std::string(label->get_text()) : "<none>";
   }
   [[nodiscard]] bool hasCard(const std::string& uid) const { return find("memory-card-" + uid) != nullptr; }
-  // The names of the cards shown, in grid order.
-  [[nodiscard]] std::vector<std::string> cardNames() const {
-    std::vector<std::string> names;
+  // One label of each card shown ("_name", "_content"), in grid order.
+  [[nodiscard]] std::vector<std::string> cardTexts(const std::string& part) const {
+    std::vector<std::string> texts;
     auto* grid = window_ ? test::findWidgetAs<Gtk::Grid>(*window_, "memory_tab_grid") : nullptr;
-    if (!grid) return names;
+    if (!grid) return texts;
     std::vector<Gtk::Widget*> children = grid->get_children();
     // A grid lists its children newest first.
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
-      auto* name = test::findWidgetAs<Gtk::Label>(**child, (*child)->get_name() + "_name");
-      names.push_back(name ? std::string(name->get_text()) : "?");
+      auto* label = test::findWidgetAs<Gtk::Label>(**child, (*child)->get_name() + part);
+      texts.push_back(label ? std::string(label->get_text()) : "?");
     }
-    return names;
+    return texts;
   }
+  [[nodiscard]] std::vector<std::string> cardNames() const { return cardTexts("_name"); }
   void press(const std::string& name) {
     auto* button = test::findWidgetAs<Gtk::Button>(*window_, name);
     ASSERT_NE(button, nullptr) << name;
@@ -182,7 +183,7 @@ TEST_F(MemoryTabTest, AnAssessmentsTabListsItsMemoriesAfterTheContextMemoryForEv
   show(MemoryScope::assessment, "asm-1001", "USER");
   ASSERT_TRUE(waitFor([this] { return cardNames().size() == 3; }));
   EXPECT_EQ(text("memory_tab_title"), "Assessment Memory");
-  EXPECT_EQ(cardNames(), (std::vector<std::string>{"TESSAREL", "site-access", "insurer-requirements"}));
+  EXPECT_EQ(cardNames(), (std::vector<std::string>{"Tessarel", "Site access", "Insurer requirements"}));
   EXPECT_NE(find("memory_tab_add"), nullptr) << "any member adds an assessment's memories";
   EXPECT_EQ(find("memory_tab_read_only"), nullptr);
   EXPECT_NE(find("memory-card-mem-asm-1001-access_delete"), nullptr);
@@ -205,7 +206,7 @@ TEST_F(MemoryTabTest, AtAWidthOf699TheGridHasOneColumnAndTheHeaderStillOneRow) {
   show(MemoryScope::user, std::nullopt, "OWNER", 699);
   ASSERT_TRUE(waitFor([this] { return cardNames().size() == 3; }));
   EXPECT_EQ(text("memory_tab_title"), "My Memory");
-  EXPECT_EQ(cardNames(), (std::vector<std::string>{"TESSAREL", "roof-materials", "client-preferences"}));
+  EXPECT_EQ(cardNames(), (std::vector<std::string>{"Tessarel", "Roof materials", "Client preferences"}));
   EXPECT_EQ(tab_->view().columns(), 1);
   EXPECT_TRUE(test::saveScreenshot(*window_, "memory_tab_grid_699"));
 
@@ -267,7 +268,7 @@ TEST_F(MemoryTabTest, ACompanyMemberSeesTheCompanysMemoriesReadOnlyWithoutTheAge
   EXPECT_EQ(text("memory_tab_title"), "Company Memory");
   EXPECT_EQ(text("memory_tab_read_only_text"), "Read only");
   EXPECT_EQ(find("memory_tab_add"), nullptr);
-  EXPECT_EQ(cardNames(), (std::vector<std::string>{"TESSAREL", "quoting-standards", "supplier-accounts"}))
+  EXPECT_EQ(cardNames(), (std::vector<std::string>{"Tessarel", "Quoting standards", "Supplier accounts"}))
       << "rate-calibration stays hidden";
   EXPECT_FALSE(hasCard("mem-company-rate-calibration"));
   EXPECT_EQ(find("memory-card-mem-company-quoting_delete"), nullptr);
@@ -333,11 +334,11 @@ TEST_F(MemoryTabTest, TheSearchAppliesAPauseAfterTheLastKeyInAnyCase) {
   clock_.advance(std::chrono::milliseconds(1));
   settle();
   EXPECT_EQ(tab_->view().searchQuery(), "roof");
-  EXPECT_EQ(cardNames(), (std::vector<std::string>{"roof-materials"}));
+  EXPECT_EQ(cardNames(), (std::vector<std::string>{"Roof materials"}));
   EXPECT_EQ(field->get_icon_tooltip_text(Gtk::ENTRY_ICON_SECONDARY), "Clear search");
 
   search("PLAIN-LANGUAGE");
-  EXPECT_EQ(cardNames(), (std::vector<std::string>{"client-preferences"})) << "found by its content";
+  EXPECT_EQ(cardNames(), (std::vector<std::string>{"Client preferences"})) << "found by its content";
 
   // The clear button applies at once.
   g_signal_emit_by_name(field->gobj(), "icon-release", GTK_ENTRY_ICON_SECONDARY, nullptr);
@@ -398,7 +399,8 @@ TEST_F(MemoryTabTest, AnOwnerAddingAMemoryChoosesItsScopeAndTheTabFollowsIt) {
   EXPECT_EQ(editor(), nullptr);
   EXPECT_EQ(tab_->activeScope(), MemoryScope::user);
   ASSERT_TRUE(waitFor([this] { return text("memory_tab_title") == "My Memory" && cardNames().size() == 4; }));
-  EXPECT_EQ(cardNames().back(), "gutters");
+  EXPECT_EQ(cardNames().back(), "Gutters") << "a name as a person reads it";
+  EXPECT_EQ(cardTexts("_content").back(), "Check the gutters first.") << "the content as plain text, without its marks";
   const auto posted = std::find_if(backend_.requests().begin(), backend_.requests().end(), [](const auto& request) {
     return request.method == "POST" && request.path == kMemoryTabList &&
            request.body.find("gutters") != std::string::npos;

@@ -55,6 +55,10 @@ TEST(ApMatchCardRulesTest, ChipsNameTheProjectTheOrderTheVerdictAndAStatusOtherT
                                       {"PO PO-9", CadixChipVariant::mute},
                                       {"NO MATCH", CadixChipVariant::mute},
                                       {"POSTED", CadixChipVariant::mute}}));
+  const ApInboxMatch waiting = invoiceOf(R"({"status": "PENDING_APPROVAL"})");
+  EXPECT_EQ(apMatchChips(waiting, assessApMatch(waiting), "NZD").back(),
+            (ApMatchChip{"PENDING APPROVAL", CadixChipVariant::mute}))
+      << "a status in words, not its wire form";
   EXPECT_EQ(apMatchCurrency(invoiceOf(R"({"currency": "USD"})"), "AUD"), "USD");
   EXPECT_EQ(apMatchCurrency(invoiceOf("{}"), "AUD"), "AUD");
   EXPECT_EQ(apMatchSubtitle(invoiceOf("{}")), "Supplier invoice");

@@ -34,12 +34,16 @@ TEST(ApprovalStepSummaryTest, SaysWhoDecidesTheBandAndTheMode) {
         "thresholdMax": 500000})",
        "a named approver \u00b7 $0.00\u2013$5,000.00 \u00b7 Any approver"},
       {"a lower bound alone", R"({"approverRole": "MANAGER", "thresholdMin": 500001})",
-       "MANAGER \u00b7 from $5,000.01 \u00b7 Any approver"},
+       "Manager \u00b7 from $5,000.01 \u00b7 Any approver"},
       {"an upper bound alone", R"({"thresholdMax": 500000})",
        "any project member \u00b7 up to $5,000.00 \u00b7 Any approver"},
       {"every approver", R"({"approverRole": "Owner", "mode": "all"})", "Owner \u00b7 any amount \u00b7 All approvers"},
       {"a role in lower case is a role", R"({"approverRole": "approver"})",
-       "approver \u00b7 any amount \u00b7 Any approver"},
+       "Approver \u00b7 any amount \u00b7 Any approver"},
+      {"a wire role reads in words", R"({"approverRole": "SITE_MANAGER"})",
+       "Site manager \u00b7 any amount \u00b7 Any approver"},
+      {"a role a person named stays as named", R"({"approverRole": "Site Lead"})",
+       "Site Lead \u00b7 any amount \u00b7 Any approver"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -176,7 +180,7 @@ TEST(ApprovalRailRulesTest, TheCurrentStepSaysWhoMayDecideIt) {
     const CadixProjectMembership& membership;
     std::optional<std::string> reason;
   } cases[] = {
-      {"a USER member", "u-user", user, "This step is for MANAGER."},
+      {"a USER member", "u-user", user, "This step is for Manager."},
       {"the raiser, even as a MANAGER", "u-raiser", manager,
        "You raised this invoice, so someone else has to approve it."},
       {"a MANAGER", "u-manager", manager, std::nullopt},
@@ -205,6 +209,7 @@ TEST(ApprovalRailRulesTest, StepWordsAndTheRouteChip) {
   EXPECT_EQ(approvalStepStatusText(stepOf(R"({"status": "pending"})"), true), "NEXT");
   EXPECT_EQ(approvalStepStatusText(stepOf(R"({"status": "pending"})"), false), "PENDING");
   EXPECT_EQ(approvalStepStatusText(stepOf(R"({"status": "queried"})"), true), "QUERIED");
+  EXPECT_EQ(approvalStepStatusText(stepOf(R"({"status": "PENDING_APPROVAL"})"), false), "PENDING APPROVAL");
   EXPECT_EQ(approvalRouteChipText(statusOf(R"({"posted": true, "fullyApproved": true})")), "POSTED");
   EXPECT_EQ(approvalRouteChipText(statusOf(R"({"fullyApproved": true})")), "FULLY APPROVED");
   EXPECT_EQ(approvalRouteChipText(statusOf("{}")), "PENDING");
@@ -222,12 +227,14 @@ TEST(ApprovalRailRulesTest, TrailLinesNameTheActorAndTheLocalMinute) {
   } cases[] = {
       {"a named actor", R"({"action": "approve", "createdAt": "2026-03-05T01:30:00Z",
         "actor": {"user": {"firstName": "Ana", "lastName": "Ruiz"}}})",
-       "approve \u00b7 Ana Ruiz \u00b7 2026-03-05 14:30"},
+       "Approve \u00b7 Ana Ruiz \u00b7 2026-03-05 14:30"},
+      {"a dotted action", R"({"action": "invoice.submitted", "actor": {"user": {"firstName": "Ana"}}})",
+       "Invoice submitted \u00b7 Ana"},
       {"an e-mail only", R"({"action": "query", "actor": {"user": {"email": "ops@example.com"}}})",
-       "query \u00b7 ops@example.com"},
+       "Query \u00b7 ops@example.com"},
       {"no actor", R"({"action": "submit", "createdAt": "2026-07-01T00:00:00Z"})",
-       "submit \u00b7 someone \u00b7 2026-07-01 12:00"},
-      {"an actor without a user", R"({"action": "reject", "actor": {"role": "OWNER"}})", "reject \u00b7 someone"},
+       "Submit \u00b7 someone \u00b7 2026-07-01 12:00"},
+      {"an actor without a user", R"({"action": "reject", "actor": {"role": "OWNER"}})", "Reject \u00b7 someone"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

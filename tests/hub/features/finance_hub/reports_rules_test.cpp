@@ -22,22 +22,24 @@ TEST(ReportsRulesTest, DraftsInAnyCaseComeBeforeIssuedReportsOtherwiseInTheOrder
   EXPECT_FALSE(reportIsDraft({.status = "DRAFTED"}));
 }
 
-TEST(ReportsRulesTest, TheGeneratedDateIsTheDayAsHeldAndNothingWhenItDoesNotParse) {
+TEST(ReportsRulesTest, TheGeneratedDateIsTheLocalDayAndNothingWhenItDoesNotParse) {
   setenv("TZ", "Pacific/Auckland", 1);
   const struct {
     const char* text;
     const char* label;
   } cases[] = {
-      {"2026-03-05T22:00:00Z", "05 Mar 2026"},  // 6 March in Auckland
-      {"2026-03-05", "05 Mar 2026"},
+      {"2026-03-05T22:00:00Z", "06 Mar 2026"},  // 6 March in Auckland
+      {"2026-03-05T10:00:00Z", "05 Mar 2026"},
+      {"2026-03-05", "05 Mar 2026"},  // a calendar date stays that day
+      {"2026-03-05T09:00:00-05:00", "06 Mar 2026"},
       {"2026-12-31T23:59:00", "31 Dec 2026"},
       {"yesterday", ""},
       {"", ""},
       {"2026-13-01", ""},
   };
   for (const auto& row : cases) EXPECT_EQ(reportGeneratedLabel(row.text), row.label) << row.text;
-  EXPECT_EQ(reportGeneratedLine({.status = "DRAFT", .generatedAt = "2026-03-05T22:00:00Z"}), "drafted 05 Mar 2026");
-  EXPECT_EQ(reportGeneratedLine({.status = "ISSUED", .generatedAt = "2026-03-05T22:00:00Z"}), "issued 05 Mar 2026");
+  EXPECT_EQ(reportGeneratedLine({.status = "DRAFT", .generatedAt = "2026-03-05T22:00:00Z"}), "drafted 06 Mar 2026");
+  EXPECT_EQ(reportGeneratedLine({.status = "ISSUED", .generatedAt = "2026-03-05T22:00:00Z"}), "issued 06 Mar 2026");
   EXPECT_EQ(reportGeneratedLine({.status = "ISSUED", .generatedAt = "soon"}), "");
 }
 

@@ -231,14 +231,16 @@ TEST_F(CadixViewsTest, TheConfirmActionAsksRunsOnceAndReportsAFailureAsAModuleTo
   tap();
   EXPECT_EQ(find("cadix_confirm_action_card"), nullptr);
 
-  gallery.pending.completeError(std::make_exception_ptr(std::runtime_error("HTTP 409: the variation is approved")));
+  gallery.pending.completeError(
+      std::make_exception_ptr(std::runtime_error("Exception: HTTP 409: the variation is approved")));
   ASSERT_TRUE(test::runLoopUntil([&] { return !action.busy(); }));
   EXPECT_EQ(action.text(), "Delete");
   const auto& toast = container_.read(cadixToastProvider);
   ASSERT_TRUE(toast);
   EXPECT_EQ(toast->title, "Could not delete");
-  EXPECT_EQ(toast->subtitle, "HTTP 409: the variation is approved");
-  EXPECT_NE(test::lastLogRecordWith("Delete failed: HTTP 409: the variation is approved"), nullptr);
+  EXPECT_EQ(toast->subtitle, "HTTP 409: the variation is approved") << "no \"Exception: \" for a person to read";
+  EXPECT_NE(test::lastLogRecordWith("Delete failed: Exception: HTTP 409: the variation is approved"), nullptr)
+      << "the log keeps the whole text";
 }
 
 TEST_F(CadixViewsTest, ADestroyedConfirmActionShowsNothingWhenItsActionEnds) {

@@ -75,5 +75,19 @@ TEST(PangoMarkupTest, TheGithubFlavourAddsTaskListsAndBareAddressesAndLinksCanCa
   EXPECT_EQ(markdownToPangoMarkup("- [ ] open"), "• [ ] open") << "plain CommonMark by default";
 }
 
+TEST(PangoMarkupTest, ThePlainTextIsWhatAReaderSeesWithoutTheMarks) {
+  const struct {
+    const char* markdown;
+    const char* plain;
+  } cases[] = {
+      {"Check the **gutters** first.", "Check the gutters first."},
+      {"*Ladder* in the `van` & <b>shed</b>", "Ladder in the van & <b>shed</b>"},
+      {"[Supplier](https://example.test) ~~old~~", "Supplier old"},
+      {"plain", "plain"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(markdownToPlainText(c.markdown), c.plain) << c.markdown;
+}
+
 }  // namespace
 }  // namespace tessarel::pango_markup_test

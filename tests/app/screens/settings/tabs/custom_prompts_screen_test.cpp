@@ -80,6 +80,8 @@ TEST_F(CustomPromptsScreenTest, AnOwnerSeesTheCompanysPromptsSearchesThemAndEdit
   shown("custom_prompts_add");
   shown("custom_prompt_card_0_menu");
   EXPECT_EQ(text("custom_prompt_card_0_name"), "Roof and gutters only");
+  EXPECT_TRUE(text("custom_prompt_card_0_content").starts_with("Scope\n\nAssess only the roof, the flashings"))
+      << "the prompt's text without its markdown marks: " << text("custom_prompt_card_0_content");
   EXPECT_TRUE(text("custom_prompt_card_1_updated").starts_with("Updated Dec 1, 2026"));
   const int gridWidth = shown("custom_prompts_grid").get_allocated_width();
   ASSERT_TRUE(runLoopUntil([&] { return tab()->columns() == customPromptColumns(gridWidth); }, kBound));

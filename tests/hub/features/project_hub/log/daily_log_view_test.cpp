@@ -203,8 +203,8 @@ TEST_F(DailyLogViewTest, EachCardReadsItsLocalDayPercentageTasksAndFiles) {
   EXPECT_EQ(find("daily_log_percent_e3"), nullptr);
   EXPECT_EQ(text("daily_log_files_e1"), "1 FILE");
   EXPECT_EQ(text("daily_log_files_e2"), "2 FILES");
-  EXPECT_EQ(dynamic_cast<Gtk::Label*>(find("daily_log_files_e2"))->get_tooltip_text(), "a.pdf\nf3");
-  EXPECT_EQ(text("daily_log_links_e1"), "t-7") << "an unnamed task shows its id";
+  EXPECT_EQ(dynamic_cast<Gtk::Label*>(find("daily_log_files_e2"))->get_tooltip_text(), "a.pdf\nUnnamed file");
+  EXPECT_EQ(text("daily_log_links_e1"), "Untitled task") << "an unnamed task shows no id";
   EXPECT_EQ(find("daily_log_links_e3"), nullptr);
   EXPECT_EQ(text("daily_log_weather_e1"), "Showers clearing");
   screenshot("daily_log_section_1280_light");

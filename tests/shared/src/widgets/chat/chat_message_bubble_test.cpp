@@ -190,13 +190,14 @@ TEST_F(ChatMessageBubbleTest, AnotherMessageOfTheSameShapeKeepsTheWidgetsAndTake
   ChatMessage second = message("assistant", "It is 43.");
   second.id = "m2";
   second.timestamp = DateTime::utc(2024, 3, 6, 9, 30);
-  second.parts = std::vector<Part>{Part{.id = "p2", .type = PartType::reasoning, .text = "Checking again."}};
+  second.parts = std::vector<Part>{Part{.id = "p2", .type = PartType::reasoning, .text = "**Checking** again."}};
   bubble.setMessage(second);
   EXPECT_EQ(bubble.get_name(), "chat_message_bubble_m2");
   EXPECT_EQ(bubble.body(), body) << "kept";
   EXPECT_EQ(test::findWidgetAs<Gtk::Expander>(bubble, "chat_thinking"), thinking);
   EXPECT_FALSE(thinking->get_expanded()) << "closed for the new message";
-  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(bubble, "chat_thinking_text")->get_text(), "Checking again.");
+  EXPECT_EQ(test::findWidgetAs<Gtk::Label>(bubble, "chat_thinking_text")->get_text(), "Checking again.")
+      << "the reasoning without its markdown marks";
   ASSERT_EQ(body->blockLabels().size(), 1U);
   EXPECT_EQ(body->blockLabels()[0]->get_text(), "It is 43.");
   auto* stamp = test::findWidgetAs<Gtk::Label>(bubble, "chat_message_timestamp_m2");
