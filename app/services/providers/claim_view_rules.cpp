@@ -57,34 +57,12 @@ const std::vector<DetailGroupKeys>& knownGroups() {
   return groups;
 }
 
-// A calendar date or a date and time as the extraction writes them ("2025-02-18", "2025-02-18T09:30:00Z").
-std::optional<DateTime> isoDateIn(const std::string& text) {
-  const auto digits = [&text](std::size_t from, std::size_t count) {
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from),
-                       text.begin() + static_cast<std::ptrdiff_t>(from + count),
-                       [](unsigned char c) { return std::isdigit(c) != 0; });
-  };
-  if (text.size() < 10 || !digits(0, 4) || text[4] != '-' || !digits(5, 2) || text[7] != '-' || !digits(8, 2)) {
-    return std::nullopt;
-  }
-  if (text.size() > 10 && text[10] != 'T' && text[10] != ' ') return std::nullopt;
-  try {
-    return DateTime::parse(text);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-// Null and empty text are not shown; yes or no for a flag, a date as the other dates read, everything else in its
-// text form.
+// Null and empty text are not shown; everything else in its text form.
 std::optional<std::string> shownValue(const Json& value) {
   if (value.is_null()) return std::nullopt;
-  if (value.is_boolean()) return std::string(value.get<bool>() ? "Yes" : "No");
   if (value.is_string()) {
     const auto& text = value.get_ref<const std::string&>();
-    if (text.empty()) return std::nullopt;
-    if (const std::optional<DateTime> date = isoDateIn(text)) return dayText(*date);
-    return text;
+    return text.empty() ? std::nullopt : std::optional<std::string>(text);
   }
   return value.dump();
 }
@@ -173,7 +151,7 @@ std::string claimAddressText(const Event& event) {
 }
 
 std::string claimNumberText(const Event& event) {
-  return event.claimNumber && !event.claimNumber->empty() ? *event.claimNumber : std::string("Not set");
+  return event.claimNumber ? *event.claimNumber : event.id.value_or("");
 }
 
 std::string claimDateText(const Event& event) {
@@ -183,7 +161,7 @@ std::string claimDateText(const Event& event) {
 }
 
 std::string claimStatusText(const Event& event) {
-  return event.status ? claimStatusBadgeText(*event.status) : std::string("Unknown");
+  return event.status ? std::string(event.status->toJson()) : std::string("Unknown");
 }
 
 ClaimsPageControls claimsPageControls(const PaginationState& pagination, std::size_t shown, bool isLoading) {

@@ -48,11 +48,11 @@ enum class ClaimsAreaContent { empty, noMatch, list };
 
 // The embedded property's address, else the extracted "address" text, else "No address".
 [[nodiscard]] std::string claimAddressText(const Event& event);
-// The claim number, else "Not set": an id means nothing to a user.
+// The claim number, else the id.
 [[nodiscard]] std::string claimNumberText(const Event& event);
 // The claim date, else the creation date, as "MMM d, yyyy"; else "Not set".
 [[nodiscard]] std::string claimDateText(const Event& event);
-// The status in words as the detail's badge reads it ("In Progress"), else "Unknown".
+// The status's wire value as sent, else "Unknown".
 [[nodiscard]] std::string claimStatusText(const Event& event);
 
 // The page controls of a shown page holding `shown` claims after filtering.
@@ -82,9 +82,8 @@ struct ExtractedDetailGroup {
   std::string caption;  // "INCIDENT", "PROPERTY", "POLICY", "OTHER"
   std::vector<ClaimField> rows;
 };
-// The extracted details grouped in display order, each key made readable; empty text and null are not shown, flags
-// read "Yes" or "No", ISO dates "Feb 18, 2025", other values their text form. No groups for details that are no
-// object.
+// The extracted details grouped in display order, each key made readable; empty text and null are not shown,
+// other values in their text form. No groups for details that are no object.
 [[nodiscard]] std::vector<ExtractedDetailGroup> extractedDetailGroups(const Event& event);
 // "propertyOwnerName" reads "Property Owner Name".
 [[nodiscard]] std::string readableDetailKey(std::string_view key);

@@ -79,9 +79,7 @@ std::shared_ptr<LineItem> findTicket(const std::vector<std::shared_ptr<LineItem>
 std::string ticketPersonName(const User* user) {
   const std::string joined = user ? user->firstName.value_or("") + " " + user->lastName.value_or("") : "";
   const std::string name(trimText(joined));
-  if (!name.empty()) return name;
-  const std::string email(user && user->email ? trimText(*user->email) : std::string_view());
-  return email.empty() ? "Unknown" : email;
+  return name.empty() ? "Unknown" : name;
 }
 
 void TicketDetailController::toast(const std::string& shown, const std::exception_ptr& failure) {

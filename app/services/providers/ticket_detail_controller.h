@@ -32,8 +32,8 @@ struct TicketDetailState {
 [[nodiscard]] std::shared_ptr<LineItem> findTicket(const std::vector<std::shared_ptr<LineItem>>& tickets,
                                                    const std::string& ticketId);
 
-// First and last name joined by a space and trimmed, a missing part counting as empty; the user's e-mail when that is
-// empty, so a person the record knows is never "Unknown"; "Unknown" without a user or without either. The sender of a comment and the creator a ticket shows.
+// First and last name joined by a space and trimmed, a missing part counting as empty; "Unknown" without a user or
+// when that is empty. The sender of a comment and the creator a ticket shows.
 [[nodiscard]] std::string ticketPersonName(const User* user);
 
 // The edits of one ticket, which outlive the detail body that shows them. Name, status and description go through

@@ -5,7 +5,6 @@
 #include "app/services/api/record_summary_prompts_api.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
-#include "shared/src/models/model_text.h"
 
 namespace tessarel {
 
@@ -27,8 +26,8 @@ SummaryPromptVisual summaryPromptVisual(std::string_view name, std::size_t posit
   return {kCycle[position % kCycle.size()], SummaryPromptIcon::shared};
 }
 
-std::string summaryPromptTitle(const RecordSummaryPrompt& prompt) {
-  return prompt.title.empty() ? wireValueWords(prompt.name) : prompt.title;
+const std::string& summaryPromptTitle(const RecordSummaryPrompt& prompt) {
+  return prompt.title.empty() ? prompt.name : prompt.title;
 }
 
 const platform::FutureProvider<std::vector<std::shared_ptr<RecordSummaryPrompt>>> recordSummaryPromptsProvider =

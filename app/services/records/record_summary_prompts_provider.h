@@ -33,7 +33,7 @@ struct SummaryPromptVisual {
 // The three known prompts have their own accent and icon; any other shares one icon and takes the accent at its
 // position (counting every prompt of the list) mod 6 of blue, emerald, indigo, amber, blue grey, deep orange.
 [[nodiscard]] SummaryPromptVisual summaryPromptVisual(std::string_view name, std::size_t position);
-// The card's title: the prompt's title, else its name in words ("record_summary_safety" reads "Record summary safety").
-[[nodiscard]] std::string summaryPromptTitle(const RecordSummaryPrompt& prompt);
+// The card's title: the prompt's title, else its name.
+[[nodiscard]] const std::string& summaryPromptTitle(const RecordSummaryPrompt& prompt);
 
 }  // namespace tessarel

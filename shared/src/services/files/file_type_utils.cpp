@@ -149,14 +149,6 @@ SupportedFileType FileTypeUtils::detect(const std::optional<std::string>& fileNa
 
 std::string FileTypeUtils::fileTypeLabel(SupportedFileType type) { return rowOf(type).label; }
 
-std::string FileTypeUtils::fileTypeLabel(SupportedFileType type, const std::optional<std::string>& fileName) {
-  if (type == SupportedFileType::markdown && fileName) {
-    const std::size_t dot = fileName->rfind('.');
-    if (dot != std::string::npos && lowerCaseAscii(std::string_view(*fileName).substr(dot + 1)) == "txt") return "Text";
-  }
-  return fileTypeLabel(type);
-}
-
 char32_t FileTypeUtils::fileTypeIcon(SupportedFileType type) { return rowOf(type).icon; }
 
 Color FileTypeUtils::fileTypeColor(SupportedFileType type) { return Color{rowOf(type).argb}; }

@@ -46,8 +46,6 @@ class FileTypeUtils {
   [[nodiscard]] static bool isGenericMimeType(const std::optional<std::string>& mimeType);
 
   [[nodiscard]] static std::string fileTypeLabel(SupportedFileType type);
-  // The kind's label for one file: a ".txt" file opens as the markdown kind but reads "Text".
-  [[nodiscard]] static std::string fileTypeLabel(SupportedFileType type, const std::optional<std::string>& fileName);
   // The icon by role, as a code point of the line-icon font; kinds of one role share it.
   [[nodiscard]] static char32_t fileTypeIcon(SupportedFileType type);
   // The palette hue of the kind (the 500 shades).

@@ -141,8 +141,7 @@ FilesDetailsPanel::FilesDetailsPanel(const ThemeData& theme, FilesEntry entry, c
   metrics->set_row_spacing(12);
   setWidgetMargin(*metrics, {0, 16, 0, 0});
   const std::string date = entry_.createdAt() ? fileTileDate(entry_.createdAt()) : "Unknown";
-  metrics->add(*detailsMetric(theme, kDetailsTypeGlyph,
-                              image ? "Image" : FileTypeUtils::fileTypeLabel(kind, entry_.name()), "Type",
+  metrics->add(*detailsMetric(theme, kDetailsTypeGlyph, image ? "Image" : FileTypeUtils::fileTypeLabel(kind), "Type",
                               "files_details_type"));
   metrics->add(*detailsMetric(theme, kFilesSizeGlyph, formatFileSize(entry_.size()).value_or("Unknown"), "Size",
                               "files_details_size"));

@@ -282,7 +282,7 @@ Gtk::Widget* FileTile::buildRow(const ThemeData& theme) {
   }
   row->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
   if (!narrow) {
-    row->pack_start(*tileColumn(FileTypeUtils::fileTypeLabel(kind, entry.name()), theme, 140, "file_tile_kind", false),
+    row->pack_start(*tileColumn(FileTypeUtils::fileTypeLabel(kind), theme, 140, "file_tile_kind", false),
                     Gtk::PACK_SHRINK);
     row->pack_start(*tileColumn(formatFileSize(entry.size()).value_or(""), theme, 80, "file_tile_size", true),
                     Gtk::PACK_SHRINK);
@@ -416,9 +416,9 @@ Gtk::Widget* FileTile::buildCard(const ThemeData& theme) {
                    "file_tile_meta"),
         Gtk::PACK_SHRINK);
   }
-  text->pack_start(*tileChip(FileTypeUtils::fileTypeLabel(kind, entry.name()), FileTypeUtils::fileTypeColor(kind),
-                             theme, "file_tile_kind"),
-                   Gtk::PACK_SHRINK);
+  text->pack_start(
+      *tileChip(FileTypeUtils::fileTypeLabel(kind), FileTypeUtils::fileTypeColor(kind), theme, "file_tile_kind"),
+      Gtk::PACK_SHRINK);
   if (options_.ownerLabel && !options_.ownerLabel->empty()) {
     const AppSemanticColors palette = AppSemanticColors::forBrightness(theme.brightness);
     text->pack_start(*tileChip(*options_.ownerLabel, options_.ownerIsChild ? palette.blue : palette.violet, theme,

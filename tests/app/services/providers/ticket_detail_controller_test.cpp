@@ -275,7 +275,7 @@ TEST_F(TicketDetailControllerTest, ACommentIsPostedAsTheSignedInUserAndAppendedI
   EXPECT_TRUE(toasts_.empty());
 }
 
-TEST_F(TicketDetailControllerTest, TheSenderIsTheNamesJoinedElseTheEmailElseUnknown) {
+TEST_F(TicketDetailControllerTest, TheSenderIsTheNamesJoinedOrUnknown) {
   struct Case {
     std::shared_ptr<User> user;
     const char* sender;
@@ -284,10 +284,8 @@ TEST_F(TicketDetailControllerTest, TheSenderIsTheNamesJoinedElseTheEmailElseUnkn
       {std::make_shared<User>("u", "a@b.nz", "Ann", "Lee"), "Ann Lee"},
       {std::make_shared<User>("u", "a@b.nz", std::nullopt, "Lee"), "Lee"},
       {std::make_shared<User>("u", "a@b.nz", "Ann", std::nullopt), "Ann"},
-      {std::make_shared<User>("u", "a@b.nz", " ", ""), "a@b.nz"},
-      {std::make_shared<User>("u", "a@b.nz"), "a@b.nz"},
-      {std::make_shared<User>("u", " "), "Unknown"},
-      {std::make_shared<User>("u"), "Unknown"},
+      {std::make_shared<User>("u", "a@b.nz", " ", ""), "Unknown"},
+      {std::make_shared<User>("u", "a@b.nz"), "Unknown"},
       {nullptr, "Unknown"},
   };
   for (const Case& c : cases) {

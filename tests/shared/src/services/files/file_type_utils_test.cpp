@@ -85,22 +85,5 @@ TEST(FileTypeUtilsTest, EveryKindHasItsLabelRoleIconAndColour) {
   }
 }
 
-TEST(FileTypeUtilsTest, APlainTextFileReadsAsTextThoughItOpensAsMarkdown) {
-  const struct {
-    SupportedFileType type;
-    std::optional<std::string> name;
-    const char* label;
-  } cases[] = {
-      {SupportedFileType::markdown, "Van inventory.txt", "Text"},
-      {SupportedFileType::markdown, "NOTES.TXT", "Text"},
-      {SupportedFileType::markdown, "notes.md", "Markdown"},
-      {SupportedFileType::markdown, std::nullopt, "Markdown"},
-      {SupportedFileType::pdf, "scan.txt", "PDF"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(FileTypeUtils::fileTypeLabel(c.type, c.name), c.label) << c.name.value_or("<none>");
-  }
-}
-
 }  // namespace
 }  // namespace tessarel
