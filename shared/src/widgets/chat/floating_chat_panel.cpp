@@ -212,7 +212,7 @@ void FloatingChatPanel::setShown(bool shown) {
   shownByHost_ = shown;
   // The record is shared with the other host's panel, which placed it in its own area while it held the
   // conversation: taken back, this panel places it again in the area at hand.
-  if (taken) schedulePlacement();
+  if (taken && !container_.read(floatingChatPanelControllerProvider).needsPositionInit()) schedulePlacement();
   apply();
 }
 
