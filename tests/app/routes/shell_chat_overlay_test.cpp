@@ -273,6 +273,17 @@ TEST_F(ShellChatOverlayTest, NarrowedToAPhoneAndWidenedAgainTheWindowHasTheWidth
       ASSERT_TRUE(test::waitForPaintedFrame(*window_)) << what;
       ASSERT_TRUE(test::waitForPaintedFrame(*window_)) << what;
       EXPECT_EQ(window_->get_allocated_width(), width) << what;
+      // Laid out for the width, the page fits in it: nothing of it is cut at the window's edge.
+      EXPECT_TRUE(runLoopUntil(
+          [&] {
+            Gtk::Widget* page = test::findMappedWidgetByName(*window_, "shell_content_area");
+            int least = 0;
+            int natural = 0;
+            if (page) page->get_preferred_width(least, natural);
+            return page && least <= page->get_allocated_width();
+          },
+          kBound))
+          << what << " at " << width;
       const Gdk::Rectangle inside(0, 0, width, window_->get_allocated_height());
       std::vector<FloatingChatPanel*> panels;
       const auto allInside = [&] {
