@@ -216,10 +216,16 @@ TEST_F(ShellChatOverlayTest, TheBubbleCoversNoneOfTheWorkspaceAtAnyWidth) {
              bar.get_x() + bar.get_width() >= bubble.get_x() + bubble.get_width();
     };
     ASSERT_TRUE(runLoopUntil(settled, kBound)) << width;
+    // The page may lay the bar out anew once more for this width: then it is found again.
+    bool painted = test::waitForPaintedFrame(*total);
+    for (int look = 0; look < 5 && !painted; ++look) {
+      ASSERT_TRUE(runLoopUntil(settled, kBound)) << width;
+      painted = test::waitForPaintedFrame(*total);
+    }
+    ASSERT_TRUE(painted) << width;
     const Gdk::Rectangle bubble = boxInWindow(*panel);
     const Gdk::Rectangle bar = boxInWindow(*total);
     EXPECT_LE(bar.get_y() + bar.get_height(), bubble.get_y()) << "the totals run under the bubble at " << width;
-    ASSERT_TRUE(test::waitForPaintedFrame(*total));
     EXPECT_TRUE(test::saveScreenshot(*window_, "chat_bubble_workspace_" + std::to_string(width)));
     // Over the bubble's column, at the totals' foot.
     const int x = bubble.get_x() + bubble.get_width() / 2 - bar.get_x();
