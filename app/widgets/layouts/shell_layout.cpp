@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
+#include <algorithm>
 #include <array>
 
 #include "app/core/route_paths.h"
@@ -64,6 +65,48 @@ constexpr std::array<void (*)(), 3> kShellPreparationSteps = {
         g_type_class_unref(g_type_class_ref(type));
       }
     },
+};
+
+// The page beside the docked chat's column. The pages lay themselves out by the window's width, so the row must never
+// hold the window wider than the narrower layout it is being resized to, or a resize in one step stops short of it:
+// narrower than its content's least width, it gives the content that width and shows what fits, for the frames
+// before the pages have laid themselves out for the new width.
+class ShellPageRow : public Gtk::Box {
+ public:
+  ShellPageRow() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL) {}
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    Gtk::Box::get_preferred_width_vfunc(minimum, natural);
+    minimum = 0;
+  }
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override {
+    Gtk::Box::get_preferred_width_for_height_vfunc(height, minimum, natural);
+    minimum = 0;
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    Gtk::Box::get_preferred_height_for_width_vfunc(std::max(width, contentLeastWidth()), minimum, natural);
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    const int least = contentLeastWidth();
+    if (allocation.get_width() >= least) {
+      Gtk::Box::on_size_allocate(allocation);
+      return;
+    }
+    Gtk::Allocation content = allocation;
+    content.set_width(least);
+    Gtk::Box::on_size_allocate(content);
+    set_allocation(allocation);
+    set_clip(allocation);
+  }
+
+ private:
+  [[nodiscard]] int contentLeastWidth() const {
+    int minimum = 0;
+    int natural = 0;
+    Gtk::Box::get_preferred_width_vfunc(minimum, natural);
+    return minimum;
+  }
 };
 
 // One step a turn, at the loop's lowest priority: a reply that arrives meanwhile waits for one step at most.
@@ -138,7 +181,7 @@ ShellLayout::ShellLayout(platform::BranchContainer& branches, platform::Ref ref,
   // the column.
   auto* content = Gtk::make_managed<Gtk::Overlay>();
   content->set_name("shell_chat_area");
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  auto* row = Gtk::make_managed<ShellPageRow>();
   row->pack_start(*page, true, true);
   dockStrip_ = Gtk::make_managed<Gtk::Box>();
   dockStrip_->set_name("shell_chat_dock_strip");

@@ -195,7 +195,7 @@ void UnifiedAppBar::rebuild() {
     if (Gtk::Widget* hub = options_.hubMenuBar(options_.location, width < 1400, mobile)) {
       row_->pack_start(*gap(16), false, false);
       hub->set_valign(Gtk::ALIGN_CENTER);
-      row_->pack_start(*hub, false, false);
+      row_->pack_start(*clipped(*hub, "hub_menu_bar_clip"), false, false);
     }
   }
   row_->pack_start(*Gtk::make_managed<Gtk::Box>(), true, true);

@@ -423,10 +423,14 @@ TEST_F(CadixSignedInTest, ASeededProjectsTaskFlowSwitchesModesAddsATaskAndShowsT
       << location();
 }
 
-// Opened at 768: the application bar laid out at 1280 holds the window 1014 wide.
+// Laid out at 1280 first, as a user's window is before it is narrowed.
 TEST_F(CadixSignedInTest, AProjectsTaskFlowGivesTheChatBackBelow768) {
-  show("/cadix/projects/prj-3001/flow", false, 768);
+  show("/cadix/projects/prj-3001/flow", false, 1280);
   ASSERT_TRUE(runLoopUntil([&] { return test::findMappedWidgetByName(*window_, "FlowView") != nullptr; }, kBound));
+  ASSERT_TRUE(test::waitForPaintedFrame(*window_));
+  window_->resize(768, 1000);
+  ASSERT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == 768; }, kBound))
+      << "the window is held at " << window_->get_allocated_width();
   const auto chat = [this] { return container_.read(globalChatContextProvider); };
   ASSERT_TRUE(runLoopUntil([&] { return chat() && chat()->active; }, kBound));
   EXPECT_EQ(chat()->sessionKey, "prj-3001");

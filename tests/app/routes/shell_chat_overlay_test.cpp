@@ -10,6 +10,7 @@
 
 #include "app/core/route_paths.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
+#include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 
 namespace tessarel::shell_chat_overlay_test {
@@ -215,10 +216,16 @@ TEST_F(ShellChatOverlayTest, TheBubbleCoversNoneOfTheWorkspaceAtAnyWidth) {
              bar.get_x() + bar.get_width() >= bubble.get_x() + bubble.get_width();
     };
     ASSERT_TRUE(runLoopUntil(settled, kBound)) << width;
+    // The page may lay the bar out anew once more for this width: then it is found again.
+    bool painted = test::waitForPaintedFrame(*total);
+    for (int look = 0; look < 5 && !painted; ++look) {
+      ASSERT_TRUE(runLoopUntil(settled, kBound)) << width;
+      painted = test::waitForPaintedFrame(*total);
+    }
+    ASSERT_TRUE(painted) << width;
     const Gdk::Rectangle bubble = boxInWindow(*panel);
     const Gdk::Rectangle bar = boxInWindow(*total);
     EXPECT_LE(bar.get_y() + bar.get_height(), bubble.get_y()) << "the totals run under the bubble at " << width;
-    ASSERT_TRUE(test::waitForPaintedFrame(*total));
     EXPECT_TRUE(test::saveScreenshot(*window_, "chat_bubble_workspace_" + std::to_string(width)));
     // Over the bubble's column, at the totals' foot.
     const int x = bubble.get_x() + bubble.get_width() / 2 - bar.get_x();
@@ -232,6 +239,88 @@ TEST_F(ShellChatOverlayTest, TheBubbleCoversNoneOfTheWorkspaceAtAnyWidth) {
     EXPECT_EQ(panel->shape(), ChatPanelShape::bubble) << "the click at the totals' corner opened the chat at " << width;
     if (!minimised()) {
       ASSERT_TRUE(clickOnScreenUntil("chat_panel_minimize_button", minimised));
+    }
+  }
+}
+
+// Whatever a page laid out at 1280 asks, the window narrows to the phone's layout in one step and widens back to the
+// width the user gave it; the chat's bubble, or its docked panel in the column kept for it, is inside the window
+// each time, where a user can reach it.
+TEST_F(ShellChatOverlayTest, NarrowedToAPhoneAndWidenedAgainTheWindowHasTheWidthGivenAndTheChatIsInside) {
+  struct Row {
+    const char* location;
+    const char* mark;
+    bool docked;
+    // Whether the page has a conversation, which the chat shows.
+    bool chat;
+    const char* shot;
+  };
+  const Row rows[] = {Row{"/settings/email", "mailbox_view", false, false, "mailbox"},
+                      Row{"/cadix", "attention_cards", false, false, "hub_portfolio"},
+                      Row{"/cadix/projects/prj-3001/flow", "FlowView", false, true, "hub_flow"},
+                      Row{"/cadix/projects/prj-3001/flow", "FlowView", true, true, "hub_flow_docked"},
+                      Row{"/settings", "calibration_guide", true, true, "settings_docked"}};
+  show(rows[0].location, true, 1280);
+  for (const Row& row : rows) {
+    const std::string what = std::string(row.location) + (row.docked ? " docked" : "");
+    // Each row starts at 1280, where the one before ended.
+    if (location() != row.location) container_.read(authRouterProvider)->go(row.location);
+    ASSERT_TRUE(runLoopUntil([&] { return test::findMappedWidgetByName(*window_, row.mark) != nullptr; }, kBound))
+        << what;
+    if (container_.read(floatingChatPanelControllerProvider).isDocked != row.docked) {
+      container_.notifier(floatingChatPanelControllerProvider).toggleDocked();
+    }
+    ASSERT_TRUE(test::waitForPaintedFrame(*window_)) << what;
+    for (const int width : {600, 1280}) {
+      window_->resize(width, 1000);
+      ASSERT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == width; }, kBound))
+          << what << " holds the window at " << window_->get_allocated_width() << " for " << width;
+      // The pages lay themselves out anew for the width: the window keeps it meanwhile.
+      ASSERT_TRUE(test::waitForPaintedFrame(*window_)) << what;
+      ASSERT_TRUE(test::waitForPaintedFrame(*window_)) << what;
+      EXPECT_EQ(window_->get_allocated_width(), width) << what;
+      // Laid out for the width, the page fits in it: nothing of it is cut at the window's edge.
+      EXPECT_TRUE(runLoopUntil(
+          [&] {
+            Gtk::Widget* page = test::findMappedWidgetByName(*window_, "shell_content_area");
+            int least = 0;
+            int natural = 0;
+            if (page) page->get_preferred_width(least, natural);
+            return page && least <= page->get_allocated_width();
+          },
+          kBound))
+          << what << " at " << width;
+      const Gdk::Rectangle inside(0, 0, width, window_->get_allocated_height());
+      std::vector<FloatingChatPanel*> panels;
+      const auto allInside = [&] {
+        panels.clear();
+        drawnPanels(*window_, panels);
+        // At 1280 the page's conversation shows, in one panel.
+        if (width == 1280 && row.chat && panels.size() != 1) return false;
+        for (FloatingChatPanel* panel : panels) {
+          const Gdk::Rectangle box = boxInWindow(*panel);
+          if (box.get_x() < 0 || box.get_y() < 0 || box.get_x() + box.get_width() > inside.get_width() ||
+              box.get_y() + box.get_height() > inside.get_height()) {
+            return false;
+          }
+          // Docked, against the window's right edge.
+          if (panel->shape() == ChatPanelShape::docked && box.get_x() + box.get_width() != width) return false;
+        }
+        return true;
+      };
+      EXPECT_TRUE(runLoopUntil(allInside, kBound)) << what << " at " << width << ": a chat panel lies outside";
+      if (width == 1280 && row.chat) {
+        ASSERT_EQ(panels.size(), 1U) << what;
+        const FloatingChatPanelState& record = container_.read(floatingChatPanelControllerProvider);
+        EXPECT_EQ(panels.front()->shape(), row.docked ? ChatPanelShape::docked : ChatPanelShape::bubble) << what;
+        if (row.docked) {
+          // In its column, not over the page beside it.
+          const Gdk::Rectangle box = boxInWindow(*panels.front());
+          EXPECT_EQ(box.get_width(), static_cast<int>(record.dockedWidth)) << what;
+          EXPECT_EQ(box.get_x() + box.get_width(), width) << what;
+        }
+      }
+      EXPECT_TRUE(test::saveScreenshot(*window_, std::string("narrowed_") + row.shot + "_" + std::to_string(width)));
     }
   }
 }

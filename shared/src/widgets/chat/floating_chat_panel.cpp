@@ -208,7 +208,11 @@ void FloatingChatPanel::build() {
 }
 
 void FloatingChatPanel::setShown(bool shown) {
+  const bool taken = shown && !shownByHost_;
   shownByHost_ = shown;
+  // The record is shared with the other host's panel, which placed it in its own area while it held the
+  // conversation: taken back, this panel places it again in the area at hand.
+  if (taken && !container_.read(floatingChatPanelControllerProvider).needsPositionInit()) schedulePlacement();
   apply();
 }
 
@@ -225,7 +229,16 @@ void FloatingChatPanel::on_parent_changed(Gtk::Widget* previousParent) {
   // Before the overlay's own placement, which would count the offset as margin inside the child's window.
   overlayPlacement_ = overlay->signal_get_child_position().connect(
       [this](Gtk::Widget* child, Gdk::Rectangle& box) {
-        if (child != this || !placed_) return false;
+        if (child != this) return false;
+        // Docked, exactly the width of the column the host keeps for it: at its natural width the panel would reach
+        // over the page beside the column.
+        if (shape_ == ChatPanelShape::docked && get_parent()) {
+          const int width = static_cast<int>(container_.read(floatingChatPanelControllerProvider).dockedWidth);
+          const Gtk::Widget& overlay = *get_parent();
+          box = Gdk::Rectangle(overlay.get_allocated_width() - width, 0, width, overlay.get_allocated_height());
+          return true;
+        }
+        if (!placed_) return false;
         box = *placed_;
         return true;
       },
@@ -244,6 +257,8 @@ void FloatingChatPanel::schedulePlacement() {
   // The record is written after the frame that brought the new size.
   platform::runAfterFrame(scope_, [this] {
     reAnchorPending_ = false;
+    // A hidden panel's area is not where the conversation is drawn: the shown one places the shared record.
+    if (!shownByHost_) return;
     FloatingChatPanelController& panel = controller();
     if (panel.state().needsPositionInit()) {
       panel.initializeDefaultPosition(available_);

@@ -324,5 +324,49 @@ TEST_F(MailboxRouteTest, ManageAddressesFromAQuoteClosesTheComposerBeforeTheSett
   EXPECT_TRUE(test::saveScreenshot(*window_, "quote_manage_addresses_1280"));
 }
 
+// The composer's menu answers the mouse: each entry, chosen by pointer clicks through the X server, does its work;
+// the dialog's focus trap leaves the focus in the menu, which the toolkit keeps outside the dialog's tree.
+TEST_F(MailboxRouteTest, TheComposersMenuEntriesTakePointerClicks) {
+  struct Entry {
+    const char* name;
+    // What the entry brings up.
+    const char* shows;
+  };
+  // As the application mounts it.
+  show("/settings/email?alias=accounts", true, 1280);
+  shown("mailbox_row_msg-054");
+  for (const Entry& entry : {Entry{"compose_schedule_send", "compose_schedule_date_picker"},
+                             Entry{"compose_discard", "compose_confirm_discard_dialog_card"}}) {
+    ASSERT_TRUE(clickOnScreenUntil("mailbox_compose_button", [this] { return laidOut("compose_to"); }));
+    findAs<Gtk::Entry>("compose_to")->set_text("roofer@example.com");
+    findAs<Gtk::Entry>("compose_subject")->set_text("Gutter quote");
+    ASSERT_TRUE(clickOnScreenUntil("compose_overflow", [&] { return laidOut(entry.name); })) << entry.name;
+    ASSERT_TRUE(clickOnScreenUntil(entry.name, [&] { return laidOut(entry.shows); })) << entry.name;
+    EXPECT_FALSE(laidOut(entry.name)) << "the menu closes as its entry runs";
+    // Out again, the message lost on purpose.
+    const std::string leave = std::string(entry.shows) == "compose_schedule_date_picker"
+                                  ? "compose_schedule_date_cancel"
+                                  : "compose_confirm_discard_dialog_confirm";
+    ASSERT_TRUE(clickOnScreenUntil(leave, [&] { return !laidOut(entry.shows); })) << entry.name;
+    if (laidOut("compose_close")) {
+      ASSERT_TRUE(
+          clickOnScreenUntil("compose_close", [this] { return laidOut("compose_confirm_discard_dialog_confirm"); }));
+      ASSERT_TRUE(
+          clickOnScreenUntil("compose_confirm_discard_dialog_confirm", [this] { return !laidOut("compose_to"); }));
+    }
+  }
+  // Save draft stores the message and closes the composer.
+  ASSERT_TRUE(clickOnScreenUntil("mailbox_compose_button", [this] { return laidOut("compose_to"); }));
+  findAs<Gtk::Entry>("compose_to")->set_text("roofer@example.com");
+  findAs<Gtk::Entry>("compose_subject")->set_text("Gutter quote");
+  ASSERT_TRUE(clickOnScreenUntil("compose_overflow", [this] { return laidOut("compose_save_draft"); }));
+  ASSERT_TRUE(clickOnScreenUntil("compose_save_draft", [this] { return !laidOut("compose_to"); }));
+  bool saved = false;
+  ASSERT_TRUE(runLoopUntil([&] {
+    for (const std::string& toast : test::toastTexts(*window_)) saved = saved || toast.starts_with("Draft saved.");
+    return saved;
+  }));
+}
+
 }  // namespace
 }  // namespace tessarel

@@ -220,6 +220,14 @@ TEST_F(ShellLayoutTest, At1023TheDrawerExistsWithoutAMenuButtonAndAt767TheMenuBu
   EXPECT_FALSE(shown("global_utility_actions"));
   EXPECT_TRUE(shown("system_notification_menu_button"));
   ASSERT_TRUE(test::saveScreenshot(*window_, "shell_767"));
+  // The bar's leading button on a phone, named after what it opens.
+  for (const int width : {760, 600, 767}) {
+    resize(width);
+    ASSERT_TRUE(shown("app_bar_menu")) << width;
+    EXPECT_EQ(find("app_bar_menu")->get_tooltip_text(), "Menu") << width;
+    EXPECT_EQ(find("app_bar_menu")->get_accessible()->get_name(), "Menu") << width;
+    EXPECT_FALSE(shown("app_bar_back")) << width;
+  }
   dynamic_cast<Gtk::Button*>(find("app_bar_menu"))->clicked();
   settle();
   EXPECT_TRUE(shell.drawer()->isOpen());
