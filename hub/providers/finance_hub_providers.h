@@ -24,7 +24,8 @@ struct FinanceOpenProposals {
 };
 
 // The proposals waiting on a decision across every project: proposed, undecided, neither blocked nor suppressed. A
-// project whose proposals fail is logged as a warning and skipped, and the result is then partial; a failing project
+// project whose proposals fail (at the first failed read, not after retries) is logged as a warning and skipped, and
+// the result is then partial; a failing project
 // list fails the holder. Up to six projects are read at once, counted in list order. Recomputed when the list or any
 // project's proposals change.
 extern const tessarel::platform::FutureProvider<FinanceOpenProposals> financeOpenProposalsProvider;
