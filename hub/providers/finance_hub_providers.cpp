@@ -71,7 +71,6 @@ platform::Future<FinanceOpenProposals> loadOpenProposals(platform::Ref ref) {
 }  // namespace
 
 const platform::Provider<std::string> cadixCompanyCurrencyProvider("cadixCompanyCurrencyProvider", financeCurrency);
-const platform::Provider<std::string> financeHubCurrencyProvider("financeHubCurrencyProvider", financeCurrency);
 
 const platform::FutureProvider<FinanceOpenProposals> financeOpenProposalsProvider("financeOpenProposalsProvider",
                                                                                   [](platform::Ref& ref) {

@@ -9,11 +9,10 @@
 // loop only.
 namespace cadix {
 
-// The first non-blank (trimmed) currency of the project list in list order, else "NZD"; a list without a value
-// counts as empty, so neither ever fails. Recomputed whenever the list changes. The overview, the invoices-in and
-// receivables sections and their inspectors watch the first, the reports and order-pool sections the second.
+// The company's currency, the one every finance section writes its amounts in: the first non-blank (trimmed)
+// currency of the project list in list order, else "NZD"; a list without a value counts as empty, so it never
+// fails. Recomputed whenever the list changes.
 extern const tessarel::platform::Provider<std::string> cadixCompanyCurrencyProvider;
-extern const tessarel::platform::Provider<std::string> financeHubCurrencyProvider;
 
 struct FinanceOpenProposals {
   std::int64_t count = 0;
