@@ -64,6 +64,9 @@ std::optional<std::string> firstRouteProblem(std::string_view name, const std::v
     if (draft.kind == ApprovalApproverKind::person && !draft.person) return stepProblem(n, " names no approver.");
     if (isDraftBoundBad(draft.from)) return stepProblem(n, ": \u201cfrom\u201d is not an amount.");
     if (isDraftBoundBad(draft.upTo)) return stepProblem(n, ": \u201cup to\u201d is not an amount.");
+    if (Money::cutsDecimals(draft.from) || Money::cutsDecimals(draft.upTo)) {
+      return stepProblem(n, ": a bound takes at most two decimals.");
+    }
     const std::optional<std::int64_t> low = draftBound(draft.from);
     const std::optional<std::int64_t> high = draftBound(draft.upTo);
     if (low && high && *high < *low) return stepProblem(n, ": the band runs backwards, so nothing falls in it.");

@@ -22,14 +22,20 @@ Future<std::vector<Proposal>> loadProposals(Ref ref, std::string projectId) {
   co_return co_await fetching;
 }
 
+Future<std::vector<Proposal>> buildProposals(Ref& ref, const std::string& projectId) {
+  platform::rebuildOnChange(ref, record_kind::proposal);
+  return loadProposals(ref, projectId);
+}
+
 }  // namespace
 
 const platform::FutureProviderFamily<std::vector<Proposal>, std::string> proposalProvider =
-    platform::FutureProviderFamily<std::vector<Proposal>,
-                                   std::string>("proposalProvider", [](Ref& ref, const std::string& projectId) {
-      platform::rebuildOnChange(ref, record_kind::proposal);
-      return loadProposals(ref, projectId);
-    }).autoDispose(false);
+    platform::FutureProviderFamily<std::vector<Proposal>, std::string>("proposalProvider", buildProposals)
+        .autoDispose(false);
+
+const platform::FutureProviderFamily<std::vector<Proposal>, std::string> proposalReadOnceProvider =
+    platform::FutureProviderFamily<std::vector<Proposal>, std::string>("proposalReadOnceProvider", buildProposals)
+        .noRetry();
 
 const platform::FutureProvider<std::shared_ptr<CadixProposalsApi>> cadixProposalsApiProvider =
     platform::FutureProvider<std::shared_ptr<CadixProposalsApi>>("cadixProposalsApiProvider", [](Ref& ref) {

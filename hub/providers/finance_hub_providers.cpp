@@ -51,7 +51,8 @@ platform::Future<FinanceOpenProposals> loadOpenProposals(platform::Ref ref) {
   // Watching a member starts its fetch, so the reads are started through a window.
   platform::Future<std::vector<platform::FanOutOutcome<std::vector<Proposal>>>> reads =
       platform::boundedFanOut<std::vector<Proposal>>(ids.size(), kProposalReadsInFlight, [ref, ids](std::size_t index) {
-        return ref.watchFuture(proposalProvider(ids[index]));
+        // The first failure is the answer: the count is shown partial rather than waiting out the retries.
+        return ref.watchFuture(proposalReadOnceProvider(ids[index]));
       });
   const std::vector<platform::FanOutOutcome<std::vector<Proposal>>> outcomes = co_await reads;
   FinanceOpenProposals open;
@@ -70,7 +71,6 @@ platform::Future<FinanceOpenProposals> loadOpenProposals(platform::Ref ref) {
 }  // namespace
 
 const platform::Provider<std::string> cadixCompanyCurrencyProvider("cadixCompanyCurrencyProvider", financeCurrency);
-const platform::Provider<std::string> financeHubCurrencyProvider("financeHubCurrencyProvider", financeCurrency);
 
 const platform::FutureProvider<FinanceOpenProposals> financeOpenProposalsProvider("financeOpenProposalsProvider",
                                                                                   [](platform::Ref& ref) {

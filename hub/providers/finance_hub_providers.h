@@ -9,11 +9,10 @@
 // loop only.
 namespace cadix {
 
-// The first non-blank (trimmed) currency of the project list in list order, else "NZD"; a list without a value
-// counts as empty, so neither ever fails. Recomputed whenever the list changes. The overview, the invoices-in and
-// receivables sections and their inspectors watch the first, the reports and order-pool sections the second.
+// The company's currency, the one every finance section writes its amounts in: the first non-blank (trimmed)
+// currency of the project list in list order, else "NZD"; a list without a value counts as empty, so it never
+// fails. Recomputed whenever the list changes.
 extern const tessarel::platform::Provider<std::string> cadixCompanyCurrencyProvider;
-extern const tessarel::platform::Provider<std::string> financeHubCurrencyProvider;
 
 struct FinanceOpenProposals {
   std::int64_t count = 0;
@@ -24,7 +23,8 @@ struct FinanceOpenProposals {
 };
 
 // The proposals waiting on a decision across every project: proposed, undecided, neither blocked nor suppressed. A
-// project whose proposals fail is logged as a warning and skipped, and the result is then partial; a failing project
+// project whose proposals fail (at the first failed read, not after retries) is logged as a warning and skipped, and
+// the result is then partial; a failing project
 // list fails the holder. Up to six projects are read at once, counted in list order. Recomputed when the list or any
 // project's proposals change.
 extern const tessarel::platform::FutureProvider<FinanceOpenProposals> financeOpenProposalsProvider;

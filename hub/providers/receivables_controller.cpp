@@ -116,6 +116,10 @@ Future<void> ForecastMethodController::applyManual(std::string typed) {
     showCadixToast(container(), "Enter a dollar amount", "e.g. 1,779,000");
     return Future<void>::ready();
   }
+  if (tessarel::Money::cutsDecimals(typed)) {
+    showCadixToast(container(), "Enter a dollar amount", "At most two decimals, e.g. 1,779,000.50");
+    return Future<void>::ready();
+  }
   return apply(CadixFinanceForecastMethod::manual, cents);
 }
 

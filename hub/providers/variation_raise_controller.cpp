@@ -43,6 +43,9 @@ VariationDraftCheck checkVariationDraft(const std::string& title, const std::str
   if (!costCents || !revenueCents) {
     return {.refusal = VariationDraftRefusal{"Check the amounts", "Deltas are dollar amounts, e.g. 1200 or -350.50."}};
   }
+  if (tessarel::Money::cutsDecimals(cost) || tessarel::Money::cutsDecimals(revenue)) {
+    return {.refusal = VariationDraftRefusal{"Check the amounts", "Deltas take at most two decimals, e.g. -350.50."}};
+  }
   return {.draft = VariationDraft{std::string(trimmed), *costCents, *revenueCents}};
 }
 

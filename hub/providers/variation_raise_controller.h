@@ -26,8 +26,8 @@ struct VariationDraftCheck {
   std::optional<VariationDraft> draft;
   std::optional<VariationDraftRefusal> refusal;
 };
-// A blank title is "Title required"; an amount that is not empty and no dollar amount (Money::parseToCents, which
-// cuts decimals past the second) is "Check the amounts".
+// A blank title is "Title required"; an amount that is not empty and no dollar amount (Money::parseToCents), or one
+// whose digits past the second decimal would be cut, is "Check the amounts".
 [[nodiscard]] VariationDraftCheck checkVariationDraft(const std::string& title, const std::string& cost,
                                                       const std::string& revenue);
 

@@ -203,4 +203,21 @@ ApprovalLadderReply submitInvoiceForApproval(SeedStore& store, const std::string
   return {200, *saved};
 }
 
+ApprovalLadderReply invoiceApprovalStatus(SeedStore& store, const std::string& projectId,
+                                          const std::string& invoiceId) {
+  std::vector<const Json*> existing = store.select(kApprovalStatuses, {{"invoiceId", Json(invoiceId)}});
+  if (!existing.empty()) return {200, *existing.front()};
+  const Json* invoice = store.find("financeInvoices", invoiceId);
+  if (invoice == nullptr) return {404, Json{{"error", "No such invoice"}}};
+  const Json* total = findValue(*invoice, "total");
+  const std::string status = ladderText(*invoice, "status");
+  return {200, Json{{"projectId", projectId},
+                    {"invoiceId", invoiceId},
+                    {"invoiceStatus", status},
+                    {"amount", total && total->is_number_integer() ? total->get<std::int64_t>() : 0},
+                    {"currentStepId", ""},
+                    {"fullyApproved", false},
+                    {"posted", ladderTrimmedUpper(status) == "POSTED"}}};
+}
+
 }  // namespace tessarel::devbackend

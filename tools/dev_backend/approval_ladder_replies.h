@@ -35,4 +35,10 @@ struct ApprovalLadderReply {
                                                            const std::string& invoiceId, const Json& body,
                                                            const std::optional<std::string>& user);
 
+// The approval status of the project's invoice `invoiceId`: its stored record, else (an invoice on no route yet) a
+// status made from the invoice as the server computes one: its status and total, no route, no current step.
+// 404 for no such invoice.
+[[nodiscard]] ApprovalLadderReply invoiceApprovalStatus(SeedStore& store, const std::string& projectId,
+                                                        const std::string& invoiceId);
+
 }  // namespace tessarel::devbackend

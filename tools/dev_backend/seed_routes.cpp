@@ -29,7 +29,7 @@ namespace {
 using test::FakeRequest;
 using test::FakeResponse;
 
-constexpr std::array<const char*, 34> kReplyKinds = {"value",
+constexpr std::array<const char*, 35> kReplyKinds = {"value",
                                                      "field",
                                                      "record",
                                                      "first",
@@ -62,7 +62,8 @@ constexpr std::array<const char*, 34> kReplyKinds = {"value",
                                                      "attachCopies",
                                                      "proposalDecision",
                                                      "approvalDecision",
-                                                     "approvalSubmission"};
+                                                     "approvalSubmission",
+                                                     "approvalStatus"};
 
 std::string unescaped(const std::string& text) {
   gchar* plain = g_uri_unescape_string(text.c_str(), nullptr);
@@ -535,6 +536,12 @@ class Evaluation {
       const ApprovalLadderReply submitted = submitInvoiceForApproval(
           store_, readString(target, "project").value_or(""), readString(target, "invoice").value_or(""), body_, user_);
       return {submitted.status, submitted.body};
+    }
+    if (const Json* status = readObject(reply, "approvalStatus")) {
+      const Json target = resolve(*status, record);
+      const ApprovalLadderReply found = invoiceApprovalStatus(store_, readString(target, "project").value_or(""),
+                                                              readString(target, "invoice").value_or(""));
+      return {found.status, found.body};
     }
     if (const auto collection = readString(reply, "setRemoveUpdate")) {
       const std::string id = idOf(reply, record);

@@ -102,6 +102,14 @@ std::optional<std::int64_t> Money::parseToCents(std::string_view text) {
   return centsOf(units, (fraction[0] - '0') * 10 + (fraction[1] - '0'), negative);
 }
 
+bool Money::cutsDecimals(std::string_view text) {
+  if (!parseToCents(text)) return false;
+  const std::string_view trimmed = trimText(text);
+  const auto point = trimmed.find('.');
+  if (point == std::string_view::npos || trimmed.size() - point - 1 <= 2) return false;
+  return trimmed.substr(point + 3).find_first_not_of('0') != std::string_view::npos;
+}
+
 std::optional<std::int64_t> Money::parseDecimalToCents(std::string_view text) {
   std::string cleaned;
   for (const char c : text) {

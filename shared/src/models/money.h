@@ -21,6 +21,9 @@ class Money {
   // the second are cut off. Worked on the digits alone, never through binary floating point. None for text that
   // is no amount or does not fit in 64 bits.
   [[nodiscard]] static std::optional<std::int64_t> parseToCents(std::string_view text);
+  // True when parseToCents of the text would cut something other than zeros past the second decimal ("1.239",
+  // "1,234.565"), so a field can refuse it rather than keep less than was typed.
+  [[nodiscard]] static bool cutsDecimals(std::string_view text);
   // A decimal amount typed by a user ("1,500", "$ 2 500.50", "-20", "0.125") into cents, rounded at the third
   // decimal, halves away from zero ("1.005" is 101). Every ",", blank and "$" is dropped first; what is left must be
   // an optional sign and digits with at most one point. Exact on the digits; none for any other text ("NaN" too)

@@ -109,6 +109,10 @@ TEST_F(FinanceFormsWindowTest, APaymentStartsOnTheFirstInvoiceRefusesBadAmountsA
     ASSERT_TRUE(press("finance_form_save"));
     EXPECT_EQ(textOf("payment_amount_field_error"), "Enter a valid amount");
   }
+  EXPECT_EQ(textOf("payment_amount_field_prefix"), "NZ$") << "a symbol before the entry, as the totals write it";
+  ASSERT_TRUE(type("payment_amount_field", "1,234.565"));
+  ASSERT_TRUE(press("finance_form_save"));
+  EXPECT_EQ(textOf("payment_amount_field_error"), "Enter at most two decimals") << "refused, not cut to 1,234.56";
   ASSERT_TRUE(type("payment_amount_field", "75.01"));
   ASSERT_TRUE(press("finance_form_save"));
   EXPECT_EQ(textOf("payment_amount_field_error"), "Enter at most NZ$75.00") << "no more than the unpaid rest";
@@ -134,6 +138,32 @@ TEST_F(FinanceFormsWindowTest, APaymentStartsOnTheFirstInvoiceRefusesBadAmountsA
   EXPECT_EQ(body["method"], "BANK_TRANSFER");
   EXPECT_EQ(body["reference"], "EFT 1");
   EXPECT_EQ(body["status"], "SUCCEEDED");
+}
+
+TEST_F(FinanceFormsWindowTest, APaymentStartsOnAnInvoiceWithSomethingLeftAndSaysWhenOneIsPaidInFull) {
+  hold.release();
+  answer("/go-api/finance/projects/p1/supplier-invoices",
+         R"([{"id": "i1", "invoiceNumber": "PRS-88412", "invoiceType": "SUPPLIER", "total": 1845000,
+              "amountPaid": 1845000},
+             {"id": "i2", "invoiceNumber": "INV-2", "invoiceType": "SUPPLIER", "total": 500}])");
+  open("/cadix/projects/p1/invoices", 1280, 1400);
+  ASSERT_TRUE(waitFor("invoices_record_payment"));
+  ASSERT_TRUE(press("invoices_record_payment"));
+  ASSERT_TRUE(waitFor("payment_form"));
+  EXPECT_EQ(activeId("payment_invoice_field"), "i2") << "not the invoice already paid";
+  ASSERT_TRUE(choose("payment_invoice_field", "i1"));
+  EXPECT_EQ(std::string(dynamic_cast<Gtk::ComboBoxText*>(find("payment_invoice_field"))->get_active_text()),
+            "PRS-88412 \u00b7 NZ$18,450.00 \u00b7 paid in full");
+  ASSERT_TRUE(type("payment_amount_field", "10"));
+  ASSERT_TRUE(press("finance_form_save"));
+  EXPECT_EQ(textOf("payment_amount_field_error"), "This invoice is paid in full") << "not \"at most NZ$0.00\"";
+  ASSERT_TRUE(choose("payment_invoice_field", "i2"));
+  EXPECT_FALSE(visible("payment_amount_field_error")) << "the message of the invoice left behind goes";
+  ASSERT_TRUE(type("payment_amount_field", "5"));
+  ASSERT_TRUE(press("finance_form_save"));
+  ASSERT_TRUE(test::runLoopUntil([&] { return find("payment_form") == nullptr; }));
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(Json::parse(writes[0].substr(writes[0].find('{')))["invoiceId"], "i2");
 }
 
 TEST_F(FinanceFormsWindowTest, ASecondSaveWhileTheFirstRunsSendsNothing) {
@@ -173,6 +203,13 @@ TEST_F(FinanceFormsWindowTest, ANewOrderTotalsItsLinesNeedsABudgetLineAndSendsAF
   EXPECT_TRUE(writes.empty());
   ASSERT_TRUE(choose("finance_line_budget_0", "li-1"));
   EXPECT_EQ(activeId("finance_line_cost_type_0"), "PLANT") << "the budget line's cost type";
+  EXPECT_EQ(textOf("finance_line_unit_price_0_prefix"), "NZ$") << "the symbol the total is written with";
+  ASSERT_TRUE(type("finance_line_unit_price_0", "1.019"));
+  ASSERT_TRUE(press("finance_form_save"));
+  EXPECT_TRUE(visible("finance_line_unit_price_0_error"));
+  EXPECT_EQ(textOf("finance_line_unit_price_0_error"), "Enter at most two decimals") << "refused, not cut to 1.01";
+  EXPECT_TRUE(writes.empty());
+  ASSERT_TRUE(type("finance_line_unit_price_0", "1.01"));
   ASSERT_TRUE(press("finance_line_add"));
   ASSERT_TRUE(waitFor("finance_line_remove_1"));
   EXPECT_NE(find("finance_line_remove_0"), nullptr);

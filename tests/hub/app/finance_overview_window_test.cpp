@@ -158,6 +158,11 @@ TEST_F(FinanceOverviewWindowTest, AProjectWhoseProposalsFailMarksThePartialReadA
   ASSERT_TRUE(waitFor("finance_awaiting_intercept_hint"));
   EXPECT_EQ(textOf("finance_awaiting_intercept_hint"), "partial read");
   EXPECT_EQ(textsUnder("finance_awaiting_intercept_state"), std::vector<std::string>{"1"});
+  const int failedReads = requestsTo("/go-api/pm/projects/p2/proposals");
+  settle();
+  EXPECT_EQ(requestsTo("/go-api/pm/projects/p2/proposals"), failedReads)
+      << "the row tells the first failure; the overview's read is not tried again behind it";
+  EXPECT_LE(failedReads, 3) << "one read, with only the HTTP client's own attempts";
   EXPECT_EQ(textsUnder("finance_bucket_count"), std::vector<std::string>{"0 monthly buckets"});
   EXPECT_NE(find("finance_window_control"), nullptr);
   EXPECT_EQ(find("finance_window_label"), nullptr);

@@ -10,6 +10,8 @@
 #include "hub/providers/cadix_toast_notifier.h"
 #include "tests/hub/app/cadix_module_window_test.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
+#include "tests/support/screen_pointer.h"
 
 namespace cadix::invoices_in_window_test {
 namespace {
@@ -119,6 +121,24 @@ TEST_F(InvoicesInWindowTest, PostingDisablesTheCardSendsTheStatusAndToasts) {
   ASSERT_TRUE(test::runLoopUntil([&] { return container_.read(cadixToastProvider).has_value(); }));
   EXPECT_EQ(puts, (std::vector<std::string>{R"({"status":"POSTED"})"}));
   EXPECT_EQ(*container_.read(cadixToastProvider), (CadixToastEvent{"Invoice posted", "INV-7"}));
+}
+
+TEST_F(InvoicesInWindowTest, AnInvoiceOnItsApprovalRouteWaitsForTheRouteToPostIt) {
+  answer("/go-api/pm/ap-inbox", R"({"items": [{"id": "v1", "invoiceNumber": "INV-7", "total": 47000,
+    "projectId": "p1", "projectName": "Kauri Ridge", "status": "PENDING_APPROVAL"}]})");
+  open("/cadix/finance/invoices");
+  ASSERT_TRUE(waitFor("ap_match_post_v1"));
+  EXPECT_FALSE(sensitive("ap_match_post_v1")) << "approving the route's last step is what posts it";
+  EXPECT_EQ(find("ap_match_post_v1")->get_tooltip_text(),
+            "Waiting on its approval route: approving the last step posts it. Decide the steps in the inspector.");
+  EXPECT_NE(find("ap_match_awaiting_route_v1"), nullptr);
+  for (const char* on : {"ap_match_reject_v1", "ap_match_recapture_v1", "ap_match_open_v1"}) {
+    EXPECT_TRUE(sensitive(on)) << on;
+  }
+  ASSERT_TRUE(test::clickOnScreen(*find("ap_match_post_v1")));
+  settle();
+  EXPECT_TRUE(puts.empty()) << "a click on Post sends nothing";
+  screenshot("invoices_in_awaiting_route_1280");
 }
 
 TEST_F(InvoicesInWindowTest, AnEmptyQueueIsInboxZeroAndAFailedOneOffersRetry) {

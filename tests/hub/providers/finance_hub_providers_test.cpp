@@ -43,7 +43,6 @@ TEST_F(FinanceHubProvidersTest, TheCurrencyIsTheFirstNonBlankOfTheProjectListEls
     answer("/go-api/pm/projects", c.projects);
     container_.invalidate(projectProvider);
     EXPECT_EQ(currency(), c.code);
-    EXPECT_EQ(container_.read(financeHubCurrencyProvider), c.code);
   }
 }
 

@@ -121,6 +121,9 @@ TEST_F(ReceivablesControllerTest, ManualShowsTheFieldFirstAndSendsTheTypedFigure
   runUntilComplete(controller->applyManual("abc"));
   EXPECT_EQ(toast(), (CadixToastEvent{"Enter a dollar amount", "e.g. 1,779,000"}));
   EXPECT_TRUE(backend_.requests().empty());
+  runUntilComplete(controller->applyManual("1,779,000.505"));
+  EXPECT_EQ(toast(), (CadixToastEvent{"Enter a dollar amount", "At most two decimals, e.g. 1,779,000.50"}));
+  EXPECT_TRUE(backend_.requests().empty()) << "refused, not cut";
 
   runUntilComplete(controller->applyManual("$1,779,000"));
   const test::FakeRequest& put = onlyRequest();

@@ -77,7 +77,8 @@ TEST_F(VariationRaiseControllerTest, TheDraftIsCheckedBeforeAnythingIsSent) {
   } cases[] = {
       {"empty amounts send 0 and 0", "Drainage", "", " ", nullptr, 0, 0},
       {"a negative half", "Drainage", "-350.5", "", nullptr, -35050, 0},
-      {"three decimals keep two", "Drainage", "1.239", "", nullptr, 123, 0},
+      {"three decimals are refused, not cut", "Drainage", "1.239", "", "Check the amounts", 0, 0},
+      {"trailing zeros lose nothing", "Drainage", "1.2300", "", nullptr, 123, 0},
       {"a symbol and thousands commas", " Drainage ", "$1,200", "2500", nullptr, 120000, 250000},
       {"a blank title", "   ", "1", "1", "Title required", 0, 0},
       {"letters in the cost", "Drainage", "abc", "", "Check the amounts", 0, 0},

@@ -93,5 +93,17 @@ TEST_F(ApprovalLadderRepliesTest, ASubmittedInvoiceClimbsItsLadderStepByStep) {
                                                               "approval.queried by Sam"}));
 }
 
+TEST_F(ApprovalLadderRepliesTest, AnInvoiceOnNoRouteYetTellsItsOwnAmountAndStatus) {
+  const ApprovalLadderReply status = invoiceApprovalStatus(store_, "prj-3001", "inv-3001-s1");
+  ASSERT_EQ(status.status, 200u);
+  EXPECT_EQ(status.body->at("amount"), 1845000) << "what the rail says stays a proposal is the invoice's total";
+  EXPECT_EQ(status.body->at("invoiceStatus"), "APPROVED");
+  EXPECT_EQ(status.body->at("currentStepId"), "");
+  EXPECT_FALSE(status.body->contains("route"));
+  EXPECT_EQ(invoiceApprovalStatus(store_, "prj-3001", "inv-3001-s3").body->at("currentStepId"), "step-3001-large-2")
+      << "a stored status is answered as stored";
+  EXPECT_EQ(invoiceApprovalStatus(store_, "prj-3001", "inv-gone").status, 404u);
+}
+
 }  // namespace
 }  // namespace tessarel::devbackend::approval_ladder_replies_test

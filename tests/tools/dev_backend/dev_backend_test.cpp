@@ -970,13 +970,18 @@ TEST_F(DevBackendTest, TheAttentionFeedServesEachActionOneNotAllowedAndEachProje
 TEST_F(DevBackendTest, TheStormRepairsForecastRunsAQuarterMillionOverItsContractSum) {
   const auto client = signedInClient();
   std::optional<std::int64_t> contract;
+  std::optional<std::string> currency;
   for (const auto& project : runUntilComplete(cadix::CadixProjectApi(client).list(), kBound)) {
-    if (project->id == "prj-3001") contract = project->contractSumCents;
+    if (project->id == "prj-3001") {
+      contract = project->contractSumCents;
+      currency = project->currency;
+    }
   }
   EXPECT_EQ(contract, 100'000'000);
   const HttpResponse money =
       runUntilComplete(client->get(Config::goRestUrl() + "/go-api/finance/projects/prj-3001/money-state"), kBound);
   const auto state = cadix::CadixFinanceMoneyState::fromJson(replyObject(money, "money state"));
+  EXPECT_EQ(currency, state.currency) << "the finance centre and the project's own sections show one currency";
   EXPECT_EQ(state.actual, 40'000'000);
   EXPECT_EQ(state.etc, 85'000'000);
   EXPECT_EQ(state.eac, 125'000'000);
@@ -3287,6 +3292,11 @@ TEST_F(DevBackendTest, TheMatchQueueReadsWithItsVerdictsFilingMovesTheMailboxInv
   for (const char* id : {"prj-3001", "prj-3002", "prj-3003"}) {
     const HttpResponse reply =
         runUntilComplete(client->get(Config::goRestUrl() + "/go-api/pm/projects/" + id + "/payments"), kBound);
+    for (const Json& payment : replyArray(reply, "payments")) {
+      const Json* invoice = findValue(payment, "invoice");
+      ASSERT_TRUE(invoice && invoice->is_object()) << "a payment is shown with the invoice it settles";
+      EXPECT_EQ(readString(*invoice, "id"), readString(payment, "invoiceId"));
+    }
     payments += replyArray(reply, "payments").size();
   }
   EXPECT_EQ(payments, 15u);

@@ -103,6 +103,20 @@ TEST(SeedTest, EveryAttentionItemNamesAProposalOfItsProject) {
   EXPECT_GT(named, 0);
 }
 
+TEST(SeedTest, EveryInvoiceAddsUpAndEveryProjectWritesTheCurrencyOfItsMoneyState) {
+  const SeedStore store = SeedStore::load(kSeedSeed / "records");
+  for (const Json* invoice : store.select("financeInvoices", {})) {
+    EXPECT_EQ(invoice->value("subtotal", std::int64_t{-1}) + invoice->value("gstAmount", std::int64_t{-1}),
+              invoice->value("total", std::int64_t{0}))
+        << invoice->value("id", "") << ": the inspector's subtotal and GST make its total";
+  }
+  for (const Json* state : store.select("financeMoneyStates", {})) {
+    const Json* project = store.find("pmProjects", state->value("projectId", ""));
+    ASSERT_NE(project, nullptr) << state->value("projectId", "");
+    EXPECT_EQ(project->value("currency", ""), state->value("currency", "")) << state->value("projectId", "");
+  }
+}
+
 std::string partOf(const std::string& archive, const std::string& name) {
   const std::vector<ZipArchiveEntry> entries =
       ZipArchive::read(std::span(reinterpret_cast<const std::uint8_t*>(archive.data()), archive.size()));

@@ -156,6 +156,13 @@ void ApMatchCard::rebuild() {
     body->pack_start(*label, false, false);
   }
 
+  const std::optional<std::string> postWaits = apPostWaitReason(invoice);
+  if (postWaits) {
+    auto* label = markupLabel(mono(*postWaits, {.color = semantic.amber, .points = 12}), true);
+    label->set_name("ap_match_awaiting_route_" + id);
+    body->pack_start(*label, false, false);
+  }
+
   auto* actions = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   const bool assigned = invoice.isAssigned();
   const auto labelFor = [&running](const char* action, const char* label, const char* busy) {
@@ -171,8 +178,9 @@ void ApMatchCard::rebuild() {
   }
   auto* post = Gtk::make_managed<CadixButton>(
       labelFor("post", "Post", "Posting\u2026"), [this] { (void)controller_->post(invoice_); },
-      CadixButtonOptions{.kind = CadixButtonKind::primary, .enabled = assigned && idle});
+      CadixButtonOptions{.kind = CadixButtonKind::primary, .enabled = assigned && idle && !postWaits});
   post->set_name("ap_match_post_" + id);
+  if (postWaits) post->set_tooltip_text(*postWaits);
   auto* reject = Gtk::make_managed<CadixButton>(
       labelFor("reject", "Reject", "Rejecting\u2026"), [this] { (void)controller_->reject(invoice_); },
       CadixButtonOptions{.kind = CadixButtonKind::ghost, .enabled = assigned && idle});

@@ -74,6 +74,11 @@ std::optional<std::string> apVarianceNote(const MatchAssessment& assessment, std
 
 std::string apFilingLabel(const std::optional<std::string>& name) { return trimmedOr(name, "Untitled project"); }
 
+std::optional<std::string> apPostWaitReason(const ApInboxMatch& invoice) {
+  if (tessarel::trimText(invoice.status) != "PENDING_APPROVAL") return std::nullopt;
+  return "Waiting on its approval route: approving the last step posts it. Decide the steps in the inspector.";
+}
+
 std::string apDraftProjectLabel(const std::string& id, const std::optional<std::string>& name) {
   return trimmedOr(name, id);
 }

@@ -41,6 +41,10 @@ struct ApMatchChip {
 // "Invoice is $-30.00 under the PO po-7 it was checked against." for a variance, else none.
 [[nodiscard]] std::optional<std::string> apVarianceNote(const MatchAssessment& assessment, std::string_view currency);
 
+// Why Post waits, for an invoice travelling down its approval route (approving its last step posts it); none when
+// Post may go.
+[[nodiscard]] std::optional<std::string> apPostWaitReason(const ApInboxMatch& invoice);
+
 // A project as the filing menu lists it: its trimmed name, else "Untitled project".
 [[nodiscard]] std::string apFilingLabel(const std::optional<std::string>& name);
 // A project as the draft card lists it: its trimmed name, else its id.

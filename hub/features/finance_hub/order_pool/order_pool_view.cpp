@@ -169,7 +169,7 @@ OrderPoolView::OrderPoolView(platform::ProviderContainer& container)
   const auto request = [this](const auto&) { rebuildLater_.request(); };
   platform::bindProvider(*holder_, container_, cadixOrderPoolProvider(CadixOrderPoolKey{}), request);
   platform::bindProvider(*holder_, container_, projectProvider, request);
-  platform::bindProvider(*holder_, container_, financeHubCurrencyProvider, request);
+  platform::bindProvider(*holder_, container_, cadixCompanyCurrencyProvider, request);
   rebuild();
   frame->show_all();
 }
@@ -194,7 +194,7 @@ void OrderPoolView::rebuild() {
 }
 
 Gtk::Widget* OrderPoolView::poolBody(const CadixOrderPool& pool) {
-  const std::string currency = container_.read(financeHubCurrencyProvider);
+  const std::string currency = container_.read(cadixCompanyCurrencyProvider);
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   body->set_name("pool_body");
   if (!pool.groups.empty()) {

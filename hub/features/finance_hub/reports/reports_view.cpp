@@ -165,7 +165,7 @@ ReportsView::ReportsView(platform::ProviderContainer& container)
   pack_start(*frame, true, true);
   const auto request = [this](const auto&) { rebuildLater_.request(); };
   platform::bindProvider(*holder_, container_, cadixFinanceReportsProvider, request);
-  platform::bindProvider(*holder_, container_, financeHubCurrencyProvider, request);
+  platform::bindProvider(*holder_, container_, cadixCompanyCurrencyProvider, request);
   rebuild();
   frame->show_all();
 }
@@ -180,7 +180,7 @@ void ReportsView::rebuild() {
         "When the model drafts a financial or performance report it lands here, waiting on your name.");
   }
   if (!shown) {
-    const std::string currency = container_.read(financeHubCurrencyProvider);
+    const std::string currency = container_.read(cadixCompanyCurrencyProvider);
     auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
     list->set_name("reports_list");
     for (const CadixFinanceReport& report : reportsInShownOrder(*reports.value())) {

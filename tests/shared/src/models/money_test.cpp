@@ -63,6 +63,19 @@ TEST(MoneyTest, TypedAmountsParseToCentsWithoutRounding) {
   }
 }
 
+TEST(MoneyTest, AFieldCanTellWhenParsingWouldCutTypedDecimals) {
+  const struct {
+    const char* text;
+    bool cuts;
+  } cases[] = {
+      {"1,234.565", true}, {"1.239", true}, {" $0.001 ", true}, {"1.23x", true}, {"1.500", false},
+      {"1.5", false},      {"12", false},   {"1.23", false},    {"abc", false},  {"12.3.4", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Money::cutsDecimals(c.text), c.cuts) << c.text;
+  }
+}
+
 TEST(MoneyTest, DecimalAmountsRoundAtTheThirdDecimalHalvesAwayFromZero) {
   const struct {
     const char* text;

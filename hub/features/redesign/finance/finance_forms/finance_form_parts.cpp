@@ -16,6 +16,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/models/money.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
@@ -44,14 +45,34 @@ Gtk::Label* fieldLabel(const std::string& text) {
   return label;
 }
 
-// A one-line entry with the currency symbol before it.
-Gtk::Entry* moneyEntry(const std::string& name, const std::string& currency, const std::string& text) {
+// The entry with the currency's symbol standing before it ("<entry name>_prefix"), the same symbol the form's
+// amounts are written with.
+Gtk::Widget* withPrefix(Gtk::Entry& entry, const std::string& currency) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
+  auto* prefix = Gtk::make_managed<Gtk::Label>();
+  prefix->set_name(entry.get_name() + "_prefix");
+  prefix->set_markup(tessarel::textSpan(tessarel::Money::symbol(currency),
+                                        {.color = theme().colorScheme.onSurfaceVariant, .points = 13, .weight = 600}));
+  row->pack_start(*prefix, false, false);
+  row->pack_start(entry, true, true);
+  return row;
+}
+
+// A one-line money entry of a line.
+Gtk::Entry* moneyEntry(const std::string& name, const std::string& text) {
   auto* entry = Gtk::make_managed<Gtk::Entry>();
   entry->set_name(name);
   entry->set_text(text);
   entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
-  entry->set_placeholder_text(financeSymbolFor(currency));
   return entry;
+}
+
+Gtk::Label* errorLabel(const std::string& name) {
+  auto* error = Gtk::make_managed<Gtk::Label>();
+  error->set_name(name);
+  error->set_xalign(0);
+  error->set_no_show_all(true);
+  return error;
 }
 
 }  // namespace
@@ -154,13 +175,18 @@ void FinanceFormScaffold::refreshSave() {
 
 // ---- Text field.
 
-FinanceTextField::FinanceTextField(std::string name, std::string label, std::string hint, std::string text)
+FinanceTextField::FinanceTextField(std::string name, std::string label, std::string hint, std::string text,
+                                   std::optional<std::string> currency)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4) {
   pack_start(*fieldLabel(label), false, false);
   entry_.set_name(name);
   entry_.set_placeholder_text(hint);
   entry_.set_text(text);
-  pack_start(entry_, false, false);
+  if (currency) {
+    pack_start(*withPrefix(entry_, *currency), false, false);
+  } else {
+    pack_start(entry_, false, false);
+  }
   error_.set_name(name + "_error");
   error_.set_xalign(0);
   error_.set_no_show_all(true);
@@ -455,12 +481,23 @@ bool FinanceLineEditor::validate() {
       lineErrors_[i]->hide();
     }
   }
-  return ok && lineErrors_.size() >= lines_.size();
+  for (std::size_t i = 0; i < lines_.size() && i < moneyErrors_.size(); ++i) {
+    const std::string& money = mode_ == FinanceLineMode::quantity ? lines_[i].unitPrice : lines_[i].amount;
+    if (const std::optional<std::string> error = financeLineMoneyError(money)) {
+      setMuted(*moneyErrors_[i], *error, true);
+      moneyErrors_[i]->show();
+      ok = false;
+    } else {
+      moneyErrors_[i]->hide();
+    }
+  }
+  return ok && lineErrors_.size() >= lines_.size() && moneyErrors_.size() >= lines_.size();
 }
 
 void FinanceLineEditor::rebuild() {
   tessarel::discardChildren(*this);
   lineErrors_.clear();
+  moneyErrors_.clear();
   const auto& state = container_.read(cadixFinanceLineItemsProvider(projectId_));
   auto* text = Gtk::make_managed<Gtk::Label>();
   text->set_name("finance_lines_state");
@@ -598,18 +635,22 @@ Gtk::Widget* FinanceLineEditor::row(std::size_t index) {
     bound(quantity, &FinanceLineDraft::quantity);
     qtyColumn->pack_start(*quantity, false, false);
     auto* priceColumn = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
-    priceColumn->pack_start(*fieldLabel("Unit price " + financeSymbolFor(currency_)), false, false);
-    Gtk::Entry* price = moneyEntry("finance_line_unit_price_" + n, currency_, lines_[index].unitPrice);
+    priceColumn->pack_start(*fieldLabel("Unit price"), false, false);
+    Gtk::Entry* price = moneyEntry("finance_line_unit_price_" + n, lines_[index].unitPrice);
     bound(price, &FinanceLineDraft::unitPrice);
-    priceColumn->pack_start(*price, false, false);
+    priceColumn->pack_start(*withPrefix(*price, currency_), false, false);
+    moneyErrors_.push_back(errorLabel("finance_line_unit_price_" + n + "_error"));
+    priceColumn->pack_start(*moneyErrors_.back(), false, false);
     pair->pack_start(*qtyColumn, true, true);
     pair->pack_start(*priceColumn, true, true);
     card->pack_start(*pair, false, false);
   } else {
-    card->pack_start(*fieldLabel("Amount " + financeSymbolFor(currency_)), false, false);
-    Gtk::Entry* amount = moneyEntry("finance_line_amount_" + n, currency_, lines_[index].amount);
+    card->pack_start(*fieldLabel("Amount"), false, false);
+    Gtk::Entry* amount = moneyEntry("finance_line_amount_" + n, lines_[index].amount);
     bound(amount, &FinanceLineDraft::amount);
-    card->pack_start(*amount, false, false);
+    card->pack_start(*withPrefix(*amount, currency_), false, false);
+    moneyErrors_.push_back(errorLabel("finance_line_amount_" + n + "_error"));
+    card->pack_start(*moneyErrors_.back(), false, false);
   }
   return card;
 }

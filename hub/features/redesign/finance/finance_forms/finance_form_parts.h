@@ -61,10 +61,12 @@ class FinanceFormScaffold : public Gtk::Box {
   bool busy_ = false;
 };
 
-// A one-line field with its label above and its check's message below ("<name>_error").
+// A one-line field with its label above and its check's message below ("<name>_error"); a money field has its
+// currency's symbol before the entry ("<name>_prefix").
 class FinanceTextField : public Gtk::Box {
  public:
-  FinanceTextField(std::string name, std::string label, std::string hint, std::string text = {});
+  FinanceTextField(std::string name, std::string label, std::string hint, std::string text = {},
+                   std::optional<std::string> currency = std::nullopt);
 
   [[nodiscard]] Gtk::Entry& entry() { return entry_; }
   [[nodiscard]] std::string text() const { return entry_.get_text(); }
@@ -159,7 +161,8 @@ class FinanceLineEditor : public Gtk::Box {
   [[nodiscard]] const std::vector<FinanceLineDraft>& lines() const { return lines_; }
   // The budget lines have loaded and there is at least one (the last list while one reloads or failed counts).
   [[nodiscard]] bool hasOptions() const { return !options_.empty(); }
-  // "Required" under each line without a budget line; true when every line has one.
+  // "Required" under each line without a budget line and the money check under each amount or unit price
+  // (financeLineMoneyError); true when every line passes.
   bool validate();
 
  private:
@@ -175,6 +178,7 @@ class FinanceLineEditor : public Gtk::Box {
   std::vector<FinanceLineDraft> lines_{FinanceLineDraft{}};
   std::vector<CadixFinanceLineItemOption> options_;
   std::vector<Gtk::Label*> lineErrors_;
+  std::vector<Gtk::Label*> moneyErrors_;
   tessarel::platform::CancellationScope lifetime_;
   bool pending_ = false;
 };

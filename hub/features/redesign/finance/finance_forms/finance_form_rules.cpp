@@ -29,12 +29,6 @@ std::string lowered(std::string_view text) {
 
 std::string trimmedLower(std::string_view text) { return lowered(tessarel::trimText(text)); }
 
-std::string upper(std::string_view text) {
-  std::string up(text);
-  std::transform(up.begin(), up.end(), up.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return up;
-}
-
 // The trimmed text as sign, digits and scale: "2.5" is 25 at scale 1.
 struct Decimal {
   __int128 digits = 0;
@@ -68,14 +62,11 @@ std::optional<Decimal> decimalOf(std::string_view raw) {
   return value;
 }
 
-}  // namespace
-
-std::string financeSymbolFor(std::string_view currencyCode) {
-  const std::string code = upper(currencyCode);
-  if (code == "EUR") return "\u20ac";
-  if (code == "GBP") return "\u00a3";
-  return "$";
+std::int64_t unpaidRest(const CadixFinanceInvoice& invoice) {
+  return std::max<std::int64_t>(0, invoice.total - invoice.amountPaid);
 }
+
+}  // namespace
 
 std::optional<std::string> financeRequiredError(std::string_view text) {
   if (tessarel::trimText(text).empty()) return "Required";
@@ -85,6 +76,14 @@ std::optional<std::string> financeRequiredError(std::string_view text) {
 std::optional<std::string> financeMoneyError(std::string_view text) {
   const std::optional<std::int64_t> cents = Money::parseToCents(tessarel::trimText(text));
   if (!cents || *cents < 1) return "Enter a valid amount";
+  if (Money::cutsDecimals(text)) return "Enter at most two decimals";
+  return std::nullopt;
+}
+
+std::optional<std::string> financeLineMoneyError(std::string_view text) {
+  if (tessarel::trimText(text).empty()) return std::nullopt;
+  if (!Money::parseToCents(tessarel::trimText(text))) return "Enter a valid amount";
+  if (Money::cutsDecimals(text)) return "Enter at most two decimals";
   return std::nullopt;
 }
 
@@ -92,9 +91,24 @@ std::optional<std::string> financePaymentAmountError(std::string_view text, cons
                                                      std::string_view currency) {
   if (std::optional<std::string> error = financeMoneyError(text)) return error;
   if (!invoice || invoice->total <= 0) return std::nullopt;
-  const std::int64_t rest = std::max<std::int64_t>(0, invoice->total - invoice->amountPaid);
+  const std::int64_t rest = unpaidRest(*invoice);
+  if (rest == 0) return "This invoice is paid in full";
   if (*Money::parseToCents(tessarel::trimText(text)) > rest) return "Enter at most " + Money::format(rest, currency);
   return std::nullopt;
+}
+
+std::string financePaymentChoice(const CadixFinanceInvoice& invoice, std::string_view currency) {
+  std::string text = invoice.displayName() + " \u00b7 " + Money::format(invoice.total, currency);
+  if (invoice.total <= 0 || invoice.amountPaid <= 0) return text;
+  const std::int64_t rest = unpaidRest(invoice);
+  return text + (rest == 0 ? " \u00b7 paid in full" : " \u00b7 " + Money::format(rest, currency) + " due");
+}
+
+std::optional<std::string> financePaymentStartInvoice(const std::vector<CadixFinanceInvoice>& invoices) {
+  if (invoices.empty()) return std::nullopt;
+  const auto open = std::ranges::find_if(
+      invoices, [](const CadixFinanceInvoice& invoice) { return invoice.total <= 0 || unpaidRest(invoice) > 0; });
+  return open == invoices.end() ? invoices.front().id : open->id;
 }
 
 std::optional<double> financeQuantity(std::string_view text) {

@@ -16,18 +16,26 @@ namespace cadix {
 // picker's suggestions and its check, and the small texts the forms show. Money stays text until these turn it into
 // integer cents.
 
-// "$" for USD, NZD, AUD and CAD, "€" for EUR, "£" for GBP, in any case; "$" for every other code.
-[[nodiscard]] std::string financeSymbolFor(std::string_view currencyCode);
-
 // "Required" for none or blank text.
 [[nodiscard]] std::optional<std::string> financeRequiredError(std::string_view text);
-// "Enter a valid amount" unless the trimmed text is an amount of at least one cent.
+// "Enter a valid amount" unless the trimmed text is an amount of at least one cent; "Enter at most two decimals"
+// for one whose digits past the second decimal would be cut.
 [[nodiscard]] std::optional<std::string> financeMoneyError(std::string_view text);
-// financeMoneyError, then "Enter at most " and the invoice's unpaid rest when the amount is more than that; an
-// invoice without a total above 0 bounds nothing.
+// A line's amount or unit price: none for an empty field (it counts 0); "Enter a valid amount" for text that is no
+// amount; "Enter at most two decimals" as above.
+[[nodiscard]] std::optional<std::string> financeLineMoneyError(std::string_view text);
+// financeMoneyError; then, for an invoice with a total above 0, "This invoice is paid in full" when nothing is left
+// to pay, else "Enter at most " and the unpaid rest when the amount is more than that. Other invoices bound
+// nothing.
 [[nodiscard]] std::optional<std::string> financePaymentAmountError(std::string_view text,
                                                                    const CadixFinanceInvoice* invoice,
                                                                    std::string_view currency);
+
+// A payment's invoice choice: the name and total, then " · paid in full", or " · " and the unpaid rest and " due"
+// for a part-paid invoice.
+[[nodiscard]] std::string financePaymentChoice(const CadixFinanceInvoice& invoice, std::string_view currency);
+// The invoice a payment starts on: the first with something left to pay, else the first; none for no invoices.
+[[nodiscard]] std::optional<std::string> financePaymentStartInvoice(const std::vector<CadixFinanceInvoice>& invoices);
 
 // The trimmed text as a plain decimal ("2.5", "-1", ".5"); none for anything else.
 [[nodiscard]] std::optional<double> financeQuantity(std::string_view text);

@@ -339,19 +339,19 @@ PaymentForm::PaymentForm(platform::ProviderContainer& container, std::string pro
                        close_);
     return;
   }
-  invoiceId_ = invoices_.front().id;
+  invoiceId_ = financePaymentStartInvoice(invoices_);
   auto* invoice = Gtk::make_managed<Gtk::ComboBoxText>();
   invoice->set_name("payment_invoice_field");
-  for (const CadixFinanceInvoice& each : invoices_) {
-    invoice->append(each.id, each.displayName() + " \u00b7 " + Money::format(each.total, currency_));
-  }
+  for (const CadixFinanceInvoice& each : invoices_) invoice->append(each.id, financePaymentChoice(each, currency_));
   invoice->set_active_id(*invoiceId_);
   invoice->signal_changed().connect([this, invoice] {
     const std::string id = invoice->get_active_id();
     invoiceId_ = id.empty() ? std::nullopt : std::optional<std::string>(id);
+    // The amount's message spoke of the invoice chosen before.
+    if (amount_) amount_->showCheck(std::nullopt);
   });
   scaffold_->fields().pack_start(*labelled("Invoice", *invoice), false, false);
-  amount_ = Gtk::make_managed<FinanceTextField>("payment_amount_field", "Amount", financeSymbolFor(currency_));
+  amount_ = Gtk::make_managed<FinanceTextField>("payment_amount_field", "Amount", "", "", currency_);
   amount_->entry().set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
   scaffold_->fields().pack_start(*amount_, false, false);
   auto* method = Gtk::make_managed<Gtk::ComboBoxText>();

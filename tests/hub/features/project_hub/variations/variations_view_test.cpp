@@ -240,6 +240,10 @@ TEST_F(VariationsViewTest, TheFormRefusesBadInputRaisesOnceClosesAndReopensEmpty
   type("variation_cost", "twelve");
   click(find("variation_form"), "variation_raise");
   EXPECT_EQ(toast(), (CadixToastEvent{"Check the amounts", "Deltas are dollar amounts, e.g. 1200 or -350.50."}));
+  type("variation_cost", "1,234.565");
+  click(find("variation_form"), "variation_raise");
+  EXPECT_EQ(toast(), (CadixToastEvent{"Check the amounts", "Deltas take at most two decimals, e.g. -350.50."}))
+      << "refused, never kept as 1,234.56";
   EXPECT_TRUE(posts.empty());
 
   type("variation_cost", "-350.5");

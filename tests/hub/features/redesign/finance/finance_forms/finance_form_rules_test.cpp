@@ -55,20 +55,24 @@ TEST(FinanceFormRulesTest, TheMoneyFieldTakesOneCentAndRefusesNothingZeroNegativ
     EXPECT_EQ(financeMoneyError(refused), "Enter a valid amount") << refused;
   }
   EXPECT_EQ(financeMoneyError("0.01"), std::nullopt);
+  for (const char* cut : {"1,234.565", "0.019"}) {
+    EXPECT_EQ(financeMoneyError(cut), "Enter at most two decimals") << cut << ": refused, never cut";
+    EXPECT_EQ(financeLineMoneyError(cut), "Enter at most two decimals") << cut;
+  }
+  EXPECT_EQ(financeMoneyError("1,234.560"), std::nullopt) << "trailing zeros lose nothing";
+  EXPECT_EQ(financeLineMoneyError(""), std::nullopt) << "an empty line counts 0";
+  EXPECT_EQ(financeLineMoneyError("abc"), "Enter a valid amount");
+  EXPECT_EQ(financeLineMoneyError("-12.50"), std::nullopt);
   CadixFinanceInvoice invoice;
   invoice.total = 10000;
   invoice.amountPaid = 2500;
   EXPECT_EQ(financePaymentAmountError("75.00", &invoice, "NZD"), std::nullopt);
   EXPECT_EQ(financePaymentAmountError("75.01", &invoice, "NZD"), "Enter at most NZ$75.00");
   EXPECT_EQ(financePaymentAmountError("0", &invoice, "NZD"), "Enter a valid amount");
+  invoice.amountPaid = 10000;
+  EXPECT_EQ(financePaymentAmountError("1", &invoice, "NZD"), "This invoice is paid in full");
   invoice.total = 0;
   EXPECT_EQ(financePaymentAmountError("9999", &invoice, "NZD"), std::nullopt) << "no total bounds nothing";
-}
-
-TEST(FinanceFormRulesTest, TheSymbolFollowsTheCodeInAnyCase) {
-  const std::pair<const char*, const char*> symbols[] = {{"eur", "\u20ac"}, {"GBP", "\u00a3"}, {"NZD", "$"},
-                                                         {"aud", "$"},      {"JPY", "$"},      {"", "$"}};
-  for (const auto& [code, symbol] : symbols) EXPECT_EQ(financeSymbolFor(code), symbol) << code;
 }
 
 TEST(FinanceFormRulesTest, SuggestionsMatchAnyNameOrEmailAndOfferACreateRowUnlessANameIsEqual) {
