@@ -109,7 +109,7 @@ TEST_F(FinanceFormsWindowTest, APaymentStartsOnTheFirstInvoiceRefusesBadAmountsA
     ASSERT_TRUE(press("finance_form_save"));
     EXPECT_EQ(textOf("payment_amount_field_error"), "Enter a valid amount");
   }
-  EXPECT_EQ(textOf("payment_amount_field_prefix"), "NZ$") << "a symbol before the entry, as the totals write it";
+  EXPECT_EQ(textOf("payment_amount_field_prefix"), "$") << "the currency's symbol before the entry";
   ASSERT_TRUE(type("payment_amount_field", "1,234.565"));
   ASSERT_TRUE(press("finance_form_save"));
   EXPECT_EQ(textOf("payment_amount_field_error"), "Enter at most two decimals") << "refused, not cut to 1,234.56";
@@ -203,7 +203,7 @@ TEST_F(FinanceFormsWindowTest, ANewOrderTotalsItsLinesNeedsABudgetLineAndSendsAF
   EXPECT_TRUE(writes.empty());
   ASSERT_TRUE(choose("finance_line_budget_0", "li-1"));
   EXPECT_EQ(activeId("finance_line_cost_type_0"), "PLANT") << "the budget line's cost type";
-  EXPECT_EQ(textOf("finance_line_unit_price_0_prefix"), "NZ$") << "the symbol the total is written with";
+  EXPECT_EQ(textOf("finance_line_unit_price_0_prefix"), "$") << "the currency's symbol before the entry";
   ASSERT_TRUE(type("finance_line_unit_price_0", "1.019"));
   ASSERT_TRUE(press("finance_form_save"));
   EXPECT_TRUE(visible("finance_line_unit_price_0_error"));

@@ -45,13 +45,12 @@ Gtk::Label* fieldLabel(const std::string& text) {
   return label;
 }
 
-// The entry with the currency's symbol standing before it ("<entry name>_prefix"), the same symbol the form's
-// amounts are written with.
+// The entry with the currency's symbol standing before it ("<entry name>_prefix").
 Gtk::Widget* withPrefix(Gtk::Entry& entry, const std::string& currency) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   auto* prefix = Gtk::make_managed<Gtk::Label>();
   prefix->set_name(entry.get_name() + "_prefix");
-  prefix->set_markup(tessarel::textSpan(tessarel::Money::symbol(currency),
+  prefix->set_markup(tessarel::textSpan(financeSymbolFor(currency),
                                         {.color = theme().colorScheme.onSurfaceVariant, .points = 13, .weight = 600}));
   row->pack_start(*prefix, false, false);
   row->pack_start(entry, true, true);

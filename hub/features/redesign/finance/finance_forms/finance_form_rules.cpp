@@ -68,6 +68,15 @@ std::int64_t unpaidRest(const CadixFinanceInvoice& invoice) {
 
 }  // namespace
 
+std::string financeSymbolFor(std::string_view currencyCode) {
+  std::string code(currencyCode);
+  std::transform(code.begin(), code.end(), code.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  if (code == "EUR") return "\u20ac";
+  if (code == "GBP") return "\u00a3";
+  return "$";
+}
+
 std::optional<std::string> financeRequiredError(std::string_view text) {
   if (tessarel::trimText(text).empty()) return "Required";
   return std::nullopt;

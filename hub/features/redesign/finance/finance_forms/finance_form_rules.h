@@ -18,6 +18,10 @@ namespace cadix {
 
 // "Required" for none or blank text.
 [[nodiscard]] std::optional<std::string> financeRequiredError(std::string_view text);
+// "$" for USD, NZD, AUD and CAD, "€" for EUR, "£" for GBP, in any case; "$" for every other code: the symbol a
+// money field wears before its entry.
+[[nodiscard]] std::string financeSymbolFor(std::string_view currencyCode);
+
 // "Enter a valid amount" unless the trimmed text is an amount of at least one cent; "Enter at most two decimals"
 // for one whose digits past the second decimal would be cut.
 [[nodiscard]] std::optional<std::string> financeMoneyError(std::string_view text);

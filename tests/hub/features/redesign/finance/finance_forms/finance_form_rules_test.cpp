@@ -29,6 +29,12 @@ std::vector<std::string> labels(const std::vector<FinanceContactOption>& options
   return seen;
 }
 
+TEST(FinanceFormRulesTest, TheSymbolFollowsTheCodeInAnyCase) {
+  const std::pair<const char*, const char*> symbols[] = {{"eur", "\u20ac"}, {"GBP", "\u00a3"}, {"NZD", "$"},
+                                                         {"aud", "$"},      {"JPY", "$"},      {"", "$"}};
+  for (const auto& [code, symbol] : symbols) EXPECT_EQ(financeSymbolFor(code), symbol) << code;
+}
+
 TEST(FinanceFormRulesTest, ALineAmountIsOneExactProductRoundedHalfAwayFromZero) {
   const struct {
     const char* label;
