@@ -622,16 +622,7 @@ void GlobalFilesScreen::buildLevel() {
 
 void GlobalFilesScreen::update() {
   const auto& files = container_.read(userFilesProvider);
-  if (const auto* error = files.error(); error && !files.value()) {
-    view_->setBusy(false);
-    view_->setLoading(false);
-    view_->setError(error->message());
-    return;
-  }
-  view_->setError(std::nullopt);
-  // A read of files already shown keeps them shown.
-  view_->setLoading(files.isLoading() && !files.value());
-  view_->setBusy(uploading_);
+  if (!view_->showRead(files.error(), files.isLoading(), files.value() != nullptr, uploading_)) return;
   if (const AssessmentFileList* list = files.value()) view_->setData(filesLibraryData(navigation_, *list));
 }
 

@@ -160,16 +160,8 @@ void AssessmentFilesContent::setBusy(bool busy) {
 
 void AssessmentFilesContent::update() {
   const auto& files = container_.read(assessmentFilesProvider(assessmentId_));
-  if (const auto* error = files.error(); error && !files.value()) {
-    view_->setBusy(false);
-    view_->setLoading(false);
-    view_->setError(error->message());
-    return;
-  }
-  view_->setError(std::nullopt);
   // The re-fetches while a file is indexed keep the listed files usable.
-  view_->setLoading(files.isLoading() && !files.value());
-  view_->setBusy(busy_);
+  if (!view_->showRead(files.error(), files.isLoading(), files.value() != nullptr, busy_)) return;
   const AssessmentFilesData* data = files.value();
   if (!data) return;
   FilesSection images{.title = "Images"};

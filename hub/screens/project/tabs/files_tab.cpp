@@ -80,14 +80,9 @@ void FilesTab::update() {
   const Rows* held = rows.value();
   std::set<std::string> attached = alreadyAttachedFileIds(held ? *held : Rows{}, scopeIssueId_);
   if (!view_ || attached != attached_) buildView(std::move(attached));
-  if (const auto* error = rows.error(); error && !held) {
-    view_->setError(error->message());
-  } else {
-    view_->setError(std::nullopt);
+  if (view_->showRead(rows.error(), rows.isLoading(), held != nullptr, controller_->busy()) && held) {
+    view_->setData(filesTabData(*held));
   }
-  view_->setLoading(rows.isLoading() && !held);
-  view_->setBusy(controller_->busy());
-  if (held) view_->setData(filesTabData(*held));
 }
 
 void FilesTab::buildView(std::set<std::string> attached) {

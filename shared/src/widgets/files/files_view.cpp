@@ -189,6 +189,20 @@ void FilesView::setBusy(bool busy) { controller_->setBusy(busy); }
 
 void FilesView::setLoading(bool loading) { controller_->setLoading(loading); }
 
+bool FilesView::showRead(const platform::AsyncError* error, bool loading, bool read, bool busy) {
+  if (error && !read) {
+    setBusy(false);
+    setLoading(false);
+    setError(error->message());
+    return false;
+  }
+  setError(std::nullopt);
+  // A read of files already shown keeps them shown.
+  setLoading(loading && !read);
+  setBusy(busy);
+  return true;
+}
+
 void FilesView::setError(std::optional<std::string> error) { controller_->setError(std::move(error)); }
 
 double FilesView::listingWidth(double width) const {

@@ -11,6 +11,7 @@
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/state/async_value.h"
 #include "shared/src/widgets/files/files_callbacks.h"
 #include "shared/src/widgets/files/state/files_browser_controller.h"
 #include "shared/src/widgets/files/state/files_browser_state.h"
@@ -89,6 +90,9 @@ class FilesView : public Gtk::Box {
   void setLoading(bool loading);
   // Shown instead of the listing as "Failed to load files: <error>"; none clears it.
   void setError(std::optional<std::string> error);
+  // How the host's read of its files stands: a failure while none were read shows instead of the listing (false);
+  // otherwise the progress while the first read runs, and `busy` for the host's own writes (true).
+  bool showRead(const platform::AsyncError* error, bool loading, bool read, bool busy);
 
   [[nodiscard]] const FilesBrowserState& state() const { return controller_->state(); }
   [[nodiscard]] const FilesListing& listing() const { return controller_->listing(); }
