@@ -47,6 +47,7 @@
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/menu_popup.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/text_length_cap.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
 
@@ -102,7 +103,7 @@ std::string textOr(const std::optional<std::string>& text, std::string fallback)
 }
 
 Gtk::Label* cellLabel(const std::string& text, const std::string& name = {}) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  auto* label = Gtk::make_managed<Gtk::Label>(capShownText(text));
   label->set_xalign(0);
   label->set_ellipsize(Pango::ELLIPSIZE_END);
   label->set_width_chars(1);
@@ -1016,9 +1017,10 @@ void RateBookTab::bindRow(TableRow& row, const Product& rate, bool last) {
       textOr(rate.unit, "\u2014"),       textOr(rate.country, "\u2014"),
   };
   for (std::size_t i = 0; i < TableRow::kCells; ++i) {
-    if (row.shown[i] == texts[i]) continue;
-    row.shown[i] = texts[i];
-    row.cells[i]->set_text(texts[i]);
+    std::string shown = capShownText(texts[i]);
+    if (row.shown[i] == shown) continue;
+    row.shown[i] = std::move(shown);
+    row.cells[i]->set_text(row.shown[i]);
   }
   if (row.unattributed != !supplier) {
     row.unattributed = !supplier;
@@ -1062,7 +1064,7 @@ Gtk::Widget* RateBookTab::buildCard(const Product& rate) {
   auto* summary = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* left = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  Gtk::Label* name = makeExportText(textOr(rate.name, "Unnamed Product"), ExportTextRole::heading);
+  Gtk::Label* name = makeExportText(capShownText(textOr(rate.name, "Unnamed Product")), ExportTextRole::heading);
   name->set_xalign(0);
   name->set_ellipsize(Pango::ELLIPSIZE_END);
   left->pack_start(*name, false, false);
