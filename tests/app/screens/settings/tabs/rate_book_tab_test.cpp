@@ -223,6 +223,25 @@ TEST_F(RateBookTabTest, TheCellsShareTheRowEvenlyWhateverTheirTextsAndCutALongOn
   EXPECT_GT(cut, 0) << "the page has a name longer than its cell";
 }
 
+TEST_F(RateBookTabTest, ANameOfTenMegabytesShowsCutAndTheWindowStillTakesAResize) {
+  const std::string name = "Copper " + std::string(10 * 1024 * 1024, 'p');
+  backend_.rest().on("GET", "/go-api/user-products", [name](const test::FakeRequest&) {
+    const Json products = Json::array({Json{{"id", "p-long"}, {"name", name}, {"unit", "m"}, {"price", 12.5}},
+                                       Json{{"id", "p-2"}, {"name", "Copper pipe"}, {"unit", "m"}, {"price", 3}}});
+    test::FakeResponse response;
+    response.body = Json{{"products", products}, {"total", 2}}.dump();
+    return response;
+  });
+  show("/settings?tab=Calibration&sub=rates", false, 1280);
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("rate_book_cell_name_1"); }, kBound));
+  const std::string shown = text("rate_book_cell_name_0");
+  EXPECT_LE(shown.size(), 1'100u) << "the cell lays out a cut name";
+  EXPECT_EQ(shown.substr(0, 8), "Copper p");
+  EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026");
+  window_->resize(900, 1000);
+  EXPECT_TRUE(runLoopUntil([this] { return window_->get_allocated_width() == 900; }, kBound));
+}
+
 TEST_F(RateBookTabTest, TheCoverageCardCountsTheBookAndAttributeThemFiltersToTheUnattributed) {
   open(1280);
   EXPECT_EQ(text("supplier-coverage-headline"), "50 of 70 rates name a supplier.");
