@@ -14,10 +14,14 @@ std::string productUrl(const std::string& productId) {
 }
 
 UserProductPage productPageOf(const HttpResponse& response) {
-  const Json reply = replyObject(response, "reply");
+  Json reply = replyObject(response, "reply");
   UserProductPage page;
-  if (const Json* products = readArray(reply, "products")) {
-    for (const Json& product : *products) page.products.push_back(expectObject(product, "products"));
+  if (readArray(reply, "products") != nullptr) {
+    // Moved out of the page's tree, not copied: a page can run to megabytes.
+    for (Json& product : reply["products"]) {
+      (void)expectObject(product, "products");
+      page.products.push_back(std::move(product));
+    }
   }
   page.total = readInt(reply, "total").value_or(0);
   return page;

@@ -389,7 +389,7 @@ RateBookTab::RateBookTab(platform::ProviderContainer& container)
   rebuild();
 }
 
-RateBookTab::~RateBookTab() = default;
+RateBookTab::~RateBookTab() { scrollWatch_.disconnect(); }
 
 void RateBookTab::controllerChanged(RateBookController& controller) {
   if (!controller_) scopeShown_ = controller.scopeGeneration();
@@ -535,6 +535,7 @@ void RateBookTab::rebuild() {
   if (table_) {
     const bool packed = table_->get_parent() == bodySlot_;
     if (tableShown && !packed) bodySlot_->pack_start(*table_, false, false);
+    if (tableShown) watchScroll();
     if (!tableShown && !loading && packed) bodySlot_->remove(*table_);
     table_->set_visible(tableShown);
   }
@@ -860,7 +861,8 @@ void RateBookTab::bindTable() {
     headSlot_->pack_start(*buildTableHead(every, ticked > 0 && !every), false, false);
     headSlot_->show_all();
   }
-  while (rows_.size() < rates.size()) {
+  const std::size_t wanted = std::min(rates.size(), rowsWanted_);
+  while (rows_.size() < wanted) {
     rows_.push_back(buildRow(rows_.size()));
     rowsBox_->pack_start(*rows_.back()->block, false, false);
     rows_.back()->block->show_all();
@@ -876,6 +878,19 @@ void RateBookTab::bindTable() {
       row.block->hide();
     }
   }
+}
+
+void RateBookTab::watchScroll() {
+  if (scrollWatch_.connected()) return;
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  if (!scroller) return;
+  const Glib::RefPtr<Gtk::Adjustment> adjustment = scroller->get_vadjustment();
+  scrollWatch_ = adjustment->signal_value_changed().connect([this, adjustment = adjustment.get()] {
+    if (rows_.size() >= listing()->products().size()) return;
+    if (adjustment->get_value() + 2 * adjustment->get_page_size() < adjustment->get_upper()) return;
+    rowsWanted_ = rows_.size() + kRowsMadeAhead;
+    scheduleRebuild();
+  });
 }
 
 Gtk::Widget* RateBookTab::buildTableHead(bool every, bool some) {
