@@ -3,7 +3,8 @@
 // page. Two shapes of each: the page's asked count of records, each of about half a megabyte to a megabyte of text,
 // and tens of thousands of small records. Counters: the longest the main loop went without turning from the route's
 // show to its first row laid out and a resize taken after it (stall_ms, target under 100), the process's peak memory
-// above what it held before, against the page's size (peak_over_page, target under 3), and the page's megabytes.
+// above what it held before, against the page's size (peak_over_page, target under 3; the backend runs in the same
+// process and holds one copy of the page while it sends it), and the page's megabytes.
 //
 // Run under a display large enough for the window:
 //   xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" build/bench/bin/hostile_pages_bench
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -59,15 +61,19 @@ class HostilePage : public test::SignedInWindowTest {
  public:
   void TestBody() override {}
 
-  // Serves `page` on `path`, shows `location` and waits for the row `firstRow`, then for a resize; the counters of
-  // `state` take the measures.
-  void measure(benchmark::State& state, const std::string& path, std::string page, const std::string& location,
-               const std::string& firstRow) {
+  // Serves `page` on `path` (then `small`), shows `location` and waits for the row `firstRow`, then for a resize; the
+  // counters of `state` take the measures.
+  void measure(benchmark::State& state, const std::string& path, std::string page, std::string small,
+               const std::string& location, const std::string& firstRow) {
     SetUp();
     const double pageMegabytes = static_cast<double>(page.size()) / (1024.0 * 1024.0);
-    backend_.rest().on("GET", path, [page = std::move(page)](const test::FakeRequest&) {
+    // The page answers the list's page requests (a list's count asks for one record, and gets `small`); the backend
+    // in this process holds two more copies of the page while it sends it.
+    auto served = std::make_shared<std::string>(std::move(page));
+    backend_.rest().on("GET", path, [served, small](const test::FakeRequest& request) {
       test::FakeResponse response;
-      response.body = page;
+      const bool count = request.queryParams.contains("limit") && request.queryParams.at("limit") == "1";
+      response.body = count ? small : *served;
       return response;
     });
     malloc_trim(0);
@@ -100,7 +106,8 @@ void BM_ContactsPageOf50MB(benchmark::State& state) {
   const auto count = static_cast<std::size_t>(state.range(0));
   for (auto _ : state) {
     HostilePage page;
-    page.measure(state, "/go-api/marketing/contacts", contactsPage(count), "/contacts", "crm-contact-row-c-0");
+    page.measure(state, "/go-api/marketing/contacts", contactsPage(count),
+                 R"({"items":[],"total":0,"offset":0,"limit":100})", "/contacts", "crm-contact-row-c-0");
   }
 }
 BENCHMARK(BM_ContactsPageOf50MB)->Arg(100)->Arg(20'000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -109,8 +116,8 @@ void BM_RateBookPageOf50MB(benchmark::State& state) {
   const auto count = static_cast<std::size_t>(state.range(0));
   for (auto _ : state) {
     HostilePage page;
-    page.measure(state, "/go-api/user-products", rateBookPage(count), "/settings?tab=Calibration&sub=rates",
-                 "rate_book_cell_name_0");
+    page.measure(state, "/go-api/user-products", rateBookPage(count), R"({"products":[],"total":1})",
+                 "/settings?tab=Calibration&sub=rates", "rate_book_cell_name_0");
   }
 }
 BENCHMARK(BM_RateBookPageOf50MB)->Arg(50)->Arg(20'000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -76,12 +76,13 @@ class CrmView::ContactRows final : public RecyclingRowSource {
 
   [[nodiscard]] int kindOf(std::size_t /*index*/) const override { return 0; }
   [[nodiscard]] std::string keyOf(std::size_t index) const override { return view_.listed_[index].uid; }
-  // A card shows again when what it shows changed, or whether it is the picked one.
+  // A card shows again when what it shows changed, whether it is the picked one, or the theme.
   [[nodiscard]] std::string contentOf(std::size_t index) const override {
     const Contact& contact = view_.listed_[index];
-    return std::string(view_.controller_->selectedId() == contact.uid ? "s" : "") + "|" +
-           std::string(contact.stage.toJson()) + (contact.doNotContact ? "|x|" : "|") +
-           capShownText(contact.displayName) + "|" + capShownText(crmContactRowSubtitle(contact));
+    return std::to_string(view_.themeRound_) + (view_.controller_->selectedId() == contact.uid ? "s|" : "|") +
+           capShownText(contact.email.value_or("")) + "|" + std::string(contact.stage.toJson()) +
+           (contact.doNotContact ? "|x|" : "|") + capShownText(contact.displayName) + "|" +
+           capShownText(crmContactRowSubtitle(contact));
   }
   [[nodiscard]] std::unique_ptr<Gtk::Widget> create(int /*kind*/) override {
     auto slot = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -115,6 +116,7 @@ CrmView::CrmView(platform::ProviderContainer& container, CrmCallbacks callbacks,
   content_->set_name("crm_content");
   pack_start(*content_, true, true);
   followScreenTheme(*content_, [this](const ThemeData&) {
+    ++themeRound_;
     if (std::exchange(themeFollowed_, true)) rebuildLater_.request();
   });
   signal_size_allocate().connect([this](Gtk::Allocation& allocation) {

@@ -61,6 +61,8 @@ class CrmView : public Gtk::Box {
   Gtk::Box* content_ = nullptr;
   bool wide_ = true;
   bool themeFollowed_ = false;
+  // Counts the themes the view took, so that a card drawn in another is drawn again.
+  int themeRound_ = 0;
   platform::ProviderContainer& container_;
   CrmCallbacks callbacks_;
   CrmController* controller_ = nullptr;

@@ -13,8 +13,10 @@ std::string productUrl(const std::string& productId) {
   return goApiUrl("/go-api/user-products/" + platform::encodePathSegment(productId));
 }
 
-UserProductPage productPageOf(const HttpResponse& response) {
+UserProductPage productPageOf(HttpResponse response) {
   Json reply = replyObject(response, "reply");
+  // The text goes before the page's objects are taken from its tree, so that the page is never held three times.
+  { const HttpResponse text = std::move(response); }
   UserProductPage page;
   if (readArray(reply, "products") != nullptr) {
     // Moved out of the page's tree, not copied: a page can run to megabytes.

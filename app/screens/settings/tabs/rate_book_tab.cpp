@@ -882,7 +882,7 @@ void RateBookTab::bindTable() {
 
 void RateBookTab::watchScroll() {
   if (scrollWatch_.connected()) return;
-  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(table_->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
   if (!scroller) return;
   const Glib::RefPtr<Gtk::Adjustment> adjustment = scroller->get_vadjustment();
   scrollWatch_ = adjustment->signal_value_changed().connect([this, adjustment = adjustment.get()] {
