@@ -98,8 +98,9 @@ const std::vector<TableColumn>& tableColumns() {
   return columns;
 }
 
+// The text a row shows of a field, cut for display, or `fallback` for none.
 std::string textOr(const std::optional<std::string>& text, std::string fallback) {
-  return text && !text->empty() ? *text : fallback;
+  return text && !text->empty() ? capShownText(*text) : fallback;
 }
 
 Gtk::Label* cellLabel(const std::string& text, const std::string& name = {}) {
@@ -1026,16 +1027,19 @@ void RateBookTab::bindRow(TableRow& row, const Product& rate, bool last) {
   row.binding = false;
   const std::optional<std::string> supplier = rateSupplierLabel(rate);
   const std::array<std::string, TableRow::kCells> texts{
-      textOr(rate.name, "\u2014"),       textOr(rate.description, "\u2014"),
-      supplier.value_or("Unattributed"), textOr(rate.brand, "\u2014"),
-      textOr(rate.category, "\u2014"),   ratePriceText(rate.price, currencySymbol(*this)),
-      textOr(rate.unit, "\u2014"),       textOr(rate.country, "\u2014"),
+      textOr(rate.name, "\u2014"),
+      textOr(rate.description, "\u2014"),
+      supplier ? capShownText(*supplier) : "Unattributed",
+      textOr(rate.brand, "\u2014"),
+      textOr(rate.category, "\u2014"),
+      ratePriceText(rate.price, currencySymbol(*this)),
+      textOr(rate.unit, "\u2014"),
+      textOr(rate.country, "\u2014"),
   };
   for (std::size_t i = 0; i < TableRow::kCells; ++i) {
-    std::string shown = capShownText(texts[i]);
-    if (row.shown[i] == shown) continue;
-    row.shown[i] = std::move(shown);
-    row.cells[i]->set_text(row.shown[i]);
+    if (row.shown[i] == texts[i]) continue;
+    row.shown[i] = texts[i];
+    row.cells[i]->set_text(texts[i]);
   }
   if (row.unattributed != !supplier) {
     row.unattributed = !supplier;
@@ -1079,7 +1083,7 @@ Gtk::Widget* RateBookTab::buildCard(const Product& rate) {
   auto* summary = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* left = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  Gtk::Label* name = makeExportText(capShownText(textOr(rate.name, "Unnamed Product")), ExportTextRole::heading);
+  Gtk::Label* name = makeExportText(textOr(rate.name, "Unnamed Product"), ExportTextRole::heading);
   name->set_xalign(0);
   name->set_ellipsize(Pango::ELLIPSIZE_END);
   left->pack_start(*name, false, false);
