@@ -13,11 +13,17 @@ std::string productUrl(const std::string& productId) {
   return goApiUrl("/go-api/user-products/" + platform::encodePathSegment(productId));
 }
 
-UserProductPage productPageOf(const HttpResponse& response) {
-  const Json reply = replyObject(response, "reply");
+UserProductPage productPageOf(HttpResponse response) {
+  Json reply = replyObject(response, "reply");
+  // The text goes before the page's objects are taken from its tree, so that the page is never held three times.
+  { const HttpResponse text = std::move(response); }
   UserProductPage page;
-  if (const Json* products = readArray(reply, "products")) {
-    for (const Json& product : *products) page.products.push_back(expectObject(product, "products"));
+  if (readArray(reply, "products") != nullptr) {
+    // Moved out of the page's tree, not copied: a page can run to megabytes.
+    for (Json& product : reply["products"]) {
+      (void)expectObject(product, "products");
+      page.products.push_back(std::move(product));
+    }
   }
   page.total = readInt(reply, "total").value_or(0);
   return page;

@@ -6,6 +6,7 @@
 
 #include "app/services/rate_book/rate_book_export.h"
 #include "platform/async/owned_work.h"
+#include "platform/async/worker.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 
@@ -76,10 +77,21 @@ platform::Future<void> RateBookListing::runLoad(platform::CancellationToken owne
   platform::Future<RatesPage> loading = [](FileProcessService service,
                                            UserProductQuery query) -> platform::Future<RatesPage> {
     platform::Future<UserProductPage> asking = service.getUserProducts(std::move(query));
-    const UserProductPage page = co_await asking;
-    RatesPage rates{{}, page.total};
-    for (const Json& product : page.products) rates.first.push_back(Product::fromJson(product));
-    co_return rates;
+    UserProductPage page = co_await asking;
+    // A page can run to megabytes: its rates are read on the worker pool, not on the loop that draws, each object
+    // let go once read.
+    platform::Future<RatesPage> reading = platform::runOnWorker(
+        [](UserProductPage got) {
+          RatesPage rates{{}, got.total};
+          rates.first.reserve(got.products.size());
+          for (Json& product : got.products) {
+            rates.first.push_back(Product::fromJson(product));
+            product = Json();
+          }
+          return rates;
+        },
+        std::move(page));
+    co_return co_await reading;
   }(std::move(service), std::move(query));
   const std::exception_ptr error = co_await platform::failureOf(loading, platform::Cancellation::returned);
   if (owner.isCancelled() || request != self->newestRequest_) co_return;

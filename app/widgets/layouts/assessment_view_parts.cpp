@@ -11,6 +11,7 @@
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/text_length_cap.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {
@@ -110,7 +111,7 @@ Gtk::Label* makeStyledLabel(const std::string& text, const TextStyle& style, Col
 }
 
 Gtk::Label* makeSingleLineLabel(const std::string& text, const TextStyle& style, Color color, const std::string& name) {
-  auto* label = makeMarkupLabel(text, style, color, name);
+  auto* label = makeMarkupLabel(capShownText(text), style, color, name);
   label->set_xalign(0);
   label->set_ellipsize(Pango::ELLIPSIZE_END);
   return label;

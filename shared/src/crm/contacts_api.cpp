@@ -35,8 +35,10 @@ platform::Future<ContactPage> listing(Client client, ContactsFilters filters) {
   // A page can run to megabytes: it is parsed and read into its records on the worker pool, not on the loop that
   // draws.
   platform::Future<ContactPage> decoding = platform::runOnWorker(
-      [](const HttpResponse& got) {
+      [](HttpResponse got) {
         const std::optional<Json> reply = got.json();
+        // The text goes before the records are made from its tree, so that the page is never held three times.
+        { const HttpResponse text = std::move(got); }
         requireContactPage(reply);
         return ContactPage::fromJson(*reply);
       },

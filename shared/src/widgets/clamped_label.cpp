@@ -2,11 +2,16 @@
 
 #include <gtkmm/label.h>
 
+#include <algorithm>
+
+#include "shared/src/widgets/text_length_cap.h"
+
 namespace tessarel {
 
 Gtk::Label* makeClampedLabel(const std::string& text, const SpanStyle& style, const std::string& name, int lines) {
   auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(textSpan(text, style));
+  label->set_markup(
+      textSpan(capShownText(text, kShownLineMaxCharacters * static_cast<std::size_t>(std::max(lines, 1))), style));
   label->set_name(name);
   label->set_xalign(0);
   label->set_halign(Gtk::ALIGN_FILL);

@@ -25,4 +25,16 @@ void capTextLength(const Glib::RefPtr<Gtk::TextBuffer>& buffer, int maxCharacter
       false);
 }
 
+std::string capShownText(std::string_view text, std::size_t maxCharacters) {
+  if (text.size() <= maxCharacters) return std::string(text);
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    // A character starts at every byte that does not continue a UTF-8 sequence.
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+    if (characters == maxCharacters) return std::string(text.substr(0, at)) + "\u2026";
+    ++characters;
+  }
+  return std::string(text);
+}
+
 }  // namespace tessarel

@@ -47,6 +47,7 @@
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/menu_popup.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/text_length_cap.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
 
@@ -97,12 +98,13 @@ const std::vector<TableColumn>& tableColumns() {
   return columns;
 }
 
+// The text a row shows of a field, cut for display, or `fallback` for none.
 std::string textOr(const std::optional<std::string>& text, std::string fallback) {
-  return text && !text->empty() ? *text : fallback;
+  return text && !text->empty() ? capShownText(*text) : fallback;
 }
 
 Gtk::Label* cellLabel(const std::string& text, const std::string& name = {}) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  auto* label = Gtk::make_managed<Gtk::Label>(capShownText(text));
   label->set_xalign(0);
   label->set_ellipsize(Pango::ELLIPSIZE_END);
   label->set_width_chars(1);
@@ -388,7 +390,7 @@ RateBookTab::RateBookTab(platform::ProviderContainer& container)
   rebuild();
 }
 
-RateBookTab::~RateBookTab() = default;
+RateBookTab::~RateBookTab() { scrollWatch_.disconnect(); }
 
 void RateBookTab::controllerChanged(RateBookController& controller) {
   if (!controller_) scopeShown_ = controller.scopeGeneration();
@@ -534,6 +536,7 @@ void RateBookTab::rebuild() {
   if (table_) {
     const bool packed = table_->get_parent() == bodySlot_;
     if (tableShown && !packed) bodySlot_->pack_start(*table_, false, false);
+    if (tableShown) watchScroll();
     if (!tableShown && !loading && packed) bodySlot_->remove(*table_);
     table_->set_visible(tableShown);
   }
@@ -859,7 +862,8 @@ void RateBookTab::bindTable() {
     headSlot_->pack_start(*buildTableHead(every, ticked > 0 && !every), false, false);
     headSlot_->show_all();
   }
-  while (rows_.size() < rates.size()) {
+  const std::size_t wanted = std::min(rates.size(), rowsWanted_);
+  while (rows_.size() < wanted) {
     rows_.push_back(buildRow(rows_.size()));
     rowsBox_->pack_start(*rows_.back()->block, false, false);
     rows_.back()->block->show_all();
@@ -875,6 +879,19 @@ void RateBookTab::bindTable() {
       row.block->hide();
     }
   }
+}
+
+void RateBookTab::watchScroll() {
+  if (scrollWatch_.connected()) return;
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(table_->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  if (!scroller) return;
+  const Glib::RefPtr<Gtk::Adjustment> adjustment = scroller->get_vadjustment();
+  scrollWatch_ = adjustment->signal_value_changed().connect([this, adjustment = adjustment.get()] {
+    if (rows_.size() >= listing()->products().size()) return;
+    if (adjustment->get_value() + 2 * adjustment->get_page_size() < adjustment->get_upper()) return;
+    rowsWanted_ = rows_.size() + kRowsMadeAhead;
+    scheduleRebuild();
+  });
 }
 
 Gtk::Widget* RateBookTab::buildTableHead(bool every, bool some) {
@@ -1010,10 +1027,14 @@ void RateBookTab::bindRow(TableRow& row, const Product& rate, bool last) {
   row.binding = false;
   const std::optional<std::string> supplier = rateSupplierLabel(rate);
   const std::array<std::string, TableRow::kCells> texts{
-      textOr(rate.name, "\u2014"),       textOr(rate.description, "\u2014"),
-      supplier.value_or("Unattributed"), textOr(rate.brand, "\u2014"),
-      textOr(rate.category, "\u2014"),   ratePriceText(rate.price, currencySymbol(*this)),
-      textOr(rate.unit, "\u2014"),       textOr(rate.country, "\u2014"),
+      textOr(rate.name, "\u2014"),
+      textOr(rate.description, "\u2014"),
+      supplier ? capShownText(*supplier) : "Unattributed",
+      textOr(rate.brand, "\u2014"),
+      textOr(rate.category, "\u2014"),
+      ratePriceText(rate.price, currencySymbol(*this)),
+      textOr(rate.unit, "\u2014"),
+      textOr(rate.country, "\u2014"),
   };
   for (std::size_t i = 0; i < TableRow::kCells; ++i) {
     if (row.shown[i] == texts[i]) continue;

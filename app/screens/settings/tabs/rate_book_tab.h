@@ -67,6 +67,7 @@ class RateBookTab : public Gtk::Box {
   void bindPageLine();
   // Binds the kept table to the page: its selection bar and head as they are due, each row to its rate.
   void bindTable();
+  void watchScroll();
   // The head over the rows; the select-all box ticked for `every` rate of the page, mixed for `some`.
   [[nodiscard]] Gtk::Widget* buildTableHead(bool every, bool some);
   [[nodiscard]] std::unique_ptr<TableRow> buildRow(std::size_t index);
@@ -120,6 +121,11 @@ class RateBookTab : public Gtk::Box {
   Gtk::Box* selectionSlot_ = nullptr;
   Gtk::Box* headSlot_ = nullptr;
   Gtk::Box* rowsBox_ = nullptr;
+  // A page can hold far more rates than it asked for: rows are made for the first rowsWanted_ of them, and more
+  // once the view scrolls near the last made (watchScroll).
+  static constexpr std::size_t kRowsMadeAhead = 100;
+  std::size_t rowsWanted_ = kRowsMadeAhead;
+  sigc::connection scrollWatch_;
   platform::CancellationScope scope_;
 };
 

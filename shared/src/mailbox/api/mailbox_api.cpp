@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/async/worker.h"
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_wrapper.h"
@@ -71,8 +72,11 @@ std::string scheduledText(const DateTime& at) {
 
 Future<MailboxMessagePage> mailboxListing(Client client, std::string url) {
   Future<HttpResponse> getting = client->get(std::move(url), "listMailbox");
-  const HttpResponse response = co_await getting;
-  co_return MailboxApi::decodePage(response);
+  HttpResponse response = co_await getting;
+  // A page can run to megabytes: it is parsed and read into its messages on the worker pool, not on the loop that
+  // draws.
+  Future<MailboxMessagePage> decoding = platform::runOnWorker(&MailboxApi::decodePage, std::move(response));
+  co_return co_await decoding;
 }
 
 Future<MailboxMessage> gettingMessage(Client client, std::string url) {

@@ -4,12 +4,13 @@
 #include <gtkmm/label.h>
 
 #include "shared/src/widgets/styled_markup.h"
+#include "shared/src/widgets/text_length_cap.h"
 
 namespace tessarel {
 
 Gtk::Label* makeMailboxLabel(const std::string& text, const TextStyle& style, Color color, bool ellipsize) {
   auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup(styledText(text, style, color));
+  label->set_markup(styledText(ellipsize ? capShownText(text) : text, style, color));
   label->set_xalign(0);
   if (ellipsize) {
     label->set_ellipsize(Pango::ELLIPSIZE_END);

@@ -24,6 +24,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/modal_bottom_sheet.h"
+#include "shared/src/widgets/recycling_row_list.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/app/services/providers/chosen_files_transport.h"
@@ -300,6 +301,42 @@ TEST_F(ContactsRouteTest, APageWithALowerCaseStatusShowsTheChecksMessage) {
   EXPECT_EQ(textOf("crm_error_text"), "listContacts response missing items, pagination, or valid contact fields");
   EXPECT_EQ(find("contacts_menubar_create_contact_button"), nullptr) << "no create action while failed";
   screenshot("contacts_error_1280");
+}
+
+// Serves `items` as the contacts' one page.
+void serveContacts(devbackend::DevBackend& backend, Json items) {
+  backend.rest().on("GET", "/go-api/marketing/contacts", [items = std::move(items)](const test::FakeRequest&) {
+    test::FakeResponse response;
+    response.body = Json{{"items", items}, {"total", items.size()}, {"offset", 0}, {"limit", 100}}.dump();
+    return response;
+  });
+}
+
+TEST_F(ContactsRouteTest, ANameOfTenMegabytesShowsCutAndTheWindowStillTakesAResize) {
+  const std::string name = "Harbour " + std::string(10 * 1024 * 1024, 'w');
+  serveContacts(backend_, Json::array({test::persistedContact({{"uid", "c-long"}, {"displayName", name}}),
+                                       test::persistedContact({{"uid", "c-2"}})}));
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("crm_contact_name_c-long"); }, kBound));
+  const std::string shown = textOf("crm_contact_name_c-long");
+  EXPECT_LE(shown.size(), 1'100u) << "the row lays out a cut name";
+  EXPECT_EQ(shown.substr(0, 9), "Harbour w");
+  EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026");
+  resizeTo(979);
+}
+
+TEST_F(ContactsRouteTest, APageOfThousandsOfContactsMakesCardsOnlyForTheRowsInView) {
+  Json items = Json::array();
+  for (int i = 0; i < 5000; ++i) items.push_back(test::persistedContact({{"uid", "c-" + std::to_string(i)}}));
+  serveContacts(backend_, std::move(items));
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("crm-contact-row-c-0"); }, kBound));
+  auto* rows = findAs<RecyclingRowList>("crm_contact_rows");
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rows->rowCount(), 5000u);
+  EXPECT_LT(rows->boundCount(), 100u);
+  EXPECT_EQ(find("crm-contact-row-c-4999"), nullptr);
+  resizeTo(979);
 }
 
 TEST_F(ContactsRouteTest, ACreatedContactWhoseEchoDropsATagKeepsTheFormWithItsInputAndTheErrorAndReadsNothingAgain) {

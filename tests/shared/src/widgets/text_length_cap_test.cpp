@@ -52,5 +52,28 @@ INSTANTIATE_TEST_SUITE_P(Insertions, TextLengthCapTest,
                                                    "abcde\u00e9\u00e9\u00e9", 8}),
                          [](const testing::TestParamInfo<Insertion>& info) { return std::string(info.param.name); });
 
+struct ShownText {
+  const char* name;
+  std::string text;
+  std::size_t maxCharacters;
+  std::string shown;
+};
+
+class ShownTextTest : public testing::TestWithParam<ShownText> {};
+
+TEST_P(ShownTextTest, ARowShowsAtMostItsCharactersAndAnEllipsisCutBetweenCharacters) {
+  EXPECT_EQ(capShownText(GetParam().text, GetParam().maxCharacters), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ShownTextTest,
+    testing::Values(ShownText{"AShortTextIsWhole", "Roof", 4, "Roof"},
+                    ShownText{"ALongerOneIsCut", "Roofing", 4, "Roof\u2026"},
+                    ShownText{"CharactersCountNotBytes", "\u00e9\u00e9\u00e9\u00e9", 4, "\u00e9\u00e9\u00e9\u00e9"},
+                    ShownText{"ACutNeverSplitsACharacter", "a\u00e9\u20acb", 3, "a\u00e9\u20ac\u2026"},
+                    ShownText{"TenMegabytesShowTheirFirstThousand", std::string(10 * 1024 * 1024, 'w'),
+                              kShownLineMaxCharacters, std::string(kShownLineMaxCharacters, 'w') + "\u2026"}),
+    [](const testing::TestParamInfo<ShownText>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tessarel::text_length_cap_test

@@ -11,6 +11,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/settings.h>
 
 #include <chrono>
@@ -221,6 +222,50 @@ TEST_F(RateBookTabTest, TheCellsShareTheRowEvenlyWhateverTheirTextsAndCutALongOn
     cut += name->get_layout()->is_ellipsized() ? 1 : 0;
   }
   EXPECT_GT(cut, 0) << "the page has a name longer than its cell";
+}
+
+TEST_F(RateBookTabTest, ANameOfTenMegabytesShowsCutAndTheWindowStillTakesAResize) {
+  const std::string name = "Copper " + std::string(10 * 1024 * 1024, 'p');
+  backend_.rest().on("GET", "/go-api/user-products", [name](const test::FakeRequest&) {
+    const Json products = Json::array({Json{{"id", "p-long"}, {"name", name}, {"unit", "m"}, {"price", 12.5}},
+                                       Json{{"id", "p-2"}, {"name", "Copper pipe"}, {"unit", "m"}, {"price", 3}}});
+    test::FakeResponse response;
+    response.body = Json{{"products", products}, {"total", 2}}.dump();
+    return response;
+  });
+  show("/settings?tab=Calibration&sub=rates", false, 1280);
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("rate_book_cell_name_1"); }, kBound));
+  const std::string shown = text("rate_book_cell_name_0");
+  EXPECT_LE(shown.size(), 1'100u) << "the cell lays out a cut name";
+  EXPECT_EQ(shown.substr(0, 8), "Copper p");
+  EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026");
+  window_->resize(900, 1000);
+  EXPECT_TRUE(runLoopUntil([this] { return window_->get_allocated_width() == 900; }, kBound));
+}
+
+TEST_F(RateBookTabTest, APageOfThousandsOfRatesMakesRowsAheadOfTheViewAsItScrolls) {
+  backend_.rest().on("GET", "/go-api/user-products", [](const test::FakeRequest&) {
+    Json products = Json::array();
+    for (int i = 0; i < 3000; ++i) {
+      products.push_back(Json{{"id", "p-" + std::to_string(i)}, {"name", "Rate " + std::to_string(i)}, {"unit", "m"}});
+    }
+    test::FakeResponse response;
+    response.body = Json{{"products", products}, {"total", 3000}}.dump();
+    return response;
+  });
+  show("/settings?tab=Calibration&sub=rates", false, 1280);
+  ASSERT_TRUE(runLoopUntil([this] { return laidOut("rate_book_cell_name_99"); }, kBound));
+  EXPECT_EQ(find("rate_book_cell_name_100"), nullptr) << "no row far below the view";
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(find("rate_book_table")->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  ASSERT_NE(scroller, nullptr);
+  const Glib::RefPtr<Gtk::Adjustment> adjustment = scroller->get_vadjustment();
+  for (const char* last : {"rate_book_cell_name_199", "rate_book_cell_name_299"}) {
+    adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+    EXPECT_TRUE(runLoopUntil([&] { return laidOut(last); }, kBound)) << "rows come as the view nears them: " << last;
+  }
+  EXPECT_EQ(find("rate_book_cell_name_2999"), nullptr);
+  window_->resize(900, 1000);
+  EXPECT_TRUE(runLoopUntil([this] { return window_->get_allocated_width() == 900; }, kBound));
 }
 
 TEST_F(RateBookTabTest, TheCoverageCardCountsTheBookAndAttributeThemFiltersToTheUnattributed) {

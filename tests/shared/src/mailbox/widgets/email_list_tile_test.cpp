@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,25 @@ TEST_F(EmailListTileTest, FiveLabelsShowThreeChips) {
   EXPECT_EQ(tile.labelChipCount(), 3);
   EXPECT_NE(test::findWidgetByName(tile, "mailbox_row_unread_dot"), nullptr);
   EXPECT_NE(test::findWidgetByName(tile, "mailbox_row_attachment"), nullptr);
+}
+
+// The longest text of a label in `widget`, in bytes.
+std::size_t longestLabel(Gtk::Widget& widget) {
+  std::size_t longest = 0;
+  if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) longest = label->get_text().bytes();
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) longest = std::max(longest, longestLabel(*child));
+  }
+  return longest;
+}
+
+TEST_F(EmailListTileTest, ASubjectAndASnippetOfTenMegabytesShowCut) {
+  MailboxMessage huge = message_;
+  huge.subject = std::string(10 * 1024 * 1024, 's');
+  huge.snippet = std::string(10 * 1024 * 1024, 'n');
+  huge.fromName = std::string(10 * 1024 * 1024, 'f');
+  EmailListTile tile(huge, test::lightTheme(), {});
+  EXPECT_LE(longestLabel(tile), 1'100u);
 }
 
 TEST_F(EmailListTileTest, AScheduledRowShowsItsScheduledTime) {
