@@ -4,7 +4,6 @@
 #include <array>
 
 #include "hub/utils/format_updated_at.h"
-#include "hub/utils/user_display_name.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/app_semantic_colors.h"
@@ -85,7 +84,14 @@ bool isTimelineContainerType(const std::optional<std::string>& type) {
   return lower == "sprint" || lower == "epic" || lower == "feature" || lower == "story";
 }
 
-std::string timelineUserName(const tessarel::User* user) { return userDisplayName(user, "Unknown"); }
+std::string timelineUserName(const tessarel::User* user) {
+  if (!user) return "Unknown";
+  const std::string first = user->firstName.value_or("");
+  const std::string last = user->lastName.value_or("");
+  const std::string joined = std::string(tessarel::trimText(first)) + " " + std::string(tessarel::trimText(last));
+  const std::string name(tessarel::trimText(joined));
+  return name.empty() ? "Unknown" : name;
+}
 
 tessarel::Color flowStatusColor(std::optional<ProcessingStatus> status, const tessarel::AppSemanticColors& palette) {
   if (!status) return palette.gray;

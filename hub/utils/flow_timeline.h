@@ -50,7 +50,7 @@ enum class TimelineDayTone { past, today, future };
 // SPRINT, EPIC, FEATURE or STORY in any case; a milestone shows its dates.
 [[nodiscard]] bool isTimelineContainerType(const std::optional<std::string>& type);
 
-// userDisplayName with "Unknown" for a user without names and e-mail.
+// First and last name, each trimmed, joined by a space and trimmed; "Unknown" when that is empty (no e-mail fallback).
 [[nodiscard]] std::string timelineUserName(const tessarel::User* user);
 
 // Blue for work under way or in review, emerald for done, amber for queued, indigo for the backlog, gray otherwise.

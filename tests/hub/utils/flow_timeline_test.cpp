@@ -109,9 +109,7 @@ TEST_F(FlowTimelineTest, ContainersNamesAndStatusColoursFollowTheirTables) {
   const tessarel::User blank("u3", "blank@example.com", "  ", "");
   EXPECT_EQ(timelineUserName(&named), "Ann Lee");
   EXPECT_EQ(timelineUserName(&first), "Bo");
-  const tessarel::User nameless("u4", " ", "  ", "");
-  EXPECT_EQ(timelineUserName(&blank), "blank@example.com") << "a person the record knows is not unknown";
-  EXPECT_EQ(timelineUserName(&nameless), "Unknown");
+  EXPECT_EQ(timelineUserName(&blank), "Unknown") << "no e-mail fallback";
   EXPECT_EQ(timelineUserName(nullptr), "Unknown");
 
   const tessarel::AppSemanticColors palette = tessarel::AppSemanticColors::light();
