@@ -91,19 +91,38 @@ Timer Clock::periodic(Duration interval, std::function<void()> callback) {
   return Timer(std::move(core));
 }
 
-Future<void> Clock::delay(Duration duration) {
+namespace {
+
+// The end of a delay, owned by its timer's callback alone: a timer that goes without firing (cancelled by its clock)
+// ends the wait with CancelledError. Were the waiting frame to hold the completer too, it would hold itself through
+// its own timer and wait for ever.
+struct DelayEnd {
   Completer<void> completer;
-  Timer timer = this->timer(duration, [completer] { completer.complete(); });
-  co_await completer.future();
+  DelayEnd() = default;
+  DelayEnd(const DelayEnd&) = delete;
+  DelayEnd& operator=(const DelayEnd&) = delete;
+  ~DelayEnd() { completer.completeError(std::make_exception_ptr(CancelledError())); }
+};
+
+}  // namespace
+
+Future<void> Clock::delay(Duration duration) {
+  auto end = std::make_shared<DelayEnd>();
+  Future<void> done = end->completer.future();
+  Timer timer = this->timer(duration, [end] { end->completer.complete(); });
+  end.reset();
+  co_await done;
 }
 
 Future<void> Clock::delay(Duration duration, CancellationToken token) {
   token.throwIfCancelled();
-  Completer<void> completer;
-  Timer timer = this->timer(duration, [completer] { completer.complete(); });
-  auto registration =
-      token.onCancel([completer] { completer.completeError(std::make_exception_ptr(CancelledError())); });
-  co_await completer.future();
+  auto end = std::make_shared<DelayEnd>();
+  Future<void> done = end->completer.future();
+  Timer timer = this->timer(duration, [end] { end->completer.complete(); });
+  auto registration = token.onCancel(
+      [completer = end->completer] { completer.completeError(std::make_exception_ptr(CancelledError())); });
+  end.reset();
+  co_await done;
 }
 
 Clock& Clock::current() { return installedClock ? *installedClock : systemClock(); }
@@ -207,6 +226,15 @@ VirtualClock::VirtualClock(std::int64_t startWallMillis)
     : start_(std::chrono::steady_clock::now()), startWallMillis_(startWallMillis) {}
 
 VirtualClock::VirtualClock() : VirtualClock(g_get_real_time() / 1000) {}
+
+// Its timers can no longer fire: cancelled, so that what waits on one is told.
+VirtualClock::~VirtualClock() {
+  while (!pending_.empty()) {
+    const std::shared_ptr<detail::TimerCore> timer = pending_.top().timer;
+    pending_.pop();
+    timer->cancel();
+  }
+}
 
 Clock::TimePoint VirtualClock::now() const { return start_ + elapsed_; }
 

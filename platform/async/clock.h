@@ -63,7 +63,8 @@ class Clock {
   // Fires every `interval` (at least 1 ms), first after one interval.
   [[nodiscard]] Timer periodic(Duration interval, std::function<void()> callback);
 
-  // Completes after `duration`. With a token, fails with CancelledError as soon as it is cancelled.
+  // Completes after `duration`. With a token, fails with CancelledError as soon as it is cancelled; so does a delay
+  // whose timer the clock cancels (a virtual clock that goes first).
   [[nodiscard]] Future<void> delay(Duration duration);
   [[nodiscard]] Future<void> delay(Duration duration, CancellationToken token);
 
@@ -90,6 +91,10 @@ class VirtualClock final : public Clock {
  public:
   explicit VirtualClock(std::int64_t startWallMillis);
   VirtualClock();  // starts at the real wall time
+  // Cancels the timers still pending: a delay on it ends with CancelledError.
+  ~VirtualClock() override;
+  VirtualClock(const VirtualClock&) = delete;
+  VirtualClock& operator=(const VirtualClock&) = delete;
 
   [[nodiscard]] TimePoint now() const override;
   [[nodiscard]] std::int64_t wallMillis() const override;

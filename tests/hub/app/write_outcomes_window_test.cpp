@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -399,16 +398,6 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
 }
 
 TEST_P(WriteOutcomesWindowTest, TheUserIsToldWhatTheServerDidWithTheWrite) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Under the leak checker these rows leave some 7 KB behind at exit: the project page's money-state (or audit,
-  // attention) element, rebuilt at the end of a turn after its read failed, outlives its container with the HTTP
-  // client's. Not yet understood; the plain build runs them.
-  static const std::set<std::string> kLeaking = {"an approval decided", "an invoice submitted for approval",
-                                                 "a variation approved", "a variation raised",
-                                                 "a proposal approved on the review sheet"};
-  if (kLeaking.contains(GetParam()))
-    GTEST_SKIP() << "leaves its project page's providers behind under the leak checker";
-#endif
   const WriteOutcomeCase write = caseNamed(GetParam());
   test::runWriteOutcomes(backend_, write);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,32 @@ TEST(Clock, ADelayWithATokenFailsWithCancelledErrorWhenCancelled) {
   scope.cancel();
   EXPECT_THROW(runUntilComplete(waiting), CancelledError);
   EXPECT_FALSE(clock.hasPendingTimers());
+}
+
+// Before, such a wait's coroutine held its own timer, which held what resumes it: it waited for ever, with all it
+// held (a request's retries, the client), and the leak checker found it at exit.
+TEST(VirtualClock, AWaitOnAClockThatGoesBeforeItIsDueFailsWithCancelledErrorAndLetsGoOfWhatItHeld) {
+  auto held = std::make_shared<int>(0);
+  const std::weak_ptr<int> watched = held;
+  CancellationScope scope;
+  Future<void> plain;
+  Future<void> withToken;
+  {
+    VirtualClock clock;
+    clock.setAutoAdvance(false);
+    ScopedClock scoped(clock);
+    plain = [](std::shared_ptr<int> kept) -> Future<void> {
+      co_await Clock::current().delay(30s);
+      ++*kept;
+    }(held);
+    withToken = [](std::shared_ptr<int> kept, CancellationToken token) -> Future<void> {
+      co_await Clock::current().delay(30s, token);
+      ++*kept;
+    }(std::move(held), scope.token());
+  }
+  EXPECT_THROW(runUntilComplete(plain), CancelledError);
+  EXPECT_THROW(runUntilComplete(withToken), CancelledError);
+  EXPECT_TRUE(watched.expired());
 }
 
 TEST(Clock, TheSystemClockDelayCompletesOnTheMainLoop) {

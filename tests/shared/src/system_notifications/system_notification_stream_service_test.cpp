@@ -50,6 +50,8 @@ class SystemNotificationStreamTest : public test::MailboxBackendTest {
   SystemNotificationStreamController& streams() {
     if (!watching_) {
       listened(systemNotificationControllerProvider);
+      statuses_ = container_.listen(systemNotificationStreamControllerProvider,
+                                    [this](const Status*, const Status&) { ++statusesTold_; });
       watching_ = true;
     }
     return listened(systemNotificationStreamControllerProvider);
@@ -69,9 +71,18 @@ class SystemNotificationStreamTest : public test::MailboxBackendTest {
   }
 
   // Moves time on in steps of 10 ms until the user stream was asked for `requests` times: other timers of the
-  // process (the log's) come between the reconnects.
+  // process (the log's) come between the reconnects. A step in which the reopening started (it tells its status)
+  // is the last: its requests cross loopback in real time, and a step taken before they arrive would count in the
+  // wait.
   void stepUntilUserStreamRequests(std::size_t requests) {
-    for (int step = 0; count(kUserStream) < requests && step < 10000; ++step) advance(10ms);
+    for (int step = 0; count(kUserStream) < requests && step < 10000; ++step) {
+      const std::size_t told = statusesTold_;
+      advance(10ms);
+      if (statusesTold_ != told) {
+        EXPECT_TRUE(test::runLoopUntil([&] { return count(kUserStream) >= requests; }))
+            << "the reopening's request reaches the backend";
+      }
+    }
   }
   // The wait of the reconnect scheduled now, to the step.
   platform::Clock::Duration nextWait() {
@@ -142,6 +153,8 @@ class SystemNotificationStreamTest : public test::MailboxBackendTest {
   FakeStream system_;
   FakeStream user_;
   std::vector<platform::Clock::TimePoint> userOpenedAt_;
+  platform::ProviderSubscription statuses_;
+  std::size_t statusesTold_ = 0;
   bool watching_ = false;
 };
 
