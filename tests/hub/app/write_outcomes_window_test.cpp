@@ -12,6 +12,7 @@
 #include "hub/features/redesign/finance/finance_ledger_registry.h"
 #include "hub/providers/cadix_proposal_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/comment_notifier.h"
 #include "hub/providers/panel_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/hub/app/cadix_module_window_test.h"
@@ -217,6 +218,30 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
     write.toldNotConfirmed = "not confirmed";
     return write;
   }
+  if (name == "a task comment posted") {
+    write.method = "POST";
+    write.path = "/go-api/pm/issues/t1/comments";
+    write.doneStatus = 201;
+    write.doneBody = R"({"id": "c-new", "content": "Gutter done", "sender": "Sam"})";
+    write.open = [this] {
+      answer("/go-api/pm/issues/t1", R"({"id": "t1", "name": "Fix the gutter", "lineItemType": "TASK"})");
+      answer("/go-api/pm/issues/t1/comments", "[]");
+      answer("/go-api/pm/issues/t1/attachments", "[]");
+      // The thread is kept for the session: each run reads it as the server has it.
+      container_.invalidate(commentProvider("t1"));
+      openAnew("/cadix/projects/p1/issues/t1");
+      ASSERT_TRUE(waitFor("comment_composer"));
+      typeInto("comment_composer", "Gutter done");
+      settle();
+    };
+    write.press = [this] { press("comment_send"); };
+    // Posted, the comment joins the thread; a failure is a toast.
+    write.told = [this] { return toastsShown() + (find("comment_tile_c-new") ? "comment shown" : ""); };
+    write.toldDone = "comment shown";
+    write.toldNotConfirmed = "not confirmed";
+    write.offeredAgain = [this] { return sensitive("comment_send"); };
+    return write;
+  }
   if (name == "an approval decided") {
     write.method = "POST";
     write.path = "/go-api/finance/projects/p1/approval-steps/s2/decide";
@@ -419,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(HubWrites, WriteOutcomesWindowTest,
                                          "an invoice submitted for approval", "a variation approved",
                                          "a variation raised", "a daily log entry added", "a task captured",
                                          "a proposal approved on the review sheet", "a hold point set",
-                                         "a ledger's payments pulled"));
+                                         "a ledger's payments pulled", "a task comment posted"));
 
 }  // namespace
 }  // namespace cadix::write_outcomes_window_test
