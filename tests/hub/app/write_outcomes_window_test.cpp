@@ -13,6 +13,7 @@
 #include "hub/providers/cadix_proposal_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/comment_notifier.h"
+#include "hub/providers/issue_notifier.h"
 #include "hub/providers/panel_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/hub/app/cadix_module_window_test.h"
@@ -242,6 +243,36 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
     write.offeredAgain = [this] { return sensitive("comment_send"); };
     return write;
   }
+  if (name == "a task's status set") {
+    write.method = "PUT";
+    write.path = "/go-api/pm/projects/p1/issues/t1";
+    write.doneBody = R"({"id": "t1", "name": "Fix the gutter", "lineItemType": "TASK", "status": "TODAY_ACTIVE"})";
+    write.open = [this] {
+      answer("/go-api/pm/projects/p1/issues",
+             R"([{"id": "t1", "name": "Fix the gutter", "lineItemType": "TASK", "status": "NOT_STARTED"}])");
+      // Each run starts from the tasks as the server has them.
+      container_.invalidate(issueProvider("p1"));
+      openAnew("/cadix/projects/p1/flow?inspect=task:p1:t1", 1400, 1000);
+      ASSERT_TRUE(test::runLoopUntil([this] { return sensitive("task_inspector_status"); }));
+      settle();
+    };
+    write.press = [this] { press("cadix_segment_2", "task_inspector_status"); };
+    // Saved, the status stays picked and may be changed again; a failure puts the old one back and is a toast.
+    const auto today = [this] {
+      Gtk::Widget* status = find("task_inspector_status");
+      auto* segment =
+          dynamic_cast<Gtk::ToggleButton*>(status ? test::findWidgetByName(*status, "cadix_segment_2") : nullptr);
+      return segment && segment->get_active() && status->is_sensitive();
+    };
+    write.told = [this, today] { return toastsShown() + (today() ? "status saved" : ""); };
+    write.toldDone = "status saved";
+    write.toldRefused = "Status not saved";
+    write.toldNotConfirmed = "not confirmed";
+    write.offeredAgain = [this] { return sensitive("task_inspector_status"); };
+    // Setting a status twice sets it once.
+    write.safeToRepeat = true;
+    return write;
+  }
   if (name == "an approval decided") {
     write.method = "POST";
     write.path = "/go-api/finance/projects/p1/approval-steps/s2/decide";
@@ -444,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(HubWrites, WriteOutcomesWindowTest,
                                          "an invoice submitted for approval", "a variation approved",
                                          "a variation raised", "a daily log entry added", "a task captured",
                                          "a proposal approved on the review sheet", "a hold point set",
-                                         "a ledger's payments pulled", "a task comment posted"));
+                                         "a ledger's payments pulled", "a task comment posted", "a task's status set"));
 
 }  // namespace
 }  // namespace cadix::write_outcomes_window_test
