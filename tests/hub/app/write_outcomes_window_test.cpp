@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hub/features/redesign/finance/finance_ledger_registry.h"
+#include "hub/providers/ap_inbox_providers.h"
 #include "hub/providers/cadix_proposal_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "hub/providers/comment_notifier.h"
@@ -273,6 +274,28 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
     write.safeToRepeat = true;
     return write;
   }
+  if (name == "an inbox invoice posted") {
+    write.method = "PUT";
+    write.path = "/go-api/pm/invoices/v1";
+    write.doneBody = R"({"id": "v1", "status": "POSTED"})";
+    write.open = [this] {
+      answer("/go-api/pm/ap-inbox",
+             R"({"items": [{"id": "v1", "invoiceNumber": "INV-7", "total": 47000, "projectId": "p1",
+                            "projectName": "Kauri Ridge", "supplier": {"name": "Metro Building Supplies"}}]})");
+      // Each run starts from the inbox as the server has it.
+      container_.invalidate(cadixApInboxMatchProvider);
+      openAnew("/cadix/finance/invoices");
+      ASSERT_TRUE(test::runLoopUntil([this] { return sensitive("ap_match_post_v1"); }));
+      settle();
+    };
+    write.press = [this] { press("ap_match_post_v1"); };
+    write.toldDone = "Invoice posted";
+    write.toldNotConfirmed = "not confirmed";
+    write.offeredAgain = [this] { return sensitive("ap_match_post_v1"); };
+    // Setting the status twice sets it once.
+    write.safeToRepeat = true;
+    return write;
+  }
   if (name == "an approval decided") {
     write.method = "POST";
     write.path = "/go-api/finance/projects/p1/approval-steps/s2/decide";
@@ -475,7 +498,8 @@ INSTANTIATE_TEST_SUITE_P(HubWrites, WriteOutcomesWindowTest,
                                          "an invoice submitted for approval", "a variation approved",
                                          "a variation raised", "a daily log entry added", "a task captured",
                                          "a proposal approved on the review sheet", "a hold point set",
-                                         "a ledger's payments pulled", "a task comment posted", "a task's status set"));
+                                         "a ledger's payments pulled", "a task comment posted", "a task's status set",
+                                         "an inbox invoice posted"));
 
 }  // namespace
 }  // namespace cadix::write_outcomes_window_test
