@@ -26,10 +26,7 @@ void AssessmentSnapshotsController::tell(UserNotificationSeverity severity, std:
   changed();
 }
 
-void AssessmentSnapshotsController::start() {
-  if (std::exchange(started_, true)) return;
-  loadPage(0);
-}
+void AssessmentSnapshotsController::opened() { loadPage(0); }
 
 void AssessmentSnapshotsController::loadPage(int page) {
   loading_ = true;

@@ -25,8 +25,8 @@ class AssessmentSnapshotsController final : public platform::ControllerNotifier 
 
   explicit AssessmentSnapshotsController(std::string assessmentId);
 
-  // The first call reads the first page; a dialog bound again reads nothing.
-  void start();
+  // A dialog opened: the first page is read afresh (the writes running go on).
+  void opened();
   [[nodiscard]] const std::vector<std::shared_ptr<Assessment>>& snapshots() const { return snapshots_; }
   [[nodiscard]] std::int64_t totalCount() const { return totalCount_; }
   [[nodiscard]] int currentPage() const { return currentPage_; }
@@ -66,7 +66,6 @@ class AssessmentSnapshotsController final : public platform::ControllerNotifier 
   void tell(UserNotificationSeverity severity, std::string text);
 
   std::string assessmentId_;
-  bool started_ = false;
   std::vector<std::shared_ptr<Assessment>> snapshots_;
   std::int64_t totalCount_ = 0;
   int currentPage_ = 0;

@@ -114,6 +114,12 @@ SnapshotsDialog::SnapshotsDialog(platform::ProviderContainer& container, std::sh
   controller_ =
       &platform::bindController(*this, container_, assessmentSnapshotsControllerProvider(assessment_->id.value_or("")),
                                 [this](AssessmentSnapshotsController& controller) {
+                                  // The first call comes as the dialog binds: what ended before it opened is not
+                                  // its to act on.
+                                  if (!controller_) {
+                                    createdBefore_ = controller.created();
+                                    restoredBefore_ = controller.restored();
+                                  }
                                   for (const ScreenNotice& notice : controller.takeNotices())
                                     showNoticeToast(*this, notice);
                                   if (controller.created() > createdBefore_) {
@@ -130,10 +136,8 @@ SnapshotsDialog::SnapshotsDialog(platform::ProviderContainer& container, std::sh
                                   }
                                   scheduleRebuild();
                                 });
-  createdBefore_ = controller_->created();
-  restoredBefore_ = controller_->restored();
   rebuild();
-  controller_->start();
+  controller_->opened();
 }
 
 SnapshotsDialog::~SnapshotsDialog() { scope_.cancel(); }
