@@ -2,11 +2,14 @@
 
 #include <exception>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "app/core/auth_controller.h"
 #include "hub/providers/attachment_notifier.h"
 #include "hub/providers/comment_notifier.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "hub/utils/comment_rules.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -32,6 +35,31 @@ std::optional<std::string> issueThreadFailureText(const std::exception_ptr& fail
   const std::string text = tessarel::describeException(failure).text;
   tessarel::logError(what + ": " + text);
   return text;
+}
+
+// The ids of the comments the thread of `issueId` holds now; none when it holds no list yet.
+std::optional<std::set<std::string>> taskCommentIdsOf(platform::ProviderContainer& container,
+                                                      const std::string& issueId) {
+  if (!container.exists(commentProvider(issueId))) return std::nullopt;
+  const CommentNotifier::Comments* comments = container.read(commentProvider(issueId)).value();
+  if (!comments) return std::nullopt;
+  std::set<std::string> ids;
+  for (const CommentNotifier::Comment& comment : *comments) {
+    if (comment && comment->id) ids.insert(*comment->id);
+  }
+  return ids;
+}
+
+// Whether the thread of `issueId`, read afresh, holds a comment reading `content` that was not among `before`.
+Future<bool> taskCommentLanded(platform::ProviderContainer* container, std::string issueId,
+                               std::optional<std::set<std::string>> before, std::string content) {
+  Future<CommentNotifier::Comments> reading = container->refresh(commentProvider(issueId));
+  const CommentNotifier::Comments comments = co_await reading;
+  for (const CommentNotifier::Comment& comment : comments) {
+    if (!comment || comment->content != content) continue;
+    if (!before || !comment->id || !before->contains(*comment->id)) co_return true;
+  }
+  co_return false;
 }
 
 std::string issueThreadSenderName(platform::ProviderContainer& container) {
@@ -63,9 +91,21 @@ Future<bool> CommentThreadController::send() {
 
 Future<bool> CommentThreadController::sendingFlow(std::shared_ptr<CommentThreadController> self, std::string typed,
                                                   std::string content, std::string sender) {
-  Future<void> adding = self->container().notifier(commentProvider(self->issueId_)).addComment(content, sender);
-  const std::exception_ptr failure = co_await platform::failureOf(adding, platform::Cancellation::returned);
-  if (const auto text = issueThreadFailureText(failure, "Comment send failed issue=" + self->issueId_)) {
+  // Sent once: when its answer is lost the thread is read again before Send is offered.
+  const std::string id = self->issueId_;
+  Future<void> adding = self->container().notifier(commentProvider(id)).addComment(content, sender);
+  Future<std::optional<std::string>> sending =
+      sendOnce(std::move(adding),
+               WriteLanding{"The comment was not confirmed", "the task's comments",
+                            [container = &self->container(), id, before = taskCommentIdsOf(self->container(), id),
+                             content] { return taskCommentLanded(container, id, before, content); }});
+  const std::exception_ptr failure = co_await platform::failureOf(sending, platform::Cancellation::returned);
+  if (!failure) {
+    if (const std::optional<std::string> found = sending.get()) self->notices_.post({.text = *found});
+  } else if (const std::optional<std::string> told = unconfirmedText(failure)) {
+    tessarel::logError("Comment send not confirmed issue=" + id + ": " + *told);
+    self->notices_.post({.text = *told});
+  } else if (const auto text = issueThreadFailureText(failure, "Comment send failed issue=" + id)) {
     self->notices_.post({.text = "Failed to send: " + *text});
   }
   // What was typed while the comment went is not sent yet: it stays.

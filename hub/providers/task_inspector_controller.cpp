@@ -7,8 +7,11 @@
 
 #include "hub/providers/issue_detail_notifier.h"
 #include "hub/providers/issue_notifier.h"
+#include "hub/providers/unconfirmed_write.h"
 #include "hub/utils/assignee_diff.h"
 #include "hub/utils/task_texts.h"
+#include "platform/async/cancellation.h"
+#include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
@@ -56,6 +59,17 @@ std::set<std::string> tasksWaitingOn(const std::string& rootId, const InspectedT
 
 std::string inspectorFailureText(const std::exception_ptr& failure) {
   return tessarel::describeException(failure).text;
+}
+
+// Whether the tasks of `projectId`, read afresh, hold `taskId` at `status`.
+Future<bool> statusLanded(platform::ProviderContainer* container, std::string projectId, std::string taskId,
+                          ProcessingStatus status) {
+  Future<IssueNotifier::Issues> reading = container->refresh(issueProvider(projectId));
+  const IssueNotifier::Issues tasks = co_await reading;
+  for (const IssueNotifier::Issue& task : tasks) {
+    if (task && task->id == taskId) co_return task->status == status;
+  }
+  co_return false;
 }
 
 }  // namespace
@@ -188,14 +202,23 @@ Future<void> TaskInspectorController::changingStatus(std::shared_ptr<TaskInspect
   Future<void> sending = self->container()
                              .notifier(issueProvider(self->key_.projectId))
                              .updateIssue(task, Json{{"status", std::string(status.toJson())}});
-  const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
+  // When its answer is lost, the project's tasks are read again before the status is offered again.
+  Future<std::optional<std::string>> confirmed = sendOnce(
+      std::move(sending),
+      WriteLanding{"The status change was not confirmed", "the project's tasks",
+                   [container = &self->container(), projectId = self->key_.projectId, id = inspectedIdOf(*task),
+                    status] { return statusLanded(container, projectId, id, status); }});
+  const std::exception_ptr failure = co_await platform::failureOf(confirmed, platform::Cancellation::returned);
+  if (failure && platform::isCancellation(failure)) std::rethrow_exception(failure);
   self->settingStatus_ = false;
   if (!failure) {
     tessarel::logInfo("Task \"" + taskNameOrUntitled(*task) + "\" set to " + statusLabel(status));
+    if (const std::optional<std::string> found = confirmed.get()) self->toast(*found);
   } else {
     task->status = old;
     tessarel::logError("Status change failed for " + inspectedIdOf(*task) + ": " + inspectorFailureText(failure));
-    self->toast(kStatusFailed);
+    const std::optional<std::string> told = unconfirmedText(failure);
+    self->toast(told ? *told : std::string(kStatusFailed));
   }
   self->changed();
 }

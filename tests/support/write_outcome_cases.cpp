@@ -50,8 +50,10 @@ void runWriteOutcomes(FakeBackend& backend, const WriteOutcomeCase& write) {
     const std::string told = toldAfterPress(write);
     EXPECT_NE(told.find(write.toldNotConfirmed), std::string::npos) << "told: " << told;
     EXPECT_EQ(told.find(write.toldDone), std::string::npos) << "a lost answer was reported as done: " << told;
-    EXPECT_EQ(backend.requestCount(write.method, write.path) - before, 1u)
-        << "a write not safe to repeat was sent again";
+    if (!write.safeToRepeat) {
+      EXPECT_EQ(backend.requestCount(write.method, write.path) - before, 1u)
+          << "a write not safe to repeat was sent again";
+    }
     if (write.offeredAgain) EXPECT_TRUE(write.offeredAgain()) << "the control is not offered again after the read";
   }
 }

@@ -40,6 +40,9 @@ struct WriteOutcomeCase {
   std::string toldNotConfirmed;
   // Whether the control is offered again now; for the lost answer, which offers it only once a read found out.
   std::function<bool()> offeredAgain;
+  // A write that may be sent again with the same effect (a PUT that sets a value): the client may repeat it when
+  // its answer is lost, so the lost answer's run does not count its requests.
+  bool safeToRepeat = false;
 };
 
 inline void PrintTo(const WriteOutcomeCase& write, std::ostream* out) { *out << write.name; }

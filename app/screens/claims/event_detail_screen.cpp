@@ -20,8 +20,9 @@
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/router/navigator.h"
-#include "platform/state/container_ref_provider.h"
+#include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/models/claim_photo.h"
 #include "shared/src/models/event.h"
 #include "shared/src/theme/theme_data.h"
@@ -136,24 +137,19 @@ EventDetailScreen::EventDetailScreen(platform::ProviderContainer& container, std
     if (event_ && isMobile(*this) != mobile_) rebuildLater_.request();
   });
   if (event_) {
-    loading_ = true;
-    platform::spawn(scope_, loading(this, scope_.token(), container_.read(platform::containerRefProvider),
-                                    event_->id.value_or("")));
+    // A page of the claim built again finds its conversation read, or being read, once.
+    platform::bindProvider(*this, container_, claimConversationProvider(event_->id.value_or("")),
+                           [this](const platform::AsyncValue<std::vector<ChatMessage>>& read) {
+                             loading_ = read.value() == nullptr;
+                             if (!loading_) conversation_ = *read.value();
+                             // The first answer comes now, before the page is first built.
+                             if (std::exchange(conversationBound_, true)) rebuildLater_.request();
+                           });
   }
   rebuild();
 }
 
 EventDetailScreen::~EventDetailScreen() = default;
-
-platform::Future<void> EventDetailScreen::loading(EventDetailScreen* self, platform::CancellationToken alive,
-                                                  platform::Ref ref, std::string eventId) {
-  auto reading = loadClaimConversation(ref, std::move(eventId), alive);
-  std::optional<std::vector<ChatMessage>> messages = co_await reading;
-  if (alive.isCancelled()) co_return;
-  if (messages) self->conversation_ = std::move(*messages);
-  self->loading_ = false;
-  self->rebuildLater_.request();
-}
 
 void EventDetailScreen::rebuild() {
   mobile_ = isMobile(*this);

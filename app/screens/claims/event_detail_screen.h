@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "platform/async/cancellation_scope.h"
-#include "platform/async/future.h"
 #include "platform/async/owned_work.h"
-#include "platform/state/ref.h"
 #include "shared/src/models/chat/chat_message.h"
 
 namespace Gtk {
@@ -28,8 +26,8 @@ class Event;
 // found" with "Back to Claims" ("event_detail_not_found") and no request. Otherwise the header (name or "Claim
 // Details", "Claim #<number>", the status badge), then the overview, incident description, claim summary,
 // extracted details, evidence photos and "Create Assessment"; narrow in one scrolling column with the conversation
-// inline, wide beside the conversation panel (3 : 2). The conversation loads once per opening. Main loop only;
-// `container` outlives the screen, and what it started touches it no more once it is gone.
+// inline, wide beside the conversation panel (3 : 2). The conversation is read once for every page of the claim. Main
+// loop only; `container` outlives the screen, and what it started touches it no more once it is gone.
 class EventDetailScreen : public Gtk::Box {
  public:
   EventDetailScreen(platform::ProviderContainer& container, std::shared_ptr<Event> event);
@@ -48,8 +46,6 @@ class EventDetailScreen : public Gtk::Box {
   Gtk::Widget* buildMessages(bool panel);
   Gtk::Widget* buildPhotos();
   void layOutPhotos();
-  [[nodiscard]] static platform::Future<void> loading(EventDetailScreen* self, platform::CancellationToken alive,
-                                                      platform::Ref ref, std::string eventId);
 
   platform::ProviderContainer& container_;
   std::shared_ptr<Event> event_;
@@ -57,6 +53,7 @@ class EventDetailScreen : public Gtk::Box {
   bool loading_ = false;
   bool mobile_ = false;
   bool themeFollowed_ = false;
+  bool conversationBound_ = false;
   Gtk::Box* body_ = nullptr;
   Gtk::FlowBox* photoGrid_ = nullptr;
   std::vector<Gtk::Widget*> photoImages_;

@@ -14,6 +14,7 @@
 
 #include "app/core/route_paths.h"
 #include "app/router/page_actions_provider.h"
+#include "app/services/providers/policy_detail_controller.h"
 #include "app/services/providers/policy_details.h"
 #include "app/services/providers/policy_provider.h"
 #include "app/services/providers/property_detail_header.h"
@@ -128,6 +129,14 @@ PolicyDetailScreen::PolicyDetailScreen(platform::ProviderContainer& container, s
   set_name("policy_detail_screen");
   body_ = box(Gtk::ORIENTATION_VERTICAL, 0);
   pack_start(*body_, true, true);
+  // The page's writes are its controller's: a page built again finds them running and offers none of them again.
+  controller_ = &platform::bindController(*this, container_, policyDetailControllerProvider(policyId_),
+                                          [this](PolicyDetailController& controller) {
+                                            for (const ScreenNotice& notice : controller.takeNotices()) {
+                                              showNoticeToast(*this, notice);
+                                            }
+                                            if (policy_) rebuildLater_.request();
+                                          });
   platform::bindProvider(*this, container_, policyByIdProvider(policyId_),
                          [this](const platform::AsyncValue<std::shared_ptr<Policy>>& state) { show(state); });
   followScreenTheme(*this, [this](const ThemeData&) {
@@ -212,27 +221,28 @@ void PolicyDetailScreen::publishPageActions() {
       button->show_all();
       return button;
     });
-    actions.push_back([click = guarded(&PolicyDetailScreen::upload), busy = uploading_]() -> Gtk::Widget* {
-      Gtk::Button* button = nullptr;
-      if (busy) {
-        auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-        spinner->set_size_request(18, 18);
-        spinner->start();
-        button = Gtk::make_managed<Gtk::Button>();
-        button->add(*spinner);
-        button->set_relief(Gtk::RELIEF_NONE);
-        button->set_tooltip_text("Upload documents");
-        button->set_size_request(40, 40);
-        button->set_valign(Gtk::ALIGN_CENTER);
-        button->set_name("policy_upload_action");
-        button->set_sensitive(false);
-      } else {
-        button = makeIconButton("policy_upload_action", "cloud_upload", "Upload documents");
-        button->signal_clicked().connect(click);
-      }
-      button->show_all();
-      return button;
-    });
+    actions.push_back(
+        [click = guarded(&PolicyDetailScreen::upload), busy = controller_->uploading()]() -> Gtk::Widget* {
+          Gtk::Button* button = nullptr;
+          if (busy) {
+            auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+            spinner->set_size_request(18, 18);
+            spinner->start();
+            button = Gtk::make_managed<Gtk::Button>();
+            button->add(*spinner);
+            button->set_relief(Gtk::RELIEF_NONE);
+            button->set_tooltip_text("Upload documents");
+            button->set_size_request(40, 40);
+            button->set_valign(Gtk::ALIGN_CENTER);
+            button->set_name("policy_upload_action");
+            button->set_sensitive(false);
+          } else {
+            button = makeIconButton("policy_upload_action", "cloud_upload", "Upload documents");
+            button->signal_clicked().connect(click);
+          }
+          button->show_all();
+          return button;
+        });
     container_.notifier(pageActionsProvider(policyLocation(policyId_))).setState(std::move(actions));
   });
 }
@@ -264,7 +274,7 @@ Gtk::Widget* PolicyDetailScreen::documentsCard() {
   top->pack_start(
       *cardHeader("folder_open", "Documents", policyDocumentCountText(documents.size()), "policy_documents"), true,
       true);
-  if (!uploading_) {
+  if (!controller_->uploading()) {
     auto* add = makeIconTextButton("policy_add_document", "add", "Add Document");
     add->set_valign(Gtk::ALIGN_CENTER);
     add->signal_clicked().connect([this] { upload(); });
@@ -324,48 +334,22 @@ Gtk::Widget* PolicyDetailScreen::documentRow(const std::shared_ptr<S3Object>& do
   download->signal_clicked().connect([this, document] { this->download(document); });
   line->pack_start(*download, false, false);
   auto* remove = makeColoredIconButton("policy_document_delete_" + name, "delete", scheme.error, "Delete");
+  remove->set_sensitive(!controller_->deleting(document->id.value_or(document->key)));
   remove->signal_clicked().connect([this, document] { this->remove(document); });
   line->pack_start(*remove, false, false);
   row->pack_start(*line, true, true);
   return row;
 }
 
-void PolicyDetailScreen::setUploading(bool uploading) {
-  uploading_ = uploading;
-  rebuildLater_.request();
-}
-
 void PolicyDetailScreen::upload() {
   platform::FileSelectorClient* selector = InstalledFileSelector::get();
   if (!selector || !policy_) return;
-  platform::spawn(scope_,
-                  [](PolicyDetailScreen* self, platform::CancellationToken alive,
-                     platform::FileSelectorClient* selector, std::shared_ptr<Policy> policy) -> platform::Future<void> {
-                    platform::Future<std::vector<PlatformFile>> picking = pickPolicyDocuments(*selector);
-                    std::vector<PlatformFile> files = co_await picking;
-                    if (alive.isCancelled()) co_return;
-                    if (files.empty()) {
-                      if (self->uploading_) self->setUploading(false);
-                      co_return;
-                    }
-                    self->setUploading(true);
-                    platform::Future<PropertyWriteOutcome> attaching =
-                        attachPolicyDocuments(self->container_, std::move(policy), std::move(files));
-                    const PropertyWriteOutcome outcome = co_await attaching;
-                    if (alive.isCancelled()) co_return;
-                    self->setUploading(false);
-                    if (outcome.saved) {
-                      showSuccessToast(*self, outcome.message);
-                    } else {
-                      showErrorToast(*self, outcome.message);
-                    }
-                  }(this, scope_.token(), selector, policy_));
+  controller_->upload(*selector, policy_);
 }
 
 void PolicyDetailScreen::edit() {
   if (!policy_) return;
-  editName_ = policy_->name.value_or("");
-  editDescription_ = policy_->description.value_or("");
+  controller_->beginEdit(*policy_);
   // Open while the dialog shows; the save's answer closes it only then.
   auto open = std::make_shared<bool>(true);
   // The dialog may outlive the page (its route changed): its handlers touch the page only while it is there.
@@ -382,9 +366,9 @@ void PolicyDetailScreen::edit() {
                      false);
     auto* name = Gtk::make_managed<Gtk::Entry>();
     name->set_name("policy_edit_name");
-    name->set_text(editName_);
+    name->set_text(controller_->editName());
     name->signal_changed().connect([this, alive, name] {
-      if (!alive.isCancelled()) editName_ = name->get_text().raw();
+      if (!alive.isCancelled()) controller_->setEditName(name->get_text().raw());
     });
     body->pack_start(*name, false, false);
     body->pack_start(*makeStyledLabel("Description", theme().textTheme.labelMedium, scheme.onSurfaceVariant), false,
@@ -392,9 +376,9 @@ void PolicyDetailScreen::edit() {
     auto* description = Gtk::make_managed<Gtk::TextView>();
     description->set_name("policy_edit_description");
     description->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
-    description->get_buffer()->set_text(editDescription_);
+    description->get_buffer()->set_text(controller_->editDescription());
     description->get_buffer()->signal_changed().connect([this, alive, description] {
-      if (!alive.isCancelled()) editDescription_ = description->get_buffer()->get_text().raw();
+      if (!alive.isCancelled()) controller_->setEditDescription(description->get_buffer()->get_text().raw());
     });
     auto* frame = Gtk::make_managed<Gtk::ScrolledWindow>();
     frame->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -411,23 +395,16 @@ void PolicyDetailScreen::edit() {
     auto* save = Gtk::make_managed<Gtk::Button>("Save");
     save->set_name("policy_edit_save");
     save->get_style_context()->add_class("suggested-action");
-    save->signal_clicked().connect([this, alive, open, complete] {
-      if (alive.isCancelled()) return;
-      platform::spawn(scope_,
-                      [](PolicyDetailScreen* self, platform::CancellationToken alive, std::shared_ptr<bool> open,
-                         OverlayDialogComplete<bool> complete) -> platform::Future<void> {
-                        platform::Future<PropertyWriteOutcome> saving =
-                            savePolicyEdit(self->container_, self->policy_, self->editName_, self->editDescription_);
-                        const PropertyWriteOutcome outcome = co_await saving;
-                        if (alive.isCancelled()) co_return;
-                        if (!outcome.saved) {
-                          showErrorToast(*self, outcome.message);
-                        } else if (*open) {
-                          complete(true);
-                          showSuccessToast(*self, outcome.message);
-                        }
-                      }(this, scope_.token(), open, complete));
+    save->signal_clicked().connect([this, alive] {
+      if (!alive.isCancelled() && policy_) controller_->save(policy_);
     });
+    // The dialog follows the save: off while it runs, closed once it saved.
+    platform::bindController(
+        *card, container_, policyDetailControllerProvider(policyId_),
+        [save, complete, open, savedBefore = controller_->editsSaved()](PolicyDetailController& controller) {
+          save->set_sensitive(!controller.saving());
+          if (*open && controller.editsSaved() > savedBefore) complete(true);
+        });
     actions->pack_start(*cancel, false, false);
     actions->pack_start(*save, false, false);
     body->pack_start(*actions, false, false);
@@ -442,7 +419,7 @@ void PolicyDetailScreen::edit() {
 void PolicyDetailScreen::remove(std::shared_ptr<S3Object> document) {
   if (!policy_) return;
   platform::spawn(scope_,
-                  [](PolicyDetailScreen* self, platform::CancellationToken alive, std::shared_ptr<Policy> policy,
+                  [](PolicyDetailScreen* self, platform::CancellationToken alive,
                      std::shared_ptr<S3Object> document) -> platform::Future<void> {
                     platform::Future<bool> asking =
                         confirm(*self, ConfirmOptions{.title = "Delete Document",
@@ -451,37 +428,15 @@ void PolicyDetailScreen::remove(std::shared_ptr<S3Object> document) {
                                                       .filledConfirm = true,
                                                       .name = "policy_document_delete_confirm"});
                     const bool yes = co_await asking;
-                    if (alive.isCancelled() || !yes) co_return;
-                    platform::Future<PropertyWriteOutcome> deleting =
-                        deletePolicyDocument(self->container_, std::move(policy), std::move(document));
-                    const PropertyWriteOutcome outcome = co_await deleting;
-                    if (alive.isCancelled()) co_return;
-                    if (outcome.saved) {
-                      showSuccessToast(*self, outcome.message);
-                    } else {
-                      showErrorToast(*self, outcome.message);
-                    }
-                  }(this, scope_.token(), policy_, std::move(document)));
+                    if (alive.isCancelled() || !yes || !self->policy_) co_return;
+                    self->controller_->remove(self->policy_, std::move(document));
+                  }(this, scope_.token(), std::move(document)));
 }
 
 void PolicyDetailScreen::download(std::shared_ptr<S3Object> document) {
   platform::FileSelectorClient* selector = InstalledFileSelector::get();
   if (!selector) return;
-  showInfoToast(*this, documentDownloadingMessage(*document));
-  platform::spawn(
-      scope_,
-      [](PolicyDetailScreen* self, platform::CancellationToken alive, platform::FileSelectorClient* selector,
-         std::shared_ptr<S3Object> document) -> platform::Future<void> {
-        platform::Future<PropertyWriteOutcome> downloading =
-            downloadPropertyDocument(*selector, std::move(document), alive);
-        const PropertyWriteOutcome outcome = co_await downloading;
-        if (alive.isCancelled() || outcome.message.empty()) co_return;
-        if (outcome.saved) {
-          showSuccessToast(*self, outcome.message);
-        } else {
-          showErrorToast(*self, outcome.message);
-        }
-      }(this, scope_.token(), selector, std::move(document)));
+  controller_->download(*selector, std::move(document));
 }
 
 }  // namespace tessarel

@@ -17,6 +17,7 @@ class AsyncValue;
 }  // namespace platform
 
 class Policy;
+class PolicyDetailController;
 class S3Object;
 
 // One insurance policy of the signed-in user at "/settings/policies/<id>" ("policy_detail_screen"): its overview
@@ -28,8 +29,6 @@ class PolicyDetailScreen : public Gtk::Box {
  public:
   PolicyDetailScreen(platform::ProviderContainer& container, std::string policyId);
 
-  [[nodiscard]] bool uploading() const { return uploading_; }
-
  private:
   void show(const platform::AsyncValue<std::shared_ptr<Policy>>& state);
   void showPolicy();
@@ -37,7 +36,6 @@ class PolicyDetailScreen : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* overviewCard();
   [[nodiscard]] Gtk::Widget* documentsCard();
   [[nodiscard]] Gtk::Widget* documentRow(const std::shared_ptr<S3Object>& document);
-  void setUploading(bool uploading);
   void edit();
   void upload();
   void remove(std::shared_ptr<S3Object> document);
@@ -47,10 +45,8 @@ class PolicyDetailScreen : public Gtk::Box {
   std::string policyId_;
   std::shared_ptr<Policy> policy_;
   Gtk::Box* body_ = nullptr;
-  bool uploading_ = false;
-  // The edit dialog's texts, kept between its openings.
-  std::string editName_;
-  std::string editDescription_;
+  // Its writes and the edit dialog's texts, which outlive this page.
+  PolicyDetailController* controller_ = nullptr;
   platform::CancellationScope scope_;
   platform::CoalescedLater rebuildLater_{scope_, [this] { showPolicy(); }};
 };

@@ -95,4 +95,14 @@ platform::Future<void> AssessmentCardController::runArchive(std::shared_ptr<Asse
   self->postNotice(UserNotificationSeverity::success, kAssessmentArchivedToast);
 }
 
+void AssessmentCardController::tellCopied(platform::Future<void> copying) {
+  spawnHeld(runTellCopied(self<AssessmentCardController>(), std::move(copying)));
+}
+
+platform::Future<void> AssessmentCardController::runTellCopied(std::shared_ptr<AssessmentCardController> self,
+                                                               platform::Future<void> copying) {
+  co_await copying;
+  self->postNotice(UserNotificationSeverity::info, kAssessmentIdCopiedToast + self->assessmentId_);
+}
+
 }  // namespace tessarel

@@ -39,6 +39,8 @@ class AssessmentCardController final : public platform::ControllerNotifier {
   void duplicate(std::shared_ptr<Assessment> assessment, bool copyLineItems);
   // Sets the status ARCHIVED: "Assessment archived" or "Failed to archive: <error>".
   void archive(std::shared_ptr<Assessment> assessment);
+  // Says "Assessment ID copied: <id>" once `copying` (the card's copy of the id to the clipboard) ended.
+  void tellCopied(platform::Future<void> copying);
 
  private:
   [[nodiscard]] static platform::Future<void> runSave(std::shared_ptr<AssessmentCardController> self, Json changes);
@@ -46,6 +48,8 @@ class AssessmentCardController final : public platform::ControllerNotifier {
                                                            std::shared_ptr<Assessment> assessment, bool copyLineItems);
   [[nodiscard]] static platform::Future<void> runArchive(std::shared_ptr<AssessmentCardController> self,
                                                          std::shared_ptr<Assessment> assessment);
+  [[nodiscard]] static platform::Future<void> runTellCopied(std::shared_ptr<AssessmentCardController> self,
+                                                            platform::Future<void> copying);
   void postNotice(UserNotificationSeverity severity, std::string text);
 
   std::string assessmentId_;

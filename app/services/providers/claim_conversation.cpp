@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "platform/async/cancellation_scope.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/async_value.h"
@@ -44,5 +45,24 @@ platform::Future<std::optional<std::vector<ChatMessage>>> loadClaimConversation(
   logError(kClaimConversationFailedLog + describeException(failure).text);
   co_return std::nullopt;
 }
+
+namespace {
+
+platform::Future<std::vector<ChatMessage>> readClaimConversation(platform::Ref ref, std::string eventId) {
+  // Once no page of the claim is left, nothing more is asked.
+  auto gone = std::make_shared<platform::CancellationScope>();
+  ref.onDispose([gone] { gone->cancel(); });
+  auto reading = loadClaimConversation(ref, std::move(eventId), gone->token());
+  std::optional<std::vector<ChatMessage>> messages = co_await reading;
+  co_return messages ? std::move(*messages) : std::vector<ChatMessage>{};
+}
+
+}  // namespace
+
+const platform::FutureProviderFamily<std::vector<ChatMessage>, std::string> claimConversationProvider =
+    platform::FutureProviderFamily<std::vector<ChatMessage>, std::string>(
+        "claimConversationProvider",
+        [](platform::Ref& ref, const std::string& eventId) { return readClaimConversation(ref, eventId); })
+        .noRetry();
 
 }  // namespace tessarel

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "hub/features/redesign/finance/finance_ledger_registry.h"
+#include "hub/providers/ap_inbox_providers.h"
 #include "hub/providers/cadix_proposal_providers.h"
 #include "hub/providers/cadix_toast_notifier.h"
+#include "hub/providers/comment_notifier.h"
+#include "hub/providers/issue_notifier.h"
 #include "hub/providers/panel_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/hub/app/cadix_module_window_test.h"
@@ -216,6 +219,82 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
     write.toldNotConfirmed = "not confirmed";
     return write;
   }
+  if (name == "a task comment posted") {
+    write.method = "POST";
+    write.path = "/go-api/pm/issues/t1/comments";
+    write.doneStatus = 201;
+    write.doneBody = R"({"id": "c-new", "content": "Gutter done", "sender": "Sam"})";
+    write.open = [this] {
+      answer("/go-api/pm/issues/t1", R"({"id": "t1", "name": "Fix the gutter", "lineItemType": "TASK"})");
+      answer("/go-api/pm/issues/t1/comments", "[]");
+      answer("/go-api/pm/issues/t1/attachments", "[]");
+      // The thread is kept for the session: each run reads it as the server has it.
+      container_.invalidate(commentProvider("t1"));
+      openAnew("/cadix/projects/p1/issues/t1");
+      ASSERT_TRUE(waitFor("comment_composer"));
+      typeInto("comment_composer", "Gutter done");
+      settle();
+    };
+    write.press = [this] { press("comment_send"); };
+    // Posted, the comment joins the thread; a failure is a toast.
+    write.told = [this] { return toastsShown() + (find("comment_tile_c-new") ? "comment shown" : ""); };
+    write.toldDone = "comment shown";
+    write.toldNotConfirmed = "not confirmed";
+    write.offeredAgain = [this] { return sensitive("comment_send"); };
+    return write;
+  }
+  if (name == "a task's status set") {
+    write.method = "PUT";
+    write.path = "/go-api/pm/projects/p1/issues/t1";
+    write.doneBody = R"({"id": "t1", "name": "Fix the gutter", "lineItemType": "TASK", "status": "TODAY_ACTIVE"})";
+    write.open = [this] {
+      answer("/go-api/pm/projects/p1/issues",
+             R"([{"id": "t1", "name": "Fix the gutter", "lineItemType": "TASK", "status": "NOT_STARTED"}])");
+      // Each run starts from the tasks as the server has them.
+      container_.invalidate(issueProvider("p1"));
+      openAnew("/cadix/projects/p1/flow?inspect=task:p1:t1", 1400, 1000);
+      ASSERT_TRUE(test::runLoopUntil([this] { return sensitive("task_inspector_status"); }));
+      settle();
+    };
+    write.press = [this] { press("cadix_segment_2", "task_inspector_status"); };
+    // Saved, the status stays picked and may be changed again; a failure puts the old one back and is a toast.
+    const auto today = [this] {
+      Gtk::Widget* status = find("task_inspector_status");
+      auto* segment =
+          dynamic_cast<Gtk::ToggleButton*>(status ? test::findWidgetByName(*status, "cadix_segment_2") : nullptr);
+      return segment && segment->get_active() && status->is_sensitive();
+    };
+    write.told = [this, today] { return toastsShown() + (today() ? "status saved" : ""); };
+    write.toldDone = "status saved";
+    write.toldRefused = "Status not saved";
+    write.toldNotConfirmed = "not confirmed";
+    write.offeredAgain = [this] { return sensitive("task_inspector_status"); };
+    // Setting a status twice sets it once.
+    write.safeToRepeat = true;
+    return write;
+  }
+  if (name == "an inbox invoice posted") {
+    write.method = "PUT";
+    write.path = "/go-api/pm/invoices/v1";
+    write.doneBody = R"({"id": "v1", "status": "POSTED"})";
+    write.open = [this] {
+      answer("/go-api/pm/ap-inbox",
+             R"({"items": [{"id": "v1", "invoiceNumber": "INV-7", "total": 47000, "projectId": "p1",
+                            "projectName": "Kauri Ridge", "supplier": {"name": "Metro Building Supplies"}}]})");
+      // Each run starts from the inbox as the server has it.
+      container_.invalidate(cadixApInboxMatchProvider);
+      openAnew("/cadix/finance/invoices");
+      ASSERT_TRUE(test::runLoopUntil([this] { return sensitive("ap_match_post_v1"); }));
+      settle();
+    };
+    write.press = [this] { press("ap_match_post_v1"); };
+    write.toldDone = "Invoice posted";
+    write.toldNotConfirmed = "not confirmed";
+    write.offeredAgain = [this] { return sensitive("ap_match_post_v1"); };
+    // Setting the status twice sets it once.
+    write.safeToRepeat = true;
+    return write;
+  }
   if (name == "an approval decided") {
     write.method = "POST";
     write.path = "/go-api/finance/projects/p1/approval-steps/s2/decide";
@@ -408,7 +487,8 @@ INSTANTIATE_TEST_SUITE_P(HubWrites, WriteOutcomesWindowTest,
                                          "an invoice submitted for approval", "a variation approved",
                                          "a variation raised", "a daily log entry added", "a task captured",
                                          "a proposal approved on the review sheet", "a hold point set",
-                                         "a ledger's payments pulled"));
+                                         "a ledger's payments pulled", "a task comment posted", "a task's status set",
+                                         "an inbox invoice posted"));
 
 }  // namespace
 }  // namespace cadix::write_outcomes_window_test

@@ -15,6 +15,7 @@
 #include "app/screens/assessments/tender/widgets/documents/file_picker_dialog.h"
 #include "app/screens/settings/tabs/calibration_step_card.h"
 #include "app/services/providers/calibration_documents.h"
+#include "app/services/providers/calibration_files_controller.h"
 #include "app/services/providers/calibration_providers.h"
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/files_folder_providers.h"
@@ -23,9 +24,7 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/files/file_picker_lock.h"
 #include "shared/src/files/installed_file_selector.h"
-#include "shared/src/files/platform_file.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/s3_object.h"
@@ -33,7 +32,6 @@
 #include "shared/src/storage/user_files_notifier.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/number_text.h"
-#include "shared/src/utils/uploaded_files_text.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/files/file_upload_surface.h"
 #include "shared/src/widgets/overlay_dialog.h"
@@ -93,6 +91,13 @@ CalibrationStepFiles::CalibrationStepFiles(platform::ProviderContainer& containe
   platform::bindProvider(*this, container_, folderFilesProvider(std::string(kCalibrationDocumentsFolder)),
                          [this](const auto&) { scheduleRefresh(); });
   platform::bindProvider(*this, container_, companyRoleProvider, [this](const auto&) { scheduleRefresh(); });
+  controller_ = &platform::bindController(*this, container_, calibrationFilesControllerProvider,
+                                          [this](CalibrationFilesController& controller) {
+                                            for (const ScreenNotice& notice : controller.takeNotices()) {
+                                              showNoticeToast(*this, notice);
+                                            }
+                                            scheduleRefresh();
+                                          });
   // The drop zone paints the theme it was built in: a new theme builds the step again.
   ThemeStyleProvider::signalScreenThemeChanged().connect(
       sigc::track_obj([this](const ThemeData&) { scheduleRefresh(); }, *this));
@@ -163,7 +168,8 @@ Gtk::Widget* CalibrationStepFiles::buildWritable() {
   auto* upload = Gtk::make_managed<Gtk::Button>("Upload from device");
   upload->set_name("calibration_files_upload");
   upload->get_style_context()->add_class("suggested-action");
-  if (uploading_) {
+  const bool uploading = controller_->uploading();
+  if (uploading) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->start();
     upload->set_image(*spinner);
@@ -171,11 +177,11 @@ Gtk::Widget* CalibrationStepFiles::buildWritable() {
     upload->set_image(*filesIcon("document-send-symbolic"));
   }
   upload->set_always_show_image(true);
-  upload->set_sensitive(!uploading_);
+  upload->set_sensitive(!uploading);
   upload->signal_clicked().connect([this] { pickAndUpload(); });
   auto* attach = Gtk::make_managed<Gtk::Button>("Attach from your files");
   attach->set_name("calibration_files_attach");
-  attach->set_sensitive(!uploading_);
+  attach->set_sensitive(!uploading);
   attach->signal_clicked().connect([this] { attachFromFiles(); });
   buttons->pack_start(*upload, Gtk::PACK_SHRINK);
   buttons->pack_start(*attach, Gtk::PACK_SHRINK);
@@ -304,6 +310,7 @@ Gtk::Widget* CalibrationStepFiles::buildHistory() {
     row->pack_start(*words, true, true);
     auto* remove = filesIconButton("user-trash-symbolic", "Delete", key + "_delete");
     remove->get_style_context()->add_class("destructive-action");
+    remove->set_sensitive(!controller_->deleting(id));
     remove->signal_clicked().connect([this, id, name] { deleteFile(id, name); });
     row->pack_start(*remove, Gtk::PACK_SHRINK);
     if (mobile_) {
@@ -349,10 +356,10 @@ void CalibrationStepFiles::makeDraggable(Gtk::Widget& grip, Gtk::Widget& row, co
       });
 }
 
-void CalibrationStepFiles::pickAndUpload() { platform::spawn(scope_, runPick(this, scope_.token())); }
+void CalibrationStepFiles::pickAndUpload() { controller_->pickAndUpload(InstalledFileSelector::get()); }
 
 void CalibrationStepFiles::uploadDropped(std::vector<std::string> paths) {
-  platform::spawn(scope_, runDropped(this, std::move(paths), scope_.token()));
+  controller_->uploadDropped(std::move(paths));
 }
 
 void CalibrationStepFiles::attachFromFiles() { platform::spawn(scope_, runAttach(this, scope_.token())); }
@@ -370,44 +377,6 @@ void CalibrationStepFiles::restage(const std::string& id) {
   container_.notifier(calibrationStagedFilesProvider).addAll({id});
   logInfo("CalibrationStepFiles: Re-staged history file \"" + name + "\" (" + id + ") for extraction");
   showSuccessToast(*this, "Added \"" + name + "\" for extraction");
-}
-
-platform::Future<void> CalibrationStepFiles::runPick(CalibrationStepFiles* self, platform::CancellationToken token) {
-  logInfo("CalibrationStepFiles: Opening file picker for upload...");
-  platform::FileSelectorClient* selector = InstalledFileSelector::get();
-  std::vector<PlatformFile> picked;
-  if (selector) {
-    auto picking = FilePickerLock::pickFiles(
-        *selector, {.type = PickerFileType::custom, .allowedExtensions = calibrationDocumentExtensions()});
-    picked = co_await picking;
-  }
-  if (token.isCancelled()) co_return;
-  if (picked.empty()) {
-    logInfo("CalibrationStepFiles: File picker cancelled or no files selected");
-    co_return;
-  }
-  logInfo("CalibrationStepFiles: Picked " + std::to_string(picked.size()) + " file(s) for upload");
-  self->uploading_ = true;
-  self->refresh();
-  auto uploading = uploadCalibrationDocuments(self->container_, std::move(picked), token);
-  const CalibrationUploadOutcome outcome = co_await uploading;
-  if (token.isCancelled()) co_return;
-  self->uploading_ = false;
-  self->refresh();
-  if (!outcome.uids.empty()) showSuccessToast(*self, uploadedFilesText(outcome.uids.size()));
-}
-
-platform::Future<void> CalibrationStepFiles::runDropped(CalibrationStepFiles* self, std::vector<std::string> paths,
-                                                        platform::CancellationToken token) {
-  self->uploading_ = true;
-  self->refresh();
-  auto uploading = uploadDroppedCalibrationDocuments(self->container_, std::move(paths), token);
-  const CalibrationUploadOutcome outcome = co_await uploading;
-  if (token.isCancelled()) co_return;
-  self->uploading_ = false;
-  self->refresh();
-  if (outcome.skipped > 0) showWarningToast(*self, calibrationSkippedText(outcome.skipped));
-  if (!outcome.uids.empty()) showSuccessToast(*self, uploadedFilesText(outcome.uids.size()));
 }
 
 platform::Future<void> CalibrationStepFiles::runAttach(CalibrationStepFiles* self, platform::CancellationToken token) {
@@ -431,14 +400,7 @@ platform::Future<void> CalibrationStepFiles::runDelete(CalibrationStepFiles* sel
                                               .name = "calibration_delete_file"});
   const bool yes = co_await asking;
   if (!yes || token.isCancelled()) co_return;
-  auto deleting = deleteCalibrationDocument(self->container_, id, name);
-  const std::optional<std::string> failure = co_await deleting;
-  if (token.isCancelled()) co_return;
-  if (failure) {
-    showErrorToast(*self, "Failed to delete file: " + *failure);
-  } else {
-    showSuccessToast(*self, "File deleted");
-  }
+  self->controller_->remove(std::move(id), std::move(name));
 }
 
 }  // namespace tessarel

@@ -15,6 +15,7 @@ namespace platform {
 class ProviderContainer;
 }
 
+class CalibrationFilesController;
 class CalibrationStepCard;
 
 // The documents step of the calibration pager ("calibration_step_files"): uploads into the library folder
@@ -27,7 +28,6 @@ class CalibrationStepFiles : public Gtk::Box {
   CalibrationStepFiles(platform::ProviderContainer& container, bool onboarding);
   ~CalibrationStepFiles() override;
 
-  [[nodiscard]] bool uploading() const { return uploading_; }
   void setMobile(bool mobile);
   // The drop zone's flows, for a drop from the desktop and a history row dropped on it (by the document's id).
   void uploadDropped(std::vector<std::string> paths);
@@ -44,9 +44,6 @@ class CalibrationStepFiles : public Gtk::Box {
   void pickAndUpload();
   void attachFromFiles();
   void deleteFile(std::string id, std::string name);
-  [[nodiscard]] static platform::Future<void> runPick(CalibrationStepFiles* self, platform::CancellationToken token);
-  [[nodiscard]] static platform::Future<void> runDropped(CalibrationStepFiles* self, std::vector<std::string> paths,
-                                                         platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runAttach(CalibrationStepFiles* self, platform::CancellationToken token);
   [[nodiscard]] static platform::Future<void> runDelete(CalibrationStepFiles* self, std::string id, std::string name,
                                                         platform::CancellationToken token);
@@ -54,7 +51,8 @@ class CalibrationStepFiles : public Gtk::Box {
   platform::ProviderContainer& container_;
   bool onboarding_;
   bool mobile_ = false;
-  bool uploading_ = false;
+  // Its uploads and deletions, which outlive this step.
+  CalibrationFilesController* controller_ = nullptr;
   bool refreshDue_ = false;
   bool helpOpen_;
   CalibrationStepCard* card_ = nullptr;

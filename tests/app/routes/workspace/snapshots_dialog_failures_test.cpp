@@ -8,6 +8,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menubutton.h>
+#include <gtkmm/menuitem.h>
 
 #include <functional>
 #include <string>
@@ -21,6 +22,8 @@
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/app/screens/assessments/snapshot_actions_menu.h"
 #include "tests/shared/src/logging/telemetry_for_test.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/rebuild_during_write.h"
 #include "tests/support/screen_pointer.h"
 
 namespace tessarel::snapshots_dialog_failures_test {
@@ -226,6 +229,77 @@ TEST_F(SnapshotsDialogFailuresTest, TheTenderWorkspaceOpensTheDialogWhoseNewRowO
   auto* strip = dynamic_cast<Gtk::Label*>(&shown("assessment_snapshot_text"));
   ASSERT_NE(strip, nullptr);
   EXPECT_EQ(strip->get_text(), "Snapshot - Read Only");
+}
+
+TEST_F(SnapshotsDialogFailuresTest, EachWriteOfTheDialogIsSentOnceAndShownOnceByTheDialogOpenedAgainMeanwhile) {
+  // The rows' ids as the backend made them.
+  SnapshotsDialog* first = openWorkspaceDialog();
+  ASSERT_NE(first, nullptr);
+  const std::string deleted = first->snapshots()[2]->id.value_or("");
+  const std::string restored = first->snapshots()[1]->id.value_or("");
+  window_.reset();
+  test::runUntilIdle();
+  backend_.rest().setRecording(true);
+
+  // The dialog closed and opened again is the view made anew; a row's entry taken only where the row offers it.
+  const auto reopen = [this] {
+    press("snapshots_dialog_footer_close");
+    ASSERT_TRUE(runLoopUntil([&] { return dialog() == nullptr; }, kBound));
+    ASSERT_TRUE(clickOnScreenUntil("assessment_header_snapshots", [&] { return dialog() != nullptr; }));
+  };
+  const auto offered = [this](int row, const std::string& action) {
+    const std::string name = "snapshots_dialog_row_" + std::to_string(row);
+    auto* actions = findAs<Gtk::MenuButton>(name + "_actions");
+    if (actions == nullptr || actions->get_popup() == nullptr) return false;
+    auto* entry = dynamic_cast<Gtk::MenuItem*>(test::findWidgetByName(*actions->get_popup(), name + "_" + action));
+    return entry != nullptr && entry->get_sensitive();
+  };
+  const auto answered = [this, offered](int row, const std::string& action, const std::string& question) {
+    if (!offered(row, action)) return;
+    choose(row, action);
+    if (runLoopUntil([&] { return find(question + "_confirm") != nullptr; }, kBound)) press(question + "_confirm");
+  };
+  const auto toasts = [this](const std::string& text) {
+    int count = 0;
+    for (const std::string& toast : test::toastTexts(*window_)) count += toast.starts_with(text) ? 1 : 0;
+    return count;
+  };
+  const std::vector<test::RebuildDuringWriteCase> writes = {
+      {.name = "creating a snapshot, the dialog opened again",
+       .method = "POST",
+       .path = "/go-api/assessments/asm-1001/snapshot",
+       .reply = {.status = 200, .body = R"({"data":{"snapshotUID":"snap-new"}})"},
+       .open = [this] { ASSERT_NE(openWorkspaceDialog(), nullptr); },
+       .press =
+           [this] {
+             auto* create = findAs<Gtk::Button>("snapshots_dialog_create");
+             if (create != nullptr && create->is_sensitive()) create->clicked();
+           },
+       .rebuild = reopen,
+       .outcomesShown = [toasts] { return toasts("Snapshot created"); }},
+      {.name = "deleting a snapshot, the dialog opened again",
+       .method = "DELETE",
+       .path = "/go-api/assessments/asm-1001/snapshots/" + deleted,
+       .reply = {.status = 200, .body = "{}"},
+       .open = [this] { ASSERT_NE(openWorkspaceDialog(), nullptr); },
+       .press = [answered] { answered(2, "delete", "snapshots_dialog_delete_question"); },
+       .rebuild = reopen,
+       .outcomesShown = [toasts] { return toasts("Snapshot deleted"); }},
+      {.name = "restoring from a snapshot, the dialog opened again",
+       .method = "POST",
+       .path = "/go-api/assessments/asm-1001/restore/" + restored,
+       .reply = {.status = 200, .body = R"({"data":{"backupSnapshotUID":"snap-backup"}})"},
+       .open = [this] { ASSERT_NE(openWorkspaceDialog(), nullptr); },
+       .press = [answered] { answered(1, "restore", "snapshots_dialog_restore_question"); },
+       .rebuild = reopen,
+       // A restore closes the dialog (its toast goes with it in this window, which has no toast host).
+       .outcomesShown = [this] { return dialog() == nullptr ? 1 : 0; }},
+  };
+  for (const test::RebuildDuringWriteCase& write : writes) {
+    test::runRebuildDuringWrite(backend_.rest(), write);
+    window_.reset();
+    test::runUntilIdle();
+  }
 }
 
 }  // namespace

@@ -166,5 +166,31 @@ TEST_F(EventDetailScreenTest, APageClosedWhileItsSessionIsAskedForAsksNothingMor
   EXPECT_EQ(backend_.requests().size(), 1U) << "no messages are read for a page that is gone";
 }
 
+TEST_F(EventDetailScreenTest, APageBuiltAgainWhileItsConversationIsReadShowsThatReadAndAsksOnce) {
+  test::FakeHold hold;
+  backend_.on("POST", kSessions, [hold](const test::FakeRequest&) {
+    test::FakeResponse response;
+    response.body = sessionCounting(3);
+    response.hold = hold;
+    return response;
+  });
+  backend_.respond("GET", "/go-api/agent/sessions/s1/messages", 200,
+                   R"({"messages":[{"id":"m1","role":"user","content":"Was the roof insured?"},)"
+                   R"({"id":"m2","role":"assistant","content":"Yes."},{"id":"m3","role":"user","content":"Go."}]})");
+  show(1280, stormClaim());
+  ASSERT_TRUE(test::runLoopUntil([&] { return hold.held() == 1U; }));
+  // The page made anew in place of the first, as the route does.
+  EventDetailScreen& again = show(767, stormClaim());
+  EXPECT_TRUE(again.loadingConversation());
+  hold.release();
+  ASSERT_TRUE(test::runLoopUntil([&] { return !again.loadingConversation(); }));
+  settle();
+  EXPECT_EQ(again.conversation().size(), 3U);
+  EXPECT_NE(find("chat_message_bubble_agent_2"), nullptr);
+  std::size_t sessions = 0;
+  for (const test::FakeRequest& request : backend_.requests()) sessions += request.path == kSessions ? 1U : 0U;
+  EXPECT_EQ(sessions, 1U) << "one session is asked for, whatever page of the claim is shown";
+}
+
 }  // namespace
 }  // namespace tessarel

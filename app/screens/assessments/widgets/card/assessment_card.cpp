@@ -136,12 +136,6 @@ platform::Future<void> runDelete(AssessmentCard* self, platform::CancellationTok
   if (yes && !token.isCancelled() && onDelete) onDelete(std::move(assessment));
 }
 
-platform::Future<void> runCopyId(AssessmentCard* self, platform::CancellationToken token, std::string id) {
-  platform::Future<void> copying = copyToClipboard(id);
-  co_await copying;
-  if (!token.isCancelled()) showInfoToast(*self, kAssessmentIdCopiedToast + id);
-}
-
 }  // namespace
 
 AssessmentCard::AssessmentCard(platform::ProviderContainer& container, std::shared_ptr<Assessment> assessment,
@@ -371,7 +365,7 @@ void AssessmentCard::buildMenu(bool mayEdit) {
 
 void AssessmentCard::choose(const std::string& value) {
   if (value == "copy_id") {
-    platform::spawn(scope_, runCopyId(this, scope_.token(), assessment_->id.value_or("")));
+    if (controller_) controller_->tellCopied(copyToClipboard(assessment_->id.value_or("")));
   } else if (value == "edit") {
     platform::spawn(scope_, EditAssessmentDialog::show(*this, container_, assessment_));
   } else if (value == "duplicate") {

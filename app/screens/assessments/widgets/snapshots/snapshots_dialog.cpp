@@ -17,13 +17,14 @@
 #include <utility>
 
 #include "app/core/route_paths.h"
-#include "app/services/providers/snapshot_controller.h"
+#include "app/services/providers/assessment_snapshots_controller.h"
 #include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/route.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
@@ -109,19 +110,51 @@ SnapshotsDialog::SnapshotsDialog(platform::ProviderContainer& container, std::sh
     mobile = !mobile;
     scheduleRebuild();
   });
+  // The dialog's work is its controller's: a dialog opened again finds it running and offers none of it twice.
+  controller_ =
+      &platform::bindController(*this, container_, assessmentSnapshotsControllerProvider(assessment_->id.value_or("")),
+                                [this](AssessmentSnapshotsController& controller) {
+                                  // The first call comes as the dialog binds: what ended before it opened is not
+                                  // its to act on.
+                                  if (!controller_) {
+                                    createdBefore_ = controller.created();
+                                    restoredBefore_ = controller.restored();
+                                  }
+                                  for (const ScreenNotice& notice : controller.takeNotices())
+                                    showNoticeToast(*this, notice);
+                                  if (controller.created() > createdBefore_) {
+                                    createdBefore_ = controller.created();
+                                    if (onSnapshotCreated_) onSnapshotCreated_();
+                                  }
+                                  if (controller.restored() > restoredBefore_) {
+                                    restoredBefore_ = controller.restored();
+                                    if (onRestored_) onRestored_();
+                                    // The toast went up while the dialog is still in the window; the close takes it out
+                                    // in a later turn.
+                                    if (close_) close_();
+                                    return;
+                                  }
+                                  scheduleRebuild();
+                                });
   rebuild();
-  loadPage(0);
+  controller_->opened();
 }
 
 SnapshotsDialog::~SnapshotsDialog() { scope_.cancel(); }
 
-int SnapshotsDialog::pageCount() const { return static_cast<int>((totalCount_ + kPageSize - 1) / kPageSize); }
+const std::vector<std::shared_ptr<Assessment>>& SnapshotsDialog::snapshots() const { return controller_->snapshots(); }
+int SnapshotsDialog::currentPage() const { return controller_->currentPage(); }
+bool SnapshotsDialog::isLoading() const { return controller_->loading(); }
+int SnapshotsDialog::pageCount() const { return controller_->pageCount(); }
 
 std::string SnapshotsDialog::headerCountText() const {
-  if (isLoading_) return "Loading...";
+  const std::int64_t totalCount_ = controller_->totalCount();
+  const int currentPage_ = controller_->currentPage();
+  const std::vector<std::shared_ptr<Assessment>>& snapshots_ = controller_->snapshots();
+  if (controller_->loading()) return "Loading...";
   if (totalCount_ == 0) return "0 snapshots";
   if (pageCount() > 1) {
-    const std::int64_t first = static_cast<std::int64_t>(currentPage_) * kPageSize;
+    const std::int64_t first = static_cast<std::int64_t>(currentPage_) * AssessmentSnapshotsController::kPageSize;
     return std::to_string(first + 1) + "\u2013" + std::to_string(first + static_cast<std::int64_t>(snapshots_.size())) +
            " of " + std::to_string(totalCount_) + " snapshots";
   }
@@ -220,7 +253,7 @@ Gtk::Widget* SnapshotsDialog::makeCreateButton() {
   create->property_margin() = 16;
   auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   face->set_halign(Gtk::ALIGN_CENTER);
-  if (isCreating_) {
+  if (controller_->creating()) {
     face->pack_start(*snapshotSpinner("snapshots_dialog_create_spinner", 16), Gtk::PACK_SHRINK);
   } else {
     face->pack_start(*makeColoredIcon("add_a_photo", 18, theme.colorScheme.onPrimary), Gtk::PACK_SHRINK);
@@ -228,7 +261,7 @@ Gtk::Widget* SnapshotsDialog::makeCreateButton() {
   }
   create->add(*face);
   nameControl(*create, "Create Snapshot");
-  create->set_sensitive(!isCreating_);
+  create->set_sensitive(!controller_->creating());
   create->signal_clicked().connect([this] { createSnapshot(); });
   return create;
 }
@@ -237,14 +270,14 @@ Gtk::Widget* SnapshotsDialog::makeBody() {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const ColorScheme& scheme = theme.colorScheme;
   auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  if (isLoading_) {
+  if (controller_->loading()) {
     Gtk::Widget* spinner = snapshotSpinner("snapshots_dialog_loading", 32);
     spinner->set_halign(Gtk::ALIGN_CENTER);
     spinner->property_margin() = 32;
     body->pack_start(*spinner, Gtk::PACK_SHRINK);
     return body;
   }
-  if (snapshots_.empty()) {
+  if (controller_->snapshots().empty()) {
     auto* empty = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
     empty->set_name("snapshots_dialog_empty");
     empty->property_margin() = 32;
@@ -263,7 +296,9 @@ Gtk::Widget* SnapshotsDialog::makeBody() {
     return body;
   }
   int index = 0;
-  for (const std::shared_ptr<Assessment>& snapshot : snapshots_) {
+  // A copy: a row's action may change the list while it is drawn.
+  const std::vector<std::shared_ptr<Assessment>> listed = controller_->snapshots();
+  for (const std::shared_ptr<Assessment>& snapshot : listed) {
     if (index > 0) body->pack_start(*Gtk::make_managed<Gtk::Separator>(), Gtk::PACK_SHRINK);
     body->pack_start(*makeRow(snapshot, index++), Gtk::PACK_SHRINK);
   }
@@ -275,15 +310,16 @@ Gtk::Widget* SnapshotsDialog::makeRow(const std::shared_ptr<Assessment>& snapsho
   const ColorScheme& scheme = theme.colorScheme;
   const std::string name = "snapshots_dialog_row_" + std::to_string(index);
   const std::string id = snapshot->id.value_or("");
-  const bool anyBusy = !busySnapshotId_.empty();
-  const bool isBusy = anyBusy && busySnapshotId_ == id;
+  const std::string& busy = controller_->busySnapshotId();
+  const bool anyBusy = !busy.empty();
+  const bool isBusy = anyBusy && busy == id;
   std::function<void()> onRename;
   std::function<void()> onRestore;
   std::function<void()> onDelete;
   if (!anyBusy) {
     onRename = [this, snapshot] { renameSnapshot(snapshot); };
     onDelete = [this, snapshot] { confirmDelete(snapshot); };
-    if (!isRestoring_) onRestore = [this, snapshot] { confirmRestore(snapshot); };
+    if (!controller_->restoring()) onRestore = [this, snapshot] { confirmRestore(snapshot); };
   }
 
   // A tap on the row opens the snapshot, also while it is busy. Its menu button stands beside the tapped parts, not
@@ -358,11 +394,12 @@ Gtk::Widget* SnapshotsDialog::makePaging() {
   paging->set_halign(Gtk::ALIGN_CENTER);
   paging->property_margin() = 8;
   auto* previous = makeIconButton("snapshots_dialog_previous", "chevron_left", "Previous page");
+  const int currentPage_ = controller_->currentPage();
   previous->set_sensitive(currentPage_ >= 1);
-  previous->signal_clicked().connect([this] { loadPage(currentPage_ - 1); });
+  previous->signal_clicked().connect([this] { loadPage(controller_->currentPage() - 1); });
   auto* next = makeIconButton("snapshots_dialog_next", "chevron_right", "Next page");
   next->set_sensitive(currentPage_ < pageCount() - 1);
-  next->signal_clicked().connect([this] { loadPage(currentPage_ + 1); });
+  next->signal_clicked().connect([this] { loadPage(controller_->currentPage() + 1); });
   paging->pack_start(*previous, Gtk::PACK_SHRINK);
   Gtk::Label* text =
       makeStyledLabel("Page " + std::to_string(currentPage_ + 1) + " of " + std::to_string(pageCount()),
@@ -373,97 +410,25 @@ Gtk::Widget* SnapshotsDialog::makePaging() {
   return paging;
 }
 
-void SnapshotsDialog::loadPage(int page) {
-  isLoading_ = true;
-  scheduleRebuild();
-  platform::spawn(scope_, loading(this, scope_.token(), page));
-}
+void SnapshotsDialog::loadPage(int page) { controller_->loadPage(page); }
 
-platform::Future<void> SnapshotsDialog::loading(SnapshotsDialog* self, platform::CancellationToken token, int page) {
-  platform::Future<AssessmentSnapshotPage> listing =
-      self->container_.notifier(snapshotControllerProvider)
-          .listSnapshots(self->assessment_->id.value_or(""), static_cast<std::int64_t>(page) * kPageSize);
-  AssessmentSnapshotPage result;
-  platform::Future<AssessmentSnapshotPage> attempt =
-      [](platform::Future<AssessmentSnapshotPage> listing) -> platform::Future<AssessmentSnapshotPage> {
-    co_return co_await listing;
-  }(std::move(listing));
-  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) result = attempt.get();
-  if (token.isCancelled()) co_return;
-  // A page that fails keeps what is shown, silently; of overlapping loads the last to complete wins.
-  if (!failure) {
-    self->snapshots_ = std::move(result.snapshots);
-    self->totalCount_ = result.totalCount;
-    self->currentPage_ = page;
-  }
-  self->isLoading_ = false;
-  self->scheduleRebuild();
-}
-
-void SnapshotsDialog::createSnapshot() {
-  if (isCreating_) return;
-  isCreating_ = true;
-  scheduleRebuild();
-  platform::spawn(scope_, creating(this, scope_.token()));
-}
-
-platform::Future<void> SnapshotsDialog::creating(SnapshotsDialog* self, platform::CancellationToken token) {
-  std::exception_ptr failure = co_await platform::failureOf(
-      self->container_.notifier(snapshotControllerProvider).createSnapshot(self->assessment_));
-  if (token.isCancelled()) co_return;
-  if (failure) {
-    showErrorToast(*self, "Failed to create snapshot: " + describeException(failure).text);
-  } else {
-    if (self->onSnapshotCreated_) self->onSnapshotCreated_();
-    self->loadPage(0);
-    showSuccessToast(*self, "Snapshot created");
-  }
-  self->isCreating_ = false;
-  self->scheduleRebuild();
-}
+void SnapshotsDialog::createSnapshot() { controller_->create(assessment_); }
 
 void SnapshotsDialog::renameSnapshot(std::shared_ptr<Assessment> snapshot) {
-  if (!snapshot || !busySnapshotId_.empty()) return;
-  platform::spawn(scope_, renaming(this, scope_.token(), std::move(snapshot)));
-}
-
-platform::Future<void> SnapshotsDialog::renaming(SnapshotsDialog* self, platform::CancellationToken token,
-                                                 std::shared_ptr<Assessment> snapshot) {
-  platform::Future<std::optional<std::string>> asking = showRenameSnapshotDialog(*self, snapshotNameOf(*snapshot));
-  const std::optional<std::string> answer = co_await asking;
-  if (token.isCancelled() || !answer) co_return;
-  const std::string name(trimText(*answer));
-  const std::string current = snapshotNameOf(*snapshot);
-  if (name.empty() || name == trimText(current) || !self->busySnapshotId_.empty()) co_return;
-  const std::string id = snapshot->id.value_or("");
-  self->busySnapshotId_ = id;
-  self->scheduleRebuild();
-  platform::Future<Assessment> updating =
-      self->container_.notifier(snapshotControllerProvider).renameSnapshot(id, name);
-  std::optional<std::string> stored;
-  platform::Future<std::optional<std::string>> attempt =
-      [](platform::Future<Assessment> updating) -> platform::Future<std::optional<std::string>> {
-    const Assessment updated = co_await updating;
-    co_return updated.name;
-  }(std::move(updating));
-  const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-  if (!failure) stored = attempt.get();
-  if (failure) logError("Failed to rename snapshot " + id + ": " + describeException(failure).text);
-  if (token.isCancelled()) co_return;
-  self->busySnapshotId_.clear();
-  if (failure) {
-    showErrorToast(*self, "Failed to rename snapshot: " + describeException(failure).text);
-  } else {
-    // The listed record takes the new name; the page is not reloaded.
-    snapshot->name = stored.value_or(name);
-    showSuccessToast(*self, "Snapshot renamed");
-  }
-  self->scheduleRebuild();
+  if (!snapshot || !controller_->busySnapshotId().empty()) return;
+  platform::spawn(scope_,
+                  [](SnapshotsDialog* self, platform::CancellationToken token,
+                     std::shared_ptr<Assessment> snapshot) -> platform::Future<void> {
+                    platform::Future<std::optional<std::string>> asking =
+                        showRenameSnapshotDialog(*self, snapshotNameOf(*snapshot));
+                    const std::optional<std::string> answer = co_await asking;
+                    if (token.isCancelled() || !answer) co_return;
+                    self->controller_->rename(std::move(snapshot), *answer);
+                  }(this, scope_.token(), std::move(snapshot)));
 }
 
 void SnapshotsDialog::confirmDelete(std::shared_ptr<Assessment> snapshot) {
-  if (!snapshot || !busySnapshotId_.empty()) return;
+  if (!snapshot || !controller_->busySnapshotId().empty()) return;
   const std::string name = snapshotNameOf(*snapshot);
   const std::string subject = name.empty() ? std::string("this snapshot") : name;
   platform::Future<bool> asking = confirm(
@@ -477,37 +442,15 @@ void SnapshotsDialog::confirmDelete(std::shared_ptr<Assessment> snapshot) {
                             .name = "snapshots_dialog_delete_question"});
   platform::spawn(scope_,
                   [](SnapshotsDialog* self, platform::CancellationToken token, platform::Future<bool> asked,
-                     std::shared_ptr<Assessment> chosen) -> platform::Future<void> {
+                     std::string id) -> platform::Future<void> {
                     const bool yes = co_await asked;
-                    if (token.isCancelled() || !yes || !self->busySnapshotId_.empty()) co_return;
-                    platform::Future<void> running = deleting(self, token, std::move(chosen));
-                    co_await running;
-                  }(this, scope_.token(), std::move(asking), std::move(snapshot)));
-}
-
-platform::Future<void> SnapshotsDialog::deleting(SnapshotsDialog* self, platform::CancellationToken token,
-                                                 std::shared_ptr<Assessment> snapshot) {
-  const std::string id = snapshot->id.value_or("");
-  self->busySnapshotId_ = id;
-  self->scheduleRebuild();
-  std::exception_ptr failure = co_await platform::failureOf(
-      self->container_.notifier(snapshotControllerProvider).deleteSnapshot(self->assessment_->id.value_or(""), id));
-  if (failure) logError("Failed to delete snapshot " + id + ": " + describeException(failure).text);
-  if (token.isCancelled()) co_return;
-  self->busySnapshotId_.clear();
-  if (failure) {
-    showErrorToast(*self, "Failed to delete snapshot: " + describeException(failure).text);
-    self->scheduleRebuild();
-    co_return;
-  }
-  // The last row of a later page gone, the page before it is shown.
-  const int page = self->snapshots_.size() == 1 && self->currentPage_ > 0 ? self->currentPage_ - 1 : self->currentPage_;
-  self->loadPage(page);
-  showSuccessToast(*self, "Snapshot deleted");
+                    if (token.isCancelled() || !yes) co_return;
+                    self->controller_->remove(std::move(id));
+                  }(this, scope_.token(), std::move(asking), snapshot->id.value_or("")));
 }
 
 void SnapshotsDialog::confirmRestore(std::shared_ptr<Assessment> snapshot) {
-  if (!snapshot || isRestoring_ || !busySnapshotId_.empty()) return;
+  if (!snapshot || controller_->restoring() || !controller_->busySnapshotId().empty()) return;
   platform::Future<bool> asking =
       confirm(*this, ConfirmOptions{.title = "Restore from Snapshot",
                                     .message = "Restore assessment to this snapshot? A backup of the current state "
@@ -518,32 +461,11 @@ void SnapshotsDialog::confirmRestore(std::shared_ptr<Assessment> snapshot) {
                                     .name = "snapshots_dialog_restore_question"});
   platform::spawn(scope_,
                   [](SnapshotsDialog* self, platform::CancellationToken token, platform::Future<bool> asked,
-                     std::shared_ptr<Assessment> chosen) -> platform::Future<void> {
+                     std::string id) -> platform::Future<void> {
                     const bool yes = co_await asked;
-                    if (token.isCancelled() || !yes || self->isRestoring_) co_return;
-                    platform::Future<void> running = restoring(self, token, std::move(chosen));
-                    co_await running;
-                  }(this, scope_.token(), std::move(asking), std::move(snapshot)));
-}
-
-platform::Future<void> SnapshotsDialog::restoring(SnapshotsDialog* self, platform::CancellationToken token,
-                                                  std::shared_ptr<Assessment> snapshot) {
-  self->isRestoring_ = true;
-  self->scheduleRebuild();
-  std::exception_ptr failure =
-      co_await platform::failureOf(self->container_.notifier(snapshotControllerProvider)
-                                       .restoreFromSnapshot(self->assessment_, snapshot->id.value_or("")));
-  if (token.isCancelled()) co_return;
-  self->isRestoring_ = false;
-  if (failure) {
-    showErrorToast(*self, "Failed to restore: " + describeException(failure).text);
-    self->scheduleRebuild();
-    co_return;
-  }
-  if (self->onRestored_) self->onRestored_();
-  // The toast goes up while the dialog is still in the window; the close takes it out in a later turn.
-  showSuccessToast(*self, "Assessment restored from snapshot");
-  if (self->close_) self->close_();
+                    if (token.isCancelled() || !yes) co_return;
+                    self->controller_->restore(self->assessment_, std::move(id));
+                  }(this, scope_.token(), std::move(asking), snapshot->id.value_or("")));
 }
 
 void SnapshotsDialog::openSnapshot(std::shared_ptr<Assessment> snapshot) {

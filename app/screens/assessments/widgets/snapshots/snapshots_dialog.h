@@ -19,6 +19,7 @@ class Widget;
 namespace tessarel {
 
 class Assessment;
+class AssessmentSnapshotsController;
 
 namespace platform {
 class ProviderContainer;
@@ -28,11 +29,11 @@ class ProviderContainer;
 // the rows (name, creation time, "Snapshot actions" with Rename, Restore and Delete) or "No snapshots yet", the
 // paging controls when there is more than one page, and on a window of 768 px and more a "Close" footer. A row opens
 // its snapshot read-only through `navigator`. Every list change reloads the page from the backend except a rename.
-// Work still running when it closes touches nothing and runs no callback. Main loop only; `container` outlives it.
+// The page and the writes are the assessment's AssessmentSnapshotsController's: a write goes on when the dialog
+// closes, and a dialog opened meanwhile shows it running and its outcome. The callbacks run from a dialog that is
+// open when its create or restore ends. Main loop only; `container` outlives it.
 class SnapshotsDialog : public DecoratedBox {
  public:
-  static constexpr int kPageSize = 10;
-
   SnapshotsDialog(platform::ProviderContainer& container, std::shared_ptr<Assessment> assessment,
                   std::function<void()> onRestored, std::function<void()> onSnapshotCreated,
                   platform::Navigator navigator, std::function<void()> close);
@@ -53,10 +54,10 @@ class SnapshotsDialog : public DecoratedBox {
   void openSnapshot(std::shared_ptr<Assessment> snapshot);
 
   [[nodiscard]] std::string headerCountText() const;
-  [[nodiscard]] const std::vector<std::shared_ptr<Assessment>>& snapshots() const { return snapshots_; }
-  [[nodiscard]] int currentPage() const { return currentPage_; }
+  [[nodiscard]] const std::vector<std::shared_ptr<Assessment>>& snapshots() const;
+  [[nodiscard]] int currentPage() const;
   [[nodiscard]] int pageCount() const;
-  [[nodiscard]] bool isLoading() const { return isLoading_; }
+  [[nodiscard]] bool isLoading() const;
 
  private:
   void scheduleRebuild();
@@ -67,16 +68,6 @@ class SnapshotsDialog : public DecoratedBox {
   [[nodiscard]] Gtk::Widget* makeRow(const std::shared_ptr<Assessment>& snapshot, int index);
   [[nodiscard]] Gtk::Widget* makePaging();
 
-  [[nodiscard]] static platform::Future<void> loading(SnapshotsDialog* self, platform::CancellationToken token,
-                                                      int page);
-  [[nodiscard]] static platform::Future<void> creating(SnapshotsDialog* self, platform::CancellationToken token);
-  [[nodiscard]] static platform::Future<void> renaming(SnapshotsDialog* self, platform::CancellationToken token,
-                                                       std::shared_ptr<Assessment> snapshot);
-  [[nodiscard]] static platform::Future<void> deleting(SnapshotsDialog* self, platform::CancellationToken token,
-                                                       std::shared_ptr<Assessment> snapshot);
-  [[nodiscard]] static platform::Future<void> restoring(SnapshotsDialog* self, platform::CancellationToken token,
-                                                        std::shared_ptr<Assessment> snapshot);
-
   platform::ProviderContainer& container_;
   std::shared_ptr<Assessment> assessment_;
   std::function<void()> onRestored_;
@@ -84,13 +75,11 @@ class SnapshotsDialog : public DecoratedBox {
   platform::Navigator navigator_;
   std::function<void()> close_;
   platform::CancellationScope scope_;
-  bool isCreating_ = false;
-  bool isRestoring_ = false;
-  bool isLoading_ = true;
-  std::string busySnapshotId_;
-  std::vector<std::shared_ptr<Assessment>> snapshots_;
-  std::int64_t totalCount_ = 0;
-  int currentPage_ = 0;
+  // The page shown and the writes, which outlive this dialog.
+  AssessmentSnapshotsController* controller_ = nullptr;
+  // The creations and restores seen so far: one more calls the caller back.
+  int createdBefore_ = 0;
+  int restoredBefore_ = 0;
   bool rebuildPending_ = false;
 };
 

@@ -127,6 +127,27 @@ class WritesDuringRebuildsTest : public test::SettingsTabWindowTest {
   std::vector<RebuildDuringWriteCase> cases() {
     std::vector<RebuildDuringWriteCase> all;
     all.push_back({
+        // First: a case below leaves the library's files forbidden to the account.
+        .name = "deleting an earlier calibration document, the theme changed",
+        .method = "DELETE",
+        .path = "/go-api/user/files/ufile-rate-001",
+        .reply = {.status = 204, .body = ""},
+        .open =
+            [this] {
+              // Without its published report the tab opens on its steps.
+              backend_.store().remove("memories", "0x5eedca1b");
+              open("/settings?tab=Calibration");
+              ASSERT_TRUE(runLoopUntil([this] { return laidOut("calibration_history_0_delete"); }, kBound));
+              scrollTo("calibration_history_0_delete");
+            },
+        .press = [this] { confirmed("calibration_history_0_delete", "calibration_delete_file"); },
+        .rebuild = [this] { flipTheme(); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        .outcomesShown = [this] { return toastsSaying("File deleted"); },
+    });
+    all.push_back({
         .name = "accepting an invitation, resized across 768",
         .method = "POST",
         .path = "/go-api/user-roles/role-invite-ridgeline/accept",
@@ -472,6 +493,41 @@ class WritesDuringRebuildsTest : public test::SettingsTabWindowTest {
         .typedAfter = {},
         // What it made opens through the list shown then.
         .outcomesShown = [this] { return location().rfind("/assessments/asm-rebuilt", 0) == 0 ? 1 : 0; },
+    });
+    all.push_back({
+        .name = "saving a policy's edit, the theme changed",
+        .method = "PATCH",
+        .path = "/go-api/policies/policy-home",
+        .reply = {.status = 200, .body = "{}"},
+        .open =
+            [this] {
+              open("/settings/policies/policy-home");
+              ASSERT_TRUE(clickOnScreenUntil("policy_edit_action", [this] { return laidOut("policy_edit_dialog"); }));
+              typeInto("policy_edit_name", "Home cover");
+            },
+        .press = [this] { pressShown("policy_edit_save"); },
+        .rebuild = [this] { flipTheme(); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        .outcomesShown = [this] { return toastsSaying("Policy updated successfully"); },
+    });
+    all.push_back({
+        .name = "deleting a policy's document, the theme changed",
+        .method = "DELETE",
+        .path = "/go-api/policies/policy-home/documents/doc-wording",
+        .reply = {.status = 200, .body = "{}"},
+        .open =
+            [this] {
+              open("/settings/policies/policy-home");
+              scrollTo("policy_document_delete_wording.docx");
+            },
+        .press = [this] { confirmed("policy_document_delete_wording.docx", "policy_document_delete_confirm"); },
+        .rebuild = [this] { flipTheme(); },
+        .typeOn = {},
+        .typed = {},
+        .typedAfter = {},
+        .outcomesShown = [this] { return toastsSaying("Document deleted successfully"); },
     });
     all.push_back({
         // Last: the company it deletes is gone for the application from then on.
