@@ -23,8 +23,6 @@
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/modal_bottom_sheet.h"
-#include "shared/src/widgets/recycling_row_list.h"
-#include "shared/src/widgets/text_length_cap.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/wrap_box.h"
 
@@ -70,39 +68,6 @@ Gtk::Widget* stagePill(const ThemeData& theme, ContactStage stage, const std::st
 
 }  // namespace
 
-class CrmView::ContactRows final : public RecyclingRowSource {
- public:
-  explicit ContactRows(CrmView& view) : view_(view) {}
-
-  [[nodiscard]] int kindOf(std::size_t /*index*/) const override { return 0; }
-  [[nodiscard]] std::string keyOf(std::size_t index) const override { return view_.listed_[index].uid; }
-  // A card shows again when what it shows changed, whether it is the picked one, or the theme.
-  [[nodiscard]] std::string contentOf(std::size_t index) const override {
-    const Contact& contact = view_.listed_[index];
-    return std::to_string(view_.themeRound_) + (view_.controller_->selectedId() == contact.uid ? "s|" : "|") +
-           capShownText(contact.email.value_or("")) + "|" + std::string(contact.stage.toJson()) +
-           (contact.doNotContact ? "|x|" : "|") + capShownText(contact.displayName) + "|" +
-           capShownText(crmContactRowSubtitle(contact));
-  }
-  [[nodiscard]] std::unique_ptr<Gtk::Widget> create(int /*kind*/) override {
-    auto slot = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-    slot->set_margin_bottom(6);
-    return slot;
-  }
-  void bind(Gtk::Widget& widget, std::size_t index) override {
-    auto& slot = static_cast<Gtk::Box&>(widget);
-    discardChildren(slot);
-    slot.pack_start(*view_.buildContactRow(view_.listed_[index]), false, false);
-    slot.show_all();
-  }
-  // A card whose row left holds nothing: its contact may be gone from the list.
-  void unbind(Gtk::Widget& widget, std::size_t /*index*/) override { discardChildren(static_cast<Gtk::Box&>(widget)); }
-  [[nodiscard]] int estimateHeight(std::size_t /*index*/, int /*width*/) const override { return 70; }
-
- private:
-  CrmView& view_;
-};
-
 CrmView::CrmView(platform::ProviderContainer& container, CrmCallbacks callbacks, CrmCreateActionSink sink)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12),
       container_(container),
@@ -116,7 +81,6 @@ CrmView::CrmView(platform::ProviderContainer& container, CrmCallbacks callbacks,
   content_->set_name("crm_content");
   pack_start(*content_, true, true);
   followScreenTheme(*content_, [this](const ThemeData&) {
-    ++themeRound_;
     if (std::exchange(themeFollowed_, true)) rebuildLater_.request();
   });
   signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
@@ -248,11 +212,6 @@ void CrmView::rebuild() {
   if (focused && focused != toolbar_ && !focused->is_ancestor(*toolbar_)) focused = nullptr;
   const int cursor = focused == search_ ? search_->get_position() : -1;
   if (toolbar_->get_parent()) toolbar_->get_parent()->remove(*toolbar_);
-  // The rows' list lives as long as the view, keeping its cards and their heights.
-  if (rowList_ && rowList_->get_parent()) {
-    rowList_->get_parent()->remove(*rowList_);
-    rowList_->leaveOwner();
-  }
   discardChildren(*content_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const auto& data = controller_->data();
@@ -323,8 +282,7 @@ Gtk::Widget* CrmView::buildList(const CrmData& data) {
   scroller->set_name("crm_list");
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  listed_ = controller_->filteredContacts();
-  const std::vector<Contact>& listed = listed_;
+  const std::vector<Contact> listed = controller_->filteredContacts();
   const std::vector<CrmContact> suggestions = controller_->suggestions();
   if (listed.empty()) {
     const CrmEmptyTexts texts = crmEmptyTexts(!data.contacts.empty(), !suggestions.empty());
@@ -332,16 +290,35 @@ Gtk::Widget* CrmView::buildList(const CrmData& data) {
                                          theme.colorScheme.onSurfaceVariant, texts.title, texts.detail),
                      false, false);
   }
-  // The cards are made only for the rows in view: a page can hold thousands of contacts.
-  if (!rowList_) {
-    rowSource_ = std::make_unique<ContactRows>(*this);
-    rowList_ = std::make_unique<RecyclingRowList>(*rowSource_);
-    rowList_->set_name("crm_contact_rows");
+  for (const Contact& contact : listed) {
+    auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    face->pack_start(
+        *Gtk::make_managed<SenderAvatar>(contact.displayName, contact.email.value_or(contact.displayName), 40), false,
+        false);
+    auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+    names->pack_start(*makeSingleLineLabel(contact.displayName, theme.textTheme.titleSmall, theme.colorScheme.onSurface,
+                                           "crm_contact_name_" + contact.uid),
+                      false, false);
+    if (const std::string subtitle = crmContactRowSubtitle(contact); !subtitle.empty()) {
+      names->pack_start(*makeSingleLineLabel(subtitle, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant),
+                        false, false);
+    }
+    face->pack_start(*names, true, true);
+    face->pack_start(*stagePill(theme, contact.stage, "crm_stage_" + contact.uid), false, false);
+    if (contact.doNotContact) face->pack_start(*makeColoredIcon("block", 16, semanticColors(theme).red), false, false);
+    auto* card =
+        Gtk::make_managed<AppCard>(*face, theme,
+                                   AppCardOptions{.onTap =
+                                                      [this, id = contact.uid] {
+                                                        if (controller_->select(id, wide_)) {
+                                                          if (const Contact* picked = controller_->selectedContact())
+                                                            openInspectorSheet(*picked);
+                                                        }
+                                                      },
+                                                  .isSelected = controller_->selectedId() == contact.uid});
+    card->set_name("crm-contact-row-" + contact.uid);
+    list->pack_start(*card, false, false);
   }
-  list->pack_start(*rowList_, false, false);
-  rowList_->embedIn(scroller->get_vadjustment(), *list);
-  rowList_->setRowCount(listed_.size());
-  rowList_->rebindChangedKeys();
   if (!suggestions.empty()) {
     auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     header->set_margin_top(12);
@@ -375,37 +352,6 @@ Gtk::Widget* CrmView::buildList(const CrmData& data) {
   }
   scroller->add(*list);
   return scroller;
-}
-
-Gtk::Widget* CrmView::buildContactRow(const Contact& contact) {
-  const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-  face->pack_start(
-      *Gtk::make_managed<SenderAvatar>(contact.displayName, contact.email.value_or(contact.displayName), 40), false,
-      false);
-  auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  names->pack_start(*makeSingleLineLabel(contact.displayName, theme.textTheme.titleSmall, theme.colorScheme.onSurface,
-                                         "crm_contact_name_" + contact.uid),
-                    false, false);
-  if (const std::string subtitle = crmContactRowSubtitle(contact); !subtitle.empty()) {
-    names->pack_start(*makeSingleLineLabel(subtitle, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant),
-                      false, false);
-  }
-  face->pack_start(*names, true, true);
-  face->pack_start(*stagePill(theme, contact.stage, "crm_stage_" + contact.uid), false, false);
-  if (contact.doNotContact) face->pack_start(*makeColoredIcon("block", 16, semanticColors(theme).red), false, false);
-  auto* card =
-      Gtk::make_managed<AppCard>(*face, theme,
-                                 AppCardOptions{.onTap =
-                                                    [this, id = contact.uid] {
-                                                      if (controller_->select(id, wide_)) {
-                                                        if (const Contact* picked = controller_->selectedContact())
-                                                          openInspectorSheet(*picked);
-                                                      }
-                                                    },
-                                                .isSelected = controller_->selectedId() == contact.uid});
-  card->set_name("crm-contact-row-" + contact.uid);
-  return card;
 }
 
 Gtk::Widget* CrmView::buildInspector(const Contact& contact, bool inSheet, std::function<void()> closeSheet) {

@@ -2,9 +2,7 @@
 
 #include <gtkmm/box.h>
 
-#include <memory>
 #include <optional>
-#include <vector>
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
@@ -18,7 +16,6 @@ class Button;
 
 namespace tessarel {
 
-class RecyclingRowList;
 class WrapBox;
 
 namespace platform {
@@ -49,7 +46,6 @@ class CrmView : public Gtk::Box {
   void buildToolbar();
   [[nodiscard]] Gtk::Widget* buildLoaded(const CrmData& data);
   [[nodiscard]] Gtk::Widget* buildList(const CrmData& data);
-  [[nodiscard]] Gtk::Widget* buildContactRow(const Contact& contact);
   [[nodiscard]] Gtk::Widget* buildInspector(const Contact& contact, bool inSheet, std::function<void()> closeSheet);
   void openInspectorSheet(const Contact& contact);
 
@@ -61,8 +57,6 @@ class CrmView : public Gtk::Box {
   Gtk::Box* content_ = nullptr;
   bool wide_ = true;
   bool themeFollowed_ = false;
-  // Counts the themes the view took, so that a card drawn in another is drawn again.
-  int themeRound_ = 0;
   platform::ProviderContainer& container_;
   CrmCallbacks callbacks_;
   CrmController* controller_ = nullptr;
@@ -70,11 +64,6 @@ class CrmView : public Gtk::Box {
   CrmCreateActionSink sink_;
   std::optional<bool> hostedHasData_;
   std::optional<bool> hostedBusy_;
-  // The contacts listed now; a page can hold thousands, so the list makes cards only for the rows in view.
-  class ContactRows;
-  std::vector<Contact> listed_;
-  std::unique_ptr<ContactRows> rowSource_;
-  std::unique_ptr<RecyclingRowList> rowList_;
   platform::CancellationScope scope_;
   platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
 };

@@ -133,7 +133,11 @@ platform::Future<IssuedCustomerQuote> createThenIssue(platform::Ref ref, std::st
 
 }  // namespace
 
-std::string customerQuoteFailureText(const std::exception_ptr& error) { return userErrorText(error); }
+std::string customerQuoteFailureText(const std::exception_ptr& error) {
+  std::string text = describeException(error).text;
+  if (const std::size_t at = text.find("Exception: "); at != std::string::npos) text.erase(at, 11);
+  return text;
+}
 
 std::string toString(const CustomerQuoteKey& key) { return key.assessmentId + ", " + key.quoteId; }
 

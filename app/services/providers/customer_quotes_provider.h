@@ -117,7 +117,7 @@ struct IssuedCustomerQuote {
 
 namespace tessarel {
 
-// A failure as the quote views show it: userErrorText.
+// A failure as the quote views show it: its text with the first "Exception: " removed.
 [[nodiscard]] std::string customerQuoteFailureText(const std::exception_ptr& error);
 
 }  // namespace tessarel

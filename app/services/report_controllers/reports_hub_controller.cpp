@@ -12,13 +12,31 @@
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/report.h"
 
 namespace tessarel {
+namespace {
 
-std::string reportsHubErrorText(const std::exception_ptr& error) { return userErrorText(error); }
+constexpr std::string_view kExceptionPrefix = "Exception: ";
+
+}  // namespace
+
+std::string reportsHubErrorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiError& apiError) {
+    return apiError.message();
+  } catch (...) {
+  }
+  std::string text = describeException(error).text;
+  if (const std::size_t at = text.find(kExceptionPrefix); at != std::string::npos) {
+    text.erase(at, kExceptionPrefix.size());
+  }
+  return text;
+}
 
 const platform::NotifierProvider<ReportsHubController> reportsHubControllerProvider =
     platform::NotifierProvider<ReportsHubController>("reportsHubControllerProvider").autoDispose();

@@ -22,7 +22,8 @@ class Report;
 inline constexpr const char* kReportCreateFailedLog = "GlobalReportsScreen: create report error: ";
 inline constexpr const char* kReportArchiveFailedLog = "ReportCard: archive error for ";
 
-// The text of an error as the hub's toasts show it: userErrorText.
+// The text of an error as the hub's toasts show it: an ApiError's message, else the error's text without its first
+// "Exception: ".
 [[nodiscard]] std::string reportsHubErrorText(const std::exception_ptr& error);
 
 // What the hub keeps while it is shown; leaving the hub forgets it.

@@ -50,14 +50,6 @@ ExceptionText describeException(const std::exception_ptr& error) noexcept {
 std::string userErrorText(const std::exception_ptr& error) noexcept {
   constexpr std::string_view kPlainPrefix = "Exception: ";
   try {
-    if (error) {
-      try {
-        std::rethrow_exception(error);
-      } catch (const ApiError& apiError) {
-        if (!apiError.message().empty()) return apiError.message();
-      } catch (...) {
-      }
-    }
     std::string text = describeException(error).text;
     if (text.starts_with(kPlainPrefix)) text.erase(0, kPlainPrefix.size());
     return text;

@@ -16,8 +16,8 @@ struct ExceptionText {
 // Never throws; a null or unreadable value gives a fixed text.
 [[nodiscard]] ExceptionText describeException(const std::exception_ptr& error) noexcept;
 
-// The failure as a person reads it in a toast or an error line: an ApiError's own message, else the text form
-// without the "Exception: " that the code's plain failures open with. Logs keep the full text form.
+// The failure as a person reads it in a toast or an error line: its text form without the "Exception: " that the
+// code's plain failures open with. Logs keep the full text form.
 [[nodiscard]] std::string userErrorText(const std::exception_ptr& error) noexcept;
 
 }  // namespace tessarel

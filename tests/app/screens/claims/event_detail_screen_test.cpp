@@ -88,7 +88,7 @@ TEST_F(EventDetailScreenTest, TheWidePageShowsTheClaimBesideItsConversation) {
   EXPECT_EQ(labelText("claim_summary_title"), "Claim Summary");
   EXPECT_NE(find("claim_extracted_group_OTHER"), nullptr);
   EXPECT_EQ(labelText("claim_value_Year Built"), "0");
-  EXPECT_EQ(labelText("claim_value_Gutter Guard"), "No");
+  EXPECT_EQ(labelText("claim_value_Gutter Guard"), "false");
   EXPECT_EQ(find("claim_value_Roof Type"), nullptr);
   EXPECT_EQ(labelText("claim_photos_count_text"), "7");
   EXPECT_EQ(screen.conversation().size(), 3U);

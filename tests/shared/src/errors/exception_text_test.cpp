@@ -12,7 +12,7 @@
 namespace tessarel {
 namespace {
 
-TEST(ExceptionTextTest, APersonReadsTheFailureWithoutItsTypeWhileTheTextFormKeepsIt) {
+TEST(ExceptionTextTest, APersonReadsTheFailureWithoutThePlainExceptionPrefix) {
   struct Case {
     const char* label;
     std::exception_ptr error;
@@ -23,13 +23,11 @@ TEST(ExceptionTextTest, APersonReadsTheFailureWithoutItsTypeWhileTheTextFormKeep
       {"a failure without the prefix", std::make_exception_ptr(std::runtime_error("Disk full")), "Disk full"},
       {"the prefix inside the text stays", std::make_exception_ptr(std::runtime_error("Read: Exception: x")),
        "Read: Exception: x"},
-      {"an API error's message", std::make_exception_ptr(ServerError("Invoice is locked", 409, "LOCKED")),
-       "Invoice is locked"},
+      {"an API error in its text form", std::make_exception_ptr(ServerError("Invoice is locked", 409, "LOCKED")),
+       "ServerError: Invoice is locked (code: LOCKED)"},
       {"a thrown text", std::make_exception_ptr(std::string("Exception: gone")), "gone"},
   };
   for (const Case& c : cases) EXPECT_EQ(userErrorText(c.error), c.shown) << c.label;
-  EXPECT_EQ(describeException(std::make_exception_ptr(ServerError("Invoice is locked", 409, "LOCKED"))).text,
-            "ServerError: Invoice is locked (code: LOCKED)");
 }
 
 }  // namespace
