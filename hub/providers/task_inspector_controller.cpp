@@ -206,7 +206,7 @@ Future<void> TaskInspectorController::changingStatus(std::shared_ptr<TaskInspect
   Future<std::optional<std::string>> confirmed = sendOnce(
       std::move(sending),
       WriteLanding{"The status change was not confirmed", "the project's tasks",
-                   [container = &self->container(), projectId = self->key_.projectId, id = inspectedIdOf(*task),
+                   [container = &self->container(), projectId = self->key_.projectId, id = task->id.value_or(""),
                     status] { return statusLanded(container, projectId, id, status); }});
   const std::exception_ptr failure = co_await platform::failureOf(confirmed, platform::Cancellation::returned);
   if (failure && platform::isCancellation(failure)) std::rethrow_exception(failure);
