@@ -103,6 +103,28 @@ class AnotherUserWindowTest : public test::SignedInWindowTest {
     return user ? user->id : std::nullopt;
   }
 
+  // The window at `location`, its router following the signed-in user as the application's does: a sign-in on the
+  // identity client reaches the controller, and a router built again takes the window.
+  void start(const std::string& location) {
+    container_.notifier(authControllerProvider).setupAuthListener();
+    show(location, false, 1450);
+    auto* view = dynamic_cast<platform::RouterView*>(window_->get_child());
+    ASSERT_NE(view, nullptr);
+    platform::bindProvider(*view, container_, authRouterProvider,
+                           [view](const std::shared_ptr<platform::Router>& router) {
+                             if (view->router() != router) view->setRouter(router);
+                           });
+  }
+  // Through the sign-in form, once the first session has ended.
+  void signInAsTheSecondAccount() {
+    go("/login");
+    shown("sign_in_form");
+    findAs<Gtk::Entry>("sign_in_username")->set_text(backend_.secondEmail());
+    findAs<Gtk::Entry>("sign_in_password")->set_text(backend_.secondPassword());
+    press("sign_in_button");
+    ASSERT_TRUE(runLoopUntil([&] { return userId() == std::optional<std::string>("user-kestrel"); }, kBound));
+    ASSERT_TRUE(runLoopUntil([&] { return location() != "/login"; }, kBound)) << location();
+  }
   // Every screen of the application and the module a user reaches by an address.
   static constexpr const char* kEveryScreen[] = {
       "/dashboard",
@@ -177,16 +199,7 @@ class AnotherUserWindowTest : public test::SignedInWindowTest {
 };
 
 TEST_F(AnotherUserWindowTest, TheNextUserSeesOnlyTheirOwnTicketsAndMatrixAndWhatTheyWriteIsTheirs) {
-  // As the application does: a sign-in on the identity client reaches the controller, and a router built again
-  // takes the window.
-  container_.notifier(authControllerProvider).setupAuthListener();
-  show("/tickets", false, 1450);
-  auto* view = dynamic_cast<platform::RouterView*>(window_->get_child());
-  ASSERT_NE(view, nullptr);
-  platform::bindProvider(*view, container_, authRouterProvider,
-                         [view](const std::shared_ptr<platform::Router>& router) {
-                           if (view->router() != router) view->setRouter(router);
-                         });
+  ASSERT_NO_FATAL_FAILURE(start("/tickets"));
   shown("ticket_card_tk-1001");
   ASSERT_EQ(ticketIds().size(), 7u);
   go("/settings?tab=Notifications");
@@ -210,13 +223,7 @@ TEST_F(AnotherUserWindowTest, TheNextUserSeesOnlyTheirOwnTicketsAndMatrixAndWhat
   test::LogCapture::install();
   const std::size_t sessionEnd = test::LogCapture::lines().size();
   test::runUntilComplete(signOutEverywhere(container_), kBound);
-  go("/login");
-  shown("sign_in_form");
-  findAs<Gtk::Entry>("sign_in_username")->set_text(backend_.secondEmail());
-  findAs<Gtk::Entry>("sign_in_password")->set_text(backend_.secondPassword());
-  press("sign_in_button");
-  ASSERT_TRUE(runLoopUntil([&] { return userId() == std::optional<std::string>("user-kestrel"); }, kBound));
-  ASSERT_TRUE(runLoopUntil([&] { return location() != "/login"; }, kBound)) << location();
+  ASSERT_NO_FATAL_FAILURE(signInAsTheSecondAccount());
 
   ASSERT_NO_FATAL_FAILURE(walkTheHub("prj-k01", [&](const std::string& where) {
     EXPECT_EQ(demoProjectsShown(), std::vector<std::string>{}) << "the demo account's projects at " << where;
@@ -298,14 +305,7 @@ TEST_F(AnotherUserWindowTest, TheNextUserSeesOnlyTheirOwnTicketsAndMatrixAndWhat
 // Every screen visited as the demo account, then, after a sign-out and a sign-in as the second account, again: no
 // widget of the second session is named after a record the first one showed, so no provider kept the first user's.
 TEST_F(AnotherUserWindowTest, NoScreenShowsTheFirstUsersRecordsToTheNextUser) {
-  container_.notifier(authControllerProvider).setupAuthListener();
-  show("/dashboard", false, 1450);
-  auto* view = dynamic_cast<platform::RouterView*>(window_->get_child());
-  ASSERT_NE(view, nullptr);
-  platform::bindProvider(*view, container_, authRouterProvider,
-                         [view](const std::shared_ptr<platform::Router>& router) {
-                           if (view->router() != router) view->setRouter(router);
-                         });
+  ASSERT_NO_FATAL_FAILURE(start("/dashboard"));
   backend_.rest().setRecording(true);
   const std::map<std::string, std::set<std::string>> first = walkEveryScreen();
   // The widgets named after one of the demo account's records.
@@ -325,13 +325,7 @@ TEST_F(AnotherUserWindowTest, NoScreenShowsTheFirstUsersRecordsToTheNextUser) {
   ASSERT_GT(demoShown, 100u) << "the walk shows the demo account's records";
 
   test::runUntilComplete(signOutEverywhere(container_), kBound);
-  go("/login");
-  shown("sign_in_form");
-  findAs<Gtk::Entry>("sign_in_username")->set_text(backend_.secondEmail());
-  findAs<Gtk::Entry>("sign_in_password")->set_text(backend_.secondPassword());
-  press("sign_in_button");
-  ASSERT_TRUE(runLoopUntil([&] { return userId() == std::optional<std::string>("user-kestrel"); }, kBound));
-  ASSERT_TRUE(runLoopUntil([&] { return location() != "/login"; }, kBound)) << location();
+  ASSERT_NO_FATAL_FAILURE(signInAsTheSecondAccount());
 
   for (const auto& [where, names] : walkEveryScreen()) {
     EXPECT_EQ(demoRecordsIn(names), std::vector<std::string>{}) << "the demo account's records at " << where;
