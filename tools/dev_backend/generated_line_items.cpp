@@ -100,7 +100,7 @@ std::vector<Json> generatedProjectIssues(const std::string& projectId, int count
       issue["lineItemType"] = i % 7 == 0 ? "BUG" : "TASK";
       issue["name"] = std::string(kIssueWork[at % kIssueWork.size()]) + " " +
                       kIssuePlaces[(at / kIssueWork.size()) % kIssuePlaces.size()] + " " + std::to_string(i);
-      issue["parentLineItem"] = {{"$ref", "pmIssues"}, {"id", epicId}};
+      if (i % 2 == 1) issue["parentLineItem"] = {{"$ref", "pmIssues"}, {"id", epicId}};
     }
     issues.push_back(std::move(issue));
   }

@@ -27,10 +27,10 @@ inline constexpr const char* kLargeProjectVariable = "TESSAREL_DEV_LARGE_PROJECT
 [[nodiscard]] Json generatedProject(const std::string& projectId);
 [[nodiscard]] Json generatedProjectOwner(const std::string& projectId);
 
-// `count` issues of the project as flat records: an epic heads every 50 (the rest name it as parent), every seventh is
-// a bug, the others tasks; their statuses go round the board's columns and each spans one to five days in the ten
-// weeks around today, written as the seed writes dates ("@today-3d"), so that the List, Board, Flow and Gantt tabs
-// all fill. The same issues each time.
+// `count` issues of the project as flat records: an epic heads every 50 (every other issue after it names it as
+// parent, the rest stand at the top), every seventh is a bug, the others tasks; their statuses go round the board's
+// columns and each spans one to five days in the ten weeks around today, written as the seed writes dates
+// ("@today-3d"), so that the List, Board, Flow and Gantt tabs all fill. The same issues each time.
 [[nodiscard]] std::vector<Json> generatedProjectIssues(const std::string& projectId, int count);
 
 }  // namespace tessarel::devbackend

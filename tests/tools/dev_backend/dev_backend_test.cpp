@@ -844,16 +844,15 @@ TEST_F(LargeProjectDevBackendTest, AskedForItTheDemoOwnsAProjectOfTwoThousandDat
   ASSERT_EQ(issues.size(), 2000u);
   std::set<std::string> statuses;
   int epics = 0;
+  int underEpics = 0;
   for (const auto& issue : issues) {
     EXPECT_TRUE(issue->timeStart && issue->timeEnd && *issue->timeStart < *issue->timeEnd) << *issue->id;
-    statuses.insert(issue->status.toString());
-    if (issue->lineItemType == "EPIC") {
-      ++epics;
-    } else {
-      EXPECT_TRUE(issue->parentLineItem) << *issue->id << " sits under an epic";
-    }
+    if (issue->status) statuses.insert(issue->status->toString());
+    if (issue->lineItemType == "EPIC") ++epics;
+    if (issue->parentLineItem) ++underEpics;
   }
   EXPECT_EQ(epics, 40);
+  EXPECT_EQ(underEpics, 1000) << "half sit under an epic, the rest at the top of the List and on the Flow";
   EXPECT_GE(statuses.size(), 6u) << "every column of the board has cards";
 }
 
