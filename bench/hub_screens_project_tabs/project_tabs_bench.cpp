@@ -58,6 +58,13 @@ double msSince(Steady::time_point from) {
   return std::chrono::duration<double, std::milli>(Steady::now() - from).count();
 }
 
+// A user's scroll or drag moves once a frame: the rest of the frame's 16.7 ms passes before the next step, so that
+// what the lists leave for their next frame (the rows beside the viewport) runs in the step after, as on screen.
+void awaitNextFrame(Steady::time_point stepStart) {
+  const double left = 16.7 - msSince(stepStart);
+  if (left > 0) g_usleep(static_cast<gulong>(left * 1000));
+}
+
 // The large project's issue list as the development backend sends it.
 const std::string& projectReply() {
   static const std::string reply = [] {
@@ -153,14 +160,16 @@ struct ProjectWindow : bench::PaintedWindow {
   }
   [[nodiscard]] platform::ProviderContainer& container() { return signedIn->container; }
 
-  // One painted frame, with the recycling lists' pending layout taken in it as their own frame would.
+  // One painted frame, with the recycling lists' pending layout taken in it as their own frame would. Until the tab
+  // has settled its lists are looked for on every frame; then the ones found are kept, so that a scroll step costs
+  // no walk of the window.
   void paint() {
     frame([this] {
-      if (Gtk::Widget* child = window.get_child()) {
-        eachDescendant(*child, [](Gtk::Widget& widget) {
-          if (auto* list = dynamic_cast<RecyclingRowList*>(&widget)) list->layoutNow();
-        });
+      if (settled_) {
+        for (RecyclingRowList* list : lists_) list->layoutNow();
+        return;
       }
+      for (RecyclingRowList* list : listsShown()) list->layoutNow();
     });
   }
 
@@ -182,8 +191,24 @@ struct ProjectWindow : bench::PaintedWindow {
       paint();
       g_usleep(20'000);
     }
+    lists_ = listsShown();
+    settled_ = true;
   }
 
+ private:
+  std::vector<RecyclingRowList*> listsShown() {
+    std::vector<RecyclingRowList*> lists;
+    if (Gtk::Widget* child = window.get_child()) {
+      eachDescendant(*child, [&lists](Gtk::Widget& widget) {
+        if (auto* list = dynamic_cast<RecyclingRowList*>(&widget)) lists.push_back(list);
+      });
+    }
+    return lists;
+  }
+  std::vector<RecyclingRowList*> lists_;
+  bool settled_ = false;
+
+ public:
   FrameTimes scroll(Gtk::Widget& root) {
     FrameTimes times;
     const Glib::RefPtr<Gtk::Adjustment> adjustment = longestScroll(root);
@@ -196,6 +221,7 @@ struct ProjectWindow : bench::PaintedWindow {
       adjustment->set_value(value + step);
       paint();
       times.add(msSince(start));
+      awaitNextFrame(start);
     }
     return times;
   }
@@ -287,6 +313,7 @@ void BM_ProjectListPeerTreeView(benchmark::State& state) {
       adjustment->set_value(value + step);
       shown.frame();
       scroll.add(msSince(start));
+      awaitNextFrame(start);
     }
     scroll.report(state, "scroll");
     state.ResumeTiming();
@@ -315,6 +342,7 @@ void BM_ProjectBoardTab(benchmark::State& state) {
           benchmark::DoNotOptimize(columns[over]->dragMotion(card));
           shown.paint();
           times.add(msSince(start));
+          awaitNextFrame(start);
         }
         columns[over]->dragLeave();
         return times;
@@ -357,6 +385,7 @@ void BM_ProjectGanttTab(benchmark::State& state) {
           pointerAt(timeline.chart(), GDK_MOTION_NOTIFY, x + dx, y);
           shown.paint();
           times.add(msSince(start));
+          awaitNextFrame(start);
         }
         pointerAt(timeline.chart(), GDK_BUTTON_RELEASE, x, y);
         return times;
