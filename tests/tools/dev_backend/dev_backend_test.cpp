@@ -832,12 +832,13 @@ class LargeProjectDevBackendTest : public DevBackendTest {
   LargeProjectDevBackendTest() : DevBackendTest({.seedDir = TESSAREL_DEV_BACKEND_SEED, .largeProjectIssues = 2000}) {}
 };
 
-TEST_F(LargeProjectDevBackendTest, AskedForItTheDemoOwnsAProjectOfTwoThousandDatedIssuesUnderEpics) {
+TEST_F(LargeProjectDevBackendTest, AskedForItTheDemoOwnsAProjectOfTwoThousandDatedIssuesHalfOfThemUnderEpics) {
   const auto client = signedInClient();
   const Json projects =
       runUntilComplete(client->get(Config::goRestUrl() + "/go-api/pm/projects"), kBound).json().value_or(Json());
-  EXPECT_TRUE(std::ranges::any_of(namesIn(projects), [](const std::string& name) { return name.contains("2,000"); }))
-      << projects.dump().substr(0, 400);
+  EXPECT_TRUE(std::ranges::any_of(namesIn(projects), [](const std::string& name) {
+    return name.find("2,000") != std::string::npos;
+  })) << projects.dump().substr(0, 400);
 
   const std::vector<std::shared_ptr<LineItem>> issues =
       runUntilComplete(cadix::CadixIssueApi(client, kGeneratedProjectId).list(), kBound);
@@ -846,7 +847,9 @@ TEST_F(LargeProjectDevBackendTest, AskedForItTheDemoOwnsAProjectOfTwoThousandDat
   int epics = 0;
   int underEpics = 0;
   for (const auto& issue : issues) {
-    EXPECT_TRUE(issue->timeStart && issue->timeEnd && *issue->timeStart < *issue->timeEnd) << *issue->id;
+    EXPECT_TRUE(issue->timeStart && issue->timeEnd &&
+                issue->timeStart->microsecondsSinceEpoch() < issue->timeEnd->microsecondsSinceEpoch())
+        << *issue->id;
     if (issue->status) statuses.insert(issue->status->toString());
     if (issue->lineItemType == "EPIC") ++epics;
     if (issue->parentLineItem) ++underEpics;

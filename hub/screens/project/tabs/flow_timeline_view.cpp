@@ -96,11 +96,6 @@ FlowTimelineView::FlowTimelineView(std::string projectId, SharedIssueList issues
   set_name("flow_timeline");
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   column_.set_halign(Gtk::ALIGN_CENTER);
-  empty_.set_name("flow_timeline_empty");
-  empty_.set_justify(Gtk::JUSTIFY_CENTER);
-  empty_.set_margin_top(48);
-  empty_.set_no_show_all(true);
-  column_.pack_start(empty_, Gtk::PACK_SHRINK);
   rows_.set_margin_top(8);
   rows_.set_no_show_all(true);
   column_.pack_start(rows_, true, true);
@@ -134,8 +129,19 @@ void FlowTimelineView::rebuild() {
   entries_ = buildTimelineEntries(*issues_, rootsOnly_);
   today_ = tessarel::localDate(
       tessarel::DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true));
-  empty_.set_markup(tessarel::styledText(kEmptyText, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant));
-  empty_.set_visible(entries_.empty());
+  if (empty_) {
+    tessarel::discardChild(column_, *empty_);
+    empty_ = nullptr;
+  }
+  if (entries_.empty()) {
+    empty_ = flowLabel("flow_timeline_empty", tessarel::styledText(kEmptyText, theme.textTheme.bodyMedium,
+                                                                   theme.colorScheme.onSurfaceVariant));
+    empty_->set_justify(Gtk::JUSTIFY_CENTER);
+    empty_->set_margin_top(48);
+    column_.pack_start(*empty_, Gtk::PACK_SHRINK);
+    column_.reorder_child(*empty_, 0);
+    empty_->show();
+  }
   rows_.set_visible(!entries_.empty());
   rows_.set_margin_bottom(static_cast<int>(CadixContentReserve::of(*this)));
   rows_.setRowCount(entries_.size());

@@ -2,7 +2,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
-#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <string>
@@ -86,7 +85,7 @@ class FlowTimelineView : public Gtk::ScrolledWindow, private tessarel::Recycling
   // Every rebuild counts on: a bound entry built before it (in another theme, at another width) is built again.
   int generation_ = 0;
   tessarel::CappedWidthBox column_{kMaxWidth};
-  Gtk::Label empty_;
+  Gtk::Label* empty_ = nullptr;
   tessarel::RecyclingRowList rows_{*this};
   int placedWidth_ = -1;
   tessarel::platform::CancellationScope scope_;
