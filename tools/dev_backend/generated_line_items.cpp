@@ -35,7 +35,7 @@ Json group(const std::string& id, const std::string& assessmentId, const std::st
 constexpr std::array kIssueStatuses = {"BACKLOG",      "NOT_STARTED", "QUEUED",  "TODAY_ACTIVE", "IN_PROGRESS",
                                        "UNDER_REVIEW", "SUCCEEDED",   "BACKLOG", "NOT_STARTED",  "IN_PROGRESS"};
 constexpr std::array kIssueWork = {"Set out", "Excavate", "Pour",  "Frame", "Sheet", "Wire",
-                                   "Plumb",   "Line",     "Paint", "Fit",   "Seal",  "Inspect"};
+                                   "Plumb",   "Line",     "Paint", "Fit",   "Seal",  "Check"};
 constexpr std::array kIssuePlaces = {"north wall", "south wall", "level 1 slab", "roof", "stair core", "car park"};
 constexpr int kIssuesPerEpic = 50;
 
