@@ -21,6 +21,7 @@
 #include "tools/dev_backend/rate_book_replies.h"
 #include "tools/dev_backend/record_detail_replies.h"
 #include "tools/dev_backend/records_replies.h"
+#include "tools/dev_backend/seed_relative_dates.h"
 #include "tools/dev_backend/settings_replies.h"
 #include "tools/dev_backend/snapshot_replies.h"
 #include "tools/dev_backend/system_notification_replies.h"
@@ -82,6 +83,18 @@ DevBackend::DevBackend(DevBackendOptions options)
       secondPassword_(options.secondPassword.empty() ? randomPassword() : options.secondPassword) {
   for (test::FakeBackend* backend : {&rest_, &identity_, &storage_}) backend->setRecording(false);
   for (Json& item : generatedLineItems(kGeneratedLineItemsAssessment)) store_.create("lineItems", std::move(item));
+  if (options.largeProjectIssues > 0) {
+    std::vector<Json> issues = generatedProjectIssues(kGeneratedProjectId, options.largeProjectIssues);
+    Json project = generatedProject(kGeneratedProjectId);
+    const std::int64_t startWallMillis = platform::Clock::current().wallMillis();
+    resolveRelativeDates(project, startWallMillis);
+    store_.create("pmProjects", std::move(project));
+    store_.create("pmMembers", generatedProjectOwner(kGeneratedProjectId));
+    for (Json& issue : issues) {
+      resolveRelativeDates(issue, startWallMillis);
+      store_.create("pmIssues", std::move(issue));
+    }
+  }
   seedSnapshots(store_);
 
   const SeedStorage storage = SeedStorage::load(options.seedDir / "storage.json");

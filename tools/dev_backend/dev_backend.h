@@ -34,6 +34,8 @@ struct DevBackendOptions {
   std::string secondPassword;
   // The demo's notices and deliveries (system_notification_replies.h); off, their routes are not served.
   bool systemNotifications = true;
+  // The issues of the generated large project (generated_line_items.h); 0, no such project.
+  int largeProjectIssues = 0;
 };
 
 // The whole backend of the application on 127.0.0.1, from the seed: the REST backend (seeded records answered by

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tools/dev_backend/dev_backend.h"
+#include "tools/dev_backend/generated_line_items.h"
 
 #ifndef TESSAREL_DEV_BACKEND_SEED
 #define TESSAREL_DEV_BACKEND_SEED "seed"
@@ -21,7 +22,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: tessarel-dev-backend [--seed DIR] [--rest-port N] [--identity-port N] [--storage-port N]\n"
     "                            [--redirect-port N]\n"
-    "Ports default to free ones; the seed defaults to the source tree's tools/dev_backend/seed.\n";
+    "Ports default to free ones; the seed defaults to the source tree's tools/dev_backend/seed.\n"
+    "TESSAREL_DEV_LARGE_PROJECT=N adds the project \"prj-large\" of N issues.\n";
 
 bool readPort(const char* text, unsigned& port) {
   char* end = nullptr;
@@ -34,7 +36,8 @@ bool readPort(const char* text, unsigned& port) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  tessarel::devbackend::DevBackendOptions options{.seedDir = TESSAREL_DEV_BACKEND_SEED};
+  tessarel::devbackend::DevBackendOptions options{.seedDir = TESSAREL_DEV_BACKEND_SEED,
+                                                  .largeProjectIssues = tessarel::devbackend::largeProjectIssueCount()};
   unsigned redirectPort = options.redirectPort;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];

@@ -1,6 +1,8 @@
 #include "tools/dev_backend/generated_line_items.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace tessarel::devbackend {
 namespace {
@@ -30,7 +32,80 @@ Json group(const std::string& id, const std::string& assessmentId, const std::st
   return item;
 }
 
+constexpr std::array kIssueStatuses = {"BACKLOG",      "NOT_STARTED", "QUEUED",  "TODAY_ACTIVE", "IN_PROGRESS",
+                                       "UNDER_REVIEW", "SUCCEEDED",   "BACKLOG", "NOT_STARTED",  "IN_PROGRESS"};
+constexpr std::array kIssueWork = {"Set out", "Excavate", "Pour",  "Frame", "Sheet", "Wire",
+                                   "Plumb",   "Line",     "Paint", "Fit",   "Seal",  "Check"};
+constexpr std::array kIssuePlaces = {"north wall", "south wall", "level 1 slab", "roof", "stair core", "car park"};
+constexpr int kIssuesPerEpic = 50;
+
+std::string relativeDay(int offset) {
+  return offset < 0 ? "@today" + std::to_string(offset) + "d" : "@today+" + std::to_string(offset) + "d";
+}
+
 }  // namespace
+
+int largeProjectIssueCount() {
+  const char* text = std::getenv(kLargeProjectVariable);
+  if (text == nullptr) return 0;
+  char* end = nullptr;
+  const long count = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || count <= 0) return 0;
+  return static_cast<int>(std::min(count, 100'000L));
+}
+
+Json generatedProject(const std::string& projectId) {
+  return Json{{"id", projectId},
+              {"name", "Hospital wing — 2,000 issues"},
+              {"currency", "NZD"},
+              {"status", "ACTIVE"},
+              {"commencementDate", relativeDay(-35)},
+              {"contractCompletionDate", relativeDay(35)},
+              {"createdAt", "2025-03-01T08:00:00.000Z"},
+              {"updatedAt", "2025-03-01T08:00:00.000Z"}};
+}
+
+Json generatedProjectOwner(const std::string& projectId) {
+  return Json{{"id", "pmrole-" + projectId + "-demo"},
+              {"role", "OWNER"},
+              {"userRoleType", "ASSESSMENT"},
+              {"status", "ACTIVE"},
+              {"user", {{"$ref", "users"}, {"id", "user-demo"}}},
+              {"assessment", {{"id", projectId}}},
+              {"createdAt", "2025-03-01T08:00:00.000Z"}};
+}
+
+std::vector<Json> generatedProjectIssues(const std::string& projectId, int count) {
+  std::vector<Json> issues;
+  issues.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  std::string epicId;
+  for (int i = 0; i < count; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    const std::string id = projectId + "-" + std::to_string(i);
+    const int start = -35 + (i * 7) % 70;
+    Json issue{{"id", id},
+               {"orderKey", i * 1000},
+               {"status", kIssueStatuses[at % kIssueStatuses.size()]},
+               {"timeStart", relativeDay(start)},
+               {"timeEnd", relativeDay(start + 1 + i % 5)},
+               {"projectId", projectId},
+               {"createdAt", "2025-03-01T08:00:00.000Z"},
+               {"updatedAt", "2025-03-01T08:00:00.000Z"}};
+    if (i % kIssuesPerEpic == 0) {
+      epicId = id;
+      issue["lineItemType"] = "EPIC";
+      issue["name"] = "Stage " + std::to_string(i / kIssuesPerEpic + 1);
+      issue["status"] = "IN_PROGRESS";
+    } else {
+      issue["lineItemType"] = i % 7 == 0 ? "BUG" : "TASK";
+      issue["name"] = std::string(kIssueWork[at % kIssueWork.size()]) + " " +
+                      kIssuePlaces[(at / kIssueWork.size()) % kIssuePlaces.size()] + " " + std::to_string(i);
+      if (i % 2 == 1) issue["parentLineItem"] = {{"$ref", "pmIssues"}, {"id", epicId}};
+    }
+    issues.push_back(std::move(issue));
+  }
+  return issues;
+}
 
 std::vector<Json> generatedLineItems(const std::string& assessmentId) {
   std::vector<Json> items;

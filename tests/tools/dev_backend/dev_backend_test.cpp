@@ -4,6 +4,7 @@
 #include "tools/dev_backend/dev_backend.h"
 #include "shared/src/api/records/user_api.h"
 #include "shared/src/system_notifications/system_notification_state.h"
+#include "tools/dev_backend/generated_line_items.h"
 #include "tools/dev_backend/report_render_payload.h"
 #include "tools/dev_backend/system_notification_replies.h"
 
@@ -129,7 +130,7 @@ Json treeOf(const HttpResponse& response) { return Json::parse(response.body());
 // The backend, and the application's clients pointed at it through the deployment settings.
 class DevBackendTest : public testing::Test {
  protected:
-  DevBackendTest() {
+  explicit DevBackendTest(DevBackendOptions options = {.seedDir = TESSAREL_DEV_BACKEND_SEED}) : backend(options) {
     useDeploymentSettings(backend.deployment());
     auto store = std::make_shared<platform::MemoryCredentialStore>();
     auth = std::make_shared<CognitoAuthClient>([store] { return store; }, platform::UrlLauncher{});
@@ -193,7 +194,7 @@ class DevBackendTest : public testing::Test {
     return std::make_shared<HttpClientWrapper>(tokens, tokens);
   }
 
-  DevBackend backend{{.seedDir = TESSAREL_DEV_BACKEND_SEED}};
+  DevBackend backend;
   CloudClientLibrary library;
   std::shared_ptr<CognitoAuthClient> auth;
   std::shared_ptr<StorageS3WithoutConfigureCleanup> storage;
@@ -819,6 +820,59 @@ TEST_F(DevBackendTest, TheLargeEstimateCarriesAGeneratedTreeOfFiveThousandItems)
   const Json& stage = tree["allItems"][0]["childLineItems"][0]["childLineItems"][0];
   EXPECT_EQ(stage["lineItemType"], "GROUP");
   EXPECT_EQ(stage["childLineItems"].size(), 15u) << "four levels: block, area, stage, leaves";
+}
+
+TEST_F(DevBackendTest, TheDefaultSeedHasNoLargeProject) {
+  EXPECT_EQ(backend.store().find("pmProjects", kGeneratedProjectId), nullptr);
+  EXPECT_EQ(backend.store().find("pmIssues", std::string(kGeneratedProjectId) + "-0"), nullptr);
+}
+
+class LargeProjectDevBackendTest : public DevBackendTest {
+ protected:
+  LargeProjectDevBackendTest() : DevBackendTest({.seedDir = TESSAREL_DEV_BACKEND_SEED, .largeProjectIssues = 2000}) {}
+};
+
+TEST_F(LargeProjectDevBackendTest, AskedForItTheDemoOwnsAProjectOfTwoThousandDatedIssuesHalfOfThemUnderEpics) {
+  const auto client = signedInClient();
+  const Json projects =
+      runUntilComplete(client->get(Config::goRestUrl() + "/go-api/pm/projects"), kBound).json().value_or(Json());
+  EXPECT_TRUE(std::ranges::any_of(namesIn(projects), [](const std::string& name) {
+    return name.find("2,000") != std::string::npos;
+  })) << projects.dump().substr(0, 400);
+
+  const std::vector<std::shared_ptr<LineItem>> issues =
+      runUntilComplete(cadix::CadixIssueApi(client, kGeneratedProjectId).list(), kBound);
+  ASSERT_EQ(issues.size(), 2000u);
+  std::set<std::string> statuses;
+  int epics = 0;
+  int underEpics = 0;
+  for (const auto& issue : issues) {
+    EXPECT_TRUE(issue->timeStart && issue->timeEnd &&
+                issue->timeStart->microsecondsSinceEpoch() < issue->timeEnd->microsecondsSinceEpoch())
+        << *issue->id;
+    if (issue->status) statuses.insert(issue->status->toString());
+    if (issue->lineItemType == "EPIC") ++epics;
+    if (issue->parentLineItem) ++underEpics;
+  }
+  EXPECT_EQ(epics, 40);
+  EXPECT_EQ(underEpics, 1000) << "half sit under an epic, the rest at the top of the List and on the Flow";
+  EXPECT_GE(statuses.size(), 6u) << "every column of the board has cards";
+}
+
+TEST(LargeProjectCount, IsReadFromTheEnvironmentAsAPositiveWholeNumber) {
+  const struct {
+    const char* text;
+    int count;
+  } cases[] = {{nullptr, 0}, {"2000", 2000}, {"0", 0}, {"-5", 0}, {"2k", 0}, {"", 0}, {"9999999", 100'000}};
+  for (const auto& row : cases) {
+    if (row.text) {
+      g_setenv(kLargeProjectVariable, row.text, TRUE);
+    } else {
+      g_unsetenv(kLargeProjectVariable);
+    }
+    EXPECT_EQ(largeProjectIssueCount(), row.count) << (row.text ? row.text : "unset");
+  }
+  g_unsetenv(kLargeProjectVariable);
 }
 
 TEST_F(DevBackendTest, TheLineItemTreeIsPricedAndEditsArePricedAgain) {

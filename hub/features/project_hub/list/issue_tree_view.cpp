@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
+#include <cmath>
 #include <utility>
 
 #include "hub/providers/issue_batch_controller.h"
@@ -237,10 +238,21 @@ bool IssueTreeRowView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
       rootCardPieceShape(pieceKind_, {double(at.get_x() - own.get_x()), double(at.get_y() - own.get_y()),
                                       double(at.get_width()), double(at.get_height())});
   const bool dark = darkTheme(theme);
-  // The whole card's shadow, cut to this row's share of it.
+  // The whole card's shadow, cut to this row's share of it and to the ring the card's own face leaves uncovered:
+  // filled under the face as well, it would cost a row's whole area eight times over on every frame.
   cr->save();
   cr->rectangle(0, shape.bandTop, get_allocated_width(), shape.bandBottom - shape.bandTop);
   cr->clip();
+  constexpr double kFaceInset = 16;  // past the corners' radius
+  if (shape.card.width > 2 * kFaceInset && shape.card.height > 2 * kFaceInset) {
+    cr->set_fill_rule(Cairo::FILL_RULE_EVEN_ODD);
+    cr->rectangle(0, std::floor(shape.bandTop), get_allocated_width(),
+                  std::ceil(shape.bandBottom) - std::floor(shape.bandTop));
+    cr->rectangle(std::ceil(shape.card.x + kFaceInset), std::ceil(shape.card.y + kFaceInset),
+                  std::floor(shape.card.width - 2 * kFaceInset), std::floor(shape.card.height - 2 * kFaceInset));
+    cr->clip();
+    cr->set_fill_rule(Cairo::FILL_RULE_WINDING);
+  }
   tessarel::paintBoxDecoration(
       cr, shape.card,
       BoxDecoration{.radius = tessarel::AppShape::mdBorder,

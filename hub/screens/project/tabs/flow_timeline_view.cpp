@@ -2,6 +2,7 @@
 
 #include <gtkmm/label.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -95,7 +96,11 @@ FlowTimelineView::FlowTimelineView(std::string projectId, SharedIssueList issues
   set_name("flow_timeline");
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   column_.set_halign(Gtk::ALIGN_CENTER);
+  rows_.set_margin_top(8);
+  rows_.set_no_show_all(true);
+  column_.pack_start(rows_, true, true);
   add(column_);
+  rows_.embedIn(get_vadjustment(), column_);
   column_.signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
     const int width = allocation.get_width();
     if (width == placedWidth_) return;
@@ -114,115 +119,134 @@ void FlowTimelineView::setIssues(SharedIssueList issues) {
 
 void FlowTimelineView::placeOpposites(int width) {
   placedWidth_ = width;
-  const int opposite = std::max(0, static_cast<int>(width * kNodeAt) - FlowTimelineNode::kWidth / 2);
-  for (Gtk::Widget* each : opposites_) each->set_size_request(opposite, -1);
+  ++generation_;
+  rows_.rebindChangedKeys();
 }
 
 void FlowTimelineView::rebuild() {
-  tessarel::discardChildren(column_);
-  opposites_.clear();
+  ++generation_;
   const tessarel::ThemeData& theme = tessarel::ThemeStyleProvider::currentTheme();
-  const std::vector<TimelineEntry> entries = buildTimelineEntries(*issues_, rootsOnly_);
-  if (entries.empty()) {
-    auto* empty = flowLabel("flow_timeline_empty", tessarel::styledText(kEmptyText, theme.textTheme.bodyMedium,
-                                                                        theme.colorScheme.onSurfaceVariant));
-    empty->set_justify(Gtk::JUSTIFY_CENTER);
-    empty->set_margin_top(48);
-    column_.pack_start(*empty, Gtk::PACK_SHRINK);
-    column_.show_all();
-    return;
-  }
-  const tessarel::AppSemanticColors palette = tessarel::semanticColors(theme);
-  const tessarel::CivilDate today = tessarel::localDate(
+  entries_ = buildTimelineEntries(*issues_, rootsOnly_);
+  today_ = tessarel::localDate(
       tessarel::DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true));
-  auto* tiles = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-  tiles->set_margin_top(8);
-  tiles->set_margin_bottom(static_cast<int>(CadixContentReserve::of(*this)));
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const TimelineEntry& entry = entries[i];
-    const tessarel::LineItem& issue = *entry.issue;
-    const std::string id = issue.id.value_or("");
-    auto* tile = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    tile->set_name("flow_entry_" + id);
-
-    auto* opposite = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    opposite->set_name("flow_opposite");
-    opposite->set_margin_top(6);
-    if (entry.isFirstOfDay) {
-      const TimelineDayTone tone = timelineDayTone(entry.day, today);
-      const tessarel::Color captionColor = tone == TimelineDayTone::today ? theme.colorScheme.primary
-                                           : tone == TimelineDayTone::past
-                                               ? withAlpha(theme.colorScheme.onSurface, 120)
-                                               : withAlpha(theme.colorScheme.onSurface, 180);
-      tessarel::TextStyle captionStyle = theme.textTheme.labelMedium;
-      captionStyle.fontWeight = 600;
-      auto* caption = flowLabel("flow_caption",
-                                tessarel::styledText(formatGroupPrimary(entry.day, today), captionStyle, captionColor));
-      auto* date =
-          flowLabel("flow_date", tessarel::styledText(formatGroupSecondary(entry.day), theme.textTheme.labelSmall,
-                                                      theme.colorScheme.onSurfaceVariant));
-      for (Gtk::Label* label : {caption, date}) {
-        label->set_xalign(1);
-        opposite->pack_start(*label, Gtk::PACK_SHRINK);
-      }
-    }
-    opposites_.push_back(opposite);
-    tile->pack_start(*opposite, Gtk::PACK_SHRINK);
-
-    const bool firstOfToday = entry.isFirstOfDay && entry.day == today;
-    auto* node = Gtk::make_managed<FlowTimelineNode>(
-        FlowTimelineNode::Look{.dot = flowStatusColor(issue.status, palette),
-                               .line = withAlpha(theme.colorScheme.outlineVariant, 160),
-                               .surface = theme.colorScheme.surface,
-                               .outlined = firstOfToday,
-                               .first = i == 0,
-                               .last = i + 1 == entries.size()});
-    tile->pack_start(*node, Gtk::PACK_SHRINK);
-
-    auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-    auto* badge = Gtk::make_managed<TypeBadge>(tessarel::LineItemType::fromString(issue.lineItemType));
-    badge->set_halign(Gtk::ALIGN_START);
-    content->pack_start(*badge, Gtk::PACK_SHRINK);
-    auto* heading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    auto* name = tessarel::makeClampedLabel(issue.name && !issue.name->empty() ? *issue.name : "Unnamed task",
-                                            tessarel::SpanStyle{.color = theme.colorScheme.onSurface,
-                                                                .points = pointsOf(theme.textTheme.bodyMedium.fontSize),
-                                                                .weight = 600},
-                                            "flow_card_name", 2);
-    heading->pack_start(*name, true, true);
-    auto* status = Gtk::make_managed<StatusBadge>(issue.status);
-    status->set_valign(Gtk::ALIGN_START);
-    heading->pack_start(*status, Gtk::PACK_SHRINK);
-    content->pack_start(*heading, Gtk::PACK_SHRINK);
-    const std::string dates = formatTimelineDateRange(issue.timeStart, issue.timeEnd);
-    if (!isTimelineContainerType(issue.lineItemType) && !dates.empty()) {
-      content->pack_start(*flowIconLine("flow_card_dates", "schedule", dates, theme), Gtk::PACK_SHRINK);
-    }
-    if (!issue.assignedUser.empty()) {
-      std::string names;
-      for (const auto& user : issue.assignedUser) names += (names.empty() ? "" : ", ") + timelineUserName(user.get());
-      content->pack_start(*flowIconLine("flow_card_assignees", "person_outline", names, theme), Gtk::PACK_SHRINK);
-    }
-    if (!issue.dependencyLineItems.empty()) {
-      auto* chip = Gtk::make_managed<DependencyChip>(issue.dependencyLineItems,
-                                                     [this](std::string dependency) { open(dependency); });
-      chip->set_halign(Gtk::ALIGN_START);
-      content->pack_start(*chip, Gtk::PACK_SHRINK);
-    }
-    auto* card = Gtk::make_managed<tessarel::AppCard>(
-        *content, theme,
-        tessarel::AppCardOptions{.padding = tessarel::EdgeInsets::all(12), .onTap = [this, id] { open(id); }});
-    card->set_name("flow_card_" + id);
-    // The gap to the next entry lies inside the tile, so that the line runs on through it.
-    auto* spaced = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    spaced->set_margin_bottom(12);
-    spaced->pack_start(*card, Gtk::PACK_SHRINK);
-    tile->pack_start(*spaced, true, true);
-    tiles->pack_start(*tile, Gtk::PACK_SHRINK);
+  if (empty_) {
+    tessarel::discardChild(column_, *empty_);
+    empty_ = nullptr;
   }
-  column_.pack_start(*tiles, true, true);
-  column_.show_all();
-  if (placedWidth_ >= 0) placeOpposites(placedWidth_);
+  if (entries_.empty()) {
+    empty_ = flowLabel("flow_timeline_empty", tessarel::styledText(kEmptyText, theme.textTheme.bodyMedium,
+                                                                   theme.colorScheme.onSurfaceVariant));
+    empty_->set_justify(Gtk::JUSTIFY_CENTER);
+    empty_->set_margin_top(48);
+    column_.pack_start(*empty_, Gtk::PACK_SHRINK);
+    column_.reorder_child(*empty_, 0);
+    empty_->show();
+  }
+  rows_.set_visible(!entries_.empty());
+  rows_.set_margin_bottom(static_cast<int>(CadixContentReserve::of(*this)));
+  rows_.setRowCount(entries_.size());
+}
+
+std::string FlowTimelineView::keyOf(std::size_t index) const {
+  return entries_[index].issue->id.value_or("") + "#" + std::to_string(generation_);
+}
+
+std::unique_ptr<Gtk::Widget> FlowTimelineView::create(int /*kind*/) {
+  return std::make_unique<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+}
+
+int FlowTimelineView::estimateHeight(std::size_t index, int /*width*/) const {
+  // The badge, the name, the dates line, the card's padding and the gap to the next entry.
+  const tessarel::LineItem& issue = *entries_[index].issue;
+  return isTimelineContainerType(issue.lineItemType) ? 96 : 120;
+}
+
+void FlowTimelineView::bind(Gtk::Widget& widget, std::size_t i) {
+  auto& tile = static_cast<Gtk::Box&>(widget);
+  tessarel::discardChildren(tile);
+  const tessarel::ThemeData& theme = tessarel::ThemeStyleProvider::currentTheme();
+  const tessarel::AppSemanticColors palette = tessarel::semanticColors(theme);
+  const TimelineEntry& entry = entries_[i];
+  const tessarel::LineItem& issue = *entry.issue;
+  const std::string id = issue.id.value_or("");
+  tile.set_name("flow_entry_" + id);
+
+  auto* opposite = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  opposite->set_name("flow_opposite");
+  opposite->set_margin_top(6);
+  if (entry.isFirstOfDay) {
+    const TimelineDayTone tone = timelineDayTone(entry.day, today_);
+    const tessarel::Color captionColor = tone == TimelineDayTone::today  ? theme.colorScheme.primary
+                                         : tone == TimelineDayTone::past ? withAlpha(theme.colorScheme.onSurface, 120)
+                                                                         : withAlpha(theme.colorScheme.onSurface, 180);
+    tessarel::TextStyle captionStyle = theme.textTheme.labelMedium;
+    captionStyle.fontWeight = 600;
+    auto* caption = flowLabel("flow_caption",
+                              tessarel::styledText(formatGroupPrimary(entry.day, today_), captionStyle, captionColor));
+    auto* date =
+        flowLabel("flow_date", tessarel::styledText(formatGroupSecondary(entry.day), theme.textTheme.labelSmall,
+                                                    theme.colorScheme.onSurfaceVariant));
+    for (Gtk::Label* label : {caption, date}) {
+      label->set_xalign(1);
+      opposite->pack_start(*label, Gtk::PACK_SHRINK);
+    }
+  }
+  if (placedWidth_ >= 0) {
+    opposite->set_size_request(std::max(0, static_cast<int>(placedWidth_ * kNodeAt) - FlowTimelineNode::kWidth / 2),
+                               -1);
+  }
+  tile.pack_start(*opposite, Gtk::PACK_SHRINK);
+
+  const bool firstOfToday = entry.isFirstOfDay && entry.day == today_;
+  auto* node = Gtk::make_managed<FlowTimelineNode>(
+      FlowTimelineNode::Look{.dot = flowStatusColor(issue.status, palette),
+                             .line = withAlpha(theme.colorScheme.outlineVariant, 160),
+                             .surface = theme.colorScheme.surface,
+                             .outlined = firstOfToday,
+                             .first = i == 0,
+                             .last = i + 1 == entries_.size()});
+  tile.pack_start(*node, Gtk::PACK_SHRINK);
+
+  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  auto* badge = Gtk::make_managed<TypeBadge>(tessarel::LineItemType::fromString(issue.lineItemType));
+  badge->set_halign(Gtk::ALIGN_START);
+  content->pack_start(*badge, Gtk::PACK_SHRINK);
+  auto* heading = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  auto* name = tessarel::makeClampedLabel(
+      issue.name && !issue.name->empty() ? *issue.name : "Unnamed task",
+      tessarel::SpanStyle{
+          .color = theme.colorScheme.onSurface, .points = pointsOf(theme.textTheme.bodyMedium.fontSize), .weight = 600},
+      "flow_card_name", 2);
+  heading->pack_start(*name, true, true);
+  auto* status = Gtk::make_managed<StatusBadge>(issue.status);
+  status->set_valign(Gtk::ALIGN_START);
+  heading->pack_start(*status, Gtk::PACK_SHRINK);
+  content->pack_start(*heading, Gtk::PACK_SHRINK);
+  const std::string dates = formatTimelineDateRange(issue.timeStart, issue.timeEnd);
+  if (!isTimelineContainerType(issue.lineItemType) && !dates.empty()) {
+    content->pack_start(*flowIconLine("flow_card_dates", "schedule", dates, theme), Gtk::PACK_SHRINK);
+  }
+  if (!issue.assignedUser.empty()) {
+    std::string names;
+    for (const auto& user : issue.assignedUser) names += (names.empty() ? "" : ", ") + timelineUserName(user.get());
+    content->pack_start(*flowIconLine("flow_card_assignees", "person_outline", names, theme), Gtk::PACK_SHRINK);
+  }
+  if (!issue.dependencyLineItems.empty()) {
+    auto* chip = Gtk::make_managed<DependencyChip>(issue.dependencyLineItems,
+                                                   [this](std::string dependency) { open(dependency); });
+    chip->set_halign(Gtk::ALIGN_START);
+    content->pack_start(*chip, Gtk::PACK_SHRINK);
+  }
+  auto* card = Gtk::make_managed<tessarel::AppCard>(
+      *content, theme,
+      tessarel::AppCardOptions{.padding = tessarel::EdgeInsets::all(12), .onTap = [this, id] { open(id); }});
+  card->set_name("flow_card_" + id);
+  // The gap to the next entry lies inside the tile, so that the line runs on through it.
+  auto* spaced = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  spaced->set_margin_bottom(12);
+  spaced->pack_start(*card, Gtk::PACK_SHRINK);
+  tile.pack_start(*spaced, true, true);
+  tile.show_all();
 }
 
 void FlowTimelineView::open(const std::string& issueId) {

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "hub/providers/issue_list_filter.h"
+#include "hub/utils/flow_timeline.h"
 #include "platform/async/cancellation_scope.h"
 #include "shared/src/theme/color.h"
 #include "shared/src/widgets/capped_width_box.h"
+#include "shared/src/widgets/recycling_row_list.h"
 
 namespace cadix {
 
@@ -50,8 +52,9 @@ class FlowTimelineNode : public Gtk::DrawingArea {
 // width left of the line. Each entry's card ("flow_card_" + id) shows the type badge, the name and status badge, the
 // dates (none for sprints, epics, features and stories), the assignees and the dependency chip; a tap on it, or on a
 // dependency, pushes that issue's page. With nothing dated: "No scheduled tasks.\nAdd a start or end date to see
-// tasks here.". Today is read afresh at every rebuild. Named "flow_timeline". Main loop only.
-class FlowTimelineView : public Gtk::ScrolledWindow {
+// tasks here.". Today is read afresh at every rebuild. Only the entries near the viewport are built, so that a
+// project of thousands opens and scrolls within a frame. Named "flow_timeline". Main loop only.
+class FlowTimelineView : public Gtk::ScrolledWindow, private tessarel::RecyclingRowSource {
  public:
   static constexpr int kMaxWidth = 720;
   static constexpr const char* kEmptyText = "No scheduled tasks.\nAdd a start or end date to see tasks here.";
@@ -66,11 +69,24 @@ class FlowTimelineView : public Gtk::ScrolledWindow {
   void placeOpposites(int width);
   void open(const std::string& issueId);
 
+  [[nodiscard]] int kindOf(std::size_t /*index*/) const override { return 0; }
+  [[nodiscard]] std::string keyOf(std::size_t index) const override;
+  [[nodiscard]] std::unique_ptr<Gtk::Widget> create(int kind) override;
+  void bind(Gtk::Widget& widget, std::size_t index) override;
+  [[nodiscard]] int estimateHeight(std::size_t index, int width) const override;
+  [[nodiscard]] bool makesWidgetsAhead() const override { return true; }
+  [[nodiscard]] bool bindsBesideViewAfterFirstPaint() const override { return true; }
+
   std::string projectId_;
   SharedIssueList issues_;
   bool rootsOnly_;
+  std::vector<TimelineEntry> entries_;
+  tessarel::CivilDate today_{};
+  // Every rebuild counts on: a bound entry built before it (in another theme, at another width) is built again.
+  int generation_ = 0;
   tessarel::CappedWidthBox column_{kMaxWidth};
-  std::vector<Gtk::Widget*> opposites_;
+  Gtk::Label* empty_ = nullptr;
+  tessarel::RecyclingRowList rows_{*this};
   int placedWidth_ = -1;
   tessarel::platform::CancellationScope scope_;
 };

@@ -223,6 +223,41 @@ TEST_F(FlowTabTest, AContainersFlowShowsItsSubtreeAtEveryLevel) {
   EXPECT_TRUE(backend_.requests().empty());
 }
 
+TEST_F(FlowTabTest, AProjectOfHundredsBuildsOnlyTheEntriesNearTheViewportAndTheRestAsTheyScrollIn) {
+  listed = Json::array();
+  for (int i = 0; i < 400; ++i) {
+    listed.push_back({{"id", "n" + std::to_string(i)},
+                      {"name", "Task " + std::to_string(i)},
+                      {"lineItemType", "TASK"},
+                      {"status", "NOT_STARTED"},
+                      {"timeStart", noonIn(i / 20)}});
+  }
+  open(1280);
+  ASSERT_TRUE(settle("flow_entry_n0"));
+  settleLayout();
+  const auto built = [&] {
+    std::vector<Gtk::Widget*> tiles;
+    collectNamed(*find("flow_timeline"), "flow_entry_", tiles);
+    return tiles.size();
+  };
+  EXPECT_GT(built(), 3u);
+  EXPECT_LT(built(), 60u) << "a window of 900 px shows a handful of the 400";
+  EXPECT_EQ(find("flow_entry_n399"), nullptr);
+
+  const Glib::RefPtr<Gtk::Adjustment> scroll =
+      dynamic_cast<Gtk::ScrolledWindow*>(find("flow_timeline"))->get_vadjustment();
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    scroll->set_value(scroll->get_upper() - scroll->get_page_size());
+    settleLayout();
+    return find("flow_entry_n399") != nullptr;
+  }));
+  auto* last = dynamic_cast<FlowTimelineNode*>(test::findWidgetByName(*find("flow_entry_n399"), "flow_node"));
+  ASSERT_NE(last, nullptr);
+  EXPECT_TRUE(last->look().last);
+  EXPECT_EQ(test::labelTextOf(*find("flow_entry_n399"), "flow_card_name"), "Task 399");
+  EXPECT_LT(built(), 60u);
+}
+
 TEST_F(FlowTabTest, WithNothingDatedTheEmptyTextShows) {
   listed = Json::array({{{"id", "undated"}, {"name", "Someday"}, {"lineItemType", "TASK"}, {"status", "BACKLOG"}}});
   open(700);
