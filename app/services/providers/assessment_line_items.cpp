@@ -237,6 +237,7 @@ void AssessmentLineItems::restoreItemSnapshot(const LineItemOptimisticMutation& 
       }
       owners->second.erase(owner);
     }
+    if (owners->second.empty()) pendingFieldOwners_.erase(owners);
     return false;
   });
   if (changed) publish(items, recomputeLineItemTree(items));
@@ -253,6 +254,15 @@ void AssessmentLineItems::applyUpdatedItems(const std::vector<Json>& items) {
     if (key.empty()) continue;
     if (LineItem* item = findLineItem(tree, key)) writes.emplace_back(item, readTrackedFieldValues(map));
   }
+  // A reply that confirms what the tree already shows (the optimistic edit) is no change: nothing is written or told.
+  const auto differs = [](const LineItem& item, const TrackedFieldValues& values) {
+    for (const auto& [field, value] : values) {
+      if (readTrackedField(item, field) != value) return true;
+    }
+    return false;
+  };
+  std::erase_if(writes, [&differs](const auto& write) { return !differs(*write.first, write.second); });
+  if (writes.empty()) return;
   for (const auto& [item, values] : writes) writeTrackedFields(*item, values);
   publish(tree, recomputeLineItemTree(tree));
 }

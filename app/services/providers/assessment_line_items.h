@@ -46,8 +46,8 @@ class AssessmentLineItems : public platform::AsyncNotifier<LineItemsGroupedData>
   // publishes when anything was put back.
   void restoreItemSnapshot(const LineItemOptimisticMutation& mutation);
   // The items the backend returned for an edit, matched by "id", else "uid": their tracked fields overwrite the tree's,
-  // pending edits or not; then the tree is recomputed and published. All maps are checked first: a mistyped value
-  // throws JsonTypeError and nothing changes.
+  // pending edits or not; then the tree is recomputed and published, only when some value differs from what the tree
+  // holds. All maps are checked first: a mistyped value throws JsonTypeError and nothing changes.
   void applyUpdatedItems(const std::vector<Json>& items);
 
   [[nodiscard]] std::int64_t mutationSequence() const { return mutationSequence_; }

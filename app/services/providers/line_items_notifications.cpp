@@ -17,7 +17,7 @@ void notifyLineItemsChanged(platform::ProviderContainer& container, const LineIt
   if (change.assessmentLists) {
     platform::publishChange(container, {record_kinds::assessment, change.assessmentId.value_or("")});
   }
-  container.notifier(lineItemsVersionProvider).update([](int& version) { ++version; });
+  if (change.bumpVersion) container.notifier(lineItemsVersionProvider).update([](int& version) { ++version; });
 }
 
 LineItemsChange lineItemsChangeOfEvent(const std::string& assessmentId, std::string_view action) {

@@ -27,6 +27,8 @@ struct LineItemsChange {
   std::optional<std::string> assessmentId;
   // Whether the assessment lists are marked stale too.
   bool assessmentLists = false;
+  // False when the tree itself published the change: its watchers heard it once already.
+  bool bumpVersion = true;
 };
 
 // From providers and notifiers (`ref.container()`) and from views, with the container they are bound to.
