@@ -11,6 +11,8 @@
 //   tender's tabs watch it, one unit price edited per iteration through the assessment's line-item editor and echoed
 //   by the backend; counts per edit the requests, the tree's fetches (each a decode of the whole tree), its
 //   publications and the change counter's bumps (targets: 1, 0, 1, 0).
+//   BM_AgentLineItemEventsBurst: one reply of the agent streaming five line-item events at once over the same tree;
+//   counts per reply the tree's fetches (each a decode of the whole tree) and its publications (targets: 1, 1).
 //   BM_TreeWireRoundTrip: encoding and decoding every root item, what a deep copy through the wire form would add to
 //   every edit; the edit makes none.
 
@@ -30,6 +32,9 @@
 #include "shared/src/models/line_item.h"
 
 namespace {
+
+// The line-item events one reply of the agent streams at once (one per item it changed).
+constexpr int kEventsPerReply = 5;
 
 using tessarel::AssessmentLineItems;
 using tessarel::Json;
@@ -183,6 +188,38 @@ void BM_GridEditThroughTheEditor(benchmark::State& state) {
   state.counters["counter_bumps/edit"] = perEdit(bumps);
 }
 BENCHMARK(BM_GridEditThroughTheEditor)->Unit(benchmark::kMillisecond);
+
+void BM_AgentLineItemEventsBurst(benchmark::State& state) {
+  tessarel::bench::SignedInBackend signedIn;
+  (void)signedIn.httpClient();
+  Json roots = Json::array();
+  for (const auto& item : tessarel::bench::lineItemBenchTree()) roots.push_back(item->toJson());
+  const std::string treeBody = Json{{"allItems", roots}}.dump();
+  long treeFetches = 0;
+  signedIn.backend.on("GET", "/go-api/assessments/bench/line-items-tree", [&](const tessarel::test::FakeRequest&) {
+    ++treeFetches;
+    return tessarel::test::FakeResponse{.body = treeBody};
+  });
+  tessarel::platform::ProviderContainer& container = signedIn.container;
+  const auto provider = tessarel::assessmentLineItemsProvider("bench");
+  long publications = 0;
+  const tessarel::platform::ProviderSubscription grid = container.listen(
+      provider, [&publications](const Tree*, const Tree& next) { publications += next.isLoading() ? 0 : 1; });
+  (void)tessarel::bench::runLoopUntilReady(container.future(provider));
+  const long loaded = treeFetches;
+  publications = 0;
+  long bursts = 0;
+  for (auto _ : state) {
+    for (int event = 0; event < kEventsPerReply; ++event) {
+      tessarel::notifyLineItemsChanged(container, tessarel::lineItemsChangeOfEvent("bench", "updated"));
+    }
+    (void)tessarel::bench::runLoopUntilReady(container.future(provider));
+    ++bursts;
+  }
+  state.counters["tree_fetches/reply"] = static_cast<double>(treeFetches - loaded) / static_cast<double>(bursts);
+  state.counters["publications/reply"] = static_cast<double>(publications) / static_cast<double>(bursts);
+}
+BENCHMARK(BM_AgentLineItemEventsBurst)->Unit(benchmark::kMillisecond);
 
 void BM_TreeWireRoundTrip(benchmark::State& state) {
   const LineItemsGroupedData data = generatedTree();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/services/api/assessments_api.h"
+#include "platform/async/main_loop.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/soft_assert.h"
 #include "platform/state/async_value.h"
@@ -138,6 +139,16 @@ platform::Future<LineItemsGroupedData> AssessmentLineItems::fetchTree(platform::
     logError(kLineItemsFetchFailedLog + describeException(failure).text);
   }
   std::rethrow_exception(failure);
+}
+
+void AssessmentLineItems::refetch() {
+  if (refetchedThisTurn_ && *refetchedThisTurn_ && state().isLoading()) return;
+  refetchedThisTurn_ = std::make_shared<bool>(true);
+  platform::postToMainLoop([flag = std::weak_ptr<bool>(refetchedThisTurn_)] {
+    if (const std::shared_ptr<bool> held = flag.lock()) *held = false;
+  });
+  // Its failure is the tree's own error state.
+  ref().container().refresh(assessmentLineItemsProvider(assessmentId_)).onComplete([](const auto&) {});
 }
 
 const LineItemsGroupedData* AssessmentLineItems::currentData() const { return mounted() ? state().value() : nullptr; }

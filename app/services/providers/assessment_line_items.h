@@ -50,6 +50,10 @@ class AssessmentLineItems : public platform::AsyncNotifier<LineItemsGroupedData>
   // holds. All maps are checked first: a mistyped value throws JsonTypeError and nothing changes.
   void applyUpdatedItems(const std::vector<Json>& items);
 
+  // Fetches the tree again, for a change made elsewhere (the agent's streamed line items, another writer). The
+  // requests of one turn (a burst of events) share one fetch, so the tree is decoded once for them.
+  void refetch();
+
   [[nodiscard]] std::int64_t mutationSequence() const { return mutationSequence_; }
   [[nodiscard]] const FieldOwners& pendingFieldOwners() const { return pendingFieldOwners_; }
 
@@ -66,6 +70,8 @@ class AssessmentLineItems : public platform::AsyncNotifier<LineItemsGroupedData>
   std::vector<std::weak_ptr<LineItem>> publishedRoots_;
   std::int64_t mutationSequence_ = 0;
   FieldOwners pendingFieldOwners_;
+  // Set while a refetch asked for in this turn is on its way; cleared by the next turn.
+  std::shared_ptr<bool> refetchedThisTurn_;
 };
 
 // One member per assessment id, disposed when nothing watches it: "assessmentLineItemsProvider(<id>)".

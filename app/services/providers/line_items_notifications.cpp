@@ -10,8 +10,8 @@ namespace tessarel {
 void notifyLineItemsChanged(platform::ProviderContainer& container, const LineItemsChange& change) {
   if (change.assessmentId) {
     const auto tree = assessmentLineItemsProvider(*change.assessmentId);
-    // A tree nobody has loaded has nothing to refresh. Its failure is the tree's own error state.
-    if (container.exists(tree)) container.refresh(tree).onComplete([](const auto&) {});
+    // A tree nobody has loaded has nothing to refresh.
+    if (container.exists(tree)) container.notifier(tree).refetch();
   }
   // What the assessments' totals and lists show changed with them.
   if (change.assessmentLists) {
