@@ -11,16 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/auth_controller.h"
 #include "app/services/providers/all_events_controller.h"
-#include "bench/support/loop_measures.h"
-#include "platform/state/provider_container.h"
-#include "shared/src/api/http_client_controller.h"
+#include "bench/support/signed_in_backend.h"
 #include "shared/src/api/http_client_wrapper.h"
-#include "shared/src/config/config.h"
 #include "shared/src/models/event.h"
-#include "shared/src/models/user.h"
-#include "tests/shared/src/api/fake_auth_controller.h"
 #include "tests/support/fake_backend.h"
 
 namespace {
@@ -71,32 +65,14 @@ std::string eventsReply(const std::string& propertyId) {
 }
 
 // A signed-in user's container against the slow backend.
-struct SignedIn {
-  test::ScopedFakeAuthSeam seam;
-  test::FakeBackend backend;
-  platform::ProviderContainer container;
-  platform::ProviderSubscription client;
-
+struct SignedIn : bench::SignedInBackend {
   SignedIn() {
-    Config::overrideRestBaseUrl(backend.baseUrl());
-    backend.setRecording(false);
     const std::string roles = rolesReply();
     backend.on("GET", "/go-api/properties", [roles](const test::FakeRequest&) { return afterTenMs(roles); });
     backend.onPrefix("GET", "/go-api/properties/", [](const test::FakeRequest& request) {
       const std::string rest = request.path.substr(std::string("/go-api/properties/").size());
       return afterTenMs(eventsReply(rest.substr(0, rest.find('/'))));
     });
-    using Client = platform::AsyncValue<std::shared_ptr<HttpClientWrapper>>;
-    client = container.listen(httpClientControllerProvider, [](const Client*, const Client&) {});
-    container.notifier(test::fakeAuthControllerProvider).signIn("user-bench");
-    container.notifier(authControllerProvider)
-        .setState(platform::AsyncValue<std::shared_ptr<User>>::data(
-            std::make_shared<User>("user-bench", "bench@b.nz", "Bench", "User")));
-  }
-  ~SignedIn() { Config::overrideRestBaseUrl(std::nullopt); }
-
-  std::shared_ptr<HttpClientWrapper> httpClient() {
-    return bench::runLoopUntilReady(container.future(httpClientControllerProvider));
   }
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/services/api/assessments_api.h"
+#include "platform/async/main_loop.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/soft_assert.h"
 #include "platform/state/async_value.h"
@@ -140,6 +141,16 @@ platform::Future<LineItemsGroupedData> AssessmentLineItems::fetchTree(platform::
   std::rethrow_exception(failure);
 }
 
+void AssessmentLineItems::refetch() {
+  if (refetchedThisTurn_ && *refetchedThisTurn_ && state().isLoading()) return;
+  refetchedThisTurn_ = std::make_shared<bool>(true);
+  platform::postToMainLoop([flag = std::weak_ptr<bool>(refetchedThisTurn_)] {
+    if (const std::shared_ptr<bool> held = flag.lock()) *held = false;
+  });
+  // Its failure is the tree's own error state.
+  ref().container().refresh(assessmentLineItemsProvider(assessmentId_)).onComplete([](const auto&) {});
+}
+
 const LineItemsGroupedData* AssessmentLineItems::currentData() const { return mounted() ? state().value() : nullptr; }
 
 void AssessmentLineItems::publish(std::vector<std::shared_ptr<LineItem>> items, LineItemTreeTotals totals) {
@@ -237,6 +248,7 @@ void AssessmentLineItems::restoreItemSnapshot(const LineItemOptimisticMutation& 
       }
       owners->second.erase(owner);
     }
+    if (owners->second.empty()) pendingFieldOwners_.erase(owners);
     return false;
   });
   if (changed) publish(items, recomputeLineItemTree(items));
@@ -253,6 +265,15 @@ void AssessmentLineItems::applyUpdatedItems(const std::vector<Json>& items) {
     if (key.empty()) continue;
     if (LineItem* item = findLineItem(tree, key)) writes.emplace_back(item, readTrackedFieldValues(map));
   }
+  // A reply that confirms what the tree already shows (the optimistic edit) is no change: nothing is written or told.
+  const auto differs = [](const LineItem& item, const TrackedFieldValues& values) {
+    for (const auto& [field, value] : values) {
+      if (readTrackedField(item, field) != value) return true;
+    }
+    return false;
+  };
+  std::erase_if(writes, [&differs](const auto& write) { return !differs(*write.first, write.second); });
+  if (writes.empty()) return;
   for (const auto& [item, values] : writes) writeTrackedFields(*item, values);
   publish(tree, recomputeLineItemTree(tree));
 }

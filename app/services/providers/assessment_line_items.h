@@ -46,9 +46,13 @@ class AssessmentLineItems : public platform::AsyncNotifier<LineItemsGroupedData>
   // publishes when anything was put back.
   void restoreItemSnapshot(const LineItemOptimisticMutation& mutation);
   // The items the backend returned for an edit, matched by "id", else "uid": their tracked fields overwrite the tree's,
-  // pending edits or not; then the tree is recomputed and published. All maps are checked first: a mistyped value
-  // throws JsonTypeError and nothing changes.
+  // pending edits or not; then the tree is recomputed and published, only when some value differs from what the tree
+  // holds. All maps are checked first: a mistyped value throws JsonTypeError and nothing changes.
   void applyUpdatedItems(const std::vector<Json>& items);
+
+  // Fetches the tree again, for a change made elsewhere (the agent's streamed line items, another writer). The
+  // requests of one turn (a burst of events) share one fetch, so the tree is decoded once for them.
+  void refetch();
 
   [[nodiscard]] std::int64_t mutationSequence() const { return mutationSequence_; }
   [[nodiscard]] const FieldOwners& pendingFieldOwners() const { return pendingFieldOwners_; }
@@ -66,6 +70,8 @@ class AssessmentLineItems : public platform::AsyncNotifier<LineItemsGroupedData>
   std::vector<std::weak_ptr<LineItem>> publishedRoots_;
   std::int64_t mutationSequence_ = 0;
   FieldOwners pendingFieldOwners_;
+  // Set while a refetch asked for in this turn is on its way; cleared by the next turn.
+  std::shared_ptr<bool> refetchedThisTurn_;
 };
 
 // One member per assessment id, disposed when nothing watches it: "assessmentLineItemsProvider(<id>)".

@@ -36,21 +36,12 @@ void mergePatch(Json& into, Json next) {
   for (auto& [key, value] : next.items()) into[key] = std::move(value);
 }
 
-// The tree and the tender workspace's copy of it, looked up again after every wait: either may have gone, and one
-// nobody holds is not made for an edit.
-struct Followers {
-  platform::Ref ref;
-  std::string assessmentId;
-
-  [[nodiscard]] AssessmentLineItems* tree() const {
-    const auto provider = assessmentLineItemsProvider(assessmentId);
-    return ref.mounted() && ref.container().exists(provider) ? &ref.container().notifier(provider) : nullptr;
-  }
-  void tenderFollows() const {
-    const auto provider = tenderAssessmentControllerProvider(assessmentId);
-    if (ref.mounted() && ref.container().exists(provider)) ref.container().notifier(provider).syncLineItems();
-  }
-};
+// The assessment's tree, looked up again after every wait: it may have gone, and one nobody holds is not made for an
+// edit.
+AssessmentLineItems* treeOf(const platform::Ref& ref, const std::string& assessmentId) {
+  const auto provider = assessmentLineItemsProvider(assessmentId);
+  return ref.mounted() && ref.container().exists(provider) ? &ref.container().notifier(provider) : nullptr;
+}
 
 }  // namespace
 
@@ -94,12 +85,12 @@ platform::Future<void> LineItemEditor::send(platform::Ref ref, std::string asses
                                             Json fields) {
   // A container that went (a backend switch) takes its edits with it.
   if (!ref.mounted()) throw platform::CancelledError();
-  const Followers followers{ref, assessmentId};
+  // The tree is the one holder of the items: every view of them (the tender's as well) hears of the edit from its
+  // publication, so the counter is bumped only where no tree was there to tell.
   std::optional<LineItemOptimisticMutation> mutation;
-  if (AssessmentLineItems* tree = followers.tree()) mutation = tree->applyOptimisticUpdate(itemId, fields);
-  notifyLineItemsChanged(ref.container(), {});
-  followers.tenderFollows();
-  platform::Future<void> sending = [](platform::Ref ref, Followers followers, std::string itemId, Json fields,
+  if (AssessmentLineItems* tree = treeOf(ref, assessmentId)) mutation = tree->applyOptimisticUpdate(itemId, fields);
+  if (!mutation) notifyLineItemsChanged(ref.container(), {});
+  platform::Future<void> sending = [](platform::Ref ref, std::string assessmentId, std::string itemId, Json fields,
                                       std::optional<LineItemOptimisticMutation> mutation) -> platform::Future<void> {
     Json entry = Json{{"uid", itemId}};
     for (const auto& [key, value] : fields.items()) entry[key] = value;
@@ -111,19 +102,18 @@ platform::Future<void> LineItemEditor::send(platform::Ref ref, std::string asses
       throw platform::StateError("Line item " + itemId + " was not returned by the batch edit API");
     }
     if (!ref.mounted()) co_return;
-    if (AssessmentLineItems* tree = followers.tree()) {
+    AssessmentLineItems* tree = treeOf(ref, assessmentId);
+    if (tree) {
+      // Publishes only what the reply changed against the optimistic record.
       tree->applyUpdatedItems(returned);
       if (mutation) tree->completeOptimisticUpdate(*mutation);
     }
-    notifyLineItemsChanged(ref.container(), {.assessmentLists = true});
-    followers.tenderFollows();
-  }(ref, followers, itemId, std::move(fields), mutation);
+    notifyLineItemsChanged(ref.container(), {.assessmentLists = true, .bumpVersion = !tree});
+  }(ref, assessmentId, itemId, std::move(fields), mutation);
   const std::exception_ptr failure = co_await platform::failureOf(sending);
   if (!failure) co_return;
   if (mutation && ref.mounted()) {
-    if (AssessmentLineItems* tree = followers.tree()) tree->restoreItemSnapshot(*mutation);
-    notifyLineItemsChanged(ref.container(), {});
-    followers.tenderFollows();
+    if (AssessmentLineItems* tree = treeOf(ref, assessmentId)) tree->restoreItemSnapshot(*mutation);
   }
   logError(std::string(kLineItemUpdateFailedLog) + describeException(failure).text);
   std::rethrow_exception(failure);

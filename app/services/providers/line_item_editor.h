@@ -23,9 +23,10 @@ struct LineItemSaves {
 // The one way the line items of an assessment are edited in place, by the grid, the details panels and the edit
 // dialogs alike; what a user may type is LineItemFieldRules' to say. A patch (line-item JSON keys) goes into the
 // assessment's save queue, one batch edit per item at a time, what comes meanwhile merged into the next. When its save
-// starts, the patch is applied to the line-item tree at once (the tender workspace's copy follows); the backend's
-// answer then takes its place, and a refusal puts back what the edit still owns, is logged and is kept for the next
-// edit of the item or a retry. The saves belong to the application's SaveScope, so they go on, and are flushed at
+// starts, the patch is applied to the line-item tree at once, which every view of the items reads (the tender
+// workspace's too); the backend's answer then takes its place where it differs, and a refusal puts back what the edit
+// still owns, is logged and is kept for the next edit of the item or a retry. Each of these is one publication of the
+// tree. The saves belong to the application's SaveScope, so they go on, and are flushed at
 // quit, whatever becomes of the views; they hold a container Ref, never a view.
 //
 // One per assessment, kept for the life of the container. Main loop only.

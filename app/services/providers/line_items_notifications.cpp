@@ -10,14 +10,14 @@ namespace tessarel {
 void notifyLineItemsChanged(platform::ProviderContainer& container, const LineItemsChange& change) {
   if (change.assessmentId) {
     const auto tree = assessmentLineItemsProvider(*change.assessmentId);
-    // A tree nobody has loaded has nothing to refresh. Its failure is the tree's own error state.
-    if (container.exists(tree)) container.refresh(tree).onComplete([](const auto&) {});
+    // A tree nobody has loaded has nothing to refresh.
+    if (container.exists(tree)) container.notifier(tree).refetch();
   }
   // What the assessments' totals and lists show changed with them.
   if (change.assessmentLists) {
     platform::publishChange(container, {record_kinds::assessment, change.assessmentId.value_or("")});
   }
-  container.notifier(lineItemsVersionProvider).update([](int& version) { ++version; });
+  if (change.bumpVersion) container.notifier(lineItemsVersionProvider).update([](int& version) { ++version; });
 }
 
 LineItemsChange lineItemsChangeOfEvent(const std::string& assessmentId, std::string_view action) {

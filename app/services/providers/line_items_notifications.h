@@ -16,7 +16,8 @@ namespace tessarel {
 // The one way a writer announces that line items changed. Each notification runs its steps in this order: re-fetch
 // the assessment's line-item tree (when it is loaded in the container), mark the assessment lists stale, then bump
 // the counter, so that views watching the counter re-read after the re-fetch has started and the lists are stale.
-// The re-fetches complete later; a failed one leaves the tree in its error state. Main loop only.
+// The re-fetches complete later (the notifications of one turn share one); a failed one leaves the tree in its error
+// state. Main loop only.
 
 // Bumped by 1 whenever line items changed; views that show line-item data watch it. Kept for the whole run.
 extern const platform::StateProvider<int> lineItemsVersionProvider;
@@ -27,6 +28,8 @@ struct LineItemsChange {
   std::optional<std::string> assessmentId;
   // Whether the assessment lists are marked stale too.
   bool assessmentLists = false;
+  // False when the tree itself published the change: its watchers heard it once already.
+  bool bumpVersion = true;
 };
 
 // From providers and notifiers (`ref.container()`) and from views, with the container they are bound to.

@@ -96,6 +96,7 @@ void TenderAssessmentController::recordFailure(const std::exception_ptr& failure
 void TenderAssessmentController::dispose() {
   if (disposed_) return;
   disposed_ = true;
+  lineItemTree_.close();
   lifetime_.cancel();
 }
 
@@ -360,13 +361,35 @@ void TenderAssessmentController::onChatRuntimeStatus(SessionRuntimeStatus previo
 
 // Line items.
 
+void TenderAssessmentController::followLineItems(const std::string& assessmentId) {
+  if (disposed_ || !ref().mounted() || (lineItemTree_.isActive() && followedTreeId_ == assessmentId)) return;
+  followedTreeId_ = assessmentId;
+  lineItemTree_ = ref().container().listen(
+      assessmentLineItemsProvider(assessmentId),
+      [weak = weak_from_this(), assessmentId](const platform::AsyncValue<LineItemsGroupedData>*,
+                                              const platform::AsyncValue<LineItemsGroupedData>& next) {
+        const auto self = weak.lock();
+        if (self && next.value()) self->projectLineItems(assessmentId, next.value()->allItems);
+      });
+}
+
+void TenderAssessmentController::projectLineItems(const std::string& assessmentId,
+                                                  const std::vector<std::shared_ptr<LineItem>>& roots) {
+  if (loadedId() != assessmentId) return;
+  // An edit changes the records in place and keeps the roots: the views that show the items' values read the tree
+  // itself, so only another set of records is news for the state.
+  if (current_.lineItems == roots) return;
+  write([&roots](TenderAssessmentState& state) { state.lineItems = roots; });
+}
+
 platform::Future<void> TenderAssessmentController::syncLineItemsFromTree(Self self, platform::Ref ref) {
   const std::optional<std::string> id = self->loadedId();
   if (!id) co_return;
+  self->followLineItems(*id);
   try {
     platform::Future<LineItemsGroupedData> reading = ref.container().future(assessmentLineItemsProvider(*id));
     const LineItemsGroupedData tree = co_await reading;
-    self->write([&tree](TenderAssessmentState& state) { state.lineItems = tree.allItems; });
+    self->projectLineItems(*id, tree.allItems);
   } catch (...) {
     if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
       logError("Error reading line items from provider: " + describeException(std::current_exception()).text);
@@ -388,7 +411,7 @@ platform::Future<void> TenderAssessmentController::refreshLineItemsFromApi(Self 
     const bool refetching = container.exists(tree) && container.read(tree).isLoading();
     platform::Future<LineItemsGroupedData> reading = refetching ? container.future(tree) : container.refresh(tree);
     const LineItemsGroupedData data = co_await reading;
-    self->write([&data](TenderAssessmentState& state) { state.lineItems = data.allItems; });
+    self->projectLineItems(*id, data.allItems);
   } catch (...) {
     if (!self->disposed_ && !platform::isCancellation(std::current_exception())) {
       logError("Error refreshing line items from API: " + describeException(std::current_exception()).text);

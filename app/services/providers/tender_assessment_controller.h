@@ -112,8 +112,6 @@ class TenderAssessmentController : public platform::Notifier<TenderAssessmentSta
   // Saves `changes` (line-item JSON keys) through the assessment's LineItemEditor; a refusal, or an answer without
   // the item, is handed to the error handler and passed on.
   [[nodiscard]] platform::Future<void> updateLineItem(std::string lineItemId, Json changes);
-  // Takes the line items of the assessment's tree again: an edit elsewhere changed them.
-  void syncLineItems();
   // Deletes on the backend, then re-reads the tree. A failure is logged and passed on.
   [[nodiscard]] platform::Future<void> deleteLineItem(std::string lineItemId);
   // Deletes every id once, at most eight at a time (an item the backend no longer knows counts as deleted), then
@@ -168,7 +166,11 @@ class TenderAssessmentController : public platform::Notifier<TenderAssessmentSta
   void onChatRuntimeStatus(SessionRuntimeStatus previous, SessionRuntimeStatus next);
 
   // Line items.
+  // Follows the loaded assessment's tree from now on and waits for its value: the state's items are a projection of
+  // the tree, written when its records change, never pulled after an edit.
   [[nodiscard]] static platform::Future<void> syncLineItemsFromTree(Self self, platform::Ref ref);
+  void followLineItems(const std::string& assessmentId);
+  void projectLineItems(const std::string& assessmentId, const std::vector<std::shared_ptr<LineItem>>& roots);
   [[nodiscard]] static platform::Future<void> refreshLineItemsFromApi(Self self, platform::Ref ref);
   [[nodiscard]] static platform::Future<void> reportUpdateFailure(platform::Future<void> saving);
   [[nodiscard]] static platform::Future<void> runDeleteLineItem(Self self, platform::Ref ref, std::string lineItemId);
@@ -205,6 +207,9 @@ class TenderAssessmentController : public platform::Notifier<TenderAssessmentSta
   AssessmentProgressPoll poll_;
   AssessmentChangeStream changeStream_;
   platform::ProviderSubscription chatRuntimeStatus_;
+  // The tree of the loaded assessment, which the state's line items project.
+  platform::ProviderSubscription lineItemTree_;
+  std::string followedTreeId_;
 };
 
 // One controller per assessment id, disposed when nothing listens: "tenderAssessmentControllerProvider(<id>)".

@@ -185,10 +185,6 @@ platform::Future<void> TenderAssessmentController::reportUpdateFailure(platform:
   std::rethrow_exception(failure);
 }
 
-void TenderAssessmentController::syncLineItems() {
-  if (!disposed_) platform::spawn(lifetime_, syncLineItemsFromTree(shared_from_this(), ref()));
-}
-
 platform::Future<void> TenderAssessmentController::deleteLineItem(std::string lineItemId) {
   return runDeleteLineItem(shared_from_this(), ref(), std::move(lineItemId));
 }

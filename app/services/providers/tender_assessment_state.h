@@ -44,7 +44,8 @@ struct TenderAssessmentState {
   // The file in the document viewer, and its page counted from 0.
   std::shared_ptr<AssessmentFile> selectedFile;
   std::int64_t selectedPage = 0;
-  // The roots of the assessment's line-item tree, with their children.
+  // The roots of the assessment's line-item tree, with their children: the tree's own records, which its edits change
+  // in place; rewritten only when the tree holds other records (a fetch).
   std::vector<std::shared_ptr<LineItem>> lineItems;
   std::optional<std::string> allFilesSummary;
   std::optional<SummaryHtmlRenderPayload> summaryRenderPayload;

@@ -227,7 +227,7 @@ TEST_F(AssessmentLineItemsTest, AFailedEditNeverUndoesALaterEditOfTheSameField) 
   notifier().applyUpdatedItems({Json{{"uid", "l"}, {"quantity", 5}}});
   notifier().restoreItemSnapshot(*second);
   EXPECT_EQ(item("l").quantity, 5.0) << "the current value is no longer the edit's";
-  EXPECT_FALSE(notifier().pendingFieldOwners().at("l").contains(F::quantity));
+  EXPECT_FALSE(notifier().pendingFieldOwners().contains("l")) << "nothing of the item is pending any more";
 
   // A value the backend sent meanwhile is never overwritten by a rollback.
   const auto third = edit("l", Json{{"quantity", 4}});

@@ -104,5 +104,29 @@ TEST_F(LineItemsNotificationsTest, ATreeThatIsNotLoadedIsNotFetchedJustToBeRefre
   EXPECT_EQ(backend_.requestCount("GET", "/go-api/assessments/a2/line-items-tree"), 0U);
 }
 
+TEST_F(LineItemsNotificationsTest, ABurstOfChangesInOneTurnFetchesTheTreeOnceAndALaterOneFetchesAgain) {
+  const std::size_t fetches = backend_.requestCount("GET", kTreePath);
+  int published = 0;
+  const platform::ProviderSubscription publications = container_.listen(
+      assessmentLineItemsProvider("a1"),
+      [&published](const platform::AsyncValue<LineItemsGroupedData>*,
+                   const platform::AsyncValue<LineItemsGroupedData>& next) { published += next.isLoading() ? 0 : 1; });
+  // The agent's reply streams one event per item it changed, all in one read of the stream.
+  for (int event = 0; event < 5; ++event) notifyLineItemsChanged(container_, lineItemsChangeOfEvent("a1", "updated"));
+  EXPECT_TRUE(container_.read(assessmentLineItemsProvider("a1")).isLoading());
+  EXPECT_EQ(seen_.size(), 5U) << "each change is still counted";
+  settled();
+  EXPECT_EQ(backend_.requestCount("GET", kTreePath), fetches + 1);
+  EXPECT_EQ(published, 1);
+
+  // A change in a later turn may postdate the fetch under way: the tree is fetched for it again.
+  backend_.respond("GET", kTreePath, 200, R"({"allItems":[]})");
+  notifyLineItemsChanged(container_, {.assessmentId = "a1"});
+  ASSERT_TRUE(test::runLoopUntil([this, fetches] { return backend_.requestCount("GET", kTreePath) == fetches + 2; }));
+  notifyLineItemsChanged(container_, {.assessmentId = "a1"});
+  settled();
+  EXPECT_EQ(backend_.requestCount("GET", kTreePath), fetches + 3);
+}
+
 }  // namespace
 }  // namespace tessarel::line_items_notifications_test

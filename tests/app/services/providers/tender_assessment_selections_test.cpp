@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/services/providers/assessment_line_items.h"
+#include "app/services/providers/line_item_editor.h"
 #include "app/services/providers/line_item_tree_arithmetic.h"
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/tender_assessment_controller.h"
@@ -210,17 +211,98 @@ TEST_F(TenderAssessmentSelectionsTest, AnEditShowsAtOnceAndIsRolledBackWhenTheAn
   const int version = container_.read(lineItemsVersionProvider);
   platform::Future<void> editing = tender().updateLineItem("l3", Json{{"quantity", 6}});
   ASSERT_TRUE(runLoopUntil([this] { return quantityOf("l3") == 6; })) << "shown before the answer";
-  EXPECT_EQ(container_.read(lineItemsVersionProvider), version + 1);
+  EXPECT_EQ(container_.read(lineItemsVersionProvider), version) << "the tree's publication told its watchers";
   answer.release();
   EXPECT_EQ(test::failureMessageOf<platform::StateError>(editing),
             "Line item l3 was not returned by the batch edit API");
   EXPECT_EQ(quantityOf("l3"), 4);
-  EXPECT_EQ(container_.read(lineItemsVersionProvider), version + 2);
+  EXPECT_EQ(container_.read(lineItemsVersionProvider), version);
   EXPECT_EQ(findLineItem(container_.read(assessmentLineItemsProvider("a1")).value()->allItems, "l3")->quantity, 4);
   const Json sent = Json::parse(backend_.requests().back().body);
   EXPECT_EQ(sent.dump(), R"({"items":[{"uid":"l3","quantity":6}]})");
   EXPECT_NE(lastRecordMatching({.level = "error", .startsWith = kLineItemUpdateFailedLog, .holds = {"l3"}}), nullptr);
 }
+
+// Where an edit of a line item starts: each view hands it to the assessment's one editor its own way.
+enum class EditFrom : std::uint8_t { grid, cardOrDialog, tenderTab };
+
+struct OneEditCase {
+  const char* name;
+  EditFrom from;
+  unsigned status;       // the batch edit's answer
+  const char* answer;    // its body
+  double shownAfter;     // l3's quantity once the answer arrived
+  int treePublications;  // how often every view of the tree heard of the edit
+};
+
+class OneEditTest : public TenderAssessmentSelectionsTest, public ::testing::WithParamInterface<OneEditCase> {
+ protected:
+  platform::Future<void> edit(EditFrom from, Json patch) {
+    LineItemEditor& editor = container_.notifier(lineItemEditorProvider("a1"));
+    switch (from) {
+      case EditFrom::grid:
+        return editor.queue()->putAndWait("l3", std::move(patch));
+      case EditFrom::cardOrDialog:
+        return editor.update("l3", std::move(patch));
+      default:
+        return tender().updateLineItem("l3", std::move(patch));
+    }
+  }
+};
+
+TEST_P(OneEditTest, SendsOneRequestAndEveryViewHearsOfItOnceWithoutReadingTheTreeAgain) {
+  const OneEditCase& row = GetParam();
+  watchTree();
+  load();
+  int publications = 0;
+  int tenderWrites = 0;
+  const platform::ProviderSubscription treeWatch =
+      container_.listen(assessmentLineItemsProvider("a1"),
+                        [&publications](const platform::AsyncValue<LineItemsGroupedData>*,
+                                        const platform::AsyncValue<LineItemsGroupedData>&) { ++publications; });
+  const platform::ProviderSubscription tenderWatch = container_.listen(
+      tenderAssessmentControllerProvider("a1"),
+      [&tenderWrites](const TenderAssessmentState*, const TenderAssessmentState&) { ++tenderWrites; });
+  const LineItem* record = findLineItem(state().lineItems, "l3");
+  const int version = container_.read(lineItemsVersionProvider);
+  const std::size_t treeReads = requestsTo("GET", test::kTreePath);
+  test::FakeHold answer;
+  backend_.on("PUT", kBatchEditPath, [answer, row](const test::FakeRequest&) {
+    return test::FakeResponse{.status = row.status, .body = row.answer, .hold = answer};
+  });
+
+  platform::Future<void> editing = edit(row.from, Json{{"quantity", 6}});
+  ASSERT_TRUE(runLoopUntil([this] { return quantityOf("l3") == 6; })) << "shown before the answer";
+  EXPECT_EQ(publications, 1);
+  answer.release();
+  ASSERT_TRUE(runLoopUntil([&editing] { return editing.isReady(); }));
+  settle();
+
+  EXPECT_EQ(requestsTo("PUT", kBatchEditPath), 1U);
+  EXPECT_EQ(requestsTo("GET", test::kTreePath), treeReads) << "the tree is not read again";
+  EXPECT_EQ(quantityOf("l3"), row.shownAfter);
+  EXPECT_EQ(findLineItem(container_.read(assessmentLineItemsProvider("a1")).value()->allItems, "l3"), record)
+      << "the record keeps its identity";
+  EXPECT_EQ(publications, row.treePublications);
+  EXPECT_EQ(container_.read(lineItemsVersionProvider), version) << "no second notice beside the tree's";
+  EXPECT_EQ(tenderWrites, 0) << "the tender's items are the tree's records, not a copy pulled again";
+  EXPECT_TRUE(container_.notifier(assessmentLineItemsProvider("a1")).pendingFieldOwners().empty());
+}
+
+constexpr const char* kEchoed = R"({"items":[{"uid":"l3","id":"l3","quantity":6}]})";
+constexpr const char* kRefused = R"({"error":"locked"})";
+
+INSTANTIATE_TEST_SUITE_P(
+    EachView, OneEditTest,
+    ::testing::Values(OneEditCase{"GridConfirmed", EditFrom::grid, 200, kEchoed, 6, 1},
+                      OneEditCase{"CardOrDialogConfirmed", EditFrom::cardOrDialog, 200, kEchoed, 6, 1},
+                      OneEditCase{"TenderTabConfirmed", EditFrom::tenderTab, 200, kEchoed, 6, 1},
+                      OneEditCase{"ReplyDiffersFromTheShownValue", EditFrom::grid, 200,
+                                  R"({"items":[{"uid":"l3","id":"l3","quantity":7}]})", 7, 2},
+                      OneEditCase{"GridRefused", EditFrom::grid, 409, kRefused, 4, 2},
+                      OneEditCase{"CardOrDialogRefused", EditFrom::cardOrDialog, 409, kRefused, 4, 2},
+                      OneEditCase{"TenderTabRefused", EditFrom::tenderTab, 409, kRefused, 4, 2}),
+    [](const ::testing::TestParamInfo<OneEditCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TenderAssessmentSelectionsTest, AnEditWhoseAnswerHoldsAnItemThatIsNoObjectFailsWhereItIsReadAndRollsBack) {
   watchTree();

@@ -128,11 +128,18 @@ TEST_F(LineItemHandlerTest, AnUpdateShowsAtOnceSendsOneBatchEditAndToasts) {
     return FakeResponse{.body = R"({"items":[{"uid":"l1","id":"l1","quantity":5}]})", .hold = hold};
   });
   const int version = container_.read(lineItemsVersionProvider);
+  int publications = 0;
+  const platform::ProviderSubscription treeWatch =
+      container_.listen(assessmentLineItemsProvider("a1"),
+                        [&publications](const platform::AsyncValue<LineItemsGroupedData>*,
+                                        const platform::AsyncValue<LineItemsGroupedData>&) { ++publications; });
   platform::Future<void> updating = handler().updateLineItem(treeItem("l1"), Json{{"quantity", 5}});
   EXPECT_EQ(treeItem("l1")->quantity, 5);
-  EXPECT_GT(container_.read(lineItemsVersionProvider), version);
+  EXPECT_EQ(publications, 1) << "every view of the tree hears of the edit from it";
   hold.release();
   complete(std::move(updating));
+  EXPECT_EQ(publications, 1) << "the reply confirmed what was shown";
+  EXPECT_EQ(container_.read(lineItemsVersionProvider), version) << "no second notice beside the tree's";
   const Json* body = lastBody("PUT", kBatchPath);
   ASSERT_TRUE(body);
   EXPECT_EQ(body->dump(), R"({"items":[{"uid":"l1","quantity":5}]})");
