@@ -8,7 +8,6 @@
 
 namespace tessarel::platform {
 class ProviderContainer;
-class Ref;
 }  // namespace tessarel::platform
 
 namespace tessarel {
@@ -38,34 +37,5 @@ void notifyLineItemsChanged(platform::ProviderContainer& container, const LineIt
 // The change a line-item event of an assessment's change stream announces: "created", "updated" and "deleted" also
 // mark the assessment lists stale; any other action only refreshes the tree and bumps the counter.
 [[nodiscard]] LineItemsChange lineItemsChangeOfEvent(const std::string& assessmentId, std::string_view action);
-
-}  // namespace tessarel
-
-namespace tessarel {
-
-// The one way a writer announces that line items changed. Each notification runs its steps in this order: re-fetch
-// the assessment's line-item tree (when it is loaded in the container), mark the assessment lists stale, then bump
-// the counter, so that views watching the counter re-read after the re-fetch has started and the lists are stale.
-// The re-fetches complete later; a failed one leaves the tree in its error state. Main loop only.
-
-// Bumped by 1 whenever line items changed; views that show line-item data watch it. Kept for the whole run.
-extern const platform::StateProvider<int> lineItemsVersionProvider;
-
-// From providers and notifiers.
-void notifyLineItemsChanged(const platform::Ref& ref, const std::string& assessmentId);
-void notifyLineItemsAndAssessmentListChanged(const platform::Ref& ref, const std::string& assessmentId);
-void notifyLineItemsChangedWithoutTreeRefresh(const platform::Ref& ref);
-void notifyLineItemsVersionChanged(const platform::Ref& ref);
-
-// From views, with the container they are bound to; the same effects.
-void notifyLineItemsChangedFromView(platform::ProviderContainer& container, const std::string& assessmentId);
-void notifyLineItemsAndAssessmentListChangedFromView(platform::ProviderContainer& container,
-                                                     const std::string& assessmentId);
-void notifyLineItemsChangedFromViewWithoutTreeRefresh(platform::ProviderContainer& container);
-void notifyLineItemsVersionChangedFromView(platform::ProviderContainer& container);
-
-// A line-item event of an assessment's change stream: "created", "updated" and "deleted" also mark the assessment
-// lists stale; any other action only refreshes the tree and bumps the counter.
-void notifyLineItemEntityChanged(const platform::Ref& ref, const std::string& assessmentId, std::string_view action);
 
 }  // namespace tessarel
