@@ -114,6 +114,12 @@ class FutureState : public FutureStateBase {
     return *value_;
   }
 
+  // For the last holder of the state only: nobody can read the value after it.
+  Value takeValue() {
+    observeValue();
+    return std::move(*value_);
+  }
+
  private:
   std::optional<Value> value_;
 };
@@ -140,6 +146,9 @@ struct Promise<void> : PromiseBase<void> {
   void return_void() { state->complete({}); }
 };
 
+// An awaiter made from a Future that is going away (a temporary or a std::move) holds the state's last handle when
+// no other Future, Completer or continuation does: then the value is moved to it instead of copied, so a large page
+// is not copied on the main loop. Any other holder may still read the value, so it is copied.
 template <class T>
 struct FutureAwaiter {
   std::shared_ptr<FutureState<T>> state;
@@ -151,10 +160,25 @@ struct FutureAwaiter {
   T await_resume() {
     if constexpr (std::is_void_v<T>) {
       state->value();
+    } else if constexpr (!std::is_copy_constructible_v<T>) {
+      if (state.use_count() != 1) throw std::logic_error("A move-only value was awaited while shared");
+      return state->takeValue();
     } else {
+      if (state.use_count() == 1) return state->takeValue();
       return state->value();
     }
   }
+};
+
+// Awaits the end of a future without reading its value or its error.
+struct SettledAwaiter {
+  std::shared_ptr<FutureStateBase> state;
+
+  bool await_ready() const noexcept { return state->isDone(); }
+  void await_suspend(std::coroutine_handle<> handle) {
+    state->whenDone([handle] { handle.resume(); });
+  }
+  void await_resume() const noexcept {}
 };
 
 }  // namespace detail
@@ -211,7 +235,15 @@ class [[nodiscard]] Future {
     checkedState().whenDone([self = *this, callback = std::move(callback)] { callback(self); });
   }
 
-  detail::FutureAwaiter<T> operator co_await() const { return detail::FutureAwaiter<T>{checkedStatePtr()}; }
+  // `co_await future.settled()` resumes once the future is complete, copying nothing and throwing nothing.
+  [[nodiscard]] detail::SettledAwaiter settled() const { return detail::SettledAwaiter{checkedStatePtr()}; }
+
+  detail::FutureAwaiter<T> operator co_await() const& { return detail::FutureAwaiter<T>{checkedStatePtr()}; }
+  // Hands this handle to the awaiter, which leaves this Future empty.
+  detail::FutureAwaiter<T> operator co_await() && {
+    checkedStatePtr();
+    return detail::FutureAwaiter<T>{std::move(state_)};
+  }
 
  private:
   State& checkedState() const { return *checkedStatePtr(); }
