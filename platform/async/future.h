@@ -114,10 +114,17 @@ class FutureState : public FutureStateBase {
     return *value_;
   }
 
-  // For the last holder of the state only: nobody can read the value after it.
-  Value takeValue() {
+  // The value for a reader that holds the state's only handle (`sole`: nobody can read it after, so it is moved
+  // out), or a copy.
+  Value lastRead(bool sole) {
     observeValue();
-    return std::move(*value_);
+    if constexpr (!std::is_copy_constructible_v<Value>) {
+      if (!sole) throw std::logic_error("A move-only value was read while shared");
+      return std::move(*value_);
+    } else {
+      if (sole) return std::move(*value_);
+      return *value_;
+    }
   }
 
  private:
@@ -160,12 +167,8 @@ struct FutureAwaiter {
   T await_resume() {
     if constexpr (std::is_void_v<T>) {
       state->value();
-    } else if constexpr (!std::is_copy_constructible_v<T>) {
-      if (state.use_count() != 1) throw std::logic_error("A move-only value was awaited while shared");
-      return state->takeValue();
     } else {
-      if (state.use_count() == 1) return state->takeValue();
-      return state->value();
+      return state->lastRead(state.use_count() == 1);
     }
   }
 };
@@ -225,6 +228,13 @@ class [[nodiscard]] Future {
   requires(!std::is_void_v<U>) [[nodiscard]] const U& get() const { return checkedState().value(); }
 
   void get() const requires std::is_void_v<T> { checkedState().value(); }
+
+  // The value of a complete future for this handle's last read (say, in an onComplete callback): moved out when no
+  // other Future, Completer or continuation holds it, copied otherwise. Rethrows its error.
+  template <class U = T>
+  requires(!std::is_void_v<U>) [[nodiscard]] U takeValue() const {
+    return checkedState().lastRead(state_.use_count() == 1);
+  }
 
   // A failure, now or later, is dropped without a report: for work whose outcome nobody waits for, at no cost.
   void dropFailure() const { checkedState().markObserved(); }
