@@ -418,7 +418,7 @@ Gtk::Widget* CrmView::buildContactRow(const Contact& contact) {
                                                     [this, id = contact.uid] {
                                                       if (controller_->select(id, wide_)) {
                                                         if (const Contact* picked = controller_->selectedContact())
-                                                          openInspectorSheet(*picked);
+                                                          openContactSheet(*picked);
                                                       }
                                                     },
                                                 .isSelected = controller_->selectedId() == contact.uid});
@@ -565,7 +565,7 @@ Gtk::Widget* CrmView::buildInspector(const Contact& contact, bool inSheet, std::
   return scroller;
 }
 
-void CrmView::openInspectorSheet(const Contact& contact) {
+void CrmView::openContactSheet(const Contact& contact) {
   OverlayDialogBuilder<bool> builder = [this, contact](OverlayDialogComplete<bool> complete) {
     auto scroller = std::make_unique<Gtk::ScrolledWindow>();
     scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);

@@ -56,7 +56,7 @@ class CrmView : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* buildSuggestionsHeader();
   [[nodiscard]] Gtk::Widget* buildSuggestionRow(const CrmContact& suggestion);
   [[nodiscard]] Gtk::Widget* buildInspector(const Contact& contact, bool inSheet, std::function<void()> closeSheet);
-  void openInspectorSheet(const Contact& contact);
+  void openContactSheet(const Contact& contact);
 
   WrapBox* toolbar_ = nullptr;
   Gtk::Entry* search_ = nullptr;
