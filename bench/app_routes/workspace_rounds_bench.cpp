@@ -3,7 +3,9 @@
 // closed, back to the dashboard; the reports hub, a report in it and back; then "Bathroom leak" opened and back. After
 // three warm-up rounds, thirty more, and
 // the heap's in-use bytes (mallinfo2, after the main loop has drained) at the end of each: what a round leaves behind
-// is the growth per round (heap_growth_per_round_bytes), which a day of rounds multiplies.
+// is the growth per round (heap_growth_per_round_bytes), which a day of rounds multiplies. The visit is what a user
+// does most, the way a user does it: a click of the pointer through the X server on asm-1001's card on the
+// dashboard, the workspace shown with its photos drawn, and a click on its back control.
 //
 // Run under a display large enough for the workspace:
 //   xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" build/bench/bin/workspace_rounds_bench
@@ -54,10 +56,18 @@ class WorkspaceRounds : public test::SignedInWindowTest {
 
   // What a user does most: the assessment opened from its card, its photos shown, and back.
   void visit() {
-    openFromDashboard("asm-1001");
+    const std::string workspace = "/assessments/asm-1001";
+    if (!clickOnScreenUntil(card("asm-1001"), [&] { return location() == workspace; })) {
+      throw std::runtime_error("clicking asm-1001's card at " + location());
+    }
+    shown("assessment_header_tab_bar");
     waitFor([&] { return picturesDrawn(*window_) > 0; }, "the workspace's photos");
     drain();
-    backToDashboard();
+    if (!clickOnScreenUntil("assessment_header_back", [&] { return location() == kDashboardLocation; })) {
+      throw std::runtime_error("clicking the workspace's back at " + location());
+    }
+    shown(card("asm-1001"));
+    drain();
   }
   static int picturesDrawn(Gtk::Widget& widget) {
     int drawn = 0;

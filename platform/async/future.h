@@ -114,6 +114,19 @@ class FutureState : public FutureStateBase {
     return *value_;
   }
 
+  // The value for a reader that holds the state's only handle (`sole`: nobody can read it after, so it is moved
+  // out), or a copy.
+  Value lastRead(bool sole) {
+    observeValue();
+    if constexpr (!std::is_copy_constructible_v<Value>) {
+      if (!sole) throw std::logic_error("A move-only value was read while shared");
+      return std::move(*value_);
+    } else {
+      if (sole) return std::move(*value_);
+      return *value_;
+    }
+  }
+
  private:
   std::optional<Value> value_;
 };
@@ -140,6 +153,9 @@ struct Promise<void> : PromiseBase<void> {
   void return_void() { state->complete({}); }
 };
 
+// An awaiter made from a Future that is going away (a temporary or a std::move) holds the state's last handle when
+// no other Future, Completer or continuation does: then the value is moved to it instead of copied, so a large page
+// is not copied on the main loop. Any other holder may still read the value, so it is copied.
 template <class T>
 struct FutureAwaiter {
   std::shared_ptr<FutureState<T>> state;
@@ -152,9 +168,20 @@ struct FutureAwaiter {
     if constexpr (std::is_void_v<T>) {
       state->value();
     } else {
-      return state->value();
+      return state->lastRead(state.use_count() == 1);
     }
   }
+};
+
+// Awaits the end of a future without reading its value or its error.
+struct SettledAwaiter {
+  std::shared_ptr<FutureStateBase> state;
+
+  bool await_ready() const noexcept { return state->isDone(); }
+  void await_suspend(std::coroutine_handle<> handle) {
+    state->whenDone([handle] { handle.resume(); });
+  }
+  void await_resume() const noexcept {}
 };
 
 }  // namespace detail
@@ -202,6 +229,13 @@ class [[nodiscard]] Future {
 
   void get() const requires std::is_void_v<T> { checkedState().value(); }
 
+  // The value of a complete future for this handle's last read (say, in an onComplete callback): moved out when no
+  // other Future, Completer or continuation holds it, copied otherwise. Rethrows its error.
+  template <class U = T>
+  requires(!std::is_void_v<U>) [[nodiscard]] U takeValue() const {
+    return checkedState().lastRead(state_.use_count() == 1);
+  }
+
   // A failure, now or later, is dropped without a report: for work whose outcome nobody waits for, at no cost.
   void dropFailure() const { checkedState().markObserved(); }
 
@@ -211,7 +245,15 @@ class [[nodiscard]] Future {
     checkedState().whenDone([self = *this, callback = std::move(callback)] { callback(self); });
   }
 
-  detail::FutureAwaiter<T> operator co_await() const { return detail::FutureAwaiter<T>{checkedStatePtr()}; }
+  // `co_await future.settled()` resumes once the future is complete, copying nothing and throwing nothing.
+  [[nodiscard]] detail::SettledAwaiter settled() const { return detail::SettledAwaiter{checkedStatePtr()}; }
+
+  detail::FutureAwaiter<T> operator co_await() const& { return detail::FutureAwaiter<T>{checkedStatePtr()}; }
+  // Hands this handle to the awaiter, which leaves this Future empty.
+  detail::FutureAwaiter<T> operator co_await() && {
+    checkedStatePtr();
+    return detail::FutureAwaiter<T>{std::move(state_)};
+  }
 
  private:
   State& checkedState() const { return *checkedStatePtr(); }

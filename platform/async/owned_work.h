@@ -83,15 +83,18 @@ enum class Cancellation { rethrown, returned };
 //   co_return loading.get();
 template <class T>
 [[nodiscard]] Future<std::exception_ptr> failureOf(Future<T> work, Cancellation cancellation = Cancellation::rethrown) {
-  try {
-    co_await work;
-  } catch (const CancelledError&) {
-    if (cancellation == Cancellation::rethrown) throw;
-    co_return std::current_exception();
-  } catch (...) {
-    co_return std::current_exception();
+  // Its value is not read: a large one would be copied for nothing.
+  co_await work.settled();
+  std::exception_ptr error = work.error();
+  if (error && cancellation == Cancellation::rethrown) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const CancelledError&) {
+      throw;
+    } catch (...) {
+    }
   }
-  co_return nullptr;
+  co_return error;
 }
 
 // Completes as `work` does (with its value, its error or its cancellation) once `settled` has run, whichever way
@@ -103,7 +106,7 @@ template <class T>
   const std::exception_ptr error = co_await failureOf(work, Cancellation::returned);
   settled();
   if (error) std::rethrow_exception(error);
-  if constexpr (!std::is_void_v<T>) co_return work.get();
+  if constexpr (!std::is_void_v<T>) co_return co_await std::move(work);
 }
 
 }  // namespace tessarel::platform

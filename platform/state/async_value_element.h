@@ -98,7 +98,7 @@ class AsyncValueElement : public ValueElement<AsyncValue<T>> {
       if (std::exception_ptr error = done.error()) {
         element.loadFailed(AsyncError{error, {}});
       } else {
-        element.loadSucceeded(done.get());
+        element.loadSucceeded(done.takeValue());
       }
     });
   }

@@ -59,9 +59,9 @@ ContactsScreen::ContactsScreen(platform::ProviderContainer& container, ContactsS
 ContactsScreen::~ContactsScreen() = default;
 
 void ContactsScreen::assemble() {
-  const auto page = container_.read(contactsProvider(ContactsFilters{}));
-  const auto funnel = container_.read(contactFunnelProvider);
-  const auto tags = container_.read(ownerContactTagsProvider);
+  const auto& page = container_.read(contactsProvider(ContactsFilters{}));
+  const auto& funnel = container_.read(contactFunnelProvider);
+  const auto& tags = container_.read(ownerContactTagsProvider);
   if (page.isLoading()) {
     view_->setData(platform::AsyncValue<CrmData>::loading());
   } else if (page.hasError()) {

@@ -23,6 +23,8 @@
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/modal_bottom_sheet.h"
+#include "shared/src/widgets/recycling_row_list.h"
+#include "shared/src/widgets/text_length_cap.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/wrap_box.h"
 
@@ -66,7 +68,84 @@ Gtk::Widget* stagePill(const ThemeData& theme, ContactStage stage, const std::st
                         name);
 }
 
+enum RowKind { contactRow, suggestionsHeaderRow, suggestionRow };
+
 }  // namespace
+
+class CrmView::ListRows final : public RecyclingRowSource {
+ public:
+  explicit ListRows(CrmView& view) : view_(view) {}
+
+  [[nodiscard]] std::size_t count() const {
+    return view_.listed_.size() + (view_.suggestions_.empty() ? 0 : 1 + view_.suggestions_.size());
+  }
+  [[nodiscard]] int kindOf(std::size_t index) const override {
+    if (index < view_.listed_.size()) return contactRow;
+    return index == view_.listed_.size() ? suggestionsHeaderRow : suggestionRow;
+  }
+  [[nodiscard]] std::string keyOf(std::size_t index) const override {
+    switch (kindOf(index)) {
+      case contactRow:
+        return "c|" + view_.listed_[index]->uid;
+      case suggestionsHeaderRow:
+        return "h|" + std::to_string(view_.suggestions_.size());
+      default:
+        return "s|" + suggestionAt(index).key;
+    }
+  }
+  // A row shows again when what it shows changed, whether it is the picked one or a write runs, or the theme.
+  [[nodiscard]] std::string contentOf(std::size_t index) const override {
+    std::string content = std::to_string(view_.themeRound_);
+    switch (kindOf(index)) {
+      case contactRow: {
+        const Contact& contact = *view_.listed_[index];
+        return content + (view_.controller_->selectedId() == contact.uid ? "s|" : "|") +
+               capShownText(contact.email.value_or("")) + "|" + std::string(contact.stage.toJson()) +
+               (contact.doNotContact ? "|x|" : "|") + capShownText(contact.displayName) + "|" +
+               capShownText(crmContactRowSubtitle(contact));
+      }
+      case suggestionsHeaderRow:
+        return content;
+      default: {
+        const CrmContact& suggestion = suggestionAt(index);
+        return content + (view_.controller_->busy() ? "b|" : "|") + capShownText(suggestion.displayName) + "|" +
+               capShownText(crmSuggestionSubtitle(suggestion));
+      }
+    }
+  }
+  [[nodiscard]] std::unique_ptr<Gtk::Widget> create(int /*kind*/) override {
+    auto slot = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    slot->set_margin_bottom(6);
+    return slot;
+  }
+  void bind(Gtk::Widget& widget, std::size_t index) override {
+    auto& slot = static_cast<Gtk::Box&>(widget);
+    discardChildren(slot);
+    switch (kindOf(index)) {
+      case contactRow:
+        slot.pack_start(*view_.buildContactRow(*view_.listed_[index]), false, false);
+        break;
+      case suggestionsHeaderRow:
+        slot.pack_start(*view_.buildSuggestionsHeader(), false, false);
+        break;
+      default:
+        slot.pack_start(*view_.buildSuggestionRow(suggestionAt(index)), false, false);
+    }
+    slot.show_all();
+  }
+  // A slot whose row left holds nothing: its contact may be gone from the list.
+  void unbind(Gtk::Widget& widget, std::size_t /*index*/) override { discardChildren(static_cast<Gtk::Box&>(widget)); }
+  [[nodiscard]] int estimateHeight(std::size_t index, int /*width*/) const override {
+    return kindOf(index) == suggestionsHeaderRow ? 40 : 70;
+  }
+
+ private:
+  [[nodiscard]] const CrmContact& suggestionAt(std::size_t index) const {
+    return view_.suggestions_[index - view_.listed_.size() - 1];
+  }
+
+  CrmView& view_;
+};
 
 CrmView::CrmView(platform::ProviderContainer& container, CrmCallbacks callbacks, CrmCreateActionSink sink)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12),
@@ -74,13 +153,17 @@ CrmView::CrmView(platform::ProviderContainer& container, CrmCallbacks callbacks,
       callbacks_(std::move(callbacks)),
       sink_(std::move(sink)) {
   set_name("crm_view");
-  controller_ = &platform::bindController(*this, container_, crmControllerProvider,
-                                          [this](CrmController&) { rebuildLater_.request(); });
+  controller_ = &platform::bindController(*this, container_, crmControllerProvider, [this](CrmController& bound) {
+    controller_ = &bound;
+    takeListed();
+    rebuildLater_.request();
+  });
   buildToolbar();
   content_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
   content_->set_name("crm_content");
   pack_start(*content_, true, true);
   followScreenTheme(*content_, [this](const ThemeData&) {
+    ++themeRound_;
     if (std::exchange(themeFollowed_, true)) rebuildLater_.request();
   });
   signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
@@ -212,6 +295,11 @@ void CrmView::rebuild() {
   if (focused && focused != toolbar_ && !focused->is_ancestor(*toolbar_)) focused = nullptr;
   const int cursor = focused == search_ ? search_->get_position() : -1;
   if (toolbar_->get_parent()) toolbar_->get_parent()->remove(*toolbar_);
+  // The rows' list lives as long as the view, keeping its rows and their heights.
+  if (rowList_ && rowList_->get_parent()) {
+    rowList_->get_parent()->remove(*rowList_);
+    rowList_->leaveOwner();
+  }
   discardChildren(*content_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   const auto& data = controller_->data();
@@ -276,82 +364,101 @@ Gtk::Widget* CrmView::buildLoaded(const CrmData& data) {
   return row;
 }
 
+void CrmView::takeListed() {
+  listed_ = controller_->filteredContacts();
+  suggestions_ = controller_->suggestions();
+  if (rowList_) rowList_->setRowCount(rowSource_->count());
+}
+
 Gtk::Widget* CrmView::buildList(const CrmData& data) {
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_name("crm_list");
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  const std::vector<Contact> listed = controller_->filteredContacts();
-  const std::vector<CrmContact> suggestions = controller_->suggestions();
-  if (listed.empty()) {
-    const CrmEmptyTexts texts = crmEmptyTexts(!data.contacts.empty(), !suggestions.empty());
+  if (listed_.empty()) {
+    const CrmEmptyTexts texts = crmEmptyTexts(!data.contacts.empty(), !suggestions_.empty());
     list->pack_start(*makeIconNoteColumn("crm_empty", data.contacts.empty() ? "contacts" : "search_off",
                                          theme.colorScheme.onSurfaceVariant, texts.title, texts.detail),
                      false, false);
   }
-  for (const Contact& contact : listed) {
-    auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-    face->pack_start(
-        *Gtk::make_managed<SenderAvatar>(contact.displayName, contact.email.value_or(contact.displayName), 40), false,
-        false);
-    auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    names->pack_start(*makeSingleLineLabel(contact.displayName, theme.textTheme.titleSmall, theme.colorScheme.onSurface,
-                                           "crm_contact_name_" + contact.uid),
-                      false, false);
-    if (const std::string subtitle = crmContactRowSubtitle(contact); !subtitle.empty()) {
-      names->pack_start(*makeSingleLineLabel(subtitle, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant),
-                        false, false);
-    }
-    face->pack_start(*names, true, true);
-    face->pack_start(*stagePill(theme, contact.stage, "crm_stage_" + contact.uid), false, false);
-    if (contact.doNotContact) face->pack_start(*makeColoredIcon("block", 16, semanticColors(theme).red), false, false);
-    auto* card =
-        Gtk::make_managed<AppCard>(*face, theme,
-                                   AppCardOptions{.onTap =
-                                                      [this, id = contact.uid] {
-                                                        if (controller_->select(id, wide_)) {
-                                                          if (const Contact* picked = controller_->selectedContact())
-                                                            openInspectorSheet(*picked);
-                                                        }
-                                                      },
-                                                  .isSelected = controller_->selectedId() == contact.uid});
-    card->set_name("crm-contact-row-" + contact.uid);
-    list->pack_start(*card, false, false);
+  if (!rowList_) {
+    rowSource_ = std::make_unique<ListRows>(*this);
+    rowList_ = std::make_unique<RecyclingRowList>(*rowSource_);
+    rowList_->set_name("crm_contact_rows");
   }
-  if (!suggestions.empty()) {
-    auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    header->set_margin_top(12);
-    header->pack_start(*makeStyledLabel("Suggested from projects", theme.textTheme.titleSmall,
-                                        theme.colorScheme.onSurface, "crm_suggestions_title"),
-                       false, false);
-    header->pack_start(*makeStyledLabel(crmSuggestionsHeaderSubtitle(suggestions.size()), theme.textTheme.bodySmall,
-                                        theme.colorScheme.onSurfaceVariant, "crm_suggestions_subtitle"),
-                       false, false);
-    list->pack_start(*header, false, false);
-    for (const CrmContact& suggestion : suggestions) {
-      auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
-      row->set_name("crm-suggestion-" + suggestion.key);
-      row->pack_start(*makeColoredIcon(std::string(suggestion.kind.icon()), 20, theme.colorScheme.onSurfaceVariant),
-                      false, false);
-      auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-      names->pack_start(
-          *makeSingleLineLabel(suggestion.displayName, theme.textTheme.titleSmall, theme.colorScheme.onSurface), false,
-          false);
-      names->pack_start(*makeSingleLineLabel(crmSuggestionSubtitle(suggestion), theme.textTheme.bodySmall,
-                                             theme.colorScheme.onSurfaceVariant),
-                        false, false);
-      row->pack_start(*names, true, true);
-      auto* add = makeIconTextButton("crm-promote-" + suggestion.key, "person_add", "Add");
-      add->set_relief(Gtk::RELIEF_NONE);
-      add->set_sensitive(!controller_->busy());
-      add->signal_clicked().connect([this, suggestion] { controller_->promote(suggestion); });
-      row->pack_start(*add, false, false);
-      list->pack_start(*row, false, false);
-    }
-  }
+  list->pack_start(*rowList_, false, false);
+  rowList_->embedIn(scroller->get_vadjustment(), *list);
+  rowList_->setRowCount(rowSource_->count());
+  rowList_->rebindChangedKeys();
   scroller->add(*list);
   return scroller;
+}
+
+Gtk::Widget* CrmView::buildContactRow(const Contact& contact) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  face->pack_start(
+      *Gtk::make_managed<SenderAvatar>(contact.displayName, contact.email.value_or(contact.displayName), 40), false,
+      false);
+  auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  names->pack_start(*makeSingleLineLabel(contact.displayName, theme.textTheme.titleSmall, theme.colorScheme.onSurface,
+                                         "crm_contact_name_" + contact.uid),
+                    false, false);
+  if (const std::string subtitle = crmContactRowSubtitle(contact); !subtitle.empty()) {
+    names->pack_start(*makeSingleLineLabel(subtitle, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant),
+                      false, false);
+  }
+  face->pack_start(*names, true, true);
+  face->pack_start(*stagePill(theme, contact.stage, "crm_stage_" + contact.uid), false, false);
+  if (contact.doNotContact) face->pack_start(*makeColoredIcon("block", 16, semanticColors(theme).red), false, false);
+  auto* card =
+      Gtk::make_managed<AppCard>(*face, theme,
+                                 AppCardOptions{.onTap =
+                                                    [this, id = contact.uid] {
+                                                      if (controller_->select(id, wide_)) {
+                                                        if (const Contact* picked = controller_->selectedContact())
+                                                          openContactSheet(*picked);
+                                                      }
+                                                    },
+                                                .isSelected = controller_->selectedId() == contact.uid});
+  card->set_name("crm-contact-row-" + contact.uid);
+  return card;
+}
+
+Gtk::Widget* CrmView::buildSuggestionsHeader() {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  header->set_margin_top(12);
+  header->pack_start(*makeStyledLabel("Suggested from projects", theme.textTheme.titleSmall,
+                                      theme.colorScheme.onSurface, "crm_suggestions_title"),
+                     false, false);
+  header->pack_start(*makeStyledLabel(crmSuggestionsHeaderSubtitle(suggestions_.size()), theme.textTheme.bodySmall,
+                                      theme.colorScheme.onSurfaceVariant, "crm_suggestions_subtitle"),
+                     false, false);
+  return header;
+}
+
+Gtk::Widget* CrmView::buildSuggestionRow(const CrmContact& suggestion) {
+  const ThemeData& theme = ThemeStyleProvider::currentTheme();
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  row->set_name("crm-suggestion-" + suggestion.key);
+  row->pack_start(*makeColoredIcon(std::string(suggestion.kind.icon()), 20, theme.colorScheme.onSurfaceVariant), false,
+                  false);
+  auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
+  names->pack_start(
+      *makeSingleLineLabel(suggestion.displayName, theme.textTheme.titleSmall, theme.colorScheme.onSurface), false,
+      false);
+  names->pack_start(*makeSingleLineLabel(crmSuggestionSubtitle(suggestion), theme.textTheme.bodySmall,
+                                         theme.colorScheme.onSurfaceVariant),
+                    false, false);
+  row->pack_start(*names, true, true);
+  auto* add = makeIconTextButton("crm-promote-" + suggestion.key, "person_add", "Add");
+  add->set_relief(Gtk::RELIEF_NONE);
+  add->set_sensitive(!controller_->busy());
+  add->signal_clicked().connect([this, suggestion] { controller_->promote(suggestion); });
+  row->pack_start(*add, false, false);
+  return row;
 }
 
 Gtk::Widget* CrmView::buildInspector(const Contact& contact, bool inSheet, std::function<void()> closeSheet) {
@@ -458,7 +565,7 @@ Gtk::Widget* CrmView::buildInspector(const Contact& contact, bool inSheet, std::
   return scroller;
 }
 
-void CrmView::openInspectorSheet(const Contact& contact) {
+void CrmView::openContactSheet(const Contact& contact) {
   OverlayDialogBuilder<bool> builder = [this, contact](OverlayDialogComplete<bool> complete) {
     auto scroller = std::make_unique<Gtk::ScrolledWindow>();
     scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);

@@ -2,7 +2,9 @@
 
 #include <gtkmm/box.h>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
@@ -16,6 +18,7 @@ class Button;
 
 namespace tessarel {
 
+class RecyclingRowList;
 class WrapBox;
 
 namespace platform {
@@ -46,8 +49,14 @@ class CrmView : public Gtk::Box {
   void buildToolbar();
   [[nodiscard]] Gtk::Widget* buildLoaded(const CrmData& data);
   [[nodiscard]] Gtk::Widget* buildList(const CrmData& data);
+  // Takes what the controller lists now, before anything can lay out the rows: the listed contacts point into its
+  // data, which a new page replaces.
+  void takeListed();
+  [[nodiscard]] Gtk::Widget* buildContactRow(const Contact& contact);
+  [[nodiscard]] Gtk::Widget* buildSuggestionsHeader();
+  [[nodiscard]] Gtk::Widget* buildSuggestionRow(const CrmContact& suggestion);
   [[nodiscard]] Gtk::Widget* buildInspector(const Contact& contact, bool inSheet, std::function<void()> closeSheet);
-  void openInspectorSheet(const Contact& contact);
+  void openContactSheet(const Contact& contact);
 
   WrapBox* toolbar_ = nullptr;
   Gtk::Entry* search_ = nullptr;
@@ -57,6 +66,8 @@ class CrmView : public Gtk::Box {
   Gtk::Box* content_ = nullptr;
   bool wide_ = true;
   bool themeFollowed_ = false;
+  // Counts the themes the view took, so that a row drawn in another is drawn again.
+  int themeRound_ = 0;
   platform::ProviderContainer& container_;
   CrmCallbacks callbacks_;
   CrmController* controller_ = nullptr;
@@ -64,6 +75,13 @@ class CrmView : public Gtk::Box {
   CrmCreateActionSink sink_;
   std::optional<bool> hostedHasData_;
   std::optional<bool> hostedBusy_;
+  // A page can hold thousands of contacts: the list makes rows only for those in view, the contacts' cards and then
+  // the suggestions from projects, so that they scroll as one.
+  class ListRows;
+  std::vector<const Contact*> listed_;
+  std::vector<CrmContact> suggestions_;
+  std::unique_ptr<ListRows> rowSource_;
+  std::unique_ptr<RecyclingRowList> rowList_;
   platform::CancellationScope scope_;
   platform::CoalescedLater rebuildLater_{scope_, [this] { rebuild(); }};
 };

@@ -1,6 +1,7 @@
 #include "shared/src/crm/contacts_api.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/json/format_error.h"
 
@@ -31,7 +32,7 @@ std::string contactPath(const std::string& id) { return "/contacts/" + platform:
 platform::Future<ContactPage> listing(Client client, ContactsFilters filters) {
   const std::string url = marketingUrl("/contacts", filters.toQueryParams());
   platform::Future<HttpResponse> getting = client->get(url, "listContacts");
-  HttpResponse response = co_await getting;
+  HttpResponse response = co_await std::move(getting);
   // A page can run to megabytes: it is parsed and read into its records on the worker pool, not on the loop that
   // draws.
   platform::Future<ContactPage> decoding = platform::runOnWorker(
@@ -43,7 +44,7 @@ platform::Future<ContactPage> listing(Client client, ContactsFilters filters) {
         return ContactPage::fromJson(*reply);
       },
       std::move(response));
-  co_return co_await decoding;
+  co_return co_await std::move(decoding);
 }
 
 platform::Future<Contact> reading(Client client, std::string id) {

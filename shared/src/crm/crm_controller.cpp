@@ -31,9 +31,9 @@ void CrmController::setData(platform::AsyncValue<CrmData> data) {
   changed();
 }
 
-std::vector<Contact> CrmController::filteredContacts() const {
+std::vector<const Contact*> CrmController::filteredContacts() const {
   const CrmData* current = loaded();
-  return current ? crmFilteredContacts(current->contacts, filters_) : std::vector<Contact>();
+  return current ? crmFilteredContacts(current->contacts, filters_) : std::vector<const Contact*>();
 }
 
 std::vector<CrmContact> CrmController::suggestions() const {

@@ -51,7 +51,8 @@ class CrmController final : public platform::ControllerNotifier {
   [[nodiscard]] const std::optional<std::string>& selectedId() const { return selectedId_; }
   [[nodiscard]] bool busy() const { return busy_; }
 
-  [[nodiscard]] std::vector<Contact> filteredContacts() const;
+  // Into the loaded data: valid until the next setData.
+  [[nodiscard]] std::vector<const Contact*> filteredContacts() const;
   [[nodiscard]] std::vector<CrmContact> suggestions() const;
   [[nodiscard]] const Contact* selectedContact() const;
 

@@ -101,9 +101,9 @@ std::string_view crmCategoryLabel(ContactCategory category) {
   return "Supplier";
 }
 
-std::vector<Contact> crmFilteredContacts(const std::vector<Contact>& contacts, const CrmFilters& filters) {
+std::vector<const Contact*> crmFilteredContacts(const std::vector<Contact>& contacts, const CrmFilters& filters) {
   const std::string query = lowerCaseAscii(trimText(filters.query));
-  std::vector<Contact> listed;
+  std::vector<const Contact*> listed;
   for (const auto& contact : contacts) {
     if (filters.stage && contact.stage != *filters.stage) continue;
     if (filters.status && contact.status != *filters.status) continue;
@@ -116,7 +116,7 @@ std::vector<Contact> crmFilteredContacts(const std::vector<Contact>& contacts, c
                                                   contact.companyName.value_or("") + " " + contact.title.value_or(""));
       if (haystack.find(query) == std::string::npos) continue;
     }
-    listed.push_back(contact);
+    listed.push_back(&contact);
   }
   return listed;
 }

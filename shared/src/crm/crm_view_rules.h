@@ -47,7 +47,9 @@ inline constexpr int kCrmInspectorWidth = 380;
 
 // The listed contacts, in their order: each filter that is set must hold; a tag filter wants one of the contact's
 // tags exactly; the query (trimmed, lower-cased) must be in the name, e-mail, company and title joined by blanks.
-[[nodiscard]] std::vector<Contact> crmFilteredContacts(const std::vector<Contact>& contacts, const CrmFilters& filters);
+// They point into `contacts`: a page can hold thousands, and a filter copies none.
+[[nodiscard]] std::vector<const Contact*> crmFilteredContacts(const std::vector<Contact>& contacts,
+                                                              const CrmFilters& filters);
 
 // The thirteen standard trade tags, in the order chips offer them.
 [[nodiscard]] const std::vector<std::string>& crmStandardTags();

@@ -5,6 +5,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/notebook.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <optional>
 #include <string>
@@ -489,9 +490,17 @@ TEST_F(CadixStandaloneTest, TheContactsPageSuggestsAPersonOfTheProjectsAndAddsTh
   backend_.rest().setRecording(true);
   show("/crm", false, 1280);
   shown("contacts_screen");
-  ASSERT_TRUE(runLoopUntil([&] { return laidOut("crm-suggestion-user-lena"); }, kBound));
+  // The suggestions follow the contacts in the list's one scroll, as a user reaches them: at its end.
+  ASSERT_TRUE(runLoopUntil(
+      [&] {
+        if (auto* list = findAs<Gtk::ScrolledWindow>("crm_list")) {
+          const Glib::RefPtr<Gtk::Adjustment> adjustment = list->get_vadjustment();
+          adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+        }
+        return laidOut("crm-suggestion-user-lena");
+      },
+      kBound));
   EXPECT_EQ(labelOf("crm_suggestions_title"), "Suggested from projects");
-  scrollTo("crm_suggestions_title");
   EXPECT_TRUE(test::saveScreenshot(*window_, "cadix_crm_suggestions_1280"));
   const auto promotions = [this] {
     std::size_t found = 0;

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/async/cancellation.h"
 #include "platform/async/main_loop.h"
+#include "platform/async/owned_work.h"
 #include "tests/support/run_loop.h"
 
 namespace tessarel::platform::future_test {
@@ -264,6 +266,84 @@ Future<std::string> awaitNamedJob(std::string text) {
 TEST(Future, AwaitingANamedFutureOfACapturingJobKeepsItsCaptures) {
   const std::string text(100, 'x');
   EXPECT_EQ(runUntilComplete(awaitNamedJob(text)), text + text);
+}
+
+// Counts the copies made of it; moves are free.
+struct CopyCounted {
+  int* copies;
+  explicit CopyCounted(int* counter) : copies(counter) {}
+  CopyCounted(const CopyCounted& other) : copies(other.copies) { ++*copies; }
+  CopyCounted(CopyCounted&&) noexcept = default;
+  CopyCounted& operator=(const CopyCounted& other) {
+    copies = other.copies;
+    ++*copies;
+    return *this;
+  }
+  CopyCounted& operator=(CopyCounted&&) noexcept = default;
+};
+
+Future<CopyCounted> makeCounted(Future<void> gate, int* copies) {
+  co_await gate;
+  co_return CopyCounted(copies);
+}
+
+Future<int> awaitCountedOnce(Future<void> gate, int* copies) {
+  CopyCounted value = co_await makeCounted(gate, copies);
+  Future<CopyCounted> named = makeCounted(Future<void>::ready(), copies);
+  CopyCounted moved = co_await std::move(named);
+  co_return *value.copies + *moved.copies;
+}
+
+TEST(Future, TheSoleAwaiterOfAFutureTakesItsValueWithoutACopy) {
+  int copies = 0;
+  Completer<void> gate;
+  Future<int> result = awaitCountedOnce(gate.future(), &copies);
+  gate.complete();
+  EXPECT_EQ(runUntilComplete(result), 0);
+  EXPECT_EQ(copies, 0);
+}
+
+Future<int> awaitCountedTwice(Future<CopyCounted> shared) {
+  CopyCounted first = co_await shared;
+  CopyCounted second = co_await shared;
+  co_return first.copies == second.copies ? 1 : 0;
+}
+
+TEST(Future, AFutureAwaitedTwiceOrStillHeldElsewhereGivesEachAwaiterTheValue) {
+  int copies = 0;
+  Completer<CopyCounted> completer;
+  Future<CopyCounted> held = completer.future();
+  Future<int> twice = awaitCountedTwice(completer.future());
+  completer.complete(CopyCounted(&copies));
+  EXPECT_EQ(runUntilComplete(twice), 1);
+  EXPECT_EQ(copies, 2);
+  EXPECT_EQ(held.get().copies, &copies);
+}
+
+Future<std::unique_ptr<int>> makeBoxed(int value) {
+  co_await Future<void>::ready();
+  co_return std::make_unique<int>(value);
+}
+
+Future<int> unbox() {
+  std::unique_ptr<int> box = co_await makeBoxed(7);
+  co_return *box;
+}
+
+TEST(Future, AMoveOnlyValueReachesItsSoleAwaiter) { EXPECT_EQ(runUntilComplete(unbox()), 7); }
+
+Future<CopyCounted> settleCounted(Future<CopyCounted> work, int* settled) {
+  return whenSettled(std::move(work), [settled] { ++*settled; });
+}
+
+TEST(Future, WhenSettledHandsOnItsWorksValueWithoutACopy) {
+  int copies = 0;
+  int settled = 0;
+  Future<CopyCounted> done = settleCounted(makeCounted(Future<void>::ready(), &copies), &settled);
+  ASSERT_TRUE(test::runLoopUntil([&done] { return done.isReady(); }));
+  EXPECT_EQ(done.get().copies, &copies);
+  EXPECT_EQ(settled, 1);
+  EXPECT_EQ(copies, 0);
 }
 
 }  // namespace

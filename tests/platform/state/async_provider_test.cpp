@@ -55,6 +55,41 @@ inline const auto cancelledProvider = FutureProvider<int>("cancelledProvider", [
   return Future<int>::failed(std::make_exception_ptr(CancelledError()));
 });
 
+// A page of records: its copies are counted, since a large one copied on the main loop stalls it.
+struct CountedPage {
+  std::vector<std::string> rows;
+  static inline int copies = 0;
+  CountedPage() = default;
+  CountedPage(const CountedPage& other) : rows(other.rows) { ++copies; }
+  CountedPage(CountedPage&&) noexcept = default;
+  CountedPage& operator=(const CountedPage& other) {
+    rows = other.rows;
+    ++copies;
+    return *this;
+  }
+  CountedPage& operator=(CountedPage&&) noexcept = default;
+  bool operator==(const CountedPage& other) const { return rows == other.rows; }
+};
+
+Future<CountedPage> loadCountedPage() {
+  co_await Future<void>::ready();
+  CountedPage page;
+  page.rows = {"first", "second"};
+  co_return page;
+}
+
+inline const auto countedPageProvider =
+    FutureProvider<CountedPage>("countedPageProvider", [](Ref&) { return loadCountedPage(); });
+
+TEST_F(AsyncProviderTest, ALoadedValueIsKeptWithoutACopy) {
+  ProviderContainer container;
+  CountedPage::copies = 0;
+  static_cast<void>(container.read(countedPageProvider));
+  ASSERT_TRUE(test::runLoopUntil([&] { return container.read(countedPageProvider).hasValue(); }));
+  EXPECT_EQ(container.read(countedPageProvider).value()->rows.size(), 2U);
+  EXPECT_EQ(CountedPage::copies, 0);
+}
+
 TEST_F(AsyncProviderTest, AFailingLoadIsRetriedAfter200And400MillisecondsAndEndsWithData) {
   ProviderContainer container;
   flaky = {2, {}, [this] { return elapsed(); }};

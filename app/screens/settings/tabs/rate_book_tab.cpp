@@ -512,23 +512,41 @@ void RateBookTab::rebuild() {
     showing_ = pageNumber_ = nullptr;
     previousPage_ = nextPage_ = nullptr;
   }
-  // The cards are built again only when a rate they show changed; an open editor is built again at each pass, as
-  // the table's are, so that texts a load brought in reach its entries.
-  std::string cardsKey;
+  // Cards are made for the first rowsWanted_ rates, as the table's rows are, and more as the view scrolls near the
+  // last. They are built again only when a rate they show changed, and only added to when more are wanted; an open
+  // editor is built again at each pass, as the table's are, so that texts a load brought in reach its entries.
+  std::string cardsHead;
+  std::vector<std::string> cardKeys;
   if (rows && width == Width::mobile) {
-    cardsKey = currencySymbol(*this) + (rights().canWrite() ? "w" : "r");
-    for (const Product& rate : listing()->products()) {
-      cardsKey += "\x1f" + rate.toJson().dump();
-      if (listing()->expandedIds().count(rate.id.value_or("")) > 0) sectionKeys_.erase(cardsSlot_);
+    cardsHead = currencySymbol(*this) + (rights().canWrite() ? "w" : "r");
+    const std::vector<Product>& rates = listing()->products();
+    const std::size_t wanted = std::min(rates.size(), rowsWanted_);
+    for (std::size_t i = 0; i < wanted; ++i) {
+      cardKeys.push_back(rates[i].toJson().dump());
+      if (listing()->expandedIds().count(rates[i].id.value_or("")) > 0) sectionKeys_.erase(cardsSlot_);
     }
   }
-  if (sectionChanged(*cardsSlot_, cardsKey) && !cardsKey.empty()) {
-    auto* cards = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-    cards->set_name("rate_book_cards");
-    for (const Product& rate : listing()->products()) cards->pack_start(*buildCard(rate), false, false);
-    cardsSlot_->pack_start(*cards, false, false);
+  const bool extended =
+      cardKeys.size() >= cardKeys_.size() && std::equal(cardKeys_.begin(), cardKeys_.end(), cardKeys.begin());
+  if (sectionChanged(*cardsSlot_, cardsHead) || !extended) {
+    for (Gtk::Widget* child : cardsSlot_->get_children()) delete child;
+    cardsBox_ = nullptr;
+    cardKeys_.clear();
+  }
+  if (!cardKeys.empty()) {
+    if (!cardsBox_) {
+      cardsBox_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+      cardsBox_->set_name("rate_book_cards");
+      cardsSlot_->pack_start(*cardsBox_, false, false);
+    }
+    const std::vector<Product>& rates = listing()->products();
+    for (std::size_t i = cardKeys_.size(); i < cardKeys.size(); ++i) {
+      cardsBox_->pack_start(*buildCard(rates[i]), false, false);
+    }
     cardsSlot_->show_all();
   }
+  cardKeys_ = std::move(cardKeys);
+  if (rows && width == Width::mobile) watchScroll();
   // The table stays packed, hidden, while a page loads, so that the next page only binds it; the cards and the empty
   // state take it out.
   const bool tableShown = rows && width != Width::mobile;
@@ -883,13 +901,14 @@ void RateBookTab::bindTable() {
 
 void RateBookTab::watchScroll() {
   if (scrollWatch_.connected()) return;
-  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(table_->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(bodySlot_->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
   if (!scroller) return;
   const Glib::RefPtr<Gtk::Adjustment> adjustment = scroller->get_vadjustment();
   scrollWatch_ = adjustment->signal_value_changed().connect([this, adjustment = adjustment.get()] {
-    if (rows_.size() >= listing()->products().size()) return;
+    const std::size_t made = shownWidth_ == Width::mobile ? cardKeys_.size() : rows_.size();
+    if (made >= listing()->products().size()) return;
     if (adjustment->get_value() + 2 * adjustment->get_page_size() < adjustment->get_upper()) return;
-    rowsWanted_ = rows_.size() + kRowsMadeAhead;
+    rowsWanted_ = made + kRowsMadeAhead;
     scheduleRebuild();
   });
 }

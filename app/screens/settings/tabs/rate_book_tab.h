@@ -125,6 +125,9 @@ class RateBookTab : public Gtk::Box {
   // once the view scrolls near the last made (watchScroll).
   static constexpr std::size_t kRowsMadeAhead = 100;
   std::size_t rowsWanted_ = kRowsMadeAhead;
+  // The narrow layout's cards, one for each rate of cardKeys_ (each the rate's text form), in order.
+  Gtk::Box* cardsBox_ = nullptr;
+  std::vector<std::string> cardKeys_;
   sigc::connection scrollWatch_;
   platform::CancellationScope scope_;
 };

@@ -24,6 +24,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/modal_bottom_sheet.h"
+#include "shared/src/widgets/recycling_row_list.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/app/services/providers/chosen_files_transport.h"
@@ -321,6 +322,29 @@ TEST_F(ContactsRouteTest, ANameOfTenMegabytesShowsCutAndTheWindowStillTakesAResi
   EXPECT_LE(shown.size(), 1'100u) << "the row lays out a cut name";
   EXPECT_EQ(shown.substr(0, 9), "Harbour w");
   EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026");
+  resizeTo(979);
+}
+
+TEST_F(ContactsRouteTest, APageOfThousandsOfContactsMakesCardsOnlyForTheRowsInViewAndTheLastAtTheListsEnd) {
+  Json items = Json::array();
+  for (int i = 0; i < 5000; ++i) items.push_back(test::persistedContact({{"uid", "c-" + std::to_string(i)}}));
+  serveContacts(backend_, std::move(items));
+  show("/contacts", false, 1280);
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("crm-contact-row-c-0"); }, kBound));
+  auto* rows = findAs<RecyclingRowList>("crm_contact_rows");
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rows->rowCount(), 5000u);
+  EXPECT_LT(rows->boundCount(), 100u);
+  EXPECT_EQ(find("crm-contact-row-c-4999"), nullptr);
+  EXPECT_TRUE(runLoopUntil(
+      [&] {
+        const Glib::RefPtr<Gtk::Adjustment> adjustment = rows->scrollAdjustment();
+        adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+        return laidOut("crm-contact-row-c-4999");
+      },
+      kBound))
+      << "the list's end is reached by scrolling";
+  EXPECT_LT(rows->boundCount(), 100u);
   resizeTo(979);
 }
 

@@ -44,9 +44,9 @@ std::vector<Contact> sampleContacts() {
   return {harbour, bayside, roofing};
 }
 
-std::vector<std::string> uids(const std::vector<Contact>& contacts) {
+std::vector<std::string> uids(const std::vector<const Contact*>& contacts) {
   std::vector<std::string> ids;
-  for (const auto& each : contacts) ids.push_back(each.uid);
+  for (const Contact* each : contacts) ids.push_back(each->uid);
   return ids;
 }
 

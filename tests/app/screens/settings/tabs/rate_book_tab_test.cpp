@@ -243,7 +243,7 @@ TEST_F(RateBookTabTest, ANameOfTenMegabytesShowsCutAndTheWindowStillTakesAResize
   EXPECT_TRUE(runLoopUntil([this] { return window_->get_allocated_width() == 900; }, kBound));
 }
 
-TEST_F(RateBookTabTest, APageOfThousandsOfRatesMakesRowsAheadOfTheViewAsItScrolls) {
+TEST_F(RateBookTabTest, APageOfThousandsOfRatesMakesRowsOrCardsAheadOfTheViewAsItScrolls) {
   backend_.rest().on("GET", "/go-api/user-products", [](const test::FakeRequest&) {
     Json products = Json::array();
     for (int i = 0; i < 3000; ++i) {
@@ -253,19 +253,27 @@ TEST_F(RateBookTabTest, APageOfThousandsOfRatesMakesRowsAheadOfTheViewAsItScroll
     response.body = Json{{"products", products}, {"total", 3000}}.dump();
     return response;
   });
-  show("/settings?tab=Calibration&sub=rates", false, 1280);
-  ASSERT_TRUE(runLoopUntil([this] { return laidOut("rate_book_cell_name_99"); }, kBound));
-  EXPECT_EQ(find("rate_book_cell_name_100"), nullptr) << "no row far below the view";
-  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(find("rate_book_table")->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
-  ASSERT_NE(scroller, nullptr);
-  const Glib::RefPtr<Gtk::Adjustment> adjustment = scroller->get_vadjustment();
-  for (const char* last : {"rate_book_cell_name_199", "rate_book_cell_name_299"}) {
-    adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
-    EXPECT_TRUE(runLoopUntil([&] { return laidOut(last); }, kBound)) << "rows come as the view nears them: " << last;
+  struct Case {
+    int width;
+    std::string row;  // the name of the n-th rate's row, before n
+  };
+  for (const Case& c : {Case{1280, "rate_book_cell_name_"}, Case{700, "rate_book_card_p-"}}) {
+    SCOPED_TRACE(c.width);
+    show("/settings?tab=Calibration&sub=rates", false, c.width);
+    ASSERT_TRUE(runLoopUntil([&] { return laidOut(c.row + "99"); }, kBound));
+    EXPECT_EQ(find(c.row + "100"), nullptr) << "no row far below the view";
+    auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(find(c.row + "0")->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+    ASSERT_NE(scroller, nullptr);
+    const Glib::RefPtr<Gtk::Adjustment> adjustment = scroller->get_vadjustment();
+    for (const char* last : {"199", "299"}) {
+      adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+      EXPECT_TRUE(runLoopUntil([&] { return laidOut(c.row + last); }, kBound))
+          << "rows come as the view nears them: " << last;
+    }
+    EXPECT_EQ(find(c.row + "2999"), nullptr);
+    window_->resize(c.width - 100, 1000);
+    EXPECT_TRUE(runLoopUntil([&] { return window_->get_allocated_width() == c.width - 100; }, kBound));
   }
-  EXPECT_EQ(find("rate_book_cell_name_2999"), nullptr);
-  window_->resize(900, 1000);
-  EXPECT_TRUE(runLoopUntil([this] { return window_->get_allocated_width() == 900; }, kBound));
 }
 
 TEST_F(RateBookTabTest, TheCoverageCardCountsTheBookAndAttributeThemFiltersToTheUnattributed) {
