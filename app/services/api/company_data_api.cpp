@@ -1,12 +1,12 @@
 #include "app/services/api/company_data_api.h"
 
-#include "app/services/api/api_reply.h"
 #include "app/services/api/company_fields.h"
 #include "platform/async/cancellation.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/api_error_handler.h"
 #include "shared/src/api/api_over_client.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/api_error.h"

@@ -1,12 +1,12 @@
-#include "app/services/api/go_api_service.h"
+#include "shared/src/api/records/go_api_service.h"
 
 #include <chrono>
 #include <exception>
 
-#include "app/services/api/api_reply.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/logging/log_utils.h"

@@ -1,4 +1,4 @@
-#include "app/services/api/api_reply.h"
+#include "shared/src/api/api_reply.h"
 
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/write_outcome.h"

@@ -1,4 +1,4 @@
-#include "app/services/api/go_api_service.h"
+#include "shared/src/api/records/go_api_service.h"
 
 #include <gtest/gtest.h>
 
