@@ -55,7 +55,6 @@
 #include "app/screens/voice_recording/voice_recording_screen.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/shell_layout.h"
-#include "app/widgets/route_placeholder.h"
 #include "hub/app/cadix_bar.h"
 #include "hub/app/cadix_routes.h"
 #include "platform/async/owned_work.h"
@@ -76,6 +75,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/error_view.h"
+#include "shared/src/widgets/route_placeholder.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

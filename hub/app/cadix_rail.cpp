@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "app/core/auth_controller.h"
-#include "app/widgets/layouts/anchored_popover.h"
 #include "app/widgets/navigation/sign_out.h"
 #include "hub/app/cadix_chrome_rules.h"
 #include "hub/providers/cadix_counters.h"
@@ -31,6 +30,7 @@
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/anchored_popover.h"
 #include "shared/src/widgets/appearance_settings_panel.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"

@@ -14,11 +14,11 @@
 #include <type_traits>
 #include <utility>
 
-#include "app/widgets/busy_button.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/files/error_text.h"
+#include "shared/src/widgets/busy_button.h"
 
 namespace tessarel {
 

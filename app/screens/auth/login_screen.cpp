@@ -12,7 +12,6 @@
 #include "app/screens/auth/custom_confirm_sign_up_form.h"
 #include "app/screens/auth/custom_sign_up_form.h"
 #include "app/screens/auth/shared_login_screen.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/location.h"
 #include "platform/router/navigator.h"
@@ -21,6 +20,7 @@
 #include "shared/src/config/config.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

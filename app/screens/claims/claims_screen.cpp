@@ -13,9 +13,7 @@
 #include "app/screens/claims/claim_assessment_button.h"
 #include "app/screens/claims/paginated_claims_list.h"
 #include "app/services/providers/paginated_events_notifier.h"
-#include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/layouts/content_layout.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -24,6 +22,8 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/content_layout.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -9,7 +9,6 @@
 
 #include "app/core/route_paths.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/layouts/content_layout.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -20,6 +19,7 @@
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
+#include "shared/src/widgets/content_layout.h"
 #include "shared/src/widgets/crm/contact_quote_history_rules.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/theme_follower.h"

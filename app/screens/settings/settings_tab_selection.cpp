@@ -1,6 +1,6 @@
 #include "app/screens/settings/settings_tab_selection.h"
 
-#include "app/widgets/context_extensions.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

@@ -4,12 +4,12 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
-#include "app/widgets/route_placeholder.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
+#include "shared/src/widgets/route_placeholder.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/text_length_cap.h"
 #include "shared/src/widgets/theme_follower.h"

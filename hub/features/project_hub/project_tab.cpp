@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/widgets/chat/screen_chat_adapters.h"
-#include "app/widgets/context_extensions.h"
 #include "hub/features/project_hub/flow/flow_view.h"
 #include "hub/features/project_hub/intercept/project_intercept_settings_view.h"
 #include "hub/features/project_hub/invoices/project_invoices_view.h"
@@ -18,6 +17,7 @@
 #include "hub/shared/cadix/cadix_navigation.h"
 #include "hub/shared/cadix/cadix_view_frame.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace cadix {
 namespace {

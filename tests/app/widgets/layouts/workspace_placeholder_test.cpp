@@ -1,4 +1,4 @@
-#include "app/widgets/route_placeholder.h"
+#include "shared/src/widgets/route_placeholder.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>

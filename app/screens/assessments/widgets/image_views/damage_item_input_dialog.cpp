@@ -10,8 +10,6 @@
 
 #include "app/screens/assessments/widgets/image_views/dialog_entry_card.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_dialog_parts.h"
-#include "app/widgets/busy_button.h"
-#include "app/widgets/context_extensions.h"
 #include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
 #include "app/widgets/markdown_editor/markdown_rich_editor.h"
 #include "platform/async/owned_work.h"
@@ -20,6 +18,8 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/busy_button.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"

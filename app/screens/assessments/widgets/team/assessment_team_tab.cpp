@@ -10,7 +10,6 @@
 #include "app/core/record_permissions.h"
 #include "app/services/providers/assessment_team_flows.h"
 #include "app/services/share/assessment_team_controller.h"
-#include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/share/user_role_team_panel.h"
 #include "platform/async/cancellation.h"
@@ -27,6 +26,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/clipboard.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 

@@ -12,7 +12,6 @@
 
 #include "app/screens/assessments/widgets/integrations/accounting_choice_views.h"
 #include "app/screens/assessments/widgets/integrations/export_text.h"
-#include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -20,6 +19,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/api_error_snack_bar.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/external_url.h"
 #include "shared/src/widgets/overlay_dialog.h"

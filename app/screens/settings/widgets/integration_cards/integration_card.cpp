@@ -10,7 +10,6 @@
 #include "app/screens/assessments/widgets/integrations/export_text.h"
 #include "app/screens/settings/widgets/integration_cards/accounting_integration_settings.h"
 #include "app/screens/settings/widgets/integration_cards/fergus_integration_settings.h"
-#include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/providers/integrations/integrations_controller.h"
 #include "shared/src/services/integrations/integration_registry.h"
@@ -19,6 +18,7 @@
 #include "shared/src/utils/utf8_append.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/material_icon.h"
 

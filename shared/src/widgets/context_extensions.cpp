@@ -1,4 +1,4 @@
-#include "app/widgets/context_extensions.h"
+#include "shared/src/widgets/context_extensions.h"
 
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>

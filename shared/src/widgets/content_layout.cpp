@@ -1,7 +1,7 @@
-#include "app/widgets/layouts/content_layout.h"
+#include "shared/src/widgets/content_layout.h"
 
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

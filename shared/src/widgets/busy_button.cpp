@@ -1,4 +1,4 @@
-#include "app/widgets/busy_button.h"
+#include "shared/src/widgets/busy_button.h"
 
 #include "shared/src/widgets/styled_markup.h"
 

@@ -1,4 +1,4 @@
-#include "app/widgets/layouts/anchored_popover.h"
+#include "shared/src/widgets/anchored_popover.h"
 
 #include <gdkmm/window.h>
 #include <gtkmm/eventbox.h>
