@@ -1,6 +1,5 @@
-#include "app/services/api/company_data_api.h"
+#include "shared/src/api/records/company_data_api.h"
 
-#include "app/services/api/company_fields.h"
 #include "platform/async/cancellation.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/provider_container.h"
@@ -9,6 +8,7 @@
 #include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/records/company_fields.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
