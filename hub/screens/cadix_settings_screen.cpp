@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "app/screens/settings/settings_tab_switcher.h"
 #include "app/screens/settings/tabs/security_settings.h"
 #include "app/screens/settings/tabs/user_settings.h"
 #include "hub/providers/cadix_company_notifier.h"
@@ -19,6 +18,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/content_layout.h"
 #include "shared/src/widgets/context_extensions.h"
+#include "shared/src/widgets/settings_tab_switcher.h"
 
 namespace cadix {
 

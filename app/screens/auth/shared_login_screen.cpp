@@ -9,7 +9,6 @@
 
 #include "app/core/auth_controller.h"
 #include "app/core/package_info.h"
-#include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/auth/brand_panel.h"
 #include "app/screens/auth/responsive_auth_layout.h"
 #include "platform/async/owned_work.h"
@@ -19,6 +18,7 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/theme/gradient_config.h"
 #include "shared/src/theme/gradient_presets.h"
+#include "shared/src/widgets/auth_form_parts.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/external_url.h"

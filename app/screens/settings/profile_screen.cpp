@@ -6,7 +6,6 @@
 
 #include "app/core/auth_controller.h"
 #include "app/core/route_paths.h"
-#include "app/screens/auth/auth_form_parts.h"
 #include "app/services/providers/profile_country_defaults.h"
 #include "app/services/providers/profile_editor.h"
 #include "platform/async/owned_work.h"
@@ -18,6 +17,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/utils/initials.h"
+#include "shared/src/widgets/auth_form_parts.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/decorated_box.h"

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/screens/settings/settings_tab_switcher.h"
 #include "app/screens/settings/settings_tab_views.h"
 #include "app/services/providers/company_invites.h"
 #include "app/services/providers/company_provider.h"
@@ -15,6 +14,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/content_layout.h"
 #include "shared/src/widgets/context_extensions.h"
+#include "shared/src/widgets/settings_tab_switcher.h"
 
 namespace tessarel {
 

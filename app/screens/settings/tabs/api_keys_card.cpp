@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "app/screens/settings/tabs/security_tab_parts.h"
-#include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/api_keys_controller.h"
 #include "app/services/providers/api_keys_provider.h"
 #include "platform/async/cancellation.h"
@@ -38,6 +37,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/settings_tab_labels.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {

@@ -14,7 +14,6 @@
 #include <string_view>
 #include <utility>
 
-#include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/company_settings_controller.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
@@ -25,6 +24,7 @@
 #include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/overlay_pass_through.h"
+#include "shared/src/widgets/settings_tab_labels.h"
 
 namespace tessarel {
 

@@ -8,7 +8,6 @@
 
 #include "app/core/auth_controller.h"
 #include "app/screens/settings/tabs/company_form_parts.h"
-#include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/company_settings_controller.h"
 #include "platform/async/cancellation.h"
@@ -24,6 +23,7 @@
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
+#include "shared/src/widgets/settings_tab_labels.h"
 #include "shared/src/widgets/tax_settings_fields.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -9,7 +9,6 @@
 
 #include <utility>
 
-#include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/company_invites.h"
 #include "app/services/providers/pending_invites_controller.h"
 #include "platform/async/owned_work.h"
@@ -21,6 +20,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/context_extensions.h"
+#include "shared/src/widgets/settings_tab_labels.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

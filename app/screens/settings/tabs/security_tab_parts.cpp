@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/settings_tab_labels.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/screens/settings/tabs/security_tab_parts.h"
-#include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -16,6 +15,7 @@
 #include "shared/src/widgets/appearance_settings_host.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
+#include "shared/src/widgets/settings_tab_labels.h"
 
 namespace tessarel {
 

@@ -13,7 +13,6 @@
 
 #include <utility>
 
-#include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/company_users_controller.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -31,6 +30,7 @@
 #include "shared/src/widgets/confirmed_write.h"
 #include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/settings_tab_labels.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

@@ -1,4 +1,4 @@
-#include "app/screens/settings/settings_tab_selection.h"
+#include "shared/src/widgets/settings_tab_selection.h"
 
 #include "shared/src/widgets/context_extensions.h"
 

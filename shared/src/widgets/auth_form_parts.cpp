@@ -1,4 +1,4 @@
-#include "app/screens/auth/auth_form_parts.h"
+#include "shared/src/widgets/auth_form_parts.h"
 
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/image.h>

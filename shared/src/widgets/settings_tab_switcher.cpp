@@ -1,4 +1,4 @@
-#include "app/screens/settings/settings_tab_switcher.h"
+#include "shared/src/widgets/settings_tab_switcher.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
@@ -26,14 +26,14 @@ namespace tessarel {
 
 namespace {
 
-constexpr int kIconSize = 18;
+constexpr int kTabIconSize = 18;
 // The sheet's grip above its content.
-constexpr int kGripHeight = 24;
+constexpr int kSheetGripHeight = 24;
 constexpr double kFirstFraction = 0.6;
 
 std::string iconMarkup(const SettingsTab& tab, Color color) {
-  if (tab.lineIcon != 0) return lineIconMarkup(tab.lineIcon, kIconSize, color);
-  return materialIconMarkup(std::string(tab.materialIcon), kIconSize, color);
+  if (tab.lineIcon != 0) return lineIconMarkup(tab.lineIcon, kTabIconSize, color);
+  return materialIconMarkup(std::string(tab.materialIcon), kTabIconSize, color);
 }
 
 Gtk::Label* iconLabel(const SettingsTab& tab, Color color) {
@@ -222,7 +222,7 @@ void SettingsTabSwitcher::openSheet() {
     if (on) {
       auto* check = Gtk::make_managed<Gtk::Label>();
       check->set_name("settings_tab_sheet_check");
-      check->set_markup(materialIconMarkup("check", kIconSize, primary_));
+      check->set_markup(materialIconMarkup("check", kTabIconSize, primary_));
       row->pack_end(*check, false, false);
     }
     surface->pack_start(*row, true, true);
@@ -246,7 +246,7 @@ void SettingsTabSwitcher::openSheet() {
       int natural = 0;
       box->get_preferred_height(minimum, natural);
       frame->setFraction(
-          std::min(1.0, (natural + kGripHeight) / static_cast<double>(reference->get_allocated_height())));
+          std::min(1.0, (natural + kSheetGripHeight) / static_cast<double>(reference->get_allocated_height())));
     });
   });
   const double fraction = kFirstFraction;

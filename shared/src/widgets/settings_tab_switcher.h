@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
-#include "app/screens/settings/settings_tab_selection.h"
 #include "platform/async/cancellation_scope.h"
 #include "shared/src/theme/box_decoration.h"
 #include "shared/src/theme/color.h"
+#include "shared/src/widgets/settings_tab_selection.h"
 
 namespace Gtk {
 class Label;
