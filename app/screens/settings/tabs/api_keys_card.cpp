@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/screens/settings/tabs/security_tab_parts.h"
 #include "app/services/providers/api_keys_controller.h"
 #include "app/services/providers/api_keys_provider.h"
 #include "platform/async/cancellation.h"
@@ -37,6 +36,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/security_tab_parts.h"
 #include "shared/src/widgets/settings_tab_labels.h"
 #include "shared/src/widgets/theme_follower.h"
 

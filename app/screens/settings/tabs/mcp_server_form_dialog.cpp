@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/screens/settings/tabs/security_tab_parts.h"
 #include "app/services/providers/mcp_server_controllers.h"
 #include "app/services/providers/mcp_server_form.h"
 #include "app/services/providers/mcp_servers_provider.h"
@@ -27,6 +26,7 @@
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/security_tab_parts.h"
 #include "shared/src/widgets/settings_tab_labels.h"
 #include "shared/src/widgets/toast.h"
 

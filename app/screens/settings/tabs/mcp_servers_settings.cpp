@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "app/screens/settings/tabs/mcp_server_form_dialog.h"
-#include "app/screens/settings/tabs/security_tab_parts.h"
 #include "app/services/providers/mcp_server_controllers.h"
 #include "app/services/providers/mcp_server_form.h"
 #include "app/services/providers/mcp_servers_provider.h"
@@ -30,6 +29,7 @@
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/security_tab_parts.h"
 #include "shared/src/widgets/segmented_choice.h"
 #include "shared/src/widgets/settings_tab_labels.h"
 #include "shared/src/widgets/theme_follower.h"

@@ -12,7 +12,6 @@
 
 #include "app/core/auth_controller.h"
 #include "app/screens/settings/tabs/api_keys_card.h"
-#include "app/screens/settings/tabs/security_tab_parts.h"
 #include "app/services/providers/security_password_rules.h"
 #include "app/services/providers/security_settings_controller.h"
 #include "platform/async/cancellation.h"
@@ -28,6 +27,7 @@
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/security_tab_parts.h"
 #include "shared/src/widgets/settings_tab_labels.h"
 #include "shared/src/widgets/theme_follower.h"
 

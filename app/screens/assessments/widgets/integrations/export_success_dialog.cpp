@@ -12,11 +12,11 @@
 
 #include "app/screens/assessments/widgets/integrations/export_text.h"
 #include "app/screens/assessments/widgets/run_menu/dialog_card.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/models/export_response.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/clipboard.h"
 #include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/decorated_box.h"

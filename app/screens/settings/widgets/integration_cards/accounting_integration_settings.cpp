@@ -12,12 +12,12 @@
 
 #include "app/screens/assessments/widgets/integrations/accounting_choice_views.h"
 #include "app/screens/assessments/widgets/integrations/export_text.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/providers/integrations/integrations_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/api_error_snack_bar.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/decorated_box.h"

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "app/screens/settings/tabs/security_tab_parts.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -15,6 +14,7 @@
 #include "shared/src/widgets/appearance_settings_host.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
+#include "shared/src/widgets/security_tab_parts.h"
 #include "shared/src/widgets/settings_tab_labels.h"
 
 namespace tessarel {

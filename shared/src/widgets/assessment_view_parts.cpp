@@ -1,4 +1,4 @@
-#include "app/widgets/layouts/assessment_view_parts.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>

@@ -1,14 +1,14 @@
-#include "app/screens/settings/tabs/security_tab_parts.h"
+#include "shared/src/widgets/security_tab_parts.h"
 
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
 #include <memory>
 
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/settings_tab_labels.h"
