@@ -31,6 +31,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/date_time.h"
+#include "shared/src/utils/local_date_time_fields.h"
 #include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/clipboard.h"
