@@ -11,8 +11,6 @@
 #include "app/screens/reports/report_snippet_rules.h"
 #include "app/screens/reports/report_view_parts.h"
 #include "app/services/providers/report_library_providers.h"
-#include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
-#include "app/widgets/markdown_editor/markdown_rich_editor.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
@@ -24,6 +22,8 @@
 #include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
+#include "shared/src/widgets/markdown_document/markdown_rich_editor_controller.h"
+#include "shared/src/widgets/markdown_editor/markdown_rich_editor.h"
 #include "shared/src/widgets/modal_bottom_sheet.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
