@@ -1,4 +1,4 @@
-#include "app/services/chat/project_chat_context.h"
+#include "hub/services/project_chat_context.h"
 
 #include <algorithm>
 #include <array>
