@@ -55,7 +55,7 @@
 #include "app/screens/voice_recording/voice_recording_screen.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "app/widgets/layouts/shell_layout.h"
-#include "app/widgets/route_placeholder.h"
+#include "app/widgets/navigation/sign_out.h"
 #include "hub/app/cadix_bar.h"
 #include "hub/app/cadix_routes.h"
 #include "platform/async/owned_work.h"
@@ -76,6 +76,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/error_view.h"
+#include "shared/src/widgets/route_placeholder.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {
@@ -534,7 +535,10 @@ platform::ShellRoute shellRoute(platform::Ref ref) {
 std::shared_ptr<platform::Router> cadixStandaloneRouter(platform::Ref& ref, bool signedIn) {
   platform::RouterConfig config;
   config.rootNavigatorKey = &rootNavigatorKey;
-  auto mount = std::make_shared<const cadix::CadixConfig>(cadix::CadixConfig{.basePath = "", .embedded = false});
+  auto mount = std::make_shared<const cadix::CadixConfig>(cadix::CadixConfig{
+      .basePath = "", .embedded = false, .signOut = [](Gtk::Widget& context, platform::ProviderContainer& container) {
+        signOutFrom(context, container);
+      }});
   for (Route& route : cadix::buildCadixRoutes(std::move(mount), ref.container())) {
     config.routes.emplace_back(std::move(route));
   }

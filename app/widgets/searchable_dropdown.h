@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "app/core/searchable_dropdown_pager.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 

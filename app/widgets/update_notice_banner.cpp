@@ -9,13 +9,13 @@
 
 #include <algorithm>
 
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/external_url.h"
 #include "shared/src/widgets/overlay_dialog.h"

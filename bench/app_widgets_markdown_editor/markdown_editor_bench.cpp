@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "app/widgets/markdown_document/editing_commands.h"
-#include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
-#include "app/widgets/markdown_editor/markdown_rich_editor.h"
-#include "app/widgets/markdown_editor/markdown_text_view.h"
+#include "shared/src/widgets/markdown_document/editing_commands.h"
+#include "shared/src/widgets/markdown_document/markdown_rich_editor_controller.h"
+#include "shared/src/widgets/markdown_editor/markdown_rich_editor.h"
+#include "shared/src/widgets/markdown_editor/markdown_text_view.h"
 
 namespace tessarel {
 namespace {

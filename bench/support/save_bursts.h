@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/services/api/api_reply.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/config/config.h"
 #include "tests/support/fake_backend.h"

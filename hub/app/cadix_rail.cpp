@@ -14,8 +14,6 @@
 #include <utility>
 
 #include "app/core/auth_controller.h"
-#include "app/widgets/layouts/anchored_popover.h"
-#include "app/widgets/navigation/sign_out.h"
 #include "hub/app/cadix_chrome_rules.h"
 #include "hub/providers/cadix_counters.h"
 #include "hub/providers/hub_theme_controller.h"
@@ -31,6 +29,7 @@
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/anchored_popover.h"
 #include "shared/src/widgets/appearance_settings_panel.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -363,11 +362,13 @@ Gtk::Widget* accountFoot(tessarel::platform::ProviderContainer& container, const
   email->set_no_show_all(true);
   lines->pack_start(*name, false, false);
   lines->pack_start(*email, false, false);
-  Gtk::Button* signOut = footButton("sign_out_button", "logout", "Sign out");
-  signOut->signal_clicked().connect([signOut, &container] { tessarel::signOutFrom(*signOut, container); });
   who->pack_start(*avatar, false, false);
   who->pack_start(*lines, true, true);
-  who->pack_end(*signOut, false, false);
+  if (config.signOut) {
+    Gtk::Button* signOut = footButton("sign_out_button", "logout", "Sign out");
+    signOut->signal_clicked().connect([signOut, &container, run = config.signOut] { run(*signOut, container); });
+    who->pack_end(*signOut, false, false);
+  }
   block->pack_start(*who, false, false);
   tessarel::platform::bindProvider(
       *who, container, tessarel::authControllerProvider,

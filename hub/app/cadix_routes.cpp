@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "app/widgets/route_placeholder.h"
 #include "hub/app/cadix_shell.h"
 #include "hub/features/finance_hub/finance_tab.h"
 #include "hub/features/project_hub/project_tab.h"
@@ -19,6 +18,7 @@
 #include "hub/screens/user_files_screen.h"
 #include "hub/shared/cadix/cadix_config_scope.h"
 #include "platform/router/router_view.h"
+#include "shared/src/widgets/route_placeholder.h"
 
 namespace cadix {
 namespace {

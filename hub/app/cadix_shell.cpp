@@ -5,7 +5,6 @@
 
 #include <utility>
 
-#include "app/widgets/context_extensions.h"
 #include "hub/app/cadix_bar.h"
 #include "hub/app/cadix_panel_host.h"
 #include "hub/app/cadix_panel_registry.h"
@@ -25,6 +24,7 @@
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace cadix {
 namespace {

@@ -24,12 +24,15 @@ enum class CadixModule { project, finance };
 struct CadixConfig {
   using GradientBuilder =
       std::function<tessarel::LinearGradient(Gtk::Widget& context, tessarel::platform::ProviderContainer& container)>;
+  using SignOut = std::function<void(Gtk::Widget& context, tessarel::platform::ProviderContainer& container)>;
 
   // Empty, or a path that begins with "/" and does not end with one.
   std::string basePath;
   bool embedded = false;
   // The gradient of the user's appearance preferences; no module view reads it.
   GradientBuilder backgroundGradient;
+  // The host's sign-out, which the stand-alone rail's "Sign out" runs; without one the rail offers none.
+  SignOut signOut;
 
   // The absolute route of a module path: the base path for "/" (or "/" with no base path), else the base path
   // followed directly by `path`.

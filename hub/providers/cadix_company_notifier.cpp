@@ -4,12 +4,12 @@
 #include <set>
 #include <utility>
 
-#include "app/services/api/company_data_api.h"
 #include "platform/async/owned_work.h"
 #include "platform/json/json_reader.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/api/records/company_data_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/company_fields.h"
 #include "platform/async/future.h"
 #include "platform/state/async_notifier.h"
 #include "platform/state/async_notifier_provider.h"
 #include "platform/state/future_provider.h"
+#include "shared/src/api/records/company_fields.h"
 
 namespace tessarel {
 class User;

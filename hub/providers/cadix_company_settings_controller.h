@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/services/api/company_fields.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/notifier_provider.h"
+#include "shared/src/api/records/company_fields.h"
 #include "shared/src/logging/screen_notice.h"
 
 namespace tessarel {

@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/auth/shared_login_screen.h"
 #include "hub/services/backend_environment_switch.h"
 #include "hub/shared/cadix/cadix_toasts.h"
 #include "platform/router/navigator.h"
 #include "shared/src/config/config.h"
 #include "shared/src/utils/bundle_asset.h"
+#include "shared/src/widgets/auth_form_parts.h"
 
 namespace cadix {
 

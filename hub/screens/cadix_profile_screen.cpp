@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "app/core/auth_controller.h"
-#include "app/screens/auth/auth_form_parts.h"
 #include "app/services/providers/profile_country_defaults.h"
 #include "hub/providers/cadix_profile_editor.h"
 #include "hub/shared/cadix/cadix_toasts.h"
@@ -15,6 +14,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/initials.h"
+#include "shared/src/widgets/auth_form_parts.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/styled_markup.h"

@@ -4,11 +4,8 @@
 
 #include <memory>
 
-#include "app/screens/settings/settings_tab_switcher.h"
 #include "app/screens/settings/tabs/security_settings.h"
 #include "app/screens/settings/tabs/user_settings.h"
-#include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/content_layout.h"
 #include "hub/providers/cadix_company_notifier.h"
 #include "hub/screens/cadix_settings_tabs.h"
 #include "hub/screens/settings/tabs/cadix_company_settings.h"
@@ -19,6 +16,9 @@
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/content_layout.h"
+#include "shared/src/widgets/context_extensions.h"
+#include "shared/src/widgets/settings_tab_switcher.h"
 
 namespace cadix {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/settings/settings_tab_selection.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/widgets/settings_tab_selection.h"
 
 namespace tessarel::platform {
 class ProviderContainer;

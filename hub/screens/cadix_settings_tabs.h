@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/screens/settings/settings_tab_selection.h"
+#include "shared/src/widgets/settings_tab_selection.h"
 
 namespace cadix {
 

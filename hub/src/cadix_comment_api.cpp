@@ -3,11 +3,11 @@
 #include <optional>
 #include <utility>
 
-#include "app/services/api/api_reply.h"
 #include "hub/src/cadix_write_answer.h"
 #include "platform/http/url_encoding.h"
 #include "platform/json/format_error.h"
 #include "platform/state/state_error.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/message.h"
 

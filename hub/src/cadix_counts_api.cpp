@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/api/api_reply.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 
 namespace cadix {

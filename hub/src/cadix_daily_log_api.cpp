@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <utility>
 
-#include "app/services/api/api_reply.h"
-#include "app/services/api/go_api_service.h"
 #include "hub/src/cadix_write_answer.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/records/go_api_service.h"
 #include "shared/src/models/address.h"
 #include "shared/src/utils/trim_text.h"
 

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "app/services/api/api_reply.h"
 #include "hub/models/cadix_finance_json.h"
 #include "hub/src/cadix_write_answer.h"
 #include "platform/http/url_encoding.h"
 #include "platform/json/format_error.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 
 namespace cadix {

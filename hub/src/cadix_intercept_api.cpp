@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "app/services/api/api_reply.h"
 #include "hub/models/proposals/cadix_intercept_format.h"
 #include "hub/src/cadix_write_answer.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 
 namespace cadix {

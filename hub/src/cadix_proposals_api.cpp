@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "app/services/api/api_reply.h"
 #include "hub/src/cadix_write_answer.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 
 namespace cadix {

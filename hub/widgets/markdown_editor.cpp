@@ -5,14 +5,14 @@
 #include <exception>
 #include <utility>
 
-#include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
-#include "app/widgets/markdown_editor/editor_toolbar.h"
-#include "app/widgets/markdown_editor/markdown_rich_editor.h"
-#include "app/widgets/markdown_editor/markdown_text_view.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/markdown_document/markdown_rich_editor_controller.h"
+#include "shared/src/widgets/markdown_editor/editor_toolbar.h"
+#include "shared/src/widgets/markdown_editor/markdown_rich_editor.h"
+#include "shared/src/widgets/markdown_editor/markdown_text_view.h"
 #include "shared/src/widgets/styled_markup.h"
 #include "shared/src/widgets/theme_follower.h"
 

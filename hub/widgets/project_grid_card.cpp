@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/handlers/assessment_card_rules.h"
 #include "hub/models/cadix_config.h"
 #include "hub/providers/project_card_actions.h"
 #include "hub/shared/cadix/cadix_navigation.h"
@@ -23,6 +22,7 @@
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/local_date_time_fields.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/icon_button.h"

@@ -4,9 +4,9 @@
 
 #include "app/core/record_permissions.h"
 #include "app/services/providers/assessment_detail_state.h"
-#include "app/widgets/context_extensions.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_image.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 namespace {

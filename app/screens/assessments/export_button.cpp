@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "app/screens/assessments/widgets/integrations/export_dialog.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/global_provider_container.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"

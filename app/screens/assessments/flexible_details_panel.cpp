@@ -7,11 +7,11 @@
 
 #include "app/screens/assessments/widgets/image_views/damage_item_details_view.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_details_view.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 

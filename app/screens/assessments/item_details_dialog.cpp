@@ -10,11 +10,11 @@
 #include "app/services/line_items/line_items_components.h"
 #include "app/services/providers/assessment_line_items.h"
 #include "app/services/providers/line_items_notifications.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "app/core/cloud_clients.h"
-#include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/auth/authenticator_forms.h"
 #include "platform/async/owned_work.h"
 #include "platform/identity/cognito_client.h"
+#include "shared/src/widgets/auth_form_parts.h"
 #include "shared/src/widgets/box_children.h"
 
 namespace tessarel {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "app/screens/auth/auth_form_parts.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/identity/cognito_types.h"
+#include "shared/src/widgets/auth_form_parts.h"
 
 namespace tessarel {
 

@@ -5,11 +5,11 @@
 #include "app/screens/auth/authenticator.h"
 #include "app/screens/auth/email_pattern.h"
 #include "app/screens/auth/responsive_auth_layout.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/identity/cognito_client.h"
 #include "shared/src/utils/ascii_lower_case.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 CustomConfirmSignUpForm::CustomConfirmSignUpForm(std::string email, std::function<void()> onConfirmed,

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/auth/brand_panel.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
+#include "shared/src/widgets/auth_form_parts.h"
 
 namespace tessarel {
 

@@ -11,13 +11,13 @@
 #include <optional>
 #include <string>
 
-#include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/auth/brand_panel.h"
 #include "app/widgets/shared/phone_number_field.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/models/country.h"
 #include "shared/src/models/country_calling_code.h"
+#include "shared/src/widgets/auth_form_parts.h"
 
 namespace tessarel {
 

@@ -7,12 +7,10 @@
 #include "app/core/auth_controller.h"
 #include "app/core/backend_environment_runtime_switcher.h"
 #include "app/core/route_paths.h"
-#include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/auth/brand_panel.h"
 #include "app/screens/auth/custom_confirm_sign_up_form.h"
 #include "app/screens/auth/custom_sign_up_form.h"
 #include "app/screens/auth/shared_login_screen.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/location.h"
 #include "platform/router/navigator.h"
@@ -20,7 +18,9 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/config/config.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/widgets/auth_form_parts.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

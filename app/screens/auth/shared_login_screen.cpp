@@ -9,10 +9,8 @@
 
 #include "app/core/auth_controller.h"
 #include "app/core/package_info.h"
-#include "app/screens/auth/auth_form_parts.h"
 #include "app/screens/auth/brand_panel.h"
 #include "app/screens/auth/responsive_auth_layout.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -20,7 +18,9 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/theme/gradient_config.h"
 #include "shared/src/theme/gradient_presets.h"
+#include "shared/src/widgets/auth_form_parts.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/external_url.h"
 #include "shared/src/widgets/styled_markup.h"
 

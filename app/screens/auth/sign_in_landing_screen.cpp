@@ -10,13 +10,13 @@
 #include "app/router/auth_router.h"
 #include "app/screens/auth/profile_dialog.h"
 #include "app/services/providers/sign_in_landing_notifier.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/user.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

@@ -3,9 +3,9 @@
 #include "app/core/analytics_service.h"
 #include "app/core/route_paths.h"
 #include "app/screens/auth/custom_sign_up_form.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

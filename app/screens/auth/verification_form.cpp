@@ -6,9 +6,9 @@
 
 #include "app/screens/auth/authenticator.h"
 #include "app/screens/auth/responsive_auth_layout.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/identity/cognito_client.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

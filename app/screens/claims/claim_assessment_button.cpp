@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "app/widgets/context_extensions.h"
 #include "app/widgets/shared/assessment_creation_button.h"
 #include "shared/src/models/event.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

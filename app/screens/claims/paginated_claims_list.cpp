@@ -14,11 +14,11 @@
 
 #include "app/screens/claims/claim_card_mobile.h"
 #include "app/services/providers/claim_view_rules.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/models/event.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/material_icon.h"
 

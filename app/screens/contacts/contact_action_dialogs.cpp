@@ -19,8 +19,6 @@
 #include <vector>
 
 #include "app/core/auth_controller.h"
-#include "app/widgets/busy_button.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -32,7 +30,9 @@
 #include "shared/src/models/record_wire.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/busy_button.h"
 #include "shared/src/widgets/date_picker.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/external_url.h"

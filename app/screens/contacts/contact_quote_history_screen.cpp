@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "app/core/route_paths.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/layouts/content_layout.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -18,8 +16,10 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
+#include "shared/src/widgets/content_layout.h"
 #include "shared/src/widgets/crm/contact_quote_history_rules.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/theme_follower.h"

@@ -9,16 +9,16 @@
 #include <utility>
 
 #include "app/core/route_paths.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/layouts/content_layout.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/crm/contact_rates_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
+#include "shared/src/widgets/content_layout.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/theme_follower.h"

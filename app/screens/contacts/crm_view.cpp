@@ -13,12 +13,12 @@
 #include <utility>
 
 #include "app/screens/contacts/contact_action_dialogs.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/mailbox/widgets/sender_avatar.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/material_icon.h"

@@ -8,7 +8,6 @@
 
 #include "app/core/route_paths.h"
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
-#include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/page_app_bar.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
@@ -17,6 +16,7 @@
 #include "shared/src/models/s3_object.h"
 #include "shared/src/storage/s3_object_loader.h"
 #include "shared/src/utils/safe_file_name.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/icon_button.h"
 
 namespace tessarel {

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
-#include "app/widgets/markdown_editor/markdown_rich_editor.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/assessment_view_parts.h"
+#include "shared/src/widgets/markdown_document/markdown_rich_editor_controller.h"
+#include "shared/src/widgets/markdown_editor/markdown_rich_editor.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/segmented_choice.h"
 #include "shared/src/widgets/styled_markup.h"

@@ -8,7 +8,6 @@
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/memories_provider.h"
 #include "app/services/providers/memory_tab_controller.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
@@ -16,6 +15,7 @@
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user_role.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

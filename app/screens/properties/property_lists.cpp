@@ -13,11 +13,11 @@
 
 #include "app/screens/properties/property_list_rules.h"
 #include "app/services/providers/paginated_properties_notifier.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/models/property.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <utility>
 
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/decorated_box.h"
 
 namespace tessarel {

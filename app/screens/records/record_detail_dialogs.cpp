@@ -11,11 +11,11 @@
 
 #include "app/services/records/diarized_transcript.h"
 #include "app/services/records/record_detail_rules.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 

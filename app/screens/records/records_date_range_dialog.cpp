@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/local_date_time_fields.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 

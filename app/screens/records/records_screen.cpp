@@ -15,8 +15,6 @@
 #include "app/screens/records/records_screen_rules.h"
 #include "app/screens/records/records_toolbar.h"
 #include "app/services/records/records_list_provider.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
-#include "app/widgets/layouts/content_layout.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
@@ -24,7 +22,9 @@
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/content_layout.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/theme_follower.h"
 #include "shared/src/widgets/toast.h"
@@ -108,9 +108,9 @@ void RecordsScreen::rebuild() {
     banner->set_name("records_reload_failed");
     banner->set_margin_top(8);
     banner->pack_start(*makeColoredIcon("error", 18, theme.colorScheme.error), false, false);
-    banner->pack_start(*makeStyledLabel("Failed to load recordings", theme.textTheme.bodyMedium,
-                                        theme.colorScheme.error),
-                       false, false);
+    banner->pack_start(
+        *makeStyledLabel("Failed to load recordings", theme.textTheme.bodyMedium, theme.colorScheme.error), false,
+        false);
     auto* retry = Gtk::make_managed<Gtk::Button>("Retry");
     retry->set_name("records_retry_button");
     retry->signal_clicked().connect([this] { reloadList(); });

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "app/services/records/record_summary_prompts_provider.h"
-#include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/app_semantic_colors.h"
@@ -19,7 +17,9 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 

@@ -18,9 +18,6 @@
 #include "app/screens/reports/report_view_parts.h"
 #include "app/screens/reports/widgets/report_template_html_body.h"
 #include "app/services/providers/report_library_providers.h"
-#include "app/widgets/context_extensions.h"
-#include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
-#include "app/widgets/markdown_editor/markdown_rich_editor.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
@@ -31,6 +28,9 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/brand_logos_notifier.h"
+#include "shared/src/widgets/context_extensions.h"
+#include "shared/src/widgets/markdown_document/markdown_rich_editor_controller.h"
+#include "shared/src/widgets/markdown_editor/markdown_rich_editor.h"
 
 namespace tessarel {
 namespace {

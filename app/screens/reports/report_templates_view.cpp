@@ -16,7 +16,6 @@
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/report_library_providers.h"
 #include "app/widgets/chat/screen_chat_adapters.h"
-#include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/owner_scope_badge.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -35,6 +34,7 @@
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/company_brand_logos_section.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {

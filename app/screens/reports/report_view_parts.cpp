@@ -1,7 +1,7 @@
 #include "app/screens/reports/report_view_parts.h"
 
 #include "app/services/report_controllers/reports_hub_controller.h"
-#include "app/widgets/context_extensions.h"
+#include "shared/src/widgets/context_extensions.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>

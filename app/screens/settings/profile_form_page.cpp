@@ -7,14 +7,14 @@
 
 #include <utility>
 
-#include "app/screens/auth/auth_form_parts.h"
 #include "app/services/providers/profile_country_defaults.h"
-#include "app/widgets/busy_button.h"
-#include "app/widgets/layouts/content_layout.h"
 #include "app/widgets/shared/phone_number_field.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/widgets/auth_form_parts.h"
+#include "shared/src/widgets/busy_button.h"
+#include "shared/src/widgets/content_layout.h"
 
 namespace tessarel {
 

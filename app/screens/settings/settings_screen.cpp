@@ -2,12 +2,9 @@
 
 #include <utility>
 
-#include "app/screens/settings/settings_tab_switcher.h"
 #include "app/screens/settings/settings_tab_views.h"
 #include "app/services/providers/company_invites.h"
 #include "app/services/providers/company_provider.h"
-#include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/content_layout.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/user.h"
@@ -15,6 +12,9 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/content_layout.h"
+#include "shared/src/widgets/context_extensions.h"
+#include "shared/src/widgets/settings_tab_switcher.h"
 
 namespace tessarel {
 

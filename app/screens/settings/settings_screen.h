@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/settings/settings_tab_selection.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/widgets/settings_tab_selection.h"
 
 namespace tessarel {
 

@@ -1,6 +1,5 @@
 #include "app/screens/settings/settings_tab_views.h"
 
-#include "app/screens/settings/settings_tab_selection.h"
 #include "app/screens/settings/tabs/about_tab.h"
 #include "app/screens/settings/tabs/calibration_tab.h"
 #include "app/screens/settings/tabs/company_settings.h"
@@ -12,6 +11,7 @@
 #include "app/screens/settings/tabs/ui_customization.h"
 #include "app/screens/settings/tabs/user_settings.h"
 #include "shared/src/utils/bundle_asset.h"
+#include "shared/src/widgets/settings_tab_selection.h"
 
 namespace tessarel {
 

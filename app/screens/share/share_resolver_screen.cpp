@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "app/core/route_paths.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/widgets/centred_state_views.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 namespace {

@@ -3,10 +3,10 @@
 #include <memory>
 #include <utility>
 
-#include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/assessment_view_parts.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/modal_bottom_sheet.h"
 #include "shared/src/widgets/styled_markup.h"

@@ -1,6 +1,6 @@
 #include "app/services/api/account_data_api.h"
 
-#include "app/services/api/api_reply.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/activity.h"
 

@@ -3,12 +3,12 @@
 #include <chrono>
 #include <exception>
 
-#include "app/services/api/api_reply.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/json/json_rules.h"
 #include "platform/state/async_value.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/api_error.h"

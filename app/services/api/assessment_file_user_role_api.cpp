@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/user.h"

@@ -1,7 +1,7 @@
 #include "app/services/api/assessment_files_api.h"
 
-#include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/assessment_image.h"
@@ -36,14 +36,16 @@ platform::Future<AssessmentFilesData> AssessmentFilesApi::listAssessmentFiles(st
 }
 
 platform::Future<AssessmentFile> AssessmentFilesApi::create(std::string assessmentId, Json body) {
-  return recordReply<AssessmentFile>(unlessRefused(client_->post(assessmentFilesUrl(assessmentId), body, "createAssessmentFile")));
+  return recordReply<AssessmentFile>(
+      unlessRefused(client_->post(assessmentFilesUrl(assessmentId), body, "createAssessmentFile")));
 }
 
 platform::Future<void> AssessmentFilesApi::attachExistingFiles(std::string assessmentId,
                                                                std::vector<std::string> fileIds) {
   Json body = Json::object();
   body["assessmentFileIds"] = fileIds;
-  return emptyReply(unlessRefused(client_->post(assessmentFilesUrl(assessmentId, "/attach"), body, "attachExistingAssessmentFiles")));
+  return emptyReply(
+      unlessRefused(client_->post(assessmentFilesUrl(assessmentId, "/attach"), body, "attachExistingAssessmentFiles")));
 }
 
 platform::Future<AssessmentFile> AssessmentFilesApi::getFile(std::string fileId) {
@@ -58,7 +60,8 @@ platform::Future<AssessmentFile> AssessmentFilesApi::updateThumbnail(std::string
 }
 
 platform::Future<void> AssessmentFilesApi::deleteFile(std::string assessmentId, std::string fileId) {
-  return emptyReply(unlessRefused(client_->delete_(goApiUrl("/go-api/assessment/" + platform::encodePathSegment(assessmentId) +
+  return emptyReply(
+      unlessRefused(client_->delete_(goApiUrl("/go-api/assessment/" + platform::encodePathSegment(assessmentId) +
                                               "/file/" + platform::encodePathSegment(fileId)),
                                      std::nullopt, "deleteFile")));
 }

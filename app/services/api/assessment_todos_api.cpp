@@ -1,7 +1,7 @@
 #include "app/services/api/assessment_todos_api.h"
 
-#include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/models/line_item.h"

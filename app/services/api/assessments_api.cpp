@@ -1,8 +1,8 @@
 #include "app/services/api/assessments_api.h"
 
-#include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
 #include "platform/json/json_rules.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/user_role.h"
@@ -83,7 +83,8 @@ platform::Future<std::optional<Assessment>> AssessmentsApi::getAssessment(std::s
 }
 
 platform::Future<UserRole> AssessmentsApi::create(Json body) {
-  return recordReply<UserRole>(unlessRefused(client_->post(goApiUrl("/go-api/assessments/create"), body, "createAssessment")));
+  return recordReply<UserRole>(
+      unlessRefused(client_->post(goApiUrl("/go-api/assessments/create"), body, "createAssessment")));
 }
 
 platform::Future<Assessment> AssessmentsApi::update(std::string id, Json body) {
@@ -105,7 +106,8 @@ platform::Future<AssessmentSnapshotPage> AssessmentsApi::listSnapshots(std::stri
 }
 
 platform::Future<void> AssessmentsApi::deleteSnapshot(std::string id, std::string snapshotId) {
-  return emptyReply(unlessRefused(client_->delete_(assessmentUrl(id, "/snapshots/" + platform::encodePathSegment(snapshotId)),
+  return emptyReply(
+      unlessRefused(client_->delete_(assessmentUrl(id, "/snapshots/" + platform::encodePathSegment(snapshotId)),
                                      std::nullopt, "deleteAssessmentSnapshot")));
 }
 
@@ -116,7 +118,8 @@ platform::Future<AssessmentShareLink> AssessmentsApi::createShareLink(std::strin
 
 platform::Future<UserRole> AssessmentsApi::addUserRole(std::string id, Role role, std::string userId) {
   const Json body{{"user", {{"id", userId}}}, {"role", role}};
-  return recordReply<UserRole>(unlessRefused(client_->post(assessmentUrl(id, "/user-roles"), body, "addAssessmentUserRole")));
+  return recordReply<UserRole>(
+      unlessRefused(client_->post(assessmentUrl(id, "/user-roles"), body, "addAssessmentUserRole")));
 }
 
 platform::Future<UserRole> AssessmentsApi::updateUserRole(std::string id, Role role, std::string userRoleId) {
@@ -126,7 +129,8 @@ platform::Future<UserRole> AssessmentsApi::updateUserRole(std::string id, Role r
 }
 
 platform::Future<void> AssessmentsApi::deleteUserRole(std::string id, std::string userRoleId) {
-  return emptyReply(unlessRefused(client_->delete_(assessmentUrl(id, "/user-roles/" + platform::encodePathSegment(userRoleId)),
+  return emptyReply(
+      unlessRefused(client_->delete_(assessmentUrl(id, "/user-roles/" + platform::encodePathSegment(userRoleId)),
                                      std::nullopt, "deleteAssessmentUserRole")));
 }
 

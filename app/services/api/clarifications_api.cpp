@@ -1,9 +1,9 @@
 #include "app/services/api/clarifications_api.h"
 
-#include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
 #include "platform/json/format_error.h"
 #include "platform/json/json_rules.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 
 namespace tessarel {

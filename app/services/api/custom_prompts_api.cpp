@@ -1,7 +1,7 @@
 #include "app/services/api/custom_prompts_api.h"
 
-#include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 
 namespace tessarel {

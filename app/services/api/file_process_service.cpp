@@ -1,8 +1,8 @@
 #include "app/services/api/file_process_service.h"
 
-#include "app/services/api/api_reply.h"
 #include "platform/async/worker.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/rate_book_supplier_summary.h"
 

@@ -4,9 +4,9 @@
 #include <exception>
 #include <string>
 
-#include "app/services/api/api_reply.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/logging/log_utils.h"

@@ -1,8 +1,8 @@
 #include "app/services/api/line_items_api.h"
 
-#include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
 #include "platform/json/format_error.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/line_item.h"
 

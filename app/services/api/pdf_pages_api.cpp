@@ -1,7 +1,7 @@
 #include "app/services/api/pdf_pages_api.h"
 
-#include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/pdf_page.h"

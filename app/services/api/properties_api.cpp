@@ -1,7 +1,7 @@
 #include "app/services/api/properties_api.h"
 
-#include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/event.h"
 #include "shared/src/models/property.h"
@@ -61,7 +61,8 @@ platform::Future<void> PropertiesApi::addDocument(std::string propertyId, std::s
 }
 
 platform::Future<void> PropertiesApi::deleteDocument(std::string propertyId, std::string documentId) {
-  return emptyReply(unlessRefused(client_->delete_(propertyUrl(propertyId, "/documents/" + platform::encodePathSegment(documentId)),
+  return emptyReply(
+      unlessRefused(client_->delete_(propertyUrl(propertyId, "/documents/" + platform::encodePathSegment(documentId)),
                                      std::nullopt, "deletePropertyDocument")));
 }
 
@@ -70,7 +71,8 @@ platform::Future<void> PropertiesApi::createContact(std::string propertyId, Json
 }
 
 platform::Future<void> PropertiesApi::deleteImage(std::string propertyId, std::string imageId) {
-  return emptyReply(unlessRefused(client_->delete_(propertyUrl(propertyId, "/images/" + platform::encodePathSegment(imageId)),
+  return emptyReply(
+      unlessRefused(client_->delete_(propertyUrl(propertyId, "/images/" + platform::encodePathSegment(imageId)),
                                      std::nullopt, "deletePropertyImage")));
 }
 

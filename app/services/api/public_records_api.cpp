@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/services/api/api_reply.h"
 #include "platform/http/argument_error.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace tessarel {

@@ -6,14 +6,15 @@ namespace tessarel {
 
 namespace {
 
-constexpr auto kFields = recordFields(checked("shareRef", text), checked("type", text), checked("authMode", text),
-                                      checked("expiresAt", text), field("link", &RecordShareLink::link, text));
+constexpr auto kRecordShareLinkFields =
+    recordFields(checked("shareRef", text), checked("type", text), checked("authMode", text),
+                 checked("expiresAt", text), field("link", &RecordShareLink::link, text));
 
 }  // namespace
 
 RecordShareLink RecordShareLink::fromJson(const Json& object) {
   RecordShareLink link;
-  readFields<kFields>(link, expectObject(object, "RecordShareLink"));
+  readFields<kRecordShareLinkFields>(link, expectObject(object, "RecordShareLink"));
   return link;
 }
 

@@ -1,6 +1,6 @@
 #include "app/services/api/record_summary_prompts_api.h"
 
-#include "app/services/api/api_reply.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 
 namespace tessarel {

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "app/services/api/api_reply.h"
 #include "platform/http/argument_error.h"
 #include "platform/http/url_encoding.h"
 #include "platform/json/format_error.h"
 #include "platform/json/json_rules.h"
 #include "platform/state/state_error.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/html_render_payload.h"
 #include "shared/src/models/report.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "app/services/api/api_reply.h"
 #include "platform/async/future.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/models/share_link_mode.h"
 
 namespace tessarel {

@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "app/services/api/api_reply.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/api_error.h"

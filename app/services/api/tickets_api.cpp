@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/services/api/api_reply.h"
 #include "platform/http/url_encoding.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/models/line_item.h"
 

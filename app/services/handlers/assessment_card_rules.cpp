@@ -39,10 +39,6 @@ std::string_view assessmentTypePillLabel(AssessmentType type) {
   return "Damage";
 }
 
-std::string formatAssessmentCardDate(const DateTime& date, const DateTime& now) {
-  return relativeDaysText(date, now, "Today", "Yesterday");
-}
-
 std::string assessmentDetailsLocation(const Assessment& assessment) {
   const std::string id = assessment.id.value_or("");
   return assessment.category == "TENDERASSESSMENT" ? tenderAssessmentLocation(id) : assessmentLocation(id);

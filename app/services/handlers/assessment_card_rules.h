@@ -29,8 +29,6 @@ inline constexpr const char* kDeleteAssessmentTitle = "Delete Assessment";
 [[nodiscard]] AssessmentType assessmentCardType(const Assessment& assessment);
 // "Rapid", "Damage", "General", "Tender", "Project".
 [[nodiscard]] std::string_view assessmentTypePillLabel(AssessmentType type);
-// The updated date as the card writes it: "Today", "Yesterday", "<n>d ago", then day/month/year.
-[[nodiscard]] std::string formatAssessmentCardDate(const DateTime& date, const DateTime& now);
 // The route that opens the assessment: "/assessments/tender/<id>" for "TENDERASSESSMENT", else "/assessments/<id>",
 // the id as one path segment.
 [[nodiscard]] std::string assessmentDetailsLocation(const Assessment& assessment);

@@ -4,11 +4,11 @@
 #include <exception>
 #include <memory>
 
-#include "app/services/api/api_reply.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/errors/exception_text.h"

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "app/services/api/api_reply.h"
 #include "app/services/providers/company_provider.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"

@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "app/services/api/company_data_api.h"
 #include "app/services/providers/company_provider.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/centralized_error_handler.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/records/company_data_api.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/api/company_data_api.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/json/json_reader.h"
@@ -14,6 +13,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/provider_family.h"
 #include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/api/records/company_data_api.h"
 #include "shared/src/config/config.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/logging/string_logging_extension.h"

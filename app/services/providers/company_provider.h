@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "app/services/api/company_fields.h"
 #include "platform/async/future.h"
 #include "platform/state/async_notifier.h"
 #include "platform/state/async_notifier_provider.h"
 #include "platform/state/async_value.h"
 #include "platform/state/notifier.h"
 #include "platform/state/notifier_provider.h"
+#include "shared/src/api/records/company_fields.h"
 #include "shared/src/files/platform_file.h"
 
 namespace tessarel {

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/api/company_fields.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "platform/state/controller_notifier.h"
 #include "platform/state/notifier_provider.h"
+#include "shared/src/api/records/company_fields.h"
 #include "shared/src/files/platform_file.h"
 #include "shared/src/logging/screen_notice.h"
 #include "shared/src/models/default_configs.h"

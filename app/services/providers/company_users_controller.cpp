@@ -4,17 +4,17 @@
 #include <exception>
 #include <utility>
 
-#include "app/services/api/api_reply.h"
-#include "app/services/api/company_data_api.h"
 #include "app/services/providers/company_provider.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/records/company_data_api.h"
 #include "shared/src/api/records/user_api.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/services/api/go_api_service.h"
 #include "platform/async/future.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/notifier.h"
 #include "platform/state/notifier_provider.h"
+#include "shared/src/api/records/go_api_service.h"
 
 namespace tessarel {
 

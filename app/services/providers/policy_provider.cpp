@@ -4,12 +4,12 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/services/api/api_reply.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/api_error.h"

@@ -4,13 +4,13 @@
 #include <exception>
 #include <utility>
 
-#include "app/services/api/company_data_api.h"
 #include "app/services/api/properties_api.h"
 #include "app/services/providers/company_provider.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/records/company_data_api.h"
 #include "shared/src/api/records/property_api.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/model_text.h"

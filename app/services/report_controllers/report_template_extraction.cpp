@@ -6,13 +6,13 @@
 #include <exception>
 #include <utility>
 
-#include "app/services/api/api_reply.h"
 #include "app/services/report_controllers/report_templates_controller.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/state/change_hub.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/errors/api_error.h"

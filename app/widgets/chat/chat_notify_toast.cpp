@@ -1,6 +1,6 @@
 #include "app/widgets/chat/chat_notify_toast.h"
 
-#include "app/widgets/context_extensions.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

@@ -4,7 +4,6 @@
 
 #include "app/services/chat/files_chat_citation.h"
 #include "app/widgets/chat/chat_context_pill.h"
-#include "hub/shared/cadix/cadix_toasts.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/ref.h"
 #include "shared/src/widgets/external_url.h"
@@ -38,23 +37,6 @@ void RecordChatAdapter::notify(Gtk::Widget& context, ChatNotifyLevel level, cons
 
 void CalibrationChatAdapter::notify(Gtk::Widget& context, ChatNotifyLevel level, const std::string& message) const {
   showChatNotifyToast(context, level, message);
-}
-
-void ProjectChatAdapter::notify(Gtk::Widget& context, ChatNotifyLevel level, const std::string& message) const {
-  switch (level) {
-    case ChatNotifyLevel::info:
-      cadix::showInfoToast(context, message);
-      break;
-    case ChatNotifyLevel::success:
-      cadix::showSuccessToast(context, message);
-      break;
-    case ChatNotifyLevel::warning:
-      cadix::showWarningToast(context, message);
-      break;
-    case ChatNotifyLevel::error:
-      cadix::showErrorToast(context, message);
-      break;
-  }
 }
 
 }  // namespace tessarel

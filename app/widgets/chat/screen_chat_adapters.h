@@ -7,7 +7,6 @@
 
 #include "app/services/chat/calibration_chat_context.h"
 #include "app/services/chat/files_chat_context.h"
-#include "app/services/chat/project_chat_context.h"
 #include "app/services/chat/record_chat_context.h"
 #include "app/services/chat/report_chat_context.h"
 #include "app/services/chat/template_chat_context.h"
@@ -17,8 +16,8 @@
 namespace tessarel {
 
 // The chat domain adapters of the screens that are not assessment workspaces. Each holds its screen's context and
-// adds the views (chips) and toasts over that context's rules; all but the project adapter toast with the
-// application's toasts, the project adapter with the hub's. Immutable; every member is called on the main loop.
+// adds the views (chips) and toasts over that context's rules, toasting with the application's toasts (the hub's
+// project adapter is the hub's own). Immutable; every member is called on the main loop.
 
 // The chips of a screen chat's context as pills bound to the reference's container.
 [[nodiscard]] std::vector<Gtk::Widget*> screenChatChipViews(const std::vector<ScreenChatChip>& chips,
@@ -114,22 +113,6 @@ class CalibrationChatAdapter final : public ChatDomainAdapter {
     CalibrationChatContext::onToolCompleted(ref, toolName);
   }
   void notify(Gtk::Widget& context, ChatNotifyLevel level, const std::string& message) const override;
-};
-
-// Of a hub project, built by the hub's project tab.
-class ProjectChatAdapter final : public ChatDomainAdapter {
- public:
-  explicit ProjectChatAdapter(std::string projectId) : context_{std::move(projectId)} {}
-
-  [[nodiscard]] std::string sessionKey() const override { return context_.sessionKey(); }
-  [[nodiscard]] ChatSessionParams sessionParams() const override { return context_.sessionParams(); }
-  void onToolCompleted(const platform::Ref& ref, const std::string& toolName) const override {
-    context_.onToolCompleted(ref, toolName);
-  }
-  void notify(Gtk::Widget& context, ChatNotifyLevel level, const std::string& message) const override;
-
- private:
-  ProjectChatContext context_;
 };
 
 }  // namespace tessarel

@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "app/core/route_paths.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
@@ -25,6 +24,7 @@
 #include "shared/src/mailbox/providers/mailbox_signed_reads.h"
 #include "shared/src/services/files/file_viewer_item.h"
 #include "shared/src/utils/safe_file_name.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 namespace {

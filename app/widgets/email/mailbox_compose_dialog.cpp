@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "app/core/route_paths.h"
-#include "app/widgets/context_extensions.h"
 #include "app/widgets/email/mailbox_attachment_open.h"
 #include "app/widgets/email/mailbox_html_preview.h"
 #include "platform/router/navigator.h"
@@ -17,6 +16,7 @@
 #include "shared/src/mailbox/widgets/mailbox_compose_dialog.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 

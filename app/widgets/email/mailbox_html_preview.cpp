@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "app/core/route_paths.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/router/navigator.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -20,6 +19,7 @@
 #include "shared/src/mailbox/providers/mailbox_signed_reads.h"
 #include "shared/src/services/files/file_viewer_item.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 namespace {

@@ -10,13 +10,13 @@
 
 #include <utility>
 
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/files/files_view.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/line_icon.h"

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "app/widgets/files/assessment_files_content.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/box_children.h"
 
 namespace tessarel {

@@ -10,8 +10,6 @@
 
 #include "app/core/auth_controller.h"
 #include "app/core/route_paths.h"
-#include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/anchored_popover.h"
 #include "app/widgets/navigation/calibration_onboarding_dot.h"
 #include "app/widgets/navigation/global_nav_item.h"
 #include "app/widgets/navigation/sign_out.h"
@@ -21,6 +19,8 @@
 #include "platform/state/widget_binding.h"
 #include "shared/src/utils/initials.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/anchored_popover.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"

@@ -8,14 +8,14 @@
 #include <functional>
 #include <optional>
 
-#include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/anchored_popover.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_controller.h"
 #include "shared/src/theme/ui_preferences_controller.h"
+#include "shared/src/widgets/anchored_popover.h"
 #include "shared/src/widgets/appearance_settings_host.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"

@@ -9,9 +9,9 @@
 
 #include <utility>
 
-#include "app/widgets/layouts/anchored_popover.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/anchored_popover.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/tab_controller.h"

@@ -7,8 +7,8 @@
 
 #include <utility>
 
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/router/navigator.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 
 namespace tessarel {
 

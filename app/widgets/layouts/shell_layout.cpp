@@ -11,7 +11,6 @@
 #include "app/core/route_paths.h"
 #include "app/core/update_notice_controller.h"
 #include "app/router/page_actions_provider.h"
-#include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/account_menu_button.h"
 #include "app/widgets/layouts/appearance_quick_picker.h"
 #include "app/widgets/layouts/global_utility_actions.h"
@@ -38,6 +37,7 @@
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {

@@ -4,7 +4,6 @@
 #include <gtkmm/frame.h>
 #include <gtkmm/overlay.h>
 
-#include "app/widgets/layouts/anchored_popover.h"
 #include "app/widgets/navigation/system_notification_count_pill.h"
 #include "app/widgets/system_notifications/system_notifications_content.h"
 #include "platform/async/owned_work.h"
@@ -12,6 +11,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/system_notifications/system_notification_controller.h"
+#include "shared/src/widgets/anchored_popover.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_pass_through.h"

@@ -14,7 +14,6 @@
 
 #include "app/core/route_paths.h"
 #include "app/router/page_actions_provider.h"
-#include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/account_menu_button.h"
 #include "app/widgets/layouts/global_utility_actions.h"
 #include "app/widgets/layouts/page_app_bar.h"
@@ -26,6 +25,7 @@
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/utils/bundle_asset.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"

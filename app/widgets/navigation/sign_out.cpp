@@ -6,11 +6,11 @@
 
 #include "app/core/route_paths.h"
 #include "app/services/providers/sign_out_everywhere.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/files/error_text.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

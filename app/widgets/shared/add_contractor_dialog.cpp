@@ -12,8 +12,6 @@
 #include <utility>
 
 #include "app/services/providers/customer_quotes_provider.h"
-#include "app/widgets/busy_button.h"
-#include "app/widgets/context_extensions.h"
 #include "app/widgets/layouts/send_from_setup.h"
 #include "app/widgets/shared/quote_form_parts.h"
 #include "platform/async/cancellation.h"
@@ -27,6 +25,8 @@
 #include "shared/src/utils/split_text.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/busy_button.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"

@@ -6,7 +6,6 @@
 
 #include "app/services/handlers/assessment_creation_controller.h"
 #include "app/services/handlers/assessment_creation_handler.h"
-#include "app/widgets/context_extensions.h"
 #include "app/widgets/shared/assessment_creation_dialog.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -17,6 +16,7 @@
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/property.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/material_icon.h"
 
 namespace tessarel {

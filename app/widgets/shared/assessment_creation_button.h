@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/services/shared/assessment_creation_context.h"
-#include "app/widgets/busy_button.h"
+#include "shared/src/widgets/busy_button.h"
 
 namespace tessarel {
 

@@ -8,12 +8,12 @@
 
 #include "app/services/providers/customer_quotes_provider.h"
 #include "app/services/providers/quote_requests_provider.h"
-#include "app/widgets/busy_button.h"
 #include "app/widgets/shared/customer_quote_form.h"
 #include "app/widgets/shared/quote_form_parts.h"
 #include "app/widgets/shared/quote_scope_section.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/busy_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "app/services/providers/quote_requests_provider.h"
-#include "app/widgets/busy_button.h"
 #include "app/widgets/shared/quote_form_parts.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
@@ -19,6 +18,7 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/busy_button.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "app/services/providers/customer_quotes_provider.h"
-#include "app/widgets/busy_button.h"
 #include "app/widgets/shared/quote_scope_section.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/busy_button.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"

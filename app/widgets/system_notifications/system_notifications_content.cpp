@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "app/core/route_paths.h"
-#include "app/widgets/context_extensions.h"
 #include "app/widgets/system_notifications/system_notification_actions.h"
 #include "app/widgets/system_notifications/system_notification_item_banner.h"
 #include "platform/async/owned_work.h"
@@ -22,6 +21,7 @@
 #include "shared/src/system_notifications/system_notification_controller.h"
 #include "shared/src/system_notifications/system_notification_links.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/overlay_dialog.h"

@@ -3,8 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "app/widgets/chat/screen_chat_adapters.h"
-#include "app/widgets/context_extensions.h"
 #include "hub/features/project_hub/flow/flow_view.h"
 #include "hub/features/project_hub/intercept/project_intercept_settings_view.h"
 #include "hub/features/project_hub/invoices/project_invoices_view.h"
@@ -17,7 +15,9 @@
 #include "hub/models/cadix_scope.h"
 #include "hub/shared/cadix/cadix_navigation.h"
 #include "hub/shared/cadix/cadix_view_frame.h"
+#include "hub/shared/cadix/project_chat_adapter.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace cadix {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/widgets/chat/screen_chat_adapters.h"
+#include "hub/shared/cadix/project_chat_adapter.h"
 
 namespace cadix {
 

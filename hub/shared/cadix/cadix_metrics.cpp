@@ -1,6 +1,6 @@
 #include "hub/shared/cadix/cadix_metrics.h"
 
-#include "app/widgets/context_extensions.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace cadix {
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <utility>
 
-#include "app/widgets/context_extensions.h"
 #include "shared/src/theme/app_semantic_colors.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/toast.h"
 

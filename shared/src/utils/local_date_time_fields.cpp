@@ -64,4 +64,8 @@ std::string relativeDaysText(const DateTime& time, const DateTime& now, std::str
   return std::to_string(local->day) + "/" + std::to_string(local->month) + "/" + std::to_string(local->year);
 }
 
+std::string formatAssessmentCardDate(const DateTime& date, const DateTime& now) {
+  return relativeDaysText(date, now, "Today", "Yesterday");
+}
+
 }  // namespace tessarel

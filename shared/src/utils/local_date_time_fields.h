@@ -37,5 +37,8 @@ struct LocalDateTimeFields {
 // gives a negative count), from 7 on the local date of `time` as day/month/year without leading zeros ("5/3/2024").
 [[nodiscard]] std::string relativeDaysText(const DateTime& time, const DateTime& now, std::string_view today,
                                            std::string_view yesterday);
+// The updated date as the assessment and project cards write it: "Today", "Yesterday", "<n>d ago", then
+// day/month/year.
+[[nodiscard]] std::string formatAssessmentCardDate(const DateTime& date, const DateTime& now);
 
 }  // namespace tessarel

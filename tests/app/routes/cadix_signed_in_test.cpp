@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/core/auth_controller.h"
+#include "app/widgets/navigation/sign_out.h"
 #include "hub/app/cadix_routes.h"
 #include "hub/providers/cadix_finance_project_providers.h"
 #include "hub/screens/project/tabs/gantt_tab.h"
@@ -301,7 +302,12 @@ TEST_F(CadixSignedInTest, TheAcceptedQuotesViewProjectOpensItsProjectInTheHub) {
 
 TEST_F(CadixSignedInTest, StandAloneTheRailsSignOutLeavesTheIdentityClientThenTheControllerThenGoesToLogin) {
   platform::RouterConfig config;
-  auto mount = std::make_shared<const cadix::CadixConfig>(cadix::CadixConfig{.basePath = "/cadix", .embedded = false});
+  auto mount = std::make_shared<const cadix::CadixConfig>(
+      cadix::CadixConfig{.basePath = "/cadix",
+                         .embedded = false,
+                         .signOut = [](Gtk::Widget& context, platform::ProviderContainer& container) {
+                           signOutFrom(context, container);
+                         }});
   for (platform::Route& route : cadix::buildCadixRoutes(mount, container_))
     config.routes.emplace_back(std::move(route));
   const std::shared_ptr<platform::Router> router = platform::Router::create(std::move(config));

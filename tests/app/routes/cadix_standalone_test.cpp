@@ -13,8 +13,6 @@
 
 #include "app/core/auth_controller.h"
 #include "app/routes/route_table.h"
-#include "app/screens/auth/auth_form_parts.h"
-#include "app/screens/settings/settings_tab_switcher.h"
 #include "app/services/providers/backend_environment_notifier.h"
 #include "app/startup/tessarel_app.h"
 #include "hub/providers/cadix_company_notifier.h"
@@ -28,6 +26,8 @@
 #include "shared/src/models/country.h"
 #include "shared/src/theme/gradient_presets.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/auth_form_parts.h"
+#include "shared/src/widgets/settings_tab_switcher.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 
 namespace tessarel::cadix_standalone_test {

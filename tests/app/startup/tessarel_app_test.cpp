@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "app/routes/route_table.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/router/router.h"
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/theme/app_ui_preferences.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/theme/ui_preferences_controller.h"
 #include "shared/src/theme/ui_preferences_store.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/currency_scope.h"
 #include "tests/app/core/session_test_env.h"
 #include "tests/support/gtk_test_helpers.h"

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/markdown_document/editing_commands.h"
-#include "app/widgets/markdown_document/editor_state.h"
-#include "app/widgets/markdown_editor/markdown_rich_editor.h"
-#include "app/widgets/markdown_editor/markdown_text_view.h"
 #include "hub/providers/issue_detail_notifier.h"
 #include "hub/widgets/issue_type_style.h"
 #include "hub/widgets/markdown_editor.h"
 #include "platform/state/async_value.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/widgets/markdown_document/editing_commands.h"
+#include "shared/src/widgets/markdown_document/editor_state.h"
+#include "shared/src/widgets/markdown_editor/markdown_rich_editor.h"
+#include "shared/src/widgets/markdown_editor/markdown_text_view.h"
 #include "tests/hub/app/cadix_module_window_test.h"
 
 namespace cadix::issue_detail_window_test {

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/markdown_document/editing_commands.h"
-#include "app/widgets/markdown_document/editor_state.h"
-#include "app/widgets/markdown_editor/markdown_rich_editor.h"
-#include "app/widgets/markdown_editor/markdown_text_view.h"
 #include "hub/features/project_hub/list/issue_detail_pane.h"
 #include "hub/providers/issue_detail_notifier.h"
 #include "hub/screens/project/tabs/files_tab.h"
 #include "hub/screens/project/tabs/scoped_tabbed_detail_view.h"
 #include "hub/widgets/markdown_editor.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/widgets/markdown_document/editing_commands.h"
+#include "shared/src/widgets/markdown_document/editor_state.h"
+#include "shared/src/widgets/markdown_editor/markdown_rich_editor.h"
+#include "shared/src/widgets/markdown_editor/markdown_text_view.h"
 #include "shared/src/widgets/markdown_view.h"
 #include "tests/hub/app/cadix_module_window_test.h"
 #include "tests/shared/src/storage/upload_test_support.h"

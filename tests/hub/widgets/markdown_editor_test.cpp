@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/markdown_document/editing_commands.h"
-#include "app/widgets/markdown_document/editor_state.h"
-#include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
-#include "app/widgets/markdown_document/markdown_writer.h"
-#include "app/widgets/markdown_editor/editor_toolbar.h"
-#include "app/widgets/markdown_editor/markdown_rich_editor.h"
-#include "app/widgets/markdown_editor/markdown_text_view.h"
+#include "shared/src/widgets/markdown_document/editing_commands.h"
+#include "shared/src/widgets/markdown_document/editor_state.h"
+#include "shared/src/widgets/markdown_document/markdown_rich_editor_controller.h"
+#include "shared/src/widgets/markdown_document/markdown_writer.h"
+#include "shared/src/widgets/markdown_editor/editor_toolbar.h"
+#include "shared/src/widgets/markdown_editor/markdown_rich_editor.h"
+#include "shared/src/widgets/markdown_editor/markdown_text_view.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/window_clicks.h"
 

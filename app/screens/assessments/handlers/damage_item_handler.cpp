@@ -7,13 +7,13 @@
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_detail_providers.h"
 #include "app/services/providers/workspace_requests.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/damage_item.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

@@ -14,7 +14,6 @@
 #include "app/services/providers/assessment_detail_controller.h"
 #include "app/services/providers/assessment_detail_providers.h"
 #include "app/services/providers/workspace_requests.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/save_scope.h"
@@ -24,6 +23,7 @@
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/damage_item.h"
 #include "shared/src/models/line_item.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/toast.h"
 
 namespace tessarel {

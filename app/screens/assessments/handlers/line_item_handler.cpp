@@ -12,7 +12,6 @@
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "app/services/providers/workspace_requests.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/clock.h"
 #include "platform/async/owned_work.h"
@@ -25,6 +24,7 @@
 #include "shared/src/models/units.h"
 #include "shared/src/models/user.h"
 #include "shared/src/utils/date_time.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/screens/assessments/tender/lifecycle_stepper_rules.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/decorated_box.h"
 
 namespace tessarel {

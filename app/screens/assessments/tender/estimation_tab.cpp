@@ -21,8 +21,6 @@
 #include "app/services/providers/line_items_notifications.h"
 #include "app/services/providers/signed_in_user_provider.h"
 #include "app/services/providers/tender_assessment_controller.h"
-#include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/split_view.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -33,7 +31,9 @@
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/ellipsized_choices.h"
 
 namespace tessarel {

@@ -7,10 +7,10 @@
 
 #include "app/screens/assessments/tender/guided_card_rules.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_width_switch.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/app_decorations.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/decorated_box.h"
 
 namespace tessarel {

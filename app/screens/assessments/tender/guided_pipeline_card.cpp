@@ -10,11 +10,11 @@
 
 #include "app/screens/assessments/tender/guided_card_rules.h"
 #include "app/screens/assessments/tender/guided_card_shell.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/models/assessment_file.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 

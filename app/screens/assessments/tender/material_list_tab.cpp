@@ -14,8 +14,6 @@
 #include "app/screens/assessments/tender/tender_tab_header.h"
 #include "app/screens/assessments/widgets/line_item_views/hierarchical_line_items_list.h"
 #include "app/services/providers/tender_assessment_controller.h"
-#include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/layouts/split_view.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
@@ -24,7 +22,9 @@
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"
 

@@ -14,13 +14,13 @@
 #include "app/services/providers/signed_in_user_provider.h"
 #include "app/services/providers/tender_assessment_controller.h"
 #include "app/services/providers/workspace_requests.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

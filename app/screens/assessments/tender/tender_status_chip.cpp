@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "app/screens/assessments/tender/tender_status_chip_rules.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 

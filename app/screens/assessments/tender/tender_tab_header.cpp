@@ -7,8 +7,8 @@
 #include <chrono>
 #include <utility>
 
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

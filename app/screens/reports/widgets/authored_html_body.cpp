@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "app/services/report_renderer/authored_document_anchored_edit.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/html_render_payload.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

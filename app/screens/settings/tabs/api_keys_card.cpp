@@ -15,12 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/screens/settings/tabs/security_tab_parts.h"
-#include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/api_keys_controller.h"
 #include "app/services/providers/api_keys_provider.h"
-#include "app/widgets/busy_button.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
@@ -31,13 +27,17 @@
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/busy_button.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/clipboard.h"
 #include "shared/src/widgets/confirmed_write.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/date_picker.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/security_tab_parts.h"
+#include "shared/src/widgets/settings_tab_labels.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {

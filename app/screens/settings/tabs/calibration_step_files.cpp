@@ -20,7 +20,6 @@
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/files_folder_providers.h"
 #include "app/services/rate_book/rate_book_presentation.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -33,6 +32,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/number_text.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/files/file_upload_surface.h"
 #include "shared/src/widgets/overlay_dialog.h"
 

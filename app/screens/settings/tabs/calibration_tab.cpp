@@ -18,8 +18,6 @@
 #include "app/services/providers/company_provider.h"
 #include "app/services/rate_book/rate_book_presentation.h"
 #include "app/widgets/chat/screen_chat_adapters.h"
-#include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/content_layout.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
@@ -31,6 +29,8 @@
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
+#include "shared/src/widgets/content_layout.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 namespace {

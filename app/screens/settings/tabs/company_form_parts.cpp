@@ -14,17 +14,17 @@
 #include <string_view>
 #include <utility>
 
-#include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/company_settings_controller.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/user.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/confirmed_write.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/overlay_pass_through.h"
+#include "shared/src/widgets/settings_tab_labels.h"
 
 namespace tessarel {
 

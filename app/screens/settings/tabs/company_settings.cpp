@@ -8,10 +8,8 @@
 
 #include "app/core/auth_controller.h"
 #include "app/screens/settings/tabs/company_form_parts.h"
-#include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/company_settings_controller.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
@@ -23,7 +21,9 @@
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/files/cached_s3_image.h"
+#include "shared/src/widgets/settings_tab_labels.h"
 #include "shared/src/widgets/tax_settings_fields.h"
 #include "shared/src/widgets/theme_follower.h"
 

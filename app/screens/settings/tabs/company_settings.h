@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

@@ -11,13 +11,13 @@
 
 #include "app/screens/settings/tabs/calibration_step_card.h"
 #include "app/services/providers/custom_prompts_controller.h"
-#include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
-#include "app/widgets/markdown_editor/markdown_rich_editor.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/capped_width_box.h"
 #include "shared/src/widgets/decorated_box.h"
+#include "shared/src/widgets/markdown_document/markdown_rich_editor_controller.h"
+#include "shared/src/widgets/markdown_editor/markdown_rich_editor.h"
 #include "shared/src/widgets/overlay_dialog.h"
 
 namespace tessarel {

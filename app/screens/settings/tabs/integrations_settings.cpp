@@ -8,12 +8,12 @@
 
 #include "app/screens/assessments/widgets/integrations/export_text.h"
 #include "app/screens/settings/widgets/integration_cards/integration_card.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/providers/integrations/integrations_controller.h"
 #include "shared/src/services/integrations/integration_registry.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/centred_state_views.h"
 
 namespace tessarel {

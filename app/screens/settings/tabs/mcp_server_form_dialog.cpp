@@ -14,20 +14,20 @@
 #include <utility>
 #include <vector>
 
-#include "app/screens/settings/tabs/security_tab_parts.h"
-#include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/mcp_server_controllers.h"
 #include "app/services/providers/mcp_server_form.h"
 #include "app/services/providers/mcp_servers_provider.h"
-#include "app/widgets/busy_button.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/busy_button.h"
 #include "shared/src/widgets/centred_state_views.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/security_tab_parts.h"
+#include "shared/src/widgets/settings_tab_labels.h"
 #include "shared/src/widgets/toast.h"
 
 namespace tessarel {

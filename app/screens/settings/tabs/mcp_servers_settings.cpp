@@ -10,12 +10,9 @@
 #include <utility>
 
 #include "app/screens/settings/tabs/mcp_server_form_dialog.h"
-#include "app/screens/settings/tabs/security_tab_parts.h"
-#include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/mcp_server_controllers.h"
 #include "app/services/providers/mcp_server_form.h"
 #include "app/services/providers/mcp_servers_provider.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
@@ -28,10 +25,13 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/confirmed_write.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/security_tab_parts.h"
 #include "shared/src/widgets/segmented_choice.h"
+#include "shared/src/widgets/settings_tab_labels.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {

@@ -10,7 +10,6 @@
 #include <string>
 #include <utility>
 
-#include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/notification_preferences_controller.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
@@ -20,6 +19,7 @@
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/line_icon.h"
+#include "shared/src/widgets/settings_tab_labels.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

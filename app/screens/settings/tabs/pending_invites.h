@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

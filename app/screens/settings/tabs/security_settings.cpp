@@ -12,12 +12,8 @@
 
 #include "app/core/auth_controller.h"
 #include "app/screens/settings/tabs/api_keys_card.h"
-#include "app/screens/settings/tabs/security_tab_parts.h"
-#include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/security_password_rules.h"
 #include "app/services/providers/security_settings_controller.h"
-#include "app/widgets/busy_button.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
@@ -25,10 +21,14 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/busy_button.h"
 #include "shared/src/widgets/confirmed_write.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/gradient_painting.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/security_tab_parts.h"
+#include "shared/src/widgets/settings_tab_labels.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace tessarel {

@@ -1,9 +1,9 @@
 #include "app/screens/settings/tabs/ui_customization.h"
 
-#include "app/screens/settings/tabs/ui_customization_page.h"
-#include "app/widgets/context_extensions.h"
 #include "shared/src/theme/theme_controller.h"
 #include "shared/src/theme/ui_preferences_controller.h"
+#include "shared/src/widgets/context_extensions.h"
+#include "shared/src/widgets/ui_customization_page.h"
 
 namespace tessarel {
 

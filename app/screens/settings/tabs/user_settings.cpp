@@ -13,10 +13,7 @@
 
 #include <utility>
 
-#include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "app/services/providers/company_users_controller.h"
-#include "app/widgets/context_extensions.h"
-#include "shared/src/utils/customer_email_pattern.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
@@ -24,13 +21,16 @@
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/utils/customer_email_pattern.h"
 #include "shared/src/utils/initials.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/confirmed_write.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/overlay_dialog.h"
+#include "shared/src/widgets/settings_tab_labels.h"
 #include "shared/src/widgets/styled_markup.h"
 
 namespace tessarel {

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/widgets/busy_button.h"
 #include "hub/providers/cadix_finance_advanced_providers.h"
 #include "hub/providers/cadix_project_money_providers.h"
 #include "hub/providers/ledger_registry_controller.h"
@@ -24,6 +23,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/app_card.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/busy_button.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/clamped_label.h"
 #include "shared/src/widgets/overlay_dialog.h"

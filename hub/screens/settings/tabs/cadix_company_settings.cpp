@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "app/screens/settings/tabs/company_form_parts.h"
-#include "app/screens/settings/tabs/settings_tab_labels.h"
 #include "hub/providers/cadix_company_notifier.h"
 #include "hub/providers/cadix_company_settings_controller.h"
 #include "hub/shared/cadix/cadix_toasts.h"
@@ -18,6 +17,7 @@
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/centred_state_views.h"
 #include "shared/src/widgets/company_brand_logos_section.h"
+#include "shared/src/widgets/settings_tab_labels.h"
 #include "shared/src/widgets/theme_follower.h"
 
 namespace cadix {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/widgets/context_extensions.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 class User;

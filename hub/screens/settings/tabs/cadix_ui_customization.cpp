@@ -1,9 +1,9 @@
 #include "hub/screens/settings/tabs/cadix_ui_customization.h"
 
-#include "app/screens/settings/tabs/ui_customization_page.h"
 #include "hub/providers/hub_theme_controller.h"
 #include "hub/providers/hub_ui_preferences_controller.h"
 #include "hub/shared/cadix/cadix_toasts.h"
+#include "shared/src/widgets/ui_customization_page.h"
 
 namespace cadix {
 

@@ -15,12 +15,12 @@
 
 #include "app/screens/contacts/contacts_screen.h"
 #include "app/screens/contacts/crm_view.h"
-#include "app/widgets/busy_button.h"
 #include "platform/channels/file_selector_client.h"
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/files/supported_upload_types.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/busy_button.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/modal_bottom_sheet.h"

@@ -13,7 +13,7 @@
 #include "app/screens/memory/memory_tab.h"
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/memories_provider.h"
-#include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
+#include "shared/src/widgets/markdown_document/markdown_rich_editor_controller.h"
 #include "shared/src/widgets/toast.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/shared/src/widgets/widget_test_support.h"

@@ -13,8 +13,8 @@
 
 #include "app/screens/reports/report_snippet_editor_dialog.h"
 #include "app/services/providers/report_library_providers.h"
-#include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/widgets/markdown_document/markdown_rich_editor_controller.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"
 

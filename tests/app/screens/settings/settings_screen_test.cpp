@@ -1,7 +1,7 @@
 // The settings screen as scripts/run shows it to the demo account, which owns the development backend's company.
 
 #include "app/screens/settings/settings_screen.h"
-#include "app/screens/settings/settings_tab_switcher.h"
+#include "shared/src/widgets/settings_tab_switcher.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/scrolledwindow.h>

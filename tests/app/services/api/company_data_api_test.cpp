@@ -1,4 +1,4 @@
-#include "app/services/api/company_data_api.h"
+#include "shared/src/api/records/company_data_api.h"
 
 #include <gtest/gtest.h>
 

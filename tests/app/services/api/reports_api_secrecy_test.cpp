@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/services/api/file_process_service.h"
-#include "app/services/api/go_api_service.h"
 #include "app/services/api/report_templates_api.h"
 #include "app/services/api/reports_api.h"
+#include "shared/src/api/records/go_api_service.h"
 #include "shared/src/logging/app_logging_service.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/html_render_payload.h"

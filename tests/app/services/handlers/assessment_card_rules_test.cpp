@@ -72,23 +72,6 @@ TEST(AssessmentCardRulesTest, TheTypePillAndTheRouteFollowTheCategoryWithDamageF
   }
 }
 
-TEST(AssessmentCardRulesTest, TheDateCountsWhole24HourPeriodsThenShowsTheDay) {
-  const DateTime now = DateTime::local(2024, 3, 12, 1, 0);
-  const std::int64_t hour = 3'600'000'000;
-  const auto before = [&](std::int64_t hours) {
-    return DateTime::fromMicrosecondsSinceEpoch(now.microsecondsSinceEpoch() - hours * hour, false);
-  };
-  const struct {
-    const char* label;
-    DateTime date;
-    const char* text;
-  } rows[] = {
-      {"3 h ago, before midnight", before(3), "Today"}, {"30 h ago", before(30), "Yesterday"},
-      {"6 days ago", before(6 * 24), "6d ago"},         {"7 days ago", DateTime::local(2024, 3, 5, 1, 0), "5/3/2024"},
-      {"a day ahead", before(-24), "-1d ago"},          {"just now", now, "Today"}};
-  for (const auto& row : rows) EXPECT_EQ(formatAssessmentCardDate(row.date, now), row.text) << row.label;
-}
-
 TEST(AssessmentCardRulesTest, EachStatusHasItsPill) {
   using S = ProcessingStatus;
   using T = AssessmentStatusTone;

@@ -31,6 +31,7 @@
 #include "hub/providers/cadix_task_providers.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/project_notifier.h"
+#include "hub/shared/cadix/project_chat_adapter.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"

@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "app/widgets/layouts/anchored_popover.h"
-#include "app/widgets/layouts/content_layout.h"
 #include "app/widgets/layouts/owner_scope_badge.h"
 #include "app/widgets/layouts/resizable_divider.h"
 #include "app/widgets/layouts/send_from_setup.h"
@@ -17,6 +15,8 @@
 #include "platform/state/provider_container.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/theme/color_scheme.h"
+#include "shared/src/widgets/anchored_popover.h"
+#include "shared/src/widgets/content_layout.h"
 #include "tests/support/gtk_test_helpers.h"
 #include "tests/support/run_loop.h"
 

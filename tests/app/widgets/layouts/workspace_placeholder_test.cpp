@@ -1,4 +1,4 @@
-#include "app/widgets/route_placeholder.h"
+#include "shared/src/widgets/route_placeholder.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/router/route.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "tests/support/gtk_test_helpers.h"
 
 namespace tessarel {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/widgets/chat/screen_chat_adapters.h"
+#include "hub/shared/cadix/project_chat_adapter.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/widgets/chat/state/global_chat_context.h"
 #include "tests/support/run_loop.h"

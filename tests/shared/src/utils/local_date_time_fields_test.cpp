@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace tessarel::local_date_time_fields_test {
@@ -26,6 +27,23 @@ TEST(LocalDateTimeFieldsTest, ADateReadsAsItsShortMonthDayAndYear) {
   EXPECT_EQ(monthDayYearText(2025, 3, 5), "Mar 5, 2025");
   EXPECT_EQ(monthDayYearText(2024, 12, 31), "Dec 31, 2024");
   EXPECT_EQ(monthDayYearText(1999, 1, 1), "Jan 1, 1999");
+}
+
+TEST(LocalDateTimeFieldsTest, ACardDateCountsWhole24HourPeriodsThenShowsTheDay) {
+  const DateTime now = DateTime::local(2024, 3, 12, 1, 0);
+  const std::int64_t hour = 3'600'000'000;
+  const auto before = [&](std::int64_t hours) {
+    return DateTime::fromMicrosecondsSinceEpoch(now.microsecondsSinceEpoch() - hours * hour, false);
+  };
+  const struct {
+    const char* label;
+    DateTime date;
+    const char* text;
+  } rows[] = {
+      {"3 h ago, before midnight", before(3), "Today"}, {"30 h ago", before(30), "Yesterday"},
+      {"6 days ago", before(6 * 24), "6d ago"},         {"7 days ago", DateTime::local(2024, 3, 5, 1, 0), "5/3/2024"},
+      {"a day ahead", before(-24), "-1d ago"},          {"just now", now, "Today"}};
+  for (const auto& row : rows) EXPECT_EQ(formatAssessmentCardDate(row.date, now), row.text) << row.label;
 }
 
 }  // namespace

@@ -15,8 +15,6 @@
 
 #include "app/services/handlers/assessment_card_controller.h"
 #include "app/services/handlers/assessment_edit_rules.h"
-#include "app/widgets/busy_button.h"
-#include "app/widgets/context_extensions.h"
 #include "app/widgets/shared/quote_form_parts.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
@@ -28,6 +26,8 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/utils/date_skeleton_format.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/busy_button.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/date_picker.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/ellipsized_choices.h"

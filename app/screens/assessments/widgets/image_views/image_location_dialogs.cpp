@@ -11,9 +11,9 @@
 
 #include "app/services/images/image_location_groups.h"
 #include "app/services/images/image_location_name.h"
-#include "app/widgets/context_extensions.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/modal_bottom_sheet.h"

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "app/widgets/basic_assessment_image_limit_dialog.h"
-#include "app/widgets/context_extensions.h"
 #include "shared/src/files/installed_file_selector.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

@@ -12,9 +12,9 @@
 
 #include "app/screens/assessments/widgets/integrations/accounting_choice_views.h"
 #include "app/screens/assessments/widgets/integrations/export_text.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/box_children.h"
 
 namespace tessarel {

@@ -19,8 +19,6 @@
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/material_list.h"
 #include "app/services/providers/signed_in_user_provider.h"
-#include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/assessment.h"
@@ -30,7 +28,9 @@
 #include "shared/src/providers/integrations/fergus_export_options_controller.h"
 #include "shared/src/providers/integrations/integrations_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 

@@ -13,8 +13,8 @@
 
 #include "app/screens/assessments/widgets/integrations/export_text.h"
 #include "app/screens/assessments/widgets/run_menu/dialog_card.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 

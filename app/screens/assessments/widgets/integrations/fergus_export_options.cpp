@@ -8,12 +8,12 @@
 
 #include "app/screens/assessments/widgets/integrations/export_text.h"
 #include "app/screens/assessments/widgets/integrations/fergus_create_dialog.h"
-#include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "app/widgets/searchable_dropdown.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/providers/integrations/fergus_export_options_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
+#include "shared/src/widgets/context_extensions.h"
 
 namespace tessarel {
 

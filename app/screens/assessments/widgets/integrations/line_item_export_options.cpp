@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "app/screens/assessments/widgets/integrations/export_text.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/providers/integrations/export_flow.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 
 namespace tessarel {
 

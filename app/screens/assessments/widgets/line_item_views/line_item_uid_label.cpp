@@ -5,10 +5,10 @@
 #include "app/screens/assessments/widgets/line_item_views/line_item_display_texts.h"
 #include "app/screens/assessments/widgets/line_item_views/line_item_view_style.h"
 #include "app/services/line_items/line_items_components.h"
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/app_theme.h"
 #include "shared/src/widgets/clipboard.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"
 

@@ -18,8 +18,6 @@
 
 #include "app/core/route_paths.h"
 #include "app/services/providers/assessment_snapshots_controller.h"
-#include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/route.h"
@@ -33,7 +31,9 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/date_skeleton_format.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/icon_button.h"
 #include "shared/src/widgets/overlay_dialog.h"
 #include "shared/src/widgets/styled_markup.h"

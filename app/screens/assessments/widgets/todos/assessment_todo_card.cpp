@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "app/screens/assessments/widgets/todos/assessment_todo_labels.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_data.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/styled_markup.h"
 

@@ -8,10 +8,10 @@
 #include <glibmm/refptr.h>
 #include <gtkmm/textbuffer.h>
 
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/future.h"
 #include "shared/src/models/processing_status.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/decorated_box.h"
 
 namespace Gtk {

@@ -16,8 +16,6 @@
 #include "app/screens/assessments/widgets/todos/assessment_todo_dialog.h"
 #include "app/screens/assessments/widgets/todos/assessment_todo_labels.h"
 #include "app/services/providers/assessment_todos_notifier.h"
-#include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
@@ -27,7 +25,9 @@
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/text_style.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/theme_follower.h"
 

@@ -13,8 +13,6 @@
 
 #include "app/screens/assessments/widgets/integrations/export_text.h"
 #include "app/screens/assessments/widgets/run_menu/dialog_card.h"
-#include "app/widgets/context_extensions.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/errors/exception_text.h"
@@ -24,6 +22,8 @@
 #include "shared/src/providers/integrations/integrations_controller.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/trim_text.h"
+#include "shared/src/widgets/assessment_view_parts.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/overlay_dialog.h"
 

@@ -5,8 +5,8 @@
 
 #include "app/screens/assessments/handlers/data_converter.h"
 #include "app/screens/assessments/widgets/image_views/damage_item_input_dialog.h"
-#include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
 #include "shared/src/models/damage_item.h"
+#include "shared/src/widgets/markdown_document/markdown_rich_editor_controller.h"
 #include "tests/app/screens/assessments/handlers/handlers_test_fixture.h"
 
 namespace tessarel::test {

@@ -17,9 +17,9 @@
 #include "app/screens/assessments/quotes/quote_comparison_view.h"
 #include "app/screens/assessments/quotes/quote_request_detail_screen.h"
 #include "app/services/providers/quote_requests_provider.h"
-#include "app/widgets/busy_button.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/widgets/busy_button.h"
 #include "tests/app/screens/assessments/quotes/quote_screens_test.h"
 #include "tests/support/accessible_names.h"
 

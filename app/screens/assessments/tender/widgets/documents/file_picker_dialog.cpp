@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "app/services/providers/files_folder_providers.h"
-#include "app/widgets/layouts/assessment_view_parts.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/models/assessment_file.h"
@@ -22,6 +21,7 @@
 #include "shared/src/services/files/file_type_utils.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
+#include "shared/src/widgets/assessment_view_parts.h"
 #include "shared/src/widgets/box_children.h"
 #include "shared/src/widgets/decorated_box.h"
 #include "shared/src/widgets/line_icon.h"

@@ -4,11 +4,11 @@
 
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer_toolbar.h"
 #include "app/services/assessment_files/file_viewer_text.h"
-#include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
-#include "app/widgets/markdown_editor/markdown_rich_editor.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/box_children.h"
+#include "shared/src/widgets/markdown_document/markdown_rich_editor_controller.h"
+#include "shared/src/widgets/markdown_editor/markdown_rich_editor.h"
 
 namespace tessarel {
 

@@ -3,10 +3,10 @@
 #include <gdkmm/cursor.h>
 #include <glibmm/ustring.h>
 
-#include "app/widgets/context_extensions.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/widgets/clipboard.h"
+#include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/line_icon.h"
 #include "shared/src/widgets/material_icon.h"
 #include "shared/src/widgets/styled_markup.h"

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/busy_button.h"
 #include "shared/src/models/assessment_image.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/widgets/busy_button.h"
 #include "tests/app/screens/assessments/widgets/image_views/image_views_test_support.h"
 #include "tests/app/services/providers/providers_test_fixture.h"
 #include "tests/support/gtk_test_helpers.h"

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "app/screens/assessments/tender/widgets/viewers/file_viewer.h"
-#include "app/widgets/markdown_document/editor_state.h"
-#include "app/widgets/markdown_document/markdown_rich_editor_controller.h"
-#include "app/widgets/markdown_editor/markdown_rich_editor.h"
-#include "app/widgets/markdown_editor/markdown_text_view.h"
 #include "shared/src/models/s3_object.h"
+#include "shared/src/widgets/markdown_document/editor_state.h"
+#include "shared/src/widgets/markdown_document/markdown_rich_editor_controller.h"
+#include "shared/src/widgets/markdown_editor/markdown_rich_editor.h"
+#include "shared/src/widgets/markdown_editor/markdown_text_view.h"
 #include "tests/app/screens/assessments/tender/widgets/viewers/viewer_window_test_support.h"
 
 namespace tessarel::editable_markdown_file_viewer_test {
