@@ -16,6 +16,7 @@ ProviderElementBase::~ProviderElementBase() = default;
 
 void ProviderElementBase::ensureBuilt() {
   if (disposed_) throw StateError("The provider " + provider_.name() + " was disposed");
+  if (building_ && tellingBuiltValue_) return;
   if (building_) throw StateError("The provider " + provider_.name() + " depends on itself");
   if (dirty_) rebuild();
 }
@@ -136,6 +137,7 @@ void ProviderElementBase::dispose() {
 
 void ProviderElementBase::notifyListeners(const void* previous, const void* next, bool futureChanged) {
   auto self = shared_from_this();
+  const bool tellingBuilt = building_ && !std::exchange(tellingBuiltValue_, true);
   ++notifyDepth_;
   // Index loop: listeners added meanwhile are appended and told too; removed ones are only marked.
   for (std::size_t i = 0; i < listeners_.size(); ++i) {
@@ -147,6 +149,7 @@ void ProviderElementBase::notifyListeners(const void* previous, const void* next
       reportFailure(AsyncError{std::current_exception(), {}});
     }
   }
+  if (tellingBuilt) tellingBuiltValue_ = false;
   if (--notifyDepth_ == 0 && listenersToCompact_) compactListeners();
   notifyDependents(futureChanged);
   // The first value is part of the add.

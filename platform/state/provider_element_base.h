@@ -129,6 +129,8 @@ class ProviderElementBase : public std::enable_shared_from_this<ProviderElementB
 
   bool dirty_ = true;
   bool building_ = false;
+  // The build has stored its value and tells its listeners of it: a listener may read that value.
+  bool tellingBuiltValue_ = false;
   bool disposed_ = false;
   bool dropAfterBuild_ = false;
   std::uint64_t incarnation_ = 0;

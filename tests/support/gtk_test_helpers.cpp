@@ -111,7 +111,10 @@ std::vector<std::string> toastTexts(Gtk::Widget& root) {
 struct ToastWatchHook {
   static gboolean parentSet(GSignalInvocationHint*, guint, const GValue* values, gpointer watch) {
     auto* widget = GTK_WIDGET(g_value_get_object(&values[0]));
-    if (gtk_widget_get_parent(widget) != nullptr) collectToastTexts(widget, static_cast<ToastWatch*>(watch)->shown_);
+    // Counted when the toast reaches its window, not when its text is packed into it first.
+    if (gtk_widget_get_parent(widget) != nullptr && gtk_widget_is_toplevel(gtk_widget_get_toplevel(widget))) {
+      collectToastTexts(widget, static_cast<ToastWatch*>(watch)->shown_);
+    }
     return TRUE;
   }
 };
@@ -155,6 +158,10 @@ ToastWatch::~ToastWatch() { g_signal_remove_emission_hook(parentSetSignal(), hoo
 
 bool ToastWatch::saw(const std::string& text, std::chrono::milliseconds bound) {
   return runLoopUntil([&] { return std::find(shown_.begin(), shown_.end(), text) != shown_.end(); }, bound);
+}
+
+std::size_t ToastWatch::count(const std::string& text) const {
+  return static_cast<std::size_t>(std::count(shown_.begin(), shown_.end(), text));
 }
 
 void pumpEvents() {

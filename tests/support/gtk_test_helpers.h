@@ -78,7 +78,7 @@ class GoneWatch {
   void* object_;
 };
 
-// Every toast text put on screen while it lives, caught as the toast joins its parent. Looking at the window can
+// Every toast text put on screen while it lives, caught as the toast joins its window. Looking at the window can
 // miss a toast on a loaded machine: one slow turn of the loop (a page built right after the toast) can outlast the
 // toast's few seconds. Main loop only.
 class ToastWatch {
@@ -90,6 +90,8 @@ class ToastWatch {
 
   // Whether a toast with exactly `text` was shown, waiting for it at most `bound`.
   [[nodiscard]] bool saw(const std::string& text, std::chrono::milliseconds bound);
+  // How many toasts with exactly `text` were shown so far.
+  [[nodiscard]] std::size_t count(const std::string& text) const;
 
  private:
   friend struct ToastWatchHook;

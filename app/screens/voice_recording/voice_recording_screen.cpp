@@ -9,6 +9,7 @@
 #include "app/core/route_paths.h"
 #include "app/services/records/voice_recording_notifier.h"
 #include "app/services/records/voice_recording_provider.h"
+#include "app/services/records/voice_recording_screen_controller.h"
 #include "app/widgets/mini_recorder_bar.h"
 #include "platform/async/clock.h"
 #include "platform/async/main_loop.h"
@@ -163,9 +164,7 @@ VoiceRecordingScreen::VoiceRecordingScreen(platform::ProviderContainer& containe
   uploadNow_.set_name("voice_recording_upload_now");
   uploadNow_.set_label("Upload now");
   uploadNow_.set_relief(Gtk::RELIEF_NONE);
-  uploadNow_.signal_clicked().connect([this] {
-    if (auto notifier = recording()) platform::spawn(scope_, notifier->drainPendingUploads());
-  });
+  uploadNow_.signal_clicked().connect([this] { work_->uploadNow(); });
   pending_.pack_start(uploadNow_, Gtk::PACK_SHRINK);
   keepOutOfShowAll(pending_);
   column_.pack_start(pending_, Gtk::PACK_SHRINK);
@@ -241,7 +240,20 @@ VoiceRecordingScreen::VoiceRecordingScreen(platform::ProviderContainer& containe
     refresh();
     if (errorChanged && state_.errorMessage && ready_) showErrorToast(*this, *state_.errorMessage);
   });
+  work_ = &platform::bindController(*this, container_, voiceRecordingScreenControllerProvider,
+                                    [this](VoiceRecordingScreenController&) { follow(); });
   platform::spawn(scope_, following(this, scope_.token()));
+}
+
+void VoiceRecordingScreen::follow() {
+  // Not yet in its window, the screen has no toast host nor navigator: it follows up once opened.
+  if (!get_toplevel() || !get_toplevel()->get_is_toplevel()) return;
+  bool home = false;
+  for (const VoiceRecordingFollowUp& followUp : work_->takeFollowUps()) {
+    if (followUp.notice) showNoticeToast(*this, *followUp.notice);
+    home = home || followUp.home;
+  }
+  if (home) platform::Navigator::of(*this).go(kRootLocation);
 }
 
 VoiceRecordingScreen::~VoiceRecordingScreen() {
@@ -275,19 +287,18 @@ void VoiceRecordingScreen::opened() {
   if (!notifier) return;
   ready_ = true;
   platform::spawn(scope_, notifier->warmUp());
+  follow();
   const VoiceRecordingState& state = notifier->state();
   if (state.status == VoiceRecordingStatus::error && state.durationSec == 0) {
     notifier->clear();
     return;
   }
-  if (promptShown_ || (state.status != VoiceRecordingStatus::paused && state.status != VoiceRecordingStatus::error)) {
-    return;
-  }
+  if (state.status != VoiceRecordingStatus::paused && state.status != VoiceRecordingStatus::error) return;
   if (state.durationSec > 0) askAboutInterrupted(state.durationSec);
 }
 
 void VoiceRecordingScreen::askAboutInterrupted(std::int64_t seconds) {
-  promptShown_ = true;
+  if (!work_->askAboutInterrupted()) return;
   platform::spawn(scope_, recovering(this, scope_.token(), seconds));
 }
 
@@ -316,12 +327,7 @@ platform::Future<void> VoiceRecordingScreen::recovering(VoiceRecordingScreen* se
   platform::Future<bool> confirming = confirm(*self, deleting);
   const bool discard = co_await confirming;
   if (owner.isCancelled() || !discard) co_return;
-  std::shared_ptr<VoiceRecordingNotifier> notifier = self->recording();
-  if (!notifier) co_return;
-  platform::Future<void> discarding = notifier->discard();
-  co_await discarding;
-  if (owner.isCancelled()) co_return;
-  showInfoToast(*self, "Recording discarded");
+  self->work_->discard();
 }
 
 void VoiceRecordingScreen::recordTapped() {
@@ -342,54 +348,9 @@ void VoiceRecordingScreen::recordTapped() {
   }
 }
 
-void VoiceRecordingScreen::saveTapped() {
-  std::shared_ptr<VoiceRecordingNotifier> notifier = recording();
-  if (!notifier || !recorderSaveLookFor(state_).enabled) return;
-  platform::spawn(scope_, saving(this, scope_.token(), notifier));
-}
+void VoiceRecordingScreen::saveTapped() { work_->save(); }
 
-platform::Future<void> VoiceRecordingScreen::saving(VoiceRecordingScreen* self, Token owner,
-                                                    std::shared_ptr<VoiceRecordingNotifier> recording) {
-  platform::Future<void> saved = recording->save();
-  co_await saved;
-  if (owner.isCancelled() || recording->state().status != VoiceRecordingStatus::saved) co_return;
-  showSuccessToast(*self, "Recording saved");
-  recording->clear();
-  platform::Navigator::of(*self).go(kRootLocation);
-}
-
-void VoiceRecordingScreen::leave() {
-  if (leaving_) return;
-  leaving_ = true;
-  std::shared_ptr<VoiceRecordingNotifier> notifier = recording();
-  if (!notifier) {
-    platform::Navigator::of(*this).go(kRootLocation);
-    return;
-  }
-  platform::spawn(scope_, leaving(this, scope_.token(), notifier));
-}
-
-platform::Future<void> VoiceRecordingScreen::leaving(VoiceRecordingScreen* self, Token owner,
-                                                     std::shared_ptr<VoiceRecordingNotifier> recording) {
-  const VoiceRecordingState before = recording->state();
-  if (before.status == VoiceRecordingStatus::idle && before.canSave()) {
-    platform::Future<void> saved = recording->save();
-    co_await saved;
-    const VoiceRecordingState after = recording->state();
-    if (after.status == VoiceRecordingStatus::saved) {
-      recording->clear();
-      if (!owner.isCancelled()) showSuccessToast(*self, "Recording saved");
-    } else if (after.pendingUploadCount >= 1) {
-      recording->clear();
-      if (!owner.isCancelled()) showInfoToast(*self, "Recording saved on this device — it will upload automatically");
-    } else {
-      if (!owner.isCancelled()) self->leaving_ = false;
-      co_return;
-    }
-  }
-  if (owner.isCancelled()) co_return;
-  platform::Navigator::of(*self).go(kRootLocation);
-}
+void VoiceRecordingScreen::leave() { work_->leave(); }
 
 void VoiceRecordingScreen::refresh() {
   timer_.set_markup("<span size=\"xx-large\" weight=\"light\" font_features=\"tnum\">" +

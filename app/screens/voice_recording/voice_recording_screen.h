@@ -24,14 +24,15 @@ namespace platform {
 class ProviderContainer;
 }
 class VoiceRecordingNotifier;
+class VoiceRecordingScreenController;
 
 // The full-screen recorder at "/voice-recording": the timer, the status line, the animated record button over the
 // ambient level, the notices of recordings waiting to upload and of uncompressed audio, and the save button. It binds
-// the recording's state and calls the one notifier's intents; what it decides itself is what happens on opening (a
-// failed empty take is cleared, an interrupted one asks "Unsaved recording found" once per visit), on leaving (a
-// stopped take is saved once, however often back is pressed) and after a save (toast, then "/"). A recording goes
-// on when the screen goes. Main loop only; the container outlives the screen; work it starts ends with it, and
-// nothing is shown or navigated after it went.
+// the recording's state and calls the one notifier's intents; on opening a failed empty take is cleared and an
+// interrupted one asks "Unsaved recording found" once per visit. The save, the leave (a stopped take is saved once,
+// however often back is pressed), the discard and "Upload now" are the visit's VoiceRecordingScreenController's: the
+// screen shown when one ends shows its toast and goes to "/". A recording goes on when the screen goes. Main loop
+// only; the container outlives the screen.
 //
 // Widget names: "voice_recording_screen", "voice_recording_back", "voice_recording_title", "voice_recording_timer",
 // "voice_recording_status", "voice_recording_status_dot", "voice_recording_model_banner",
@@ -65,6 +66,8 @@ class VoiceRecordingScreen : public Gtk::Overlay {
   void recordTapped();
   void saveTapped();
   void askAboutInterrupted(std::int64_t seconds);
+  // Shows what the visit's work left to show, once the screen is in its window.
+  void follow();
   void layoutRecordButton();
   bool drawAmbient(const Cairo::RefPtr<Cairo::Context>& cr);
   bool drawRecordButton(const Cairo::RefPtr<Cairo::Context>& cr);
@@ -72,21 +75,16 @@ class VoiceRecordingScreen : public Gtk::Overlay {
   [[nodiscard]] std::shared_ptr<VoiceRecordingNotifier> recording() const;
 
   static platform::Future<void> following(VoiceRecordingScreen* self, Token owner);
-  static platform::Future<void> saving(VoiceRecordingScreen* self, Token owner,
-                                       std::shared_ptr<VoiceRecordingNotifier> recording);
-  static platform::Future<void> leaving(VoiceRecordingScreen* self, Token owner,
-                                        std::shared_ptr<VoiceRecordingNotifier> recording);
   static platform::Future<void> recovering(VoiceRecordingScreen* self, Token owner, std::int64_t seconds);
 
   platform::ProviderContainer& container_;
+  VoiceRecordingScreenController* work_ = nullptr;
   VoiceRecordingState state_;
   std::optional<std::string> shownError_;
   bool ready_ = false;
   bool notifierMade_ = false;
   bool drawnOnce_ = false;
-  bool promptShown_ = false;
   bool transcriptShown_ = false;
-  bool leaving_ = false;
   double smoothed_ = 0;
   double alignment_ = 0;
   double alignmentFrom_ = 0;

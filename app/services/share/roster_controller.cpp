@@ -204,6 +204,7 @@ platform::Future<bool> RosterController::runAdd(Self self) {
   self->changed();
   const Role role = self->role_;
   const std::vector<std::shared_ptr<User>> picked = self->selected_;
+  const std::string foundBy = self->query_;
   std::exception_ptr failure;
   // One grant after another, so that a failure leaves the ones after it picked.
   for (const std::shared_ptr<User>& user : picked) {
@@ -222,9 +223,12 @@ platform::Future<bool> RosterController::runAdd(Self self) {
     self->changed();
     co_return false;
   }
-  self->query_.clear();
-  self->lookedUp_.reset();
-  ++self->cleared_;
+  // The text the picked people were found by goes; words typed while the grants ran stay.
+  if (self->query_ == foundBy) {
+    self->query_.clear();
+    self->lookedUp_.reset();
+    ++self->cleared_;
+  }
   self->notices_.post(UserNotificationSeverity::info, "User added successfully");
   self->refresh();
   co_return true;

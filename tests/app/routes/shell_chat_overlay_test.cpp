@@ -1,7 +1,9 @@
 // The floating chat takes the pointer only where it is drawn: a page beneath a hidden panel, or around the panel
-// and its minimised bubble, takes the clicks a user makes there through the X server.
+// and its minimised bubble, takes the clicks a user makes there through the X server. The shell and its chat start on
+// a sign-in without a provider failing.
 
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/togglebutton.h>
 
 #include <stdexcept>
@@ -9,6 +11,9 @@
 #include <vector>
 
 #include "app/core/route_paths.h"
+#include "app/startup/tessarel_app.h"
+#include "platform/state/provider_observer.h"
+#include "shared/src/errors/exception_text.h"
 #include "shared/src/widgets/chat/floating_chat_panel.h"
 #include "shared/src/widgets/chat/state/floating_chat_panel_controller.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
@@ -323,6 +328,37 @@ TEST_F(ShellChatOverlayTest, NarrowedToAPhoneAndWidenedAgainTheWindowHasTheWidth
       EXPECT_TRUE(test::saveScreenshot(*window_, std::string("narrowed_") + row.shot + "_" + std::to_string(width)));
     }
   }
+}
+
+// Every provider failure of the container, as the application's observer logs each one.
+struct ProviderFailures : platform::ProviderObserver {
+  void providerDidFail(const platform::ProviderBase& provider, std::exception_ptr error, const std::string&) override {
+    failures.push_back(provider.name() + ": " + describeException(error).text);
+  }
+  std::vector<std::string> failures;
+};
+
+class ShellStartTest : public test::SignedInWindowTest {
+ protected:
+  ShellStartTest() { signInAtStart_ = false; }
+};
+
+TEST_F(ShellStartTest, SigningInStartsTheShellAndItsChatWithoutAProviderFailing) {
+  ProviderFailures watch;
+  container_.addObserver(watch);
+  // Under the application's root view, whose router is built again on the sign-in.
+  present(kLoginLocation, 1280, [this]() -> Gtk::Widget& { return *Gtk::make_managed<TessarelApp>(container_); });
+  ASSERT_TRUE(runLoopUntil([&] { return laidOut("sign_in_form"); }, kBound));
+  findAs<Gtk::Entry>("sign_in_username")->set_text(backend_.demoEmail());
+  findAs<Gtk::Entry>("sign_in_password")->set_text(backend_.demoPassword());
+  press("sign_in_button");
+  ASSERT_TRUE(runLoopUntil([&] { return location() == kDashboardLocation; }, kBound)) << location();
+  (void)shown("assessment_grid_asm-1001");
+  test::runUntilIdle();
+  EXPECT_TRUE(watch.failures.empty()) << testing::PrintToString(watch.failures);
+  window_.reset();
+  test::runUntilIdle();
+  container_.removeObserver(watch);
 }
 
 }  // namespace

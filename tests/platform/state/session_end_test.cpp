@@ -171,6 +171,37 @@ TEST_F(SessionEndTest, AProviderSomethingListensToIsBuiltAfreshAtTheEndOfTheTurn
   EXPECT_EQ(heard.back(), "the second user's pick") << "the listener stays on the fresh state";
 }
 
+// A view bound to two session providers redraws from both whenever either tells it of a change.
+struct FailureWatch : ProviderObserver {
+  void providerDidFail(const ProviderBase& provider, std::exception_ptr, const std::string&) override {
+    failed.push_back(provider.name());
+  }
+  std::vector<std::string> failed;
+};
+
+TEST_F(SessionEndTest, ListenersOfProvidersBuiltAfreshReadTheirFreshStateAndOneAnotherWithoutAFailure) {
+  FailureWatch watch;
+  container_.addObserver(watch);
+  std::vector<std::string> shown;
+  const auto redraw = [&] {
+    shown.push_back(container_.read(pickedProvider) + "/" + std::to_string(container_.read(listProvider).size()));
+  };
+  auto picked = container_.listen(pickedProvider, [&](const std::string*, const std::string&) { redraw(); });
+  auto list = container_.listen(listProvider,
+                                [&](const std::vector<std::string>*, const std::vector<std::string>&) { redraw(); });
+  container_.notifier(pickedProvider).set("the first user's pick");
+  container_.notifier(listProvider).set({"a", "b"});
+  shown.clear();
+
+  container_.endSession();
+  test::pumpEvents();
+
+  EXPECT_TRUE(watch.failed.empty()) << testing::PrintToString(watch.failed);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), "none/0");
+  container_.removeObserver(watch);
+}
+
 TEST_F(SessionEndTest, AnApplicationProviderThatWatchesASessionOneFollowsItsFreshState) {
   std::string title;
   auto subscription =

@@ -4,6 +4,7 @@
 // types on and releases; one request, one outcome shown by the view there now, and the typed text kept.
 
 #include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -455,8 +456,37 @@ class RebuildDuringWriteTest : public test::SignedInWindowTest, public testing::
             .outcomesShown = [this] { return static_cast<int>(toastsReading("User removed successfully")); }};
   }
 
+  static constexpr const char* kTomsTick = "add_people_field_user_user-tom";
+
+  RebuildDuringWriteCase grantFileAccess() {
+    return {.name = "a library file shared with a colleague picked in its dialog, across 768 px",
+            .method = "POST",
+            .path = "/go-api/user-roles/invite",
+            .reply = {.body = R"({"id": "urole-ufile-001-tom", "role": "ADMIN", "userRoleType": "FILE",
+                                  "status": "ACTIVE", "user": {"id": "user-tom",
+                                  "email": "tom.baxter@harbourline.example.com", "firstName": "Tom",
+                                  "lastName": "Baxter"}})"},
+            .open =
+                [this] {
+                  openFileShare();
+                  typeInto("add_people_field_input", "tom");
+                  ASSERT_TRUE(runLoopUntil([this] { return laidOut(kTomsTick); }, kBound));
+                },
+            .press =
+                [this] {
+                  auto* tick = findAs<Gtk::CheckButton>(kTomsTick);
+                  if (tick && tick->get_mapped() && tick->is_sensitive() && !tick->get_active()) tick->set_active(true);
+                  settle();
+                  pressIfOffered("share_dialog_done");
+                },
+            .rebuild = [this] { resizeTo(700); },
+            // The dialog closes as its Done ends: the toast is counted as it comes, not looked for after.
+            .outcomesShown = [this] { return static_cast<int>(toasts_.count("User added successfully")); }};
+  }
+
   bool dark_ = false;
   std::unique_ptr<PickedFiles> picked_;
+  test::ToastWatch toasts_;
 };
 
 TEST_P(RebuildDuringWriteTest, AWriteReachesTheBackendOnceAndItsOutcomeShowsOnceWithWhatWasTypedKept) {
@@ -476,7 +506,8 @@ INSTANTIATE_TEST_SUITE_P(Writes, RebuildDuringWriteTest,
                                          Row{"UploadCertification", &RebuildDuringWriteTest::uploadCertification},
                                          Row{"RefreshFiles", &RebuildDuringWriteTest::refreshFiles},
                                          Row{"ChangeFileRole", &RebuildDuringWriteTest::changeFileRole},
-                                         Row{"RemoveFileUser", &RebuildDuringWriteTest::removeFileUser}),
+                                         Row{"RemoveFileUser", &RebuildDuringWriteTest::removeFileUser},
+                                         Row{"GrantFileAccess", &RebuildDuringWriteTest::grantFileAccess}),
                          [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <utility>
 
 #include "app/services/records/voice_recording_draft.h"
@@ -19,6 +20,7 @@
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 #include "tests/app/services/records/capturing_test_encoder.h"
+#include "tests/support/rebuild_during_write.h"
 #include "tests/support/sandbox.h"
 
 namespace tessarel::test::voice_recording_window_test {
@@ -232,6 +234,44 @@ TEST_F(VoiceRecordingWindowTest, LeavingAStoppedTakeSavesItOnceHoweverOftenBackI
   EXPECT_TRUE(toastShows("Recording saved"));
   ASSERT_TRUE(runLoopUntil([&] { return location() == kDashboardLocation; }, kBound)) << location();
   EXPECT_EQ(summarised(), before + 1) << "one save for three presses";
+}
+
+// The recorder's row of the writes driven while their screen is built anew: the screen is left for the dashboard
+// and opened again while the save's summary is out, as a user does through the navigation.
+TEST_F(VoiceRecordingWindowTest, ASaveWhileTheScreenIsBuiltAnewIsSentOnceToastedOnceAndLeadsHome) {
+  const auto pressSave = [&] {
+    auto* save = dynamic_cast<Gtk::Button*>(find("voice_recording_save"));
+    if (save && save->get_mapped() && save->is_sensitive()) save->clicked();
+    runUntilIdle();
+  };
+  const auto goTo = [&](const std::string& where) {
+    container_.read(authRouterProvider)->go(where);
+    ASSERT_TRUE(runLoopUntil([&] { return location() == where; }, kBound)) << where << " went to " << location();
+  };
+  const RebuildDuringWriteCase write{
+      .name = "the recorder's save, its screen left and opened again",
+      .method = "POST",
+      .path = "/go-api/records/summarize",
+      .reply = {.body = R"({"assessment_file_uid":"file-9001"})"},
+      .open =
+          [&] {
+            show(kVoiceRecordingLocation, true);
+            ASSERT_TRUE(runLoopUntil([&] { return textOf("voice_recording_status") == "Tap to record"; }, kBound));
+            click("voice_recording_record_button");
+            ASSERT_TRUE(runLoopUntil([&] { return recorder().state().durationSec >= 2; }, kBound));
+            backend_.rest().setRecording(true);
+          },
+      .press = pressSave,
+      .rebuild =
+          [&] {
+            goTo(kDashboardLocation);
+            goTo(kVoiceRecordingLocation);
+            (void)shown("voice_recording_save");
+          },
+      .outcomesShown = [&] { return static_cast<int>(toasts_.count("Recording saved")); }};
+  runRebuildDuringWrite(backend_.rest(), write);
+  EXPECT_TRUE(runLoopUntil([&] { return location() == kDashboardLocation; }, kBound)) << location();
+  EXPECT_EQ(recorder().state().status, VoiceRecordingStatus::idle) << "the saved take is cleared";
 }
 
 TEST_F(VoiceRecordingWindowTest, AWaitingTakeDeliveredLaterReadsSavedAndIsNotOfferedAgain) {

@@ -56,6 +56,7 @@ class AddPeopleFieldTest : public test::QuoteDialogsTest {
               if (user->id == failingId_) {
                 return platform::Future<void>::failed(std::make_exception_ptr(std::runtime_error("refused")));
               }
+              if (holding_) return held_.future();
               return platform::Future<void>::ready();
             },
         .duplicateMessage = "This user is already part of the assessment",
@@ -94,6 +95,7 @@ class AddPeopleFieldTest : public test::QuoteDialogsTest {
     settle();
     return *field;
   }
+  std::string typed() { return test::findWidgetAs<Gtk::Entry>(*window_, "add_people_field_input")->get_text(); }
   void type(const std::string& text) {
     test::findWidgetAs<Gtk::Entry>(*window_, "add_people_field_input")->set_text(text);
     settle();
@@ -112,6 +114,9 @@ class AddPeopleFieldTest : public test::QuoteDialogsTest {
   std::vector<std::string> granted_;
   std::vector<std::string> queries_;
   std::string failingId_;
+  // While set, every grant waits for held_.
+  bool holding_ = false;
+  platform::Completer<void> held_;
   int added_ = 0;
 };
 
@@ -144,6 +149,26 @@ TEST_F(AddPeopleFieldTest, TheSecondOfThreeGrantsFailingKeepsTwoSelectedWithTheE
   EXPECT_NE(find("add_people_field_chip_u-ben"), nullptr);
   EXPECT_NE(find("add_people_field_chip_u-zoe"), nullptr);
   EXPECT_EQ(added_, 0);
+}
+
+TEST_F(AddPeopleFieldTest, TextTypedWhileTheGrantsRunIsKeptAndOnlyTheTextTheyWereFoundByGoes) {
+  holding_ = true;
+  open(options());
+  type("amy");
+  tick("add_people_field_user_u-amy");
+  press("add_people_field_add");
+  type("ben");
+  held_.complete();
+  ASSERT_TRUE(test::runLoopUntil([this] { return added_ == 1; }));
+  settle();
+  EXPECT_EQ(typed(), "ben") << "the words typed during the grant are kept";
+
+  holding_ = false;
+  tick("add_people_field_user_u-ben");
+  press("add_people_field_add");
+  ASSERT_TRUE(test::runLoopUntil([this] { return added_ == 2; }));
+  settle();
+  EXPECT_EQ(typed(), "") << "the text the grant was found by goes with it";
 }
 
 TEST_F(AddPeopleFieldTest, InsideTheShareDialogTheSelectionWaitsForDone) {

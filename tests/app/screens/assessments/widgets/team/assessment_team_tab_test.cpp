@@ -1,11 +1,14 @@
 // The Team page of an assessment in a real window over the fake backend on loopback: the roster as a manager and
-// as a viewer, the pending invitations, the restricted link, and the assessment's roles after each user-role call.
+// as a viewer, the pending invitations, the restricted link, the assessment's roles after each user-role call, and
+// the roster's writes while the page is built again.
 
 #include "app/screens/assessments/widgets/team/assessment_team_tab.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/checkbutton.h>
 #include <gtkmm/clipboard.h>
 #include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menubutton.h>
@@ -22,6 +25,8 @@
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "tests/app/widgets/shared/quote_dialogs_test_window.h"
+#include "tests/support/gtk_test_helpers.h"
+#include "tests/support/rebuild_during_write.h"
 
 namespace tessarel {
 namespace {
@@ -237,6 +242,72 @@ TEST_F(AssessmentTeamTabTest, TheUserRoleCallsRewriteTheAssessmentsRoles) {
   EXPECT_ANY_THROW(test::runUntilComplete(removeAssessmentTeamMember(&container_, shown, shown->userRoles[1])));
   EXPECT_EQ(shown->userRoles.size(), 3U) << "a failed call leaves the roles";
 }
+
+// The roster's writes while the workspace binds the assessment as reloaded, which builds the panel again: one request,
+// one toast, and what was typed into the field kept.
+class AssessmentTeamRebuildDuringWriteTest : public AssessmentTeamTabTest,
+                                             public testing::WithParamInterface<std::string> {
+ protected:
+  void openWithMembers() {
+    backend_.respond("GET", "/go-api/companies", 200,
+                     R"({"userRoles":[{"id":"c-r1","entity":{"id":"c1","userType":"COMPANY"}}]})");
+    backend_.respond("GET", "/go-api/companies/c1/members", 200,
+                     R"({"userRoles":[{"id":"m1","user":{"id":"u-amy","email":"amy@firm.example","firstName":"Amy"}},)"
+                     R"({"id":"m2","user":{"id":"u-ben","email":"ben@firm.example","firstName":"Ben"}}]})");
+    shown_ = assessment(Role::owner);
+    open(shown_);
+  }
+  void rebind() {
+    tab_->bind(shown_);
+    settle();
+  }
+  void typeInto(const std::string& text) {
+    if (auto* entry = test::findWidgetAs<Gtk::Entry>(*window_, "add_people_field_input")) entry->set_text(text);
+    settle();
+  }
+  std::string typed() {
+    auto* entry = test::findWidgetAs<Gtk::Entry>(*window_, "add_people_field_input");
+    return entry ? std::string(entry->get_text()) : "<no field>";
+  }
+
+  test::RebuildDuringWriteCase caseNamed(const std::string& name) {
+    return {.name = name,
+            .method = "POST",
+            .path = "/go-api/assessments/a1/user-roles",
+            .reply = {.body = R"({"id":"r-9","role":"ADMIN","user":{"id":"u-amy","email":"amy@firm.example"}})"},
+            .open =
+                [this] {
+                  openWithMembers();
+                  typeInto("amy");
+                  ASSERT_TRUE(test::runLoopUntil([this] { return find("add_people_field_user_u-amy") != nullptr; }));
+                },
+            .press =
+                [this] {
+                  auto* tick = test::findWidgetAs<Gtk::CheckButton>(*window_, "add_people_field_user_u-amy");
+                  if (tick && tick->is_sensitive() && !tick->get_active()) tick->set_active(true);
+                  settle();
+                  auto* add = test::findWidgetAs<Gtk::Button>(*window_, "add_people_field_add");
+                  if (add && add->get_mapped() && add->is_sensitive()) add->clicked();
+                  settle();
+                },
+            .rebuild = [this] { rebind(); },
+            .typeOn = [this] { typeInto("ben"); },
+            .typed = [this] { return typed(); },
+            .typedAfter = "ben",
+            .outcomesShown = [this] { return static_cast<int>(toasts_.count("User added successfully")); }};
+  }
+
+  std::shared_ptr<Assessment> shown_;
+  test::ToastWatch toasts_;
+};
+
+TEST_P(AssessmentTeamRebuildDuringWriteTest, AWriteIsSentOnceAndToastedOnceWithWhatWasTypedKept) {
+  test::runRebuildDuringWrite(backend_, caseNamed(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(RosterWrites, AssessmentTeamRebuildDuringWriteTest,
+                         testing::Values("PeopleAddedWhileTheWorkspaceBindsTheReloadedAssessment"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 }  // namespace tessarel
