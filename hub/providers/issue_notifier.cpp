@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "hub/models/cadix_record_kinds.h"
+#include "hub/providers/issue_detail_notifier.h"
 #include "hub/providers/issue_write_queue.h"
 #include "hub/providers/unconfirmed_write.h"
 #include "hub/src/cadix_issue_api.h"
@@ -55,6 +56,47 @@ Issues replacing(Issues issues, const Issue& updated) {
 Json parentReference(const std::string& id) { return Json{{"parentLineItem", {{"id", id}}}}; }
 
 IssueWriteQueue& writeQueueOf(const platform::Ref& ref) { return *ref.container().read(issueWriteQueueProvider); }
+
+Issue heldRecordOf(const IssueNotifier& notifier, const std::string& id) {
+  for (const Issue& entry : heldOf(notifier)) {
+    if (entry && entry->id == id) return entry;
+  }
+  return nullptr;
+}
+
+// The members of `set` an edit shows before its answer: plain values, which a copy of the record takes without
+// touching the records it links to.
+Json scalarMembersOf(const std::optional<Json>& set) {
+  Json scalars = Json::object();
+  if (!set || !set->is_object()) return scalars;
+  for (const auto& [key, value] : set->items()) {
+    if (value.is_primitive() && !value.is_null()) scalars[key] = value;
+  }
+  return scalars;
+}
+
+// `record` with the members `keys` names as `before` had them: what a failed edit puts back.
+Issue putBack(const Issue& record, const Issue& before, const Json& keys) {
+  const Json old = before->toJson();
+  Json restored = Json::object();
+  for (const auto& [key, value] : keys.items()) {
+    if (old.contains(key)) restored[key] = old[key];
+  }
+  auto copy = std::make_shared<tessarel::LineItem>(*record);
+  copy->updateFromJson(restored);
+  return copy;
+}
+
+// The record of the task on show: the list's, else its open detail's.
+Issue shownRecordOf(const std::weak_ptr<IssueNotifier>& self, const platform::Ref& ref, const std::string& id) {
+  if (auto notifier = mountedOf(self)) {
+    if (Issue held = heldRecordOf(*notifier, id)) return held;
+  }
+  if (!ref.mounted()) return nullptr;
+  const auto detail = ref.container().currentNotifier(issueDetailProvider(id));
+  const Issue* held = detail ? detail->state().value() : nullptr;
+  return held && *held && (*held)->id == id ? *held : nullptr;
+}
 
 bool holdsIssue(const Issues& issues, const std::string& id) {
   return std::ranges::any_of(issues, [&id](const Issue& entry) { return entry && entry->id == id; });
@@ -187,34 +229,77 @@ Future<bool> IssueNotifier::landed(Self self, platform::Ref ref, std::string pro
   co_return *found != nullptr;
 }
 
+Future<void> IssueNotifier::setStatus(std::string issueId, tessarel::ProcessingStatus status) {
+  return setFields(std::move(issueId), Json{{"status", std::string(status.toJson())}});
+}
+
+Future<void> IssueNotifier::setFields(std::string issueId, Json fields, std::optional<Json> removeInput) {
+  Issue issue = heldRecordOf(*this, issueId);
+  if (!issue) issue = std::make_shared<tessarel::LineItem>(std::move(issueId));
+  return updateIssue(std::move(issue), std::move(fields), std::move(removeInput));
+}
+
 Future<void> IssueNotifier::updateIssue(Issue issue, Json fields, std::optional<Json> removeInput) {
   return queuedUpdate(weak_from_this(), ref(), projectId_, std::move(issue), std::move(fields), std::move(removeInput),
                       "updatePMIssue");
+}
+
+void IssueNotifier::holdRecord(const Self& self, const platform::Ref& ref, const Issue& record, bool published) {
+  if (auto notifier = mountedOf(self)) notifier->setState(IssuesValue::data(replacing(heldOf(*notifier), record)));
+  if (!ref.mounted() || !record->id) return;
+  if (auto detail = ref.container().currentNotifier(issueDetailProvider(*record->id))) {
+    detail->follow(record, published);
+  }
 }
 
 Future<void> IssueNotifier::queuedUpdate(Self self, platform::Ref ref, std::string projectId, Issue issue,
                                          std::optional<Json> set, std::optional<Json> remove,
                                          std::string operationName) {
   const std::string issueId = issue->id.value_or("");
-  return writeQueueOf(ref).run(issueId, [self, ref, projectId, issue, set, remove, operationName] {
-    return updating(self, ref, projectId, issue, set, remove, operationName);
+  Issue shown;
+  const Issue held = shownRecordOf(self, ref, issueId);
+  if (held) issue = held;
+  if (const Json scalars = scalarMembersOf(set); held && !scalars.empty()) {
+    shown = std::make_shared<tessarel::LineItem>(*held);
+    shown->updateFromJson(scalars);
+    holdRecord(self, ref, shown);
+  }
+  if (auto notifier = mountedOf(self)) ++notifier->pending_[issueId];
+  return writeQueueOf(ref).run(issueId, [self, ref, projectId, issue, shown, set, remove, operationName] {
+    return updating(self, ref, projectId, issue, shown, set, remove, operationName);
   });
 }
 
-Future<void> IssueNotifier::updating(Self self, platform::Ref ref, std::string projectId, Issue issue,
+Future<void> IssueNotifier::updating(Self self, platform::Ref ref, std::string projectId, Issue issue, Issue shown,
                                      std::optional<Json> set, std::optional<Json> remove, std::string operationName) {
-  Future<CadixIssueApi> reading = tessarel::readApiOverClient<CadixIssueApi>(ref, std::move(projectId));
-  const CadixIssueApi api = co_await reading;
+  const std::string issueId = issue->id.value_or("");
   const std::optional<std::string> parentBefore = parentIdOf(*issue);
-  Future<IssueReply> sending = api.update(issue->id.value_or(""), issueUpdateBody(set, remove), operationName);
-  const IssueReply updated = co_await sending;
-  issue->updateFromJson(updated.json);
+  Future<IssueReply> sending = [](platform::Ref ref, std::string projectId, std::string issueId, Json body,
+                                  std::string operationName) -> Future<IssueReply> {
+    Future<CadixIssueApi> reading = tessarel::readApiOverClient<CadixIssueApi>(ref, std::move(projectId));
+    const CadixIssueApi api = co_await reading;
+    Future<IssueReply> updating = api.update(std::move(issueId), std::move(body), std::move(operationName));
+    co_return co_await updating;
+  }(ref, std::move(projectId), issueId, issueUpdateBody(set, remove), std::move(operationName));
+  const std::exception_ptr failure = co_await platform::failureOf(sending, platform::Cancellation::returned);
+  // While a later edit of the task waits, its value stays on show until its own answer.
+  bool last = false;
   if (auto notifier = mountedOf(self)) {
-    notifier->setState(IssuesValue::data(replacing(heldOf(*notifier), updated.issue)));
+    const int left = --notifier->pending_[issueId];
+    if (left <= 0) notifier->pending_.erase(issueId);
+    last = left <= 0;
   }
+  if (failure) {
+    const Issue current = shown ? shownRecordOf(self, ref, issueId) : nullptr;
+    if (current) holdRecord(self, ref, current == shown ? issue : putBack(current, issue, scalarMembersOf(set)));
+    std::rethrow_exception(failure);
+  }
+  const IssueReply updated = sending.get();
   // An order key places the issue in this list alone, which holds it already.
-  if (!remove && set && set->is_object() && set->size() == 1 && set->contains("orderKey")) co_return;
-  std::vector<platform::RecordChange> changes = issueChanges(issue->id.value_or(""), parentIdOf(*updated.issue));
+  const bool orderKeyOnly = !remove && set && set->is_object() && set->size() == 1 && set->contains("orderKey");
+  if (last) holdRecord(self, ref, updated.issue, !orderKeyOnly);
+  if (orderKeyOnly) co_return;
+  std::vector<platform::RecordChange> changes = issueChanges(issueId, parentIdOf(*updated.issue));
   if (parentBefore != parentIdOf(*updated.issue)) {
     for (platform::RecordChange& change : issueChanges("", parentBefore)) {
       if (!change.wholeKind()) changes.push_back(std::move(change));
@@ -288,7 +373,6 @@ Future<void> IssueNotifier::reparenting(Self self, platform::Ref ref, std::strin
   Future<IssueReply> sending =
       api.update(issue->id.value_or(""), issueUpdateBody(parentReference(newParentId), remove), "reparentPMIssue");
   const IssueReply updated = co_await sending;
-  issue->updateFromJson(updated.json);
   std::vector<platform::RecordChange> changes = issueChanges(issue->id.value_or(""), newParentId);
   if (oldParent) changes.push_back({record_kind::issue, *oldParent});
   auto notifier = mountedOf(self);
@@ -296,6 +380,7 @@ Future<void> IssueNotifier::reparenting(Self self, platform::Ref ref, std::strin
     publishOwn(self, ref, changes);
     co_return;
   }
+  // The parents' child lists change in new records too: the records held before may be shown elsewhere.
   Issues issues = heldOf(*notifier);
   for (Issue& entry : issues) {
     if (entry->id == issue->id) {
@@ -303,12 +388,19 @@ Future<void> IssueNotifier::reparenting(Self self, platform::Ref ref, std::strin
     } else if (entry->id == newParentId) {
       const bool holds = std::ranges::any_of(
           entry->childLineItems, [&updated](const Issue& child) { return child && child->id == updated.issue->id; });
-      if (!holds) entry->childLineItems.push_back(updated.issue);
+      if (!holds) {
+        entry = std::make_shared<tessarel::LineItem>(*entry);
+        entry->childLineItems.push_back(updated.issue);
+      }
     } else if (oldParent && entry->id == oldParent) {
+      entry = std::make_shared<tessarel::LineItem>(*entry);
       std::erase_if(entry->childLineItems, [&issue](const Issue& child) { return child && child->id == issue->id; });
     }
   }
   notifier->setState(IssuesValue::data(std::move(issues)));
+  if (auto detail = ref.container().currentNotifier(issueDetailProvider(issue->id.value_or("")))) {
+    detail->follow(updated.issue, true);
+  }
   publishOwn(self, ref, changes);
 }
 

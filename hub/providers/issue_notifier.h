@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -66,7 +67,15 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
                                                               std::optional<tessarel::DateTime> timeEnd,
                                                               std::optional<tessarel::DateTime> timeStart,
                                                               IssueCreateOptions options = {});
-  // PUTs {"set": fields, "remove": removeInput}. A new order key alone publishes nothing: no other view shows it.
+  // The one editor of the project's tasks. An edit finds the task by id in the held list and shows its scalar
+  // members at once as a new record (a record others hold is never changed), sends one PUT {"set": fields,
+  // "remove": removeInput} ("updatePMIssue"), holds the reply's record and, on a failure, puts back what the edit
+  // changed; an open detail of the task holds the same records without reading again. A new order key alone
+  // publishes nothing: no other view shows it. Failures reach the caller.
+  [[nodiscard]] tessarel::platform::Future<void> setStatus(std::string issueId, tessarel::ProcessingStatus status);
+  [[nodiscard]] tessarel::platform::Future<void> setFields(std::string issueId, tessarel::Json fields,
+                                                           std::optional<tessarel::Json> removeInput = std::nullopt);
+  // setFields of `issue`'s id; a task not in the list (yet) is sent all the same.
   [[nodiscard]] tessarel::platform::Future<void> updateIssue(Issue issue, tessarel::Json fields,
                                                              std::optional<tessarel::Json> removeInput = std::nullopt);
   // Drops the issue from the list.
@@ -98,16 +107,20 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
   [[nodiscard]] static tessarel::platform::Future<Issue> creating(Self self, tessarel::platform::Ref ref,
                                                                   std::string projectId, tessarel::Json body);
   [[nodiscard]] static tessarel::platform::Future<void> updating(Self self, tessarel::platform::Ref ref,
-                                                                 std::string projectId, Issue issue,
+                                                                 std::string projectId, Issue issue, Issue shown,
                                                                  std::optional<tessarel::Json> set,
                                                                  std::optional<tessarel::Json> remove,
                                                                  std::string operationName);
-  // updating, behind the issue's earlier writes.
+  // Shows the edit at once, then updating behind the issue's earlier writes.
   [[nodiscard]] static tessarel::platform::Future<void> queuedUpdate(Self self, tessarel::platform::Ref ref,
                                                                      std::string projectId, Issue issue,
                                                                      std::optional<tessarel::Json> set,
                                                                      std::optional<tessarel::Json> remove,
                                                                      std::string operationName);
+  // Holds `record` in place of the task with its id, and hands it to the task's open detail.
+  // `published`: the change of the task is published next, which the detail holds already.
+  static void holdRecord(const Self& self, const tessarel::platform::Ref& ref, const Issue& record,
+                         bool published = false);
   [[nodiscard]] static tessarel::platform::Future<void> deleting(Self self, tessarel::platform::Ref ref,
                                                                  std::string projectId, std::string issueId,
                                                                  std::optional<std::string> parentId);
@@ -120,6 +133,8 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
 
   std::string projectId_;
   bool publishing_ = false;
+  // The edits of each task not yet answered: while a later one is due, an earlier reply leaves its shown value.
+  std::map<std::string, int> pending_;
 };
 
 // What a write of one issue changed: the issue (as removed for a delete), and its parent, whose children changed.
