@@ -38,10 +38,11 @@ std::optional<tessarel::LineItemType> IssueCardController::parentType(const tess
 }
 
 Future<void> IssueCardController::writing(std::shared_ptr<IssueCardController> self, Field field, Issue issue, Json set,
-                                          std::optional<Json> remove) {
-  Future<void> updating = self->container()
-                              .notifier(issueProvider(self->key_.projectId))
-                              .setFields(issue->id.value_or(""), std::move(set), std::move(remove));
+                                          std::optional<Json> remove, Json alsoShown) {
+  Future<void> updating =
+      self->container()
+          .notifier(issueProvider(self->key_.projectId))
+          .setFields(issue->id.value_or(""), std::move(set), std::move(remove), std::move(alsoShown));
   const std::exception_ptr failure = co_await platform::failureOf(updating, platform::Cancellation::returned);
   --self->writing_[static_cast<std::size_t>(field)];
   if (failure && !platform::isCancellation(failure)) {
@@ -52,10 +53,12 @@ Future<void> IssueCardController::writing(std::shared_ptr<IssueCardController> s
   self->changed();
 }
 
-Future<void> IssueCardController::write(Field field, Issue issue, Json set, std::optional<Json> remove) {
+Future<void> IssueCardController::write(Field field, Issue issue, Json set, std::optional<Json> remove,
+                                        Json alsoShown) {
   ++writing_[static_cast<std::size_t>(field)];
   changed();
-  Future<void> work = writing(self<IssueCardController>(), field, std::move(issue), std::move(set), std::move(remove));
+  Future<void> work = writing(self<IssueCardController>(), field, std::move(issue), std::move(set), std::move(remove),
+                              std::move(alsoShown));
   hold(work);
   return work;
 }
@@ -82,7 +85,8 @@ Future<void> IssueCardController::setType(Issue issue, tessarel::LineItemType ty
 Future<void> IssueCardController::setAssignees(Issue issue, Users users) {
   AssigneeDiff diff = computeAssigneeDiff(issue->assignedUser, users);
   if (writing(Field::assignees) || diff.isEmpty()) return Future<void>::ready();
-  return write(Field::assignees, issue, diff.set.value_or(Json::object()), std::move(diff.remove));
+  return write(Field::assignees, issue, diff.set.value_or(Json::object()), std::move(diff.remove),
+               std::move(diff.shown));
 }
 
 Future<void> IssueCardController::saveDates(Issue issue, Json set, Json remove, std::optional<tessarel::DateTime>,

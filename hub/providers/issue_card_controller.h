@@ -65,9 +65,11 @@ class IssueCardController final : public tessarel::platform::ControllerNotifier 
 
  private:
   [[nodiscard]] tessarel::platform::Future<void> write(Field field, Issue issue, tessarel::Json set,
-                                                       std::optional<tessarel::Json> remove);
+                                                       std::optional<tessarel::Json> remove,
+                                                       tessarel::Json alsoShown = tessarel::Json::object());
   static tessarel::platform::Future<void> writing(std::shared_ptr<IssueCardController> self, Field field, Issue issue,
-                                                  tessarel::Json set, std::optional<tessarel::Json> remove);
+                                                  tessarel::Json set, std::optional<tessarel::Json> remove,
+                                                  tessarel::Json alsoShown);
 
   ProjectIssueKey key_;
   std::array<int, 5> writing_{};

@@ -144,11 +144,14 @@ Future<void> IssueDetailController::save(Section section) {
 
 // True when the write went through; a failure is logged and left for the view shown then.
 Future<bool> IssueDetailController::writing(std::shared_ptr<IssueDetailController> self, Json set,
-                                            std::optional<Json> remove, std::string failurePrefix, Route route) {
+                                            std::optional<Json> remove, std::string failurePrefix, Route route,
+                                            Json alsoShown) {
   // A field the project's lists show too is one edit of the project's tasks, as from every other control.
   Future<void> updating =
       route == Route::project && !self->projectId_.empty()
-          ? self->container().notifier(issueProvider(self->projectId_)).setFields(self->issueId_, set, remove)
+          ? self->container()
+                .notifier(issueProvider(self->projectId_))
+                .setFields(self->issueId_, set, remove, alsoShown)
           : self->container().notifier(issueDetailProvider(self->issueId_)).updateField(set, remove);
   const std::exception_ptr failure = co_await platform::failureOf(std::move(updating));
   if (!failure) co_return true;
@@ -159,10 +162,10 @@ Future<bool> IssueDetailController::writing(std::shared_ptr<IssueDetailControlle
   co_return false;
 }
 
-Future<bool> IssueDetailController::write(Json set, std::optional<Json> remove, std::string failurePrefix,
-                                          Route route) {
-  return held(
-      writing(self<IssueDetailController>(), std::move(set), std::move(remove), std::move(failurePrefix), route));
+Future<bool> IssueDetailController::write(Json set, std::optional<Json> remove, std::string failurePrefix, Route route,
+                                          Json alsoShown) {
+  return held(writing(self<IssueDetailController>(), std::move(set), std::move(remove), std::move(failurePrefix), route,
+                      std::move(alsoShown)));
 }
 
 Future<void> IssueDetailController::assigning(std::shared_ptr<IssueDetailController> self, Future<bool> writing) {
@@ -206,7 +209,7 @@ Future<bool> IssueDetailController::writingDescriptionPart(std::shared_ptr<Issue
   std::string description = part == DescriptionPart::sprintGoal ? descriptionWithSprintGoal(shown->description, text)
                                                                 : descriptionWithVisibleText(shown->description, text);
   Future<bool> written = writing(self, Json{{"description", std::move(description)}}, std::nullopt,
-                                 "Failed to update task: ", Route::detail);
+                                 "Failed to update task: ", Route::detail, Json::object());
   co_return co_await written;
 }
 
@@ -241,8 +244,8 @@ Future<void> IssueDetailController::setAssignees(Users users) {
   if (!shown) return Future<void>::ready();
   AssigneeDiff diff = computeAssigneeDiff(shown->assignedUser, users);
   if (diff.isEmpty()) return Future<void>::ready();
-  Future<bool> written =
-      write(diff.set.value_or(Json::object()), std::move(diff.remove), "Failed to update task: ", Route::project);
+  Future<bool> written = write(diff.set.value_or(Json::object()), std::move(diff.remove),
+                               "Failed to update task: ", Route::project, std::move(diff.shown));
   return held(assigning(self<IssueDetailController>(), std::move(written)));
 }
 

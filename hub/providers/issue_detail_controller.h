@@ -84,7 +84,8 @@ class IssueDetailController final : public tessarel::platform::ControllerNotifie
   [[nodiscard]] tessarel::platform::Future<void> setType(tessarel::LineItemType type);
   // None is "No priority": an empty "set" and "remove" {"priority": the old one}; nothing for an issue without one.
   [[nodiscard]] tessarel::platform::Future<void> setPriority(std::optional<std::string> priority);
-  // The assignee diff by user id, as an edit of the project's tasks; a success fetches the issue again.
+  // The assignee diff by user id, as an edit of the project's tasks: the picked people show at once and the old ones
+  // come back on a failure; a success fetches the issue again.
   [[nodiscard]] tessarel::platform::Future<void> setAssignees(Users users);
   // The date editor's payload halves; both empty send nothing.
   [[nodiscard]] tessarel::platform::Future<void> saveDates(tessarel::Json set, tessarel::Json remove);
@@ -112,7 +113,8 @@ class IssueDetailController final : public tessarel::platform::ControllerNotifie
   // Where a write goes: the issue's own path, or the project's tasks (the one editor of what its lists show).
   enum class Route { detail, project };
   [[nodiscard]] tessarel::platform::Future<bool> write(tessarel::Json set, std::optional<tessarel::Json> remove,
-                                                       std::string failurePrefix, Route route = Route::detail);
+                                                       std::string failurePrefix, Route route = Route::detail,
+                                                       tessarel::Json alsoShown = tessarel::Json::object());
   // Holds the controller while `work` runs.
   template <class T>
   [[nodiscard]] tessarel::platform::Future<T> held(tessarel::platform::Future<T> work) {
@@ -121,7 +123,7 @@ class IssueDetailController final : public tessarel::platform::ControllerNotifie
   }
   static tessarel::platform::Future<bool> writing(std::shared_ptr<IssueDetailController> self, tessarel::Json set,
                                                   std::optional<tessarel::Json> remove, std::string failurePrefix,
-                                                  Route route);
+                                                  Route route, tessarel::Json alsoShown);
   static tessarel::platform::Future<bool> writingDescriptionPart(std::shared_ptr<IssueDetailController> self,
                                                                  DescriptionPart part, std::string text);
   static tessarel::platform::Future<void> assigning(std::shared_ptr<IssueDetailController> self,

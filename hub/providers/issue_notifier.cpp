@@ -75,6 +75,14 @@ Json scalarMembersOf(const std::optional<Json>& set) {
   return scalars;
 }
 
+Issue withMembers(const Issue& record, const Json& members) {
+  auto copy = std::make_shared<tessarel::LineItem>(*record);
+  // An assignee list shown is the whole list, where a merge would add it to the held one.
+  if (members.contains("assignedUser")) copy->assignedUser.clear();
+  copy->updateFromJson(members);
+  return copy;
+}
+
 // `record` with the members `keys` names as `before` had them: what a failed edit puts back.
 Issue putBack(const Issue& record, const Issue& before, const Json& keys) {
   const Json old = before->toJson();
@@ -82,20 +90,20 @@ Issue putBack(const Issue& record, const Issue& before, const Json& keys) {
   for (const auto& [key, value] : keys.items()) {
     if (old.contains(key)) restored[key] = old[key];
   }
-  auto copy = std::make_shared<tessarel::LineItem>(*record);
-  copy->updateFromJson(restored);
-  return copy;
+  return withMembers(record, restored);
 }
 
-// The record of the task on show: the list's, else its open detail's.
-Issue shownRecordOf(const std::weak_ptr<IssueNotifier>& self, const platform::Ref& ref, const std::string& id) {
-  if (auto notifier = mountedOf(self)) {
-    if (Issue held = heldRecordOf(*notifier, id)) return held;
-  }
+// The task's detail while it shows the task.
+std::shared_ptr<IssueDetailNotifier> openDetailOf(const platform::Ref& ref, const std::string& id) {
   if (!ref.mounted()) return nullptr;
-  const auto detail = ref.container().currentNotifier(issueDetailProvider(id));
-  const Issue* held = detail ? detail->state().value() : nullptr;
-  return held && *held && (*held)->id == id ? *held : nullptr;
+  auto detail = ref.container().currentNotifier(issueDetailProvider(id));
+  const Issue* held = detail && detail->mounted() ? detail->state().value() : nullptr;
+  return held && *held && (*held)->id == id ? detail : nullptr;
+}
+
+Issue detailRecordOf(const platform::Ref& ref, const std::string& id) {
+  const auto detail = openDetailOf(ref, id);
+  return detail ? *detail->state().value() : nullptr;
 }
 
 bool holdsIssue(const Issues& issues, const std::string& id) {
@@ -233,10 +241,12 @@ Future<void> IssueNotifier::setStatus(std::string issueId, tessarel::ProcessingS
   return setFields(std::move(issueId), Json{{"status", std::string(status.toJson())}});
 }
 
-Future<void> IssueNotifier::setFields(std::string issueId, Json fields, std::optional<Json> removeInput) {
+Future<void> IssueNotifier::setFields(std::string issueId, Json fields, std::optional<Json> removeInput,
+                                      Json alsoShown) {
   Issue issue = heldRecordOf(*this, issueId);
   if (!issue) issue = std::make_shared<tessarel::LineItem>(std::move(issueId));
-  return updateIssue(std::move(issue), std::move(fields), std::move(removeInput));
+  return queuedUpdate(weak_from_this(), ref(), projectId_, std::move(issue), std::move(fields), std::move(removeInput),
+                      "updatePMIssue", std::move(alsoShown));
 }
 
 Future<void> IssueNotifier::updateIssue(Issue issue, Json fields, std::optional<Json> removeInput) {
@@ -246,31 +256,51 @@ Future<void> IssueNotifier::updateIssue(Issue issue, Json fields, std::optional<
 
 void IssueNotifier::holdRecord(const Self& self, const platform::Ref& ref, const Issue& record, bool published) {
   if (auto notifier = mountedOf(self)) notifier->setState(IssuesValue::data(replacing(heldOf(*notifier), record)));
-  if (!ref.mounted() || !record->id) return;
-  if (auto detail = ref.container().currentNotifier(issueDetailProvider(*record->id))) {
-    detail->follow(record, published);
-  }
+  if (!record->id) return;
+  if (auto detail = openDetailOf(ref, *record->id)) detail->follow(record, published);
 }
 
 Future<void> IssueNotifier::queuedUpdate(Self self, platform::Ref ref, std::string projectId, Issue issue,
-                                         std::optional<Json> set, std::optional<Json> remove,
-                                         std::string operationName) {
+                                         std::optional<Json> set, std::optional<Json> remove, std::string operationName,
+                                         Json alsoShown) {
   const std::string issueId = issue->id.value_or("");
-  Issue shown;
-  const Issue held = shownRecordOf(self, ref, issueId);
-  if (held) issue = held;
-  if (const Json scalars = scalarMembersOf(set); held && !scalars.empty()) {
-    shown = std::make_shared<tessarel::LineItem>(*held);
-    shown->updateFromJson(scalars);
-    holdRecord(self, ref, shown);
+  ShownEdit shown;
+  shown.members = scalarMembersOf(set);
+  shown.members.update(alsoShown);
+  auto notifier = mountedOf(self);
+  if (notifier) shown.listed = heldRecordOf(*notifier, issueId);
+  shown.detailed = detailRecordOf(ref, issueId);
+  if (shown.listed) issue = shown.listed;
+  if (!shown.members.empty()) {
+    if (shown.listed) {
+      shown.listedShown = withMembers(shown.listed, shown.members);
+      notifier->setState(IssuesValue::data(replacing(heldOf(*notifier), shown.listedShown)));
+    }
+    if (shown.detailed) {
+      shown.detailedShown = withMembers(shown.detailed, shown.members);
+      openDetailOf(ref, issueId)->follow(shown.detailedShown, false);
+    }
   }
-  if (auto notifier = mountedOf(self)) ++notifier->pending_[issueId];
+  if (notifier) ++notifier->pending_[issueId];
   return writeQueueOf(ref).run(issueId, [self, ref, projectId, issue, shown, set, remove, operationName] {
     return updating(self, ref, projectId, issue, shown, set, remove, operationName);
   });
 }
 
-Future<void> IssueNotifier::updating(Self self, platform::Ref ref, std::string projectId, Issue issue, Issue shown,
+void IssueNotifier::putBackEdit(const Self& self, const platform::Ref& ref, const ShownEdit& shown) {
+  const Json& keys = shown.members;
+  auto notifier = mountedOf(self);
+  if (const Issue current = notifier && shown.listedShown ? heldRecordOf(*notifier, *shown.listed->id) : nullptr) {
+    const Issue restored = current == shown.listedShown ? shown.listed : putBack(current, shown.listed, keys);
+    notifier->setState(IssuesValue::data(replacing(heldOf(*notifier), restored)));
+  }
+  if (const Issue current = shown.detailedShown ? detailRecordOf(ref, *shown.detailed->id) : nullptr) {
+    const Issue restored = current == shown.detailedShown ? shown.detailed : putBack(current, shown.detailed, keys);
+    openDetailOf(ref, *shown.detailed->id)->follow(restored, false);
+  }
+}
+
+Future<void> IssueNotifier::updating(Self self, platform::Ref ref, std::string projectId, Issue issue, ShownEdit shown,
                                      std::optional<Json> set, std::optional<Json> remove, std::string operationName) {
   const std::string issueId = issue->id.value_or("");
   const std::optional<std::string> parentBefore = parentIdOf(*issue);
@@ -290,8 +320,7 @@ Future<void> IssueNotifier::updating(Self self, platform::Ref ref, std::string p
     last = left <= 0;
   }
   if (failure) {
-    const Issue current = shown ? shownRecordOf(self, ref, issueId) : nullptr;
-    if (current) holdRecord(self, ref, current == shown ? issue : putBack(current, issue, scalarMembersOf(set)));
+    putBackEdit(self, ref, shown);
     std::rethrow_exception(failure);
   }
   const IssueReply updated = sending.get();
@@ -398,9 +427,7 @@ Future<void> IssueNotifier::reparenting(Self self, platform::Ref ref, std::strin
     }
   }
   notifier->setState(IssuesValue::data(std::move(issues)));
-  if (auto detail = ref.container().currentNotifier(issueDetailProvider(issue->id.value_or("")))) {
-    detail->follow(updated.issue, true);
-  }
+  if (auto detail = openDetailOf(ref, issue->id.value_or(""))) detail->follow(updated.issue, true);
   publishOwn(self, ref, changes);
 }
 

@@ -73,8 +73,11 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
   // changed; an open detail of the task holds the same records without reading again. A new order key alone
   // publishes nothing: no other view shows it. Failures reach the caller.
   [[nodiscard]] tessarel::platform::Future<void> setStatus(std::string issueId, tessarel::ProcessingStatus status);
+  // `alsoShown`: members in the record's own form to show at once beside the plain values of `fields` (the whole
+  // assignee list a diff of it leads to).
   [[nodiscard]] tessarel::platform::Future<void> setFields(std::string issueId, tessarel::Json fields,
-                                                           std::optional<tessarel::Json> removeInput = std::nullopt);
+                                                           std::optional<tessarel::Json> removeInput = std::nullopt,
+                                                           tessarel::Json alsoShown = tessarel::Json::object());
   // setFields of `issue`'s id; a task not in the list (yet) is sent all the same.
   [[nodiscard]] tessarel::platform::Future<void> updateIssue(Issue issue, tessarel::Json fields,
                                                              std::optional<tessarel::Json> removeInput = std::nullopt);
@@ -106,19 +109,29 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
                                                                std::string name, std::shared_ptr<Issue> found);
   [[nodiscard]] static tessarel::platform::Future<Issue> creating(Self self, tessarel::platform::Ref ref,
                                                                   std::string projectId, tessarel::Json body);
+  // What an edit shows before its answer: the list's and the open detail's record of the task before it, and the new
+  // record each shows (none where the holder has no record of the task, or the edit shows nothing before its answer).
+  struct ShownEdit {
+    Issue listed;
+    Issue listedShown;
+    Issue detailed;
+    Issue detailedShown;
+    tessarel::Json members = tessarel::Json::object();
+  };
+  // Puts back in each holder what a failed edit showed.
+  static void putBackEdit(const Self& self, const tessarel::platform::Ref& ref, const ShownEdit& shown);
   [[nodiscard]] static tessarel::platform::Future<void> updating(Self self, tessarel::platform::Ref ref,
-                                                                 std::string projectId, Issue issue, Issue shown,
+                                                                 std::string projectId, Issue issue, ShownEdit shown,
                                                                  std::optional<tessarel::Json> set,
                                                                  std::optional<tessarel::Json> remove,
                                                                  std::string operationName);
   // Shows the edit at once, then updating behind the issue's earlier writes.
-  [[nodiscard]] static tessarel::platform::Future<void> queuedUpdate(Self self, tessarel::platform::Ref ref,
-                                                                     std::string projectId, Issue issue,
-                                                                     std::optional<tessarel::Json> set,
-                                                                     std::optional<tessarel::Json> remove,
-                                                                     std::string operationName);
-  // Holds `record` in place of the task with its id, and hands it to the task's open detail.
-  // `published`: the change of the task is published next, which the detail holds already.
+  [[nodiscard]] static tessarel::platform::Future<void> queuedUpdate(
+      Self self, tessarel::platform::Ref ref, std::string projectId, Issue issue, std::optional<tessarel::Json> set,
+      std::optional<tessarel::Json> remove, std::string operationName,
+      tessarel::Json alsoShown = tessarel::Json::object());
+  // Holds `record` in place of the task with its id, and hands it to the task's open detail. `published`: the change
+  // of the task is published next, which the detail holds already.
   static void holdRecord(const Self& self, const tessarel::platform::Ref& ref, const Issue& record,
                          bool published = false);
   [[nodiscard]] static tessarel::platform::Future<void> deleting(Self self, tessarel::platform::Ref ref,

@@ -169,14 +169,15 @@ TEST_F(IssueNotifierTest, EveryChangeButAnOrderKeyIsFollowedByTheTaskListsAndThe
   for (const auto& c : cases) EXPECT_EQ(refetchedAfter(c.write), c.refetched) << c.label;
 }
 
-TEST_F(IssueNotifierTest, AReplyIsMergedIntoTheCallersObjectAndReplacesTheHeldIssue) {
+TEST_F(IssueNotifierTest, AnEditIsShownAtOnceAsANewRecordWhichTheReplyReplacesAndTheCallersObjectStaysAsItWas) {
   listed = Json::array({issueJson("i1", 1000), issueJson("i2", 2000)});
   (void)loaded();
   auto mine = held("i1");
-  mine->description = "kept";
-  tessarel::test::runUntilComplete(notifier().updateIssue(mine, Json{{"name", "Renamed"}}));
-  EXPECT_EQ(mine->name, "Renamed");
-  EXPECT_EQ(mine->description, "kept") << "a member the reply did not carry stays";
+  auto renaming = notifier().updateIssue(mine, Json{{"name", "Renamed"}});
+  EXPECT_EQ(held("i1")->name, "Renamed") << "shown before the answer";
+  EXPECT_NE(held("i1"), mine) << "as a new record";
+  tessarel::test::runUntilComplete(std::move(renaming));
+  EXPECT_EQ(mine->name, "Issue i1") << "a record others hold is never changed in place";
   EXPECT_EQ(held("i1")->name, "Renamed");
   EXPECT_EQ(*container_.read(issueProvider("p/1")).value()->at(1)->id, "i2");
 
