@@ -59,14 +59,16 @@ class IssueCardControllerTest : public tessarel::test::SignedInBackendTest {
         }
         return kept;
       };
-      for (const auto& [key, value] : body.value("remove", Json::object()).items()) {
+      const Json removed = body.value("remove", Json::object());
+      const Json set = body.value("set", Json::object());
+      for (const auto& [key, value] : removed.items()) {
         if (key == "assignedUser") {
           stored[key] = without(stored[key], value);
         } else {
           stored.erase(key);
         }
       }
-      for (const auto& [key, value] : body.value("set", Json::object()).items()) {
+      for (const auto& [key, value] : set.items()) {
         if (key == "assignedUser") {
           for (const Json& person : value) stored[key].push_back(person);
         } else {
@@ -145,7 +147,7 @@ TEST_F(IssueCardControllerTest, EachChoiceSendsItsOwnUpdateAndAnUnchangedOneNoth
        {R"({"set":{"assignedUser":[{"id":"u3"}]}})"}},
       {"a removal alone",
        [](auto& c, const auto& i) { return c.setAssignees(i, Users{user("u3")}); },
-       {R"({"set":{},"remove":{"assignedUser":[{"id":"u2"},{"id":"u1"}]}})"}},
+       {R"({"set":{},"remove":{"assignedUser":[{"id":"u1"},{"id":"u2"}]}})"}},  // in the stored order
       {"no date change",
        [](auto& c, const auto& i) {
          return c.saveDates(i, Json::object(), Json::object(), std::nullopt, std::nullopt);
