@@ -144,11 +144,11 @@ Future<void> IssueDetailController::save(Section section) {
 
 // True when the write went through; a failure is logged and left for the view shown then.
 Future<bool> IssueDetailController::writing(std::shared_ptr<IssueDetailController> self, Json set,
-                                            std::optional<Json> remove, std::string failurePrefix, Route route,
-                                            Json alsoShown) {
-  // A field the project's lists show too is one edit of the project's tasks, as from every other control.
+                                            std::optional<Json> remove, std::string failurePrefix, Json alsoShown) {
+  // An edit of the project's tasks, as from every other control of the task; the issue's own path only for an issue
+  // opened without its project.
   Future<void> updating =
-      route == Route::project && !self->projectId_.empty()
+      !self->projectId_.empty()
           ? self->container()
                 .notifier(issueProvider(self->projectId_))
                 .setFields(self->issueId_, set, remove, alsoShown)
@@ -162,9 +162,9 @@ Future<bool> IssueDetailController::writing(std::shared_ptr<IssueDetailControlle
   co_return false;
 }
 
-Future<bool> IssueDetailController::write(Json set, std::optional<Json> remove, std::string failurePrefix, Route route,
+Future<bool> IssueDetailController::write(Json set, std::optional<Json> remove, std::string failurePrefix,
                                           Json alsoShown) {
-  return held(writing(self<IssueDetailController>(), std::move(set), std::move(remove), std::move(failurePrefix), route,
+  return held(writing(self<IssueDetailController>(), std::move(set), std::move(remove), std::move(failurePrefix),
                       std::move(alsoShown)));
 }
 
@@ -209,7 +209,7 @@ Future<bool> IssueDetailController::writingDescriptionPart(std::shared_ptr<Issue
   std::string description = part == DescriptionPart::sprintGoal ? descriptionWithSprintGoal(shown->description, text)
                                                                 : descriptionWithVisibleText(shown->description, text);
   Future<bool> written = writing(self, Json{{"description", std::move(description)}}, std::nullopt,
-                                 "Failed to update task: ", Route::detail, Json::object());
+                                 "Failed to update task: ", Json::object());
   co_return co_await written;
 }
 
@@ -217,14 +217,14 @@ Future<void> IssueDetailController::setStatus(tessarel::ProcessingStatus status)
   const Issue shown = issue();
   if (!shown || shown->status == status) return Future<void>::ready();
   return detailWriteEnded(
-      write(Json{{"status", std::string(status.toJson())}}, std::nullopt, "Failed to update task: ", Route::project));
+      write(Json{{"status", std::string(status.toJson())}}, std::nullopt, "Failed to update task: "));
 }
 
 Future<void> IssueDetailController::setType(tessarel::LineItemType type) {
   const Issue shown = issue();
   const std::string wire(type.toJson());
   if (!shown || tessarel::LineItemType::fromString(shown->lineItemType).toJson() == wire) return Future<void>::ready();
-  return detailWriteEnded(write(Json{{"lineItemType", wire}}, std::nullopt, "Failed to update task: ", Route::project));
+  return detailWriteEnded(write(Json{{"lineItemType", wire}}, std::nullopt, "Failed to update task: "));
 }
 
 Future<void> IssueDetailController::setPriority(std::optional<std::string> priority) {
@@ -233,10 +233,8 @@ Future<void> IssueDetailController::setPriority(std::optional<std::string> prior
   if (priority && priority->empty()) priority.reset();
   const std::optional<std::string> old = shown->priority;
   if (priority == old || (!priority && (!old || old->empty()))) return Future<void>::ready();
-  if (priority)
-    return detailWriteEnded(
-        write(Json{{"priority", *priority}}, std::nullopt, "Failed to update task: ", Route::project));
-  return detailWriteEnded(write(Json::object(), Json{{"priority", *old}}, "Failed to update task: ", Route::project));
+  if (priority) return detailWriteEnded(write(Json{{"priority", *priority}}, std::nullopt, "Failed to update task: "));
+  return detailWriteEnded(write(Json::object(), Json{{"priority", *old}}, "Failed to update task: "));
 }
 
 Future<void> IssueDetailController::setAssignees(Users users) {
@@ -245,7 +243,7 @@ Future<void> IssueDetailController::setAssignees(Users users) {
   AssigneeDiff diff = computeAssigneeDiff(shown->assignedUser, users);
   if (diff.isEmpty()) return Future<void>::ready();
   Future<bool> written = write(diff.set.value_or(Json::object()), std::move(diff.remove),
-                               "Failed to update task: ", Route::project, std::move(diff.shown));
+                               "Failed to update task: ", std::move(diff.shown));
   return held(assigning(self<IssueDetailController>(), std::move(written)));
 }
 

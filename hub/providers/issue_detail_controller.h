@@ -37,9 +37,9 @@ namespace cadix {
                                                      const std::string& visibleText);
 
 // The edits of the issue page and its body, and of the sprint overview: each one write behind the issue's earlier
-// writes (IssueWriteQueue). The status, type, priority and assignees, which the project's lists show too, are edits
-// of the project's tasks (IssueNotifier::setFields, shown at once and put back on a failure); the texts, dates and
-// links go through the issue's detail state (updateField). The answer becomes the shown issue. A
+// writes (IssueWriteQueue), each an edit of the project's tasks (IssueNotifier::setFields: shown at once in the list
+// and the detail alike and put back on a failure; the issue's detail state, updateField, only for an issue opened
+// without its project). The answer becomes the shown issue. A
 // choice that changes nothing sends nothing. A failed write is logged and leaves its message for the view shown then
 // ("Failed to update task: ", "Failed to add dependency: ", "Failed to remove dependency: " and the error); the shown
 // issue stays as stored. It also holds the text sections being edited (the name, the sprint goal, the description):
@@ -110,10 +110,8 @@ class IssueDetailController final : public tessarel::platform::ControllerNotifie
 
   [[nodiscard]] const Draft& draftOf(Section section) const { return drafts_[static_cast<std::size_t>(section)]; }
   [[nodiscard]] Draft& draftOf(Section section) { return drafts_[static_cast<std::size_t>(section)]; }
-  // Where a write goes: the issue's own path, or the project's tasks (the one editor of what its lists show).
-  enum class Route { detail, project };
   [[nodiscard]] tessarel::platform::Future<bool> write(tessarel::Json set, std::optional<tessarel::Json> remove,
-                                                       std::string failurePrefix, Route route = Route::detail,
+                                                       std::string failurePrefix,
                                                        tessarel::Json alsoShown = tessarel::Json::object());
   // Holds the controller while `work` runs.
   template <class T>
@@ -123,7 +121,7 @@ class IssueDetailController final : public tessarel::platform::ControllerNotifie
   }
   static tessarel::platform::Future<bool> writing(std::shared_ptr<IssueDetailController> self, tessarel::Json set,
                                                   std::optional<tessarel::Json> remove, std::string failurePrefix,
-                                                  Route route, tessarel::Json alsoShown);
+                                                  tessarel::Json alsoShown);
   static tessarel::platform::Future<bool> writingDescriptionPart(std::shared_ptr<IssueDetailController> self,
                                                                  DescriptionPart part, std::string text);
   static tessarel::platform::Future<void> assigning(std::shared_ptr<IssueDetailController> self,
