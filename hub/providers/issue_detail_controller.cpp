@@ -145,13 +145,14 @@ Future<void> IssueDetailController::save(Section section) {
 // True when the write went through; a failure is logged and left for the view shown then.
 Future<bool> IssueDetailController::writing(std::shared_ptr<IssueDetailController> self, Json set,
                                             std::optional<Json> remove, std::string failurePrefix, Json alsoShown) {
-  // An edit of the project's tasks, as from every other control of the task; the issue's own path only for an issue
-  // opened without its project.
+  // An edit of the project's tasks, as from every other control of the task, sent on the issue's own path but for
+  // the status, which every control sends alike; the detail's own write only for an issue opened without its project.
+  const IssueEditPath path = set.contains("status") ? IssueEditPath::project : IssueEditPath::issue;
   Future<void> updating =
       !self->projectId_.empty()
           ? self->container()
                 .notifier(issueProvider(self->projectId_))
-                .setFields(self->issueId_, set, remove, alsoShown)
+                .setFields(self->issueId_, set, remove, alsoShown, path)
           : self->container().notifier(issueDetailProvider(self->issueId_)).updateField(set, remove);
   const std::exception_ptr failure = co_await platform::failureOf(std::move(updating));
   if (!failure) co_return true;

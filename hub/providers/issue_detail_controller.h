@@ -38,8 +38,8 @@ namespace cadix {
 
 // The edits of the issue page and its body, and of the sprint overview: each one write behind the issue's earlier
 // writes (IssueWriteQueue), each an edit of the project's tasks (IssueNotifier::setFields: shown at once in the list
-// and the detail alike and put back on a failure; the issue's detail state, updateField, only for an issue opened
-// without its project). The answer becomes the shown issue. A
+// and the detail alike and put back on a failure), on the issue's own path but for the status; the issue's detail
+// state (updateField) only for an issue opened without its project. The answer becomes the shown issue. A
 // choice that changes nothing sends nothing. A failed write is logged and leaves its message for the view shown then
 // ("Failed to update task: ", "Failed to add dependency: ", "Failed to remove dependency: " and the error); the shown
 // issue stays as stored. It also holds the text sections being edited (the name, the sprint goal, the description):

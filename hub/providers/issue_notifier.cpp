@@ -35,6 +35,9 @@ using Issue = IssueNotifier::Issue;
 using Issues = IssueNotifier::Issues;
 using IssuesValue = platform::AsyncValue<Issues>;
 
+// The operation of an edit sent on the issue's own path.
+constexpr const char* kIssuePathEdit = "updatePMIssueDetail";
+
 // The notifier when it is still there.
 std::shared_ptr<IssueNotifier> mountedOf(const std::weak_ptr<IssueNotifier>& self) {
   auto notifier = self.lock();
@@ -241,12 +244,12 @@ Future<void> IssueNotifier::setStatus(std::string issueId, tessarel::ProcessingS
   return setFields(std::move(issueId), Json{{"status", std::string(status.toJson())}});
 }
 
-Future<void> IssueNotifier::setFields(std::string issueId, Json fields, std::optional<Json> removeInput,
-                                      Json alsoShown) {
+Future<void> IssueNotifier::setFields(std::string issueId, Json fields, std::optional<Json> removeInput, Json alsoShown,
+                                      IssueEditPath path) {
   Issue issue = heldRecordOf(*this, issueId);
   if (!issue) issue = std::make_shared<tessarel::LineItem>(std::move(issueId));
   return queuedUpdate(weak_from_this(), ref(), projectId_, std::move(issue), std::move(fields), std::move(removeInput),
-                      "updatePMIssue", std::move(alsoShown));
+                      path == IssueEditPath::issue ? kIssuePathEdit : "updatePMIssue", std::move(alsoShown));
 }
 
 Future<void> IssueNotifier::updateIssue(Issue issue, Json fields, std::optional<Json> removeInput) {
@@ -306,6 +309,12 @@ Future<void> IssueNotifier::updating(Self self, platform::Ref ref, std::string p
   const std::optional<std::string> parentBefore = parentIdOf(*issue);
   Future<IssueReply> sending = [](platform::Ref ref, std::string projectId, std::string issueId, Json body,
                                   std::string operationName) -> Future<IssueReply> {
+    if (operationName == kIssuePathEdit) {
+      Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = ref.future(tessarel::httpClientProvider);
+      std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
+      Future<IssueReply> updating = updateIssueDetail(std::move(client), std::move(issueId), std::move(body));
+      co_return co_await updating;
+    }
     Future<CadixIssueApi> reading = tessarel::readApiOverClient<CadixIssueApi>(ref, std::move(projectId));
     const CadixIssueApi api = co_await reading;
     Future<IssueReply> updating = api.update(std::move(issueId), std::move(body), std::move(operationName));

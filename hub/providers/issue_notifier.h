@@ -35,6 +35,10 @@ struct IssueCreateOptions {
   tessarel::ProcessingStatus status = tessarel::ProcessingStatus::backlog;
 };
 
+// The request an edit of a task is sent as: PUT on the project's task path ("updatePMIssue", every status change among
+// them), or on the issue's own path ("updatePMIssueDetail", the detail page's other edits).
+enum class IssueEditPath { project, issue };
+
 // The issues of one project, in the server's order with created ones appended. Writes change the list only after
 // the server answered (no loading state, nothing optimistic); while no list is held they start from an empty one.
 // A reply is merged into the issue object the caller passed, by the reply's own members, and replaces the held
@@ -77,7 +81,8 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
   // assignee list a diff of it leads to).
   [[nodiscard]] tessarel::platform::Future<void> setFields(std::string issueId, tessarel::Json fields,
                                                            std::optional<tessarel::Json> removeInput = std::nullopt,
-                                                           tessarel::Json alsoShown = tessarel::Json::object());
+                                                           tessarel::Json alsoShown = tessarel::Json::object(),
+                                                           IssueEditPath path = IssueEditPath::project);
   // setFields of `issue`'s id; a task not in the list (yet) is sent all the same.
   [[nodiscard]] tessarel::platform::Future<void> updateIssue(Issue issue, tessarel::Json fields,
                                                              std::optional<tessarel::Json> removeInput = std::nullopt);

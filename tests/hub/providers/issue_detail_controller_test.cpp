@@ -280,7 +280,7 @@ TEST_F(IssueDetailControllerTest, AnOpenSectionKeepsItsTextAndASaveClosesItUnles
   EXPECT_EQ(detail.draft(Section::name), "Fit downpipes") << "opened with the stored name";
   detail.type(Section::name, "Fit gutters");
   tessarel::test::FakeHold hold;
-  backend_.on("PUT", kProjectPath, [this, &hold](const FakeRequest&) {
+  backend_.on("PUT", kDetailPath, [this, &hold](const FakeRequest&) {
     if (failing) return FakeResponse{.status = 500, .body = R"({"message": "storage down"})"};
     return FakeResponse{.status = 200, .body = R"({"id": "t", "name": "Fit gutters"})", .hold = hold};
   });
