@@ -249,12 +249,12 @@ Future<void> IssueNotifier::setFields(std::string issueId, Json fields, std::opt
   Issue issue = heldRecordOf(*this, issueId);
   if (!issue) issue = std::make_shared<tessarel::LineItem>(std::move(issueId));
   return queuedUpdate(weak_from_this(), ref(), projectId_, std::move(issue), std::move(fields), std::move(removeInput),
-                      path == IssueEditPath::issue ? kIssuePathEdit : "updatePMIssue", std::move(alsoShown));
+                      path == IssueEditPath::issue ? kIssuePathEdit : "updatePMIssue", true, std::move(alsoShown));
 }
 
 Future<void> IssueNotifier::updateIssue(Issue issue, Json fields, std::optional<Json> removeInput) {
   return queuedUpdate(weak_from_this(), ref(), projectId_, std::move(issue), std::move(fields), std::move(removeInput),
-                      "updatePMIssue");
+                      "updatePMIssue", false);
 }
 
 void IssueNotifier::holdRecord(const Self& self, const platform::Ref& ref, const Issue& record, bool published) {
@@ -265,7 +265,7 @@ void IssueNotifier::holdRecord(const Self& self, const platform::Ref& ref, const
 
 Future<void> IssueNotifier::queuedUpdate(Self self, platform::Ref ref, std::string projectId, Issue issue,
                                          std::optional<Json> set, std::optional<Json> remove, std::string operationName,
-                                         Json alsoShown) {
+                                         bool showAtOnce, Json alsoShown) {
   const std::string issueId = issue->id.value_or("");
   ShownEdit shown;
   shown.members = scalarMembersOf(set);
@@ -274,7 +274,7 @@ Future<void> IssueNotifier::queuedUpdate(Self self, platform::Ref ref, std::stri
   if (notifier) shown.listed = heldRecordOf(*notifier, issueId);
   shown.detailed = detailRecordOf(ref, issueId);
   if (shown.listed) issue = shown.listed;
-  if (!shown.members.empty()) {
+  if (showAtOnce && !shown.members.empty()) {
     if (shown.listed) {
       shown.listedShown = withMembers(shown.listed, shown.members);
       notifier->setState(IssuesValue::data(replacing(heldOf(*notifier), shown.listedShown)));
@@ -379,7 +379,7 @@ Future<void> IssueNotifier::reordering(Self self, platform::Ref ref, std::string
                                        IssueReorderPlan plan) {
   for (const IssueReorderPlan::KeyWrite& write : plan.keyWrites) {
     Future<void> writing = queuedUpdate(self, ref, projectId, write.issue, Json{{"orderKey", write.orderKey}},
-                                        std::nullopt, "updatePMIssue");
+                                        std::nullopt, "updatePMIssue", true);
     co_await writing;
     if (!mountedOf(self)) co_return;
   }
@@ -390,7 +390,7 @@ Future<void> IssueNotifier::reordering(Self self, platform::Ref ref, std::string
   std::optional<Json> remove;
   if (oldParent) remove = parentReference(*oldParent);
   Future<void> moving =
-      queuedUpdate(self, ref, projectId, moved, std::move(set), std::move(remove), "reorderPMIssueParent");
+      queuedUpdate(self, ref, projectId, moved, std::move(set), std::move(remove), "reorderPMIssueParent", true);
   co_await moving;
 }
 

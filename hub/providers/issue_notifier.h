@@ -39,12 +39,14 @@ struct IssueCreateOptions {
 // them), or on the issue's own path ("updatePMIssueDetail", the detail page's other edits).
 enum class IssueEditPath { project, issue };
 
-// The issues of one project, in the server's order with created ones appended. Writes change the list only after
-// the server answered (no loading state, nothing optimistic); while no list is held they start from an empty one.
-// A reply is merged into the issue object the caller passed, by the reply's own members, and replaces the held
-// issue with its id. Every write of an issue waits for its earlier ones (IssueWriteQueue). Failures reach the caller
-// unchanged with the list and the object as they were; a renumbering that fails stops there, keys already written
-// staying written. Main loop only; each call takes the current HTTP client; after disposal an answer changes nothing.
+// The issues of one project, in the server's order with created ones appended: the one owner of their records. A
+// record it holds is never changed: every change is a new record in a new list, so a view holding one sees no change
+// it was not told of, and finds the task again by id. An edit shows its plain values at once (no loading state); a
+// create, delete or parent change waits for the server's answer; while no list is held they start from an empty one.
+// A reply replaces the held issue with its id. Every write of an issue waits for its earlier ones (IssueWriteQueue).
+// Failures reach the caller with the list as it was before the write; a renumbering that fails stops there, keys
+// already written staying written. Main loop only; each call takes the current HTTP client; after disposal an answer
+// changes nothing.
 class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::shared_ptr<tessarel::LineItem>>>,
                       public std::enable_shared_from_this<IssueNotifier> {
  public:
@@ -71,11 +73,11 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
                                                               std::optional<tessarel::DateTime> timeEnd,
                                                               std::optional<tessarel::DateTime> timeStart,
                                                               IssueCreateOptions options = {});
-  // The one editor of the project's tasks. An edit finds the task by id in the held list and shows its scalar
-  // members at once as a new record (a record others hold is never changed), sends one PUT {"set": fields,
-  // "remove": removeInput} ("updatePMIssue"), holds the reply's record and, on a failure, puts back what the edit
-  // changed; an open detail of the task holds the same records without reading again. A new order key alone
-  // publishes nothing: no other view shows it. Failures reach the caller.
+  // The one editor of the project's tasks. An edit finds the task by id in the held list and in its open detail and
+  // shows its plain values in both at once as new records, sends one PUT {"set": fields, "remove": removeInput} (on
+  // the path `path` names; a status always on the project's), holds the reply's record in both and, on a failure,
+  // puts back in both what the edit changed; neither reads again. A new order key alone publishes nothing: no other
+  // view shows it. Failures reach the caller.
   [[nodiscard]] tessarel::platform::Future<void> setStatus(std::string issueId, tessarel::ProcessingStatus status);
   // `alsoShown`: members in the record's own form to show at once beside the plain values of `fields` (the whole
   // assignee list a diff of it leads to).
@@ -83,7 +85,8 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
                                                            std::optional<tessarel::Json> removeInput = std::nullopt,
                                                            tessarel::Json alsoShown = tessarel::Json::object(),
                                                            IssueEditPath path = IssueEditPath::project);
-  // setFields of `issue`'s id; a task not in the list (yet) is sent all the same.
+  // The same edit of `issue`'s id shown only once answered (what the schedule's and the timeline's moves and the
+  // custom fields wait for); a task not in the list (yet) is sent all the same.
   [[nodiscard]] tessarel::platform::Future<void> updateIssue(Issue issue, tessarel::Json fields,
                                                              std::optional<tessarel::Json> removeInput = std::nullopt);
   // Drops the issue from the list.
@@ -130,10 +133,10 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
                                                                  std::optional<tessarel::Json> set,
                                                                  std::optional<tessarel::Json> remove,
                                                                  std::string operationName);
-  // Shows the edit at once, then updating behind the issue's earlier writes.
+  // Shows the edit at once when `showAtOnce`, then updating behind the issue's earlier writes.
   [[nodiscard]] static tessarel::platform::Future<void> queuedUpdate(
       Self self, tessarel::platform::Ref ref, std::string projectId, Issue issue, std::optional<tessarel::Json> set,
-      std::optional<tessarel::Json> remove, std::string operationName,
+      std::optional<tessarel::Json> remove, std::string operationName, bool showAtOnce,
       tessarel::Json alsoShown = tessarel::Json::object());
   // Holds `record` in place of the task with its id, and hands it to the task's open detail. `published`: the change
   // of the task is published next, which the detail holds already.

@@ -145,7 +145,7 @@ void TaskInspectorController::toast(std::string title, std::string subtitle) {
 Future<void> TaskInspectorController::writing(std::shared_ptr<TaskInspectorController> self, InspectedTask task,
                                               Json set, std::optional<Json> remove, Field field, std::string sent) {
   Future<void> sending =
-      self->container().notifier(issueProvider(self->key_.projectId)).setFields(inspectedIdOf(*task), set, remove);
+      self->container().notifier(issueProvider(self->key_.projectId)).setFields(task->id.value_or(""), set, remove);
   const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
   // The answer is in: the field shows the stored text again, unless more was typed meanwhile.
   if (field != Field::none) {
@@ -201,7 +201,7 @@ Future<void> TaskInspectorController::saveDescription(InspectedTask task, std::s
 Future<void> TaskInspectorController::changingStatus(std::shared_ptr<TaskInspectorController> self, InspectedTask task,
                                                      ProcessingStatus status) {
   Future<void> sending =
-      self->container().notifier(issueProvider(self->key_.projectId)).setStatus(inspectedIdOf(*task), status);
+      self->container().notifier(issueProvider(self->key_.projectId)).setStatus(task->id.value_or(""), status);
   // When its answer is lost, the project's tasks are read again before the status is offered again.
   Future<std::optional<std::string>> confirmed = sendOnce(
       std::move(sending),

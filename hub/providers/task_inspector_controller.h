@@ -55,13 +55,14 @@ inline constexpr std::size_t kTaskLinkMenuLimit = 40;
 // The tasks that list `task` among their own upstream links, by name in code-unit order.
 [[nodiscard]] InspectedTasks downstreamTasks(const tessarel::LineItem& task, const InspectedTasks& projectTasks);
 
-// The in-place edits and the delete of one task's inspector (the key: its project and the task). Every write is one
-// edit of the project's tasks (`setFields`, `setStatus`: behind the task's earlier writes, shown at once and put back
-// on a failure); the status segments are off while a status write runs. What is typed into the name and the description
-// lives here until it is saved, so an inspector built again shows it; a save that ends with the text still as sent
-// drops it, so the field shows the stored value (after a failure too). Failures are logged; their toasts and, after a
-// delete, the closing of the inspectors are left for the inspector shown when they come. Held while a write runs;
-// writes that started run on after every inspector of the task went. Main loop only.
+// The in-place edits and the delete of one task's inspector (the key: its project and the task). Every write goes
+// through the project's issue list as one edit of it (`setFields`, `setStatus`: behind the task's earlier writes,
+// shown at once and put back on a failure, the record held never changed); the status segments are off
+// while a status write runs. What is typed into the name and the description lives here until it is saved, so an
+// inspector built again shows it; a save that ends with the text still as sent drops it, so the field shows the
+// stored value (after a failure too). Failures are logged; their toasts and, after a delete, the closing of the
+// inspectors are left for the inspector shown when they come. Held while a write runs; writes that started run on
+// after every inspector of the task went. Main loop only.
 class TaskInspectorController final : public tessarel::platform::ControllerNotifier {
  public:
   using Users = std::vector<std::shared_ptr<tessarel::User>>;

@@ -184,7 +184,7 @@ TEST_F(IssueNotifierTest, AnEditIsShownAtOnceAsANewRecordWhichTheReplyReplacesAn
   listed = Json::array({issueJson("i1", 1000), issueJson("i2", 2000)});
   (void)loaded();
   auto mine = held("i1");
-  auto renaming = notifier().updateIssue(mine, Json{{"name", "Renamed"}});
+  auto renaming = notifier().setFields("i1", Json{{"name", "Renamed"}});
   EXPECT_EQ(held("i1")->name, "Renamed") << "shown before the answer";
   EXPECT_NE(held("i1"), mine) << "as a new record";
   tessarel::test::runUntilComplete(std::move(renaming));
@@ -192,11 +192,15 @@ TEST_F(IssueNotifierTest, AnEditIsShownAtOnceAsANewRecordWhichTheReplyReplacesAn
   EXPECT_EQ(held("i1")->name, "Renamed");
   EXPECT_EQ(*container_.read(issueProvider("p/1")).value()->at(1)->id, "i2");
 
+  auto waiting = notifier().updateIssue(held("i2"), Json{{"name", "Answered"}});
+  EXPECT_EQ(held("i2")->name, "Issue i2") << "an update is shown once answered";
+  tessarel::test::runUntilComplete(std::move(waiting));
+  EXPECT_EQ(held("i2")->name, "Answered");
+
   failing = "i2";
-  EXPECT_EQ(
-      tessarel::test::failureOf<tessarel::ApiError>(notifier().updateIssue(held("i2"), Json{{"name", "X"}})).code(),
-      "HTTP_409");
-  EXPECT_EQ(held("i2")->name, "Issue i2");
+  EXPECT_EQ(tessarel::test::failureOf<tessarel::ApiError>(notifier().setFields("i2", Json{{"name", "X"}})).code(),
+            "HTTP_409");
+  EXPECT_EQ(held("i2")->name, "Answered") << "a refused edit is put back";
 }
 
 TEST_F(IssueNotifierTest, ReorderRenumbersOnePutAtATimeThenChangesTheParent) {
