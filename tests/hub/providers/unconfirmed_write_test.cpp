@@ -67,7 +67,8 @@ TEST(UnconfirmedWriteTest, ALostAnswerIsReadForAndOnlyALostAnswer) {
     WriteLanding landing{"The payment was not confirmed", "the project's payments", [&reads, found = c.found] {
                            ++reads;
                            if (!found) {
-                             return Future<bool>::failed(std::make_exception_ptr(tessarel::ServerError("down", 500)));
+                             return Future<bool>::failed(
+                                 std::make_exception_ptr(tessarel::ServerError("down", 500)));
                            }
                            return Future<bool>::ready(*found);
                          }};
