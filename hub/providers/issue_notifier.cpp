@@ -273,7 +273,7 @@ Future<void> IssueNotifier::queuedUpdate(Self self, platform::Ref ref, std::stri
   auto notifier = mountedOf(self);
   if (notifier) shown.listed = heldRecordOf(*notifier, issueId);
   shown.detailed = detailRecordOf(ref, issueId);
-  if (shown.listed) issue = shown.listed;
+  if (shown.listed || shown.detailed) issue = shown.listed ? shown.listed : shown.detailed;
   if (showAtOnce && !shown.members.empty()) {
     if (shown.listed) {
       shown.listedShown = withMembers(shown.listed, shown.members);
@@ -322,7 +322,7 @@ Future<void> IssueNotifier::updating(Self self, platform::Ref ref, std::string p
   }(ref, std::move(projectId), issueId, issueUpdateBody(set, remove), std::move(operationName));
   const std::exception_ptr failure = co_await platform::failureOf(sending, platform::Cancellation::returned);
   // While a later edit of the task waits, its value stays on show until its own answer.
-  bool last = false;
+  bool last = true;
   if (auto notifier = mountedOf(self)) {
     const int left = --notifier->pending_[issueId];
     if (left <= 0) notifier->pending_.erase(issueId);

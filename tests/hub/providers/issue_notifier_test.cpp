@@ -306,6 +306,22 @@ TEST_F(IssueNotifierTest, WritesOfOneIssueGoOneAtATimeInOrderSoASlowOlderAnswerC
   EXPECT_EQ(held("i1")->name, "Newer");
 }
 
+TEST_F(IssueNotifierTest, AnEditShownWhileAnEarlierOneIsDueStaysOnShowWhenTheEarlierAnswerLands) {
+  listed = Json::array({issueJson("i1", 1000)});
+  (void)loaded();
+  tessarel::test::FakeHold slow;
+  holdNext = slow;
+  auto older = notifier().setFields("i1", Json{{"name", "Older"}});
+  ASSERT_TRUE(tessarel::test::runLoopUntil([&slow] { return slow.held() == 1; }));
+  auto newer = notifier().setFields("i1", Json{{"name", "Newer"}});
+  EXPECT_EQ(held("i1")->name, "Newer");
+  slow.release();
+  tessarel::test::runUntilComplete(std::move(older));
+  EXPECT_EQ(held("i1")->name, "Newer") << "the older answer does not show the older name again";
+  tessarel::test::runUntilComplete(std::move(newer));
+  EXPECT_EQ(held("i1")->name, "Newer");
+}
+
 TEST_F(IssueNotifierTest, AFailedWriteFailsOnlyItsCallerAndTheNextWriteCarriesOnlyItsOwnChange) {
   listed = Json::array({issueJson("i1", 1000)});
   (void)loaded();
