@@ -75,7 +75,9 @@ Future<void> batchUpdateTaskStatus(platform::Ref ref, BatchIssues issues, tessar
   return fanOut(issues.size(), [ref, issues, status, projectIdFor](std::size_t index) {
     const Issue& issue = issues[index];
     if (!ref.mounted()) return Future<void>::ready();
-    return ref.container().notifier(issueProvider(projectIdFor(*issue))).setStatus(issue->id.value_or(""), status);
+    return ref.container()
+        .notifier(issueProvider(projectIdFor(*issue)))
+        .setStatus(issue->id.value_or(""), status, IssueEditPath::batch);
   });
 }
 
@@ -97,10 +99,9 @@ Future<void> IssueBatchController::batching(std::shared_ptr<IssueBatchController
                                   : batchUpdateTaskStatus(ref, items, tessarel::ProcessingStatus::fromString(status),
                                                           std::move(projectIdFor));
   const std::exception_ptr failure = co_await platform::failureOf(sending, platform::Cancellation::returned);
-  // Done or not, some of a delete may have gone through: every list and detail of the issues reads again (a list
-  // that fails to keeps what it held; the batch's own outcome is what the user is told). Status edits published
-  // each of their own changes.
-  if (removing && ref.mounted()) platform::publishChange(ref.container(), {record_kind::issue, ""});
+  // Done or not, some of the batch may have gone through: every list and detail of the issues reads again (a list
+  // that fails to keeps what it held; the batch's own outcome is what the user is told).
+  if (ref.mounted()) platform::publishChange(ref.container(), {record_kind::issue, ""});
   self->running_ = false;
   if (!failure) {
     self->notices_.post({.severity = tessarel::UserNotificationSeverity::success,

@@ -33,17 +33,18 @@ inline constexpr std::size_t kIssueBatchInFlight = 8;
 [[nodiscard]] tessarel::platform::Future<void> batchDeleteTasks(tessarel::platform::Ref ref, BatchIssues issues);
 // The project whose list holds an issue.
 using BatchProjectIdFor = std::function<std::string(const tessarel::LineItem&)>;
-// One status edit of each issue's project (IssueNotifier::setStatus, the request every status control sends), at
-// most kIssueBatchInFlight at once: each shows at once, and a failed one is put back alone.
+// One status edit of each issue through its project's owner (IssueNotifier::setStatus, sent as the selection bar's
+// "batchUpdatePMIssueStatus"), at most kIssueBatchInFlight at once: each shows at once, and a failed one is put back
+// alone.
 [[nodiscard]] tessarel::platform::Future<void> batchUpdateTaskStatus(tessarel::platform::Ref ref, BatchIssues issues,
                                                                      tessarel::ProcessingStatus status,
                                                                      BatchProjectIdFor projectIdFor);
 
 // The List tab's tree as the user left it (its IssueListViewState: the filter, the selection, what is expanded and the
 // side pane) and the selection bar's two bulk actions, for the views of one list (its key) to bind. One batch at a
-// time: while one runs, another does nothing. After a delete the project lists of the touched issues are fetched
+// time: while one runs, another does nothing. After either outcome the project lists of the touched issues are fetched
 // again (before the outcome is given; the held lists stay on show meanwhile), so the list shows what the backend
-// holds; a status change the projects' lists show from its edits. Then selection mode ends and the outcome ("Deleted
+// holds. Then selection mode ends and the outcome ("Deleted
 // <n> tasks", "Updated <n> tasks", "Failed to delete tasks: <error>", "Failed to update tasks: <error>") is left for
 // the list shown then, as is a failed drop's text. Failures are logged here ("Batch delete failed: ", "Batch status
 // update failed: "). Held while a batch or a drop runs; the requests run on when every view went. Main loop only.

@@ -37,6 +37,7 @@ using IssuesValue = platform::AsyncValue<Issues>;
 
 // The operation of an edit sent on the issue's own path.
 constexpr const char* kIssuePathEdit = "updatePMIssueDetail";
+constexpr const char* kIssueBatchStatus = "batchUpdatePMIssueStatus";
 
 // The notifier when it is still there.
 std::shared_ptr<IssueNotifier> mountedOf(const std::weak_ptr<IssueNotifier>& self) {
@@ -240,8 +241,9 @@ Future<bool> IssueNotifier::landed(Self self, platform::Ref ref, std::string pro
   co_return *found != nullptr;
 }
 
-Future<void> IssueNotifier::setStatus(std::string issueId, tessarel::ProcessingStatus status) {
-  return setFields(std::move(issueId), Json{{"status", std::string(status.toJson())}});
+Future<void> IssueNotifier::setStatus(std::string issueId, tessarel::ProcessingStatus status, IssueEditPath path) {
+  return setFields(std::move(issueId), Json{{"status", std::string(status.toJson())}}, std::nullopt, Json::object(),
+                   path);
 }
 
 Future<void> IssueNotifier::setFields(std::string issueId, Json fields, std::optional<Json> removeInput, Json alsoShown,
@@ -249,7 +251,10 @@ Future<void> IssueNotifier::setFields(std::string issueId, Json fields, std::opt
   Issue issue = heldRecordOf(*this, issueId);
   if (!issue) issue = std::make_shared<tessarel::LineItem>(std::move(issueId));
   return queuedUpdate(weak_from_this(), ref(), projectId_, std::move(issue), std::move(fields), std::move(removeInput),
-                      path == IssueEditPath::issue ? kIssuePathEdit : "updatePMIssue", true, std::move(alsoShown));
+                      path == IssueEditPath::issue   ? kIssuePathEdit
+                      : path == IssueEditPath::batch ? kIssueBatchStatus
+                                                     : "updatePMIssue",
+                      true, std::move(alsoShown));
 }
 
 Future<void> IssueNotifier::updateIssue(Issue issue, Json fields, std::optional<Json> removeInput) {
@@ -308,7 +313,17 @@ Future<void> IssueNotifier::updating(Self self, platform::Ref ref, std::string p
   const std::string issueId = issue->id.value_or("");
   const std::optional<std::string> parentBefore = parentIdOf(*issue);
   Future<IssueReply> sending = [](platform::Ref ref, std::string projectId, std::string issueId, Json body,
-                                  std::string operationName) -> Future<IssueReply> {
+                                  std::string operationName,
+                                  Issue shownRecord) -> Future<IssueReply> {
+    if (operationName == kIssueBatchStatus) {
+      Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = ref.future(tessarel::httpClientProvider);
+      std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
+      Future<void> updating =
+          batchUpdateIssueStatus(std::move(client), issueId, body["set"].value("status", std::string()));
+      co_await updating;
+      // Its answer carries no task: the task is what the edit showed.
+      co_return IssueReply{.issue = std::move(shownRecord), .json = {}};
+    }
     if (operationName == kIssuePathEdit) {
       Future<std::shared_ptr<tessarel::HttpClientWrapper>> reading = ref.future(tessarel::httpClientProvider);
       std::shared_ptr<tessarel::HttpClientWrapper> client = co_await reading;
@@ -319,7 +334,10 @@ Future<void> IssueNotifier::updating(Self self, platform::Ref ref, std::string p
     const CadixIssueApi api = co_await reading;
     Future<IssueReply> updating = api.update(std::move(issueId), std::move(body), std::move(operationName));
     co_return co_await updating;
-  }(ref, std::move(projectId), issueId, issueUpdateBody(set, remove), std::move(operationName));
+  }(ref, std::move(projectId), issueId, issueUpdateBody(set, remove), std::move(operationName),
+                                                     shown.listedShown     ? shown.listedShown
+                                                     : shown.detailedShown ? shown.detailedShown
+                                                                           : withMembers(issue, shown.members));
   const std::exception_ptr failure = co_await platform::failureOf(sending, platform::Cancellation::returned);
   // While a later edit of the task waits, its value stays on show until its own answer.
   bool last = true;

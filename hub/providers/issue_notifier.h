@@ -35,9 +35,10 @@ struct IssueCreateOptions {
   tessarel::ProcessingStatus status = tessarel::ProcessingStatus::backlog;
 };
 
-// The request an edit of a task is sent as: PUT on the project's task path ("updatePMIssue", every status change among
-// them), or on the issue's own path ("updatePMIssueDetail", the detail page's other edits).
-enum class IssueEditPath { project, issue };
+// The request an edit of a task is sent as: PUT on the project's task path ("updatePMIssue", every single status
+// change among them), on the issue's own path ("updatePMIssueDetail", the detail page's other edits), or the selection
+// bar's status change of many on the issue's own path ("batchUpdatePMIssueStatus", whose answer carries no task).
+enum class IssueEditPath { project, issue, batch };
 
 // The issues of one project, in the server's order with created ones appended: the one owner of their records. A
 // record it holds is never changed: every change is a new record in a new list, so a view holding one sees no change
@@ -78,7 +79,8 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
   // the path `path` names; a status always on the project's), holds the reply's record in both and, on a failure,
   // puts back in both what the edit changed; neither reads again. A new order key alone publishes nothing: no other
   // view shows it. Failures reach the caller.
-  [[nodiscard]] tessarel::platform::Future<void> setStatus(std::string issueId, tessarel::ProcessingStatus status);
+  [[nodiscard]] tessarel::platform::Future<void> setStatus(std::string issueId, tessarel::ProcessingStatus status,
+                                                           IssueEditPath path = IssueEditPath::project);
   // `alsoShown`: members in the record's own form to show at once beside the plain values of `fields` (the whole
   // assignee list a diff of it leads to).
   [[nodiscard]] tessarel::platform::Future<void> setFields(std::string issueId, tessarel::Json fields,

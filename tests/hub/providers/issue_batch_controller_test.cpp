@@ -24,17 +24,15 @@ using tessarel::test::FakeResponse;
 
 constexpr const char* kListPath = "/go-api/pm/projects/p1/issues";
 constexpr const char* kIssuePath = "/go-api/pm/issues/";
-constexpr const char* kProjectIssuePath = "/go-api/pm/projects/p1/issues/";
 
-// Project "p1" whose issues the backend keeps: a PUT on the project's path sets the status it carries and answers the
-// issue, a DELETE on the project-independent path drops it; `failing` answers 500 on every try, and `hold`, when set,
-// holds every answer back.
+// Project "p1" whose issues the backend keeps: a PUT on the project-independent path sets the status it carries, a
+// DELETE drops the issue; `failing` answers 500 on every try, and `hold`, when set, holds every answer back.
 class IssueBatchControllerTest : public tessarel::test::SignedInBackendTest {
  protected:
   IssueBatchControllerTest() {
     backend_.on("GET", kListPath,
                 [this](const FakeRequest&) { return FakeResponse{.status = 200, .body = listed.dump()}; });
-    for (const auto& [method, prefix] : {std::pair{"PUT", kProjectIssuePath}, std::pair{"DELETE", kIssuePath}}) {
+    for (const auto& [method, prefix] : {std::pair{"PUT", kIssuePath}, std::pair{"DELETE", kIssuePath}}) {
       backend_.onPrefix(method, prefix, [this](const FakeRequest& request) {
         const std::string id = request.path.substr(request.path.rfind('/') + 1);
         FakeResponse response{.status = 200, .body = "{}", .hold = hold};
@@ -116,7 +114,7 @@ class IssueBatchControllerTest : public tessarel::test::SignedInBackendTest {
   tessarel::platform::ProviderSubscription shown_;
 };
 
-TEST_F(IssueBatchControllerTest, ThreeStatusChangesSendThreeStatusEditsOfTheProjectAndReadNoListAgain) {
+TEST_F(IssueBatchControllerTest, ThreeStatusChangesSendThreePutsOnTheIssuePathAndReloadTheList) {
   list(3);
   select(loaded());
   backend_.clearRequests();
@@ -125,15 +123,14 @@ TEST_F(IssueBatchControllerTest, ThreeStatusChangesSendThreeStatusEditsOfTheProj
   EXPECT_EQ(outcome(),
             (ControllerNotice{.severity = tessarel::UserNotificationSeverity::success, .text = "Updated 3 tasks"}));
   EXPECT_FALSE(controller->state().selectionMode()) << "selection mode ends";
-  EXPECT_EQ(sent("PUT"),
-            (std::vector<std::string>{R"(/go-api/pm/projects/p1/issues/i1 {"set":{"status":"SUCCEEDED"}})",
-                                      R"(/go-api/pm/projects/p1/issues/i2 {"set":{"status":"SUCCEEDED"}})",
-                                      R"(/go-api/pm/projects/p1/issues/i3 {"set":{"status":"SUCCEEDED"}})"}));
-  EXPECT_EQ(listReads(), 0u) << "the list holds each answer";
+  EXPECT_EQ(sent("PUT"), (std::vector<std::string>{R"(/go-api/pm/issues/i1 {"set":{"status":"SUCCEEDED"}})",
+                                                   R"(/go-api/pm/issues/i2 {"set":{"status":"SUCCEEDED"}})",
+                                                   R"(/go-api/pm/issues/i3 {"set":{"status":"SUCCEEDED"}})"}));
+  EXPECT_EQ(listReads(), 1u);
   EXPECT_EQ(heldStatuses(), (std::vector<std::string>{"i1 SUCCEEDED", "i2 SUCCEEDED", "i3 SUCCEEDED"}));
 }
 
-TEST_F(IssueBatchControllerTest, OneIssueFailingEveryTryFailsTheBatchAndIsPutBackAloneWhileTheOthersChange) {
+TEST_F(IssueBatchControllerTest, OneIssueFailingEveryTryFailsTheBatchIsPutBackAloneAndTheListIsFetchedAgain) {
   list(3);
   select(loaded());
   failing = "i2";
@@ -146,9 +143,8 @@ TEST_F(IssueBatchControllerTest, OneIssueFailingEveryTryFailsTheBatchAndIsPutBac
   EXPECT_EQ(said->text.rfind("Failed to update tasks: ", 0), 0u) << said->text;
   EXPECT_GT(said->text.size(), std::string("Failed to update tasks: ").size()) << "the error follows";
   EXPECT_FALSE(controller->state().selectionMode()) << "selection mode ends either way";
-  EXPECT_GT(backend_.requestCount("PUT", std::string(kProjectIssuePath) + "i2"), 1u)
-      << "a PUT keeps the client's retries";
-  EXPECT_EQ(listReads(), 0u);
+  EXPECT_GT(backend_.requestCount("PUT", std::string(kIssuePath) + "i2"), 1u) << "a PUT keeps the client's retries";
+  EXPECT_EQ(listReads(), 1u);
   EXPECT_EQ(heldStatuses(), (std::vector<std::string>{"i1 SUCCEEDED", "i2 BACKLOG", "i3 SUCCEEDED"}));
 }
 

@@ -441,7 +441,7 @@ class OneStatusRequestTest : public tessarel::test::SignedInBackendTest {
   tessarel::platform::ProviderSubscription detailShows_;
 };
 
-TEST_F(OneStatusRequestTest, EveryControlSendsTheSameOneRequestEveryViewShowsItOnceAndARefusalPutsEachBackOnce) {
+TEST_F(OneStatusRequestTest, EverySingleControlSendsTheSameOneRequestEveryViewShowsItOnceAndARefusalPutsEachBackOnce) {
   using tessarel::ProcessingStatus;
   using Press = std::function<tessarel::platform::Future<void>(OneStatusRequestTest&)>;
   const ProjectIssueKey key{"p1", "t"};
@@ -463,17 +463,6 @@ TEST_F(OneStatusRequestTest, EveryControlSendsTheSameOneRequestEveryViewShowsItO
        [key](OneStatusRequestTest& t) {
          test::BoundMember<IssueDetailController> detail(t.container(), issueDetailControllerProvider(key));
          return detail->setStatus(ProcessingStatus::succeeded);
-       }},
-      {"the batch bar of one",
-       [](OneStatusRequestTest& t) {
-         test::BoundMember<IssueBatchController> bar(t.container(), issueBatchControllerProvider("issue_list_p1"));
-         const Issue task = t.shown();
-         bar->update([&task](IssueListViewState& state) {
-           state.setIssues(std::make_shared<const IssueList>(Issues{task}));
-           state.enterSelection("t");
-         });
-         return bar->setSelectedStatus(ProcessingStatus::succeeded,
-                                       [](const tessarel::LineItem&) { return std::string("p1"); });
        }},
       {"a drop on the board",
        [](OneStatusRequestTest& t) {
@@ -498,6 +487,34 @@ TEST_F(OneStatusRequestTest, EveryControlSendsTheSameOneRequestEveryViewShowsItO
       EXPECT_EQ(changesOf(detailed), seen) << label << ": the task's detail";
       EXPECT_EQ(statusOf(*before), "BACKLOG") << label << ": the record shown before is never changed in place";
     }
+  }
+}
+
+// The selection bar's change of many is its own request, task by task, and the lists read again after it; each task
+// still shows the change at once through its owner and is put back once when refused.
+TEST_F(OneStatusRequestTest, TheSelectionBarSendsItsOwnStatusRequestShowsItAtOnceAndReadsTheListAgain) {
+  for (const bool refused : {false, true}) {
+    const std::string label = refused ? "refused" : "accepted";
+    startOver();
+    refusing = refused;
+    const Issue before = shown();
+    test::BoundMember<IssueBatchController> bar(container(), issueBatchControllerProvider("issue_list_p1"));
+    bar->update([&before](IssueListViewState& state) {
+      state.setIssues(std::make_shared<const IssueList>(Issues{before}));
+      state.enterSelection("t");
+    });
+    tessarel::test::runUntilComplete(bar->setSelectedStatus(
+        tessarel::ProcessingStatus::succeeded, [](const tessarel::LineItem&) { return std::string("p1"); }));
+    tessarel::test::runUntilIdle();
+    const std::vector<std::string> requests = sent();
+    ASSERT_FALSE(requests.empty()) << label;
+    EXPECT_EQ(requests.front(), R"(PUT /go-api/pm/issues/t {"set":{"status":"SUCCEEDED"}})") << label;
+    EXPECT_NE(std::ranges::find(requests, "GET /go-api/pm/projects/p1/issues"), requests.end())
+        << label << ": the project's tasks are read again";
+    const std::vector<std::string> seen =
+        refused ? std::vector<std::string>{"SUCCEEDED", "BACKLOG"} : std::vector<std::string>{"SUCCEEDED"};
+    EXPECT_EQ(changesOf(listed), seen) << label << ": the project's list";
+    EXPECT_EQ(statusOf(*before), "BACKLOG") << label << ": the record shown before is never changed in place";
   }
 }
 
