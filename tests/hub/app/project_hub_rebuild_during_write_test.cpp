@@ -310,7 +310,7 @@ std::vector<test::RebuildDuringWriteCase> ProjectHubRebuildDuringWriteTest::case
            }},
       {.name = "the selection bar's status, the flow's mode switched away and back",
        .method = "PUT",
-       .path = "/go-api/pm/projects/p1/issues/t",
+       .path = "/go-api/pm/issues/t",
        .reply = answering("t", {{"status", "TODAY_ACTIVE"}}),
        .open =
            [this] {
