@@ -1,7 +1,8 @@
 // The selection bar's status change of 1,000 issues against a loopback backend answering each PUT after 20 ms, in
 // real time:
-// - BM_BatchStatusThroughTheHub: batchUpdateTaskStatus as the List tab runs it (the authenticated client, each PUT
-//   behind the issue's earlier writes, at most eight in flight), with the longest main-loop stall beside it.
+// - BM_BatchStatusThroughTheHub: batchUpdateTaskStatus as the List tab runs it (each a status edit of the project's
+//   tasks: the authenticated client, each PUT behind the issue's earlier writes, at most eight in flight), with the
+//   longest main-loop stall beside it.
 // - BM_BatchStatusOnABareSession: the same PUTs sent eight at a time on a plain SoupSession, the floor to compare.
 
 #include <benchmark/benchmark.h>
@@ -25,8 +26,9 @@ constexpr guint kAnswerMs = 20;
 constexpr std::size_t kWindow = cadix::kIssueBatchInFlight;
 
 void answerPutsAfter20Ms(test::FakeBackend& backend) {
-  backend.onPrefix("PUT", "/go-api/pm/issues/",
-                   [](const test::FakeRequest&) { return bench::answerAfter(kAnswerMs, "{}", 200); });
+  for (const char* path : {"/go-api/pm/issues/", "/go-api/pm/projects/"}) {
+    backend.onPrefix("PUT", path, [](const test::FakeRequest&) { return bench::answerAfter(kAnswerMs, "{}", 200); });
+  }
 }
 
 void BM_BatchStatusThroughTheHub(benchmark::State& state) {
@@ -41,7 +43,8 @@ void BM_BatchStatusThroughTheHub(benchmark::State& state) {
   for (auto _ : state) {
     bench::LoopStallProbe probe;
     bench::runLoopUntilReady(cadix::batchUpdateTaskStatus(slow.container.read(platform::containerRefProvider), issues,
-                                                          ProcessingStatus::succeeded));
+                                                          ProcessingStatus::succeeded,
+                                                          [](const LineItem&) { return std::string("prj-0"); }));
     longestStall = std::max(longestStall, probe.longestMs());
     stalls += probe.gapsOverAFrame();
   }

@@ -23,15 +23,13 @@ const platform::NotifierProviderFamily<BoardController, std::string> boardContro
 BoardController::BoardController(std::string projectId) : projectId_(std::move(projectId)) {}
 
 Future<void> BoardController::moving(std::shared_ptr<BoardController> self, Issue issue,
-                                     tessarel::ProcessingStatus target,
-                                     std::optional<tessarel::ProcessingStatus> previous) {
+                                     tessarel::ProcessingStatus target) {
   const std::string wire(target.toJson());
   Future<void> writing =
-      self->container().notifier(issueProvider(self->projectId_)).updateIssue(issue, Json{{"status", wire}});
+      self->container().notifier(issueProvider(self->projectId_)).setStatus(issue->id.value_or(""), target);
   Future<std::exception_ptr> outcome = platform::failureOf(std::move(writing));
   const std::exception_ptr failure = co_await outcome;
   if (!failure) co_return;
-  issue->status = previous;
   const std::string error = tessarel::describeException(failure).text;
   tessarel::logError("Failed to move task " + issue->id.value_or("") + " to " + wire + ": " + error);
   self->notices_.post({.severity = tessarel::UserNotificationSeverity::error, .text = "Failed to move task: " + error});
@@ -40,9 +38,7 @@ Future<void> BoardController::moving(std::shared_ptr<BoardController> self, Issu
 
 Future<void> BoardController::moveIssue(Issue issue, const BoardColumn& column) {
   if (!issue || !column.accepts(*issue)) return Future<void>::ready();
-  const std::optional<tessarel::ProcessingStatus> previous = issue->status;
-  issue->status = column.target();
-  Future<void> work = moving(self<BoardController>(), std::move(issue), column.target(), previous);
+  Future<void> work = moving(self<BoardController>(), std::move(issue), column.target());
   hold(work);
   return work;
 }

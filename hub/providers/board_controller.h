@@ -20,10 +20,10 @@ namespace cadix {
 struct BoardColumn;
 
 // What the board of one project writes: a card dropped on a column, and a task added to one. A drop goes through the
-// project's issue state (updateIssue, so behind the issue's earlier writes and in the application's save scope); the
-// column's first status goes into the issue object at once and the board regroups when the list is replaced by the
-// answer. A failed move puts the old status back, logs "Failed to move task <id> to <status>: <error>" and leaves
-// "Failed to move task: <error>" for the board shown then. Held while a move runs. Main loop only.
+// project's issue state (setStatus, behind the issue's earlier writes): the column's first status is shown at once,
+// so the board regroups, and the answer replaces it. A failed move has the old status put back, logs "Failed to move
+// task <id> to <status>: <error>" and leaves "Failed to move task: <error>" for the board shown then. Held while a move
+// runs. Main loop only.
 class BoardController final : public tessarel::platform::ControllerNotifier {
  public:
   using Issue = std::shared_ptr<tessarel::LineItem>;
@@ -42,8 +42,7 @@ class BoardController final : public tessarel::platform::ControllerNotifier {
 
  private:
   static tessarel::platform::Future<void> moving(std::shared_ptr<BoardController> self, Issue issue,
-                                                 tessarel::ProcessingStatus target,
-                                                 std::optional<tessarel::ProcessingStatus> previous);
+                                                 tessarel::ProcessingStatus target);
 
   std::string projectId_;
   ControllerNotices<> notices_;

@@ -1,7 +1,7 @@
 #include "hub/providers/issue_batch_controller.h"
 
 #include <exception>
-#include <set>
+#include <functional>
 #include <utility>
 
 #include "hub/models/cadix_record_kinds.h"
@@ -28,36 +28,15 @@ using platform::Future;
 using Client = std::shared_ptr<tessarel::HttpClientWrapper>;
 using Issue = std::shared_ptr<tessarel::LineItem>;
 
-enum class BatchKind { remove, status };
-
-Future<void> sendOne(Client client, BatchKind kind, Issue issue, std::string status, std::string stamp) {
-  const std::string id = issue->id.value_or("");
-  if (kind == BatchKind::remove) {
-    Future<void> deleting = batchDeleteIssue(std::move(client), id);
-    co_await deleting;
-    issue->deletedAt = tessarel::DateTime::parse(stamp);
-  } else {
-    Future<void> updating = batchUpdateIssueStatus(std::move(client), id, status);
-    co_await updating;
-    issue->status = tessarel::ProcessingStatus::fromString(status);
-  }
-}
-
-Future<void> runBatch(platform::Ref ref, BatchIssues issues, BatchKind kind, std::string status) {
-  Future<Client> reading = ref.future(tessarel::httpClientProvider);
-  Client client = co_await reading;
-  std::shared_ptr<IssueWriteQueue> queue = ref.container().read(issueWriteQueueProvider);
-  const std::string stamp =
-      tessarel::DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true)
-          .toIso8601Utc();
-  Future<std::vector<platform::FanOutOutcome<bool>>> sending = platform::boundedFanOut<bool>(
-      issues.size(), kIssueBatchInFlight, [client, queue, issues, kind, status, stamp](std::size_t index) {
+// The requests of a batch, at most kIssueBatchInFlight at once; fails with the first failure in the issues' order once
+// every one has ended.
+Future<void> fanOut(std::size_t count, std::function<Future<void>(std::size_t)> send) {
+  Future<std::vector<platform::FanOutOutcome<bool>>> sending =
+      platform::boundedFanOut<bool>(count, kIssueBatchInFlight, [send](std::size_t index) {
         return [](Future<void> written) -> Future<bool> {
           co_await written;
           co_return true;
-        }(queue->run(issues[index]->id.value_or(""), [client, kind, issue = issues[index], status, stamp] {
-                 return sendOne(client, kind, issue, status, stamp);
-               }));
+        }(send(index));
       });
   const std::vector<platform::FanOutOutcome<bool>> outcomes = co_await sending;
   for (const platform::FanOutOutcome<bool>& outcome : outcomes) {
@@ -65,14 +44,41 @@ Future<void> runBatch(platform::Ref ref, BatchIssues issues, BatchKind kind, std
   }
 }
 
+Future<void> deleteOne(Client client, Issue issue, std::string stamp) {
+  Future<void> deleting = batchDeleteIssue(std::move(client), issue->id.value_or(""));
+  co_await deleting;
+  issue->deletedAt = tessarel::DateTime::parse(stamp);
+}
+
+Future<void> deletingAll(platform::Ref ref, BatchIssues issues) {
+  Future<Client> reading = ref.future(tessarel::httpClientProvider);
+  Client client = co_await reading;
+  std::shared_ptr<IssueWriteQueue> queue = ref.container().read(issueWriteQueueProvider);
+  const std::string stamp =
+      tessarel::DateTime::fromMicrosecondsSinceEpoch(platform::Clock::current().wallMillis() * 1000, true)
+          .toIso8601Utc();
+  Future<void> sending = fanOut(issues.size(), [client, queue, issues, stamp](std::size_t index) {
+    return queue->run(issues[index]->id.value_or(""),
+                      [client, issue = issues[index], stamp] { return deleteOne(client, issue, stamp); });
+  });
+  co_await sending;
+}
+
 }  // namespace
 
 Future<void> batchDeleteTasks(platform::Ref ref, BatchIssues issues) {
-  return runBatch(std::move(ref), std::move(issues), BatchKind::remove, {});
+  return deletingAll(std::move(ref), std::move(issues));
 }
 
-Future<void> batchUpdateTaskStatus(platform::Ref ref, BatchIssues issues, tessarel::ProcessingStatus status) {
-  return runBatch(std::move(ref), std::move(issues), BatchKind::status, std::string(status.toJson()));
+Future<void> batchUpdateTaskStatus(platform::Ref ref, BatchIssues issues, tessarel::ProcessingStatus status,
+                                   BatchProjectIdFor projectIdFor) {
+  return fanOut(issues.size(), [ref, issues, status, projectIdFor](std::size_t index) {
+    const Issue& issue = issues[index];
+    if (!ref.mounted()) return Future<void>::ready();
+    return ref.container()
+        .notifier(issueProvider(projectIdFor(*issue)))
+        .setStatus(issue->id.value_or(""), status, IssueEditPath::batch);
+  });
 }
 
 const platform::NotifierProviderFamily<IssueBatchController, std::string> issueBatchControllerProvider(
@@ -86,16 +92,17 @@ void IssueBatchController::update(const std::function<void(IssueListViewState&)>
 }
 
 Future<void> IssueBatchController::batching(std::shared_ptr<IssueBatchController> self, BatchIssues items, Kind kind,
-                                            std::string status, std::set<std::string> projectIds) {
+                                            std::string status, ProjectIdFor projectIdFor) {
   platform::Ref ref = self->ref();
-  Future<void> sending =
-      runBatch(ref, items, kind == Kind::remove ? BatchKind::remove : BatchKind::status, std::move(status));
+  const bool removing = kind == Kind::remove;
+  Future<void> sending = removing ? batchDeleteTasks(ref, items)
+                                  : batchUpdateTaskStatus(ref, items, tessarel::ProcessingStatus::fromString(status),
+                                                          std::move(projectIdFor));
   const std::exception_ptr failure = co_await platform::failureOf(sending, platform::Cancellation::returned);
   // Done or not, some of the batch may have gone through: every list and detail of the issues reads again (a list
   // that fails to keeps what it held; the batch's own outcome is what the user is told).
   if (ref.mounted()) platform::publishChange(ref.container(), {record_kind::issue, ""});
   self->running_ = false;
-  const bool removing = kind == Kind::remove;
   if (!failure) {
     self->notices_.post({.severity = tessarel::UserNotificationSeverity::success,
                          .text = (removing ? "Deleted " : "Updated ") + std::to_string(items.size()) + " tasks"});
@@ -112,12 +119,9 @@ Future<void> IssueBatchController::batching(std::shared_ptr<IssueBatchController
 Future<void> IssueBatchController::start(Kind kind, std::string status, const ProjectIdFor& projectIdFor) {
   BatchIssues items = state_.selectedItems();
   if (items.empty() || running_) return Future<void>::ready();
-  std::set<std::string> projectIds;
-  for (const Issue& item : items) projectIds.insert(projectIdFor(*item));
   running_ = true;
   changed();
-  Future<void> work =
-      batching(self<IssueBatchController>(), std::move(items), kind, std::move(status), std::move(projectIds));
+  Future<void> work = batching(self<IssueBatchController>(), std::move(items), kind, std::move(status), projectIdFor);
   hold(work);
   return work;
 }

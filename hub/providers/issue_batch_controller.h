@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <set>
-
 #include "hub/providers/controller_notices.h"
 #include "hub/providers/issue_list_view_state.h"
 #include "platform/async/future.h"
@@ -33,22 +31,26 @@ inline constexpr std::size_t kIssueBatchInFlight = 8;
 // batch. Completes once every request has ended; fails with the first failure in the issues' order, the others
 // keeping their effects.
 [[nodiscard]] tessarel::platform::Future<void> batchDeleteTasks(tessarel::platform::Ref ref, BatchIssues issues);
-// The same for PUT {"set": {"status": …}}; a success sets the issue's status.
+// The project whose list holds an issue.
+using BatchProjectIdFor = std::function<std::string(const tessarel::LineItem&)>;
+// One status edit of each issue through its project's owner (IssueNotifier::setStatus, sent as the selection bar's
+// "batchUpdatePMIssueStatus"), at most kIssueBatchInFlight at once: each shows at once, and a failed one is put back
+// alone.
 [[nodiscard]] tessarel::platform::Future<void> batchUpdateTaskStatus(tessarel::platform::Ref ref, BatchIssues issues,
-                                                                     tessarel::ProcessingStatus status);
+                                                                     tessarel::ProcessingStatus status,
+                                                                     BatchProjectIdFor projectIdFor);
 
 // The List tab's tree as the user left it (its IssueListViewState: the filter, the selection, what is expanded and the
 // side pane) and the selection bar's two bulk actions, for the views of one list (its key) to bind. One batch at a
 // time: while one runs, another does nothing. After either outcome the project lists of the touched issues are fetched
 // again (before the outcome is given; the held lists stay on show meanwhile), so the list shows what the backend
-// holds; then selection mode ends and the outcome ("Deleted <n> tasks", "Updated <n> tasks", "Failed to delete tasks:
-// <error>", "Failed to update tasks: <error>") is left for the list shown then, as is a failed drop's text. Failures
-// are logged here ("Batch delete failed: ", "Batch status update failed: "). Held while a batch or a drop runs; the
-// requests run on when every view went. Main loop only.
+// holds. Then selection mode ends and the outcome ("Deleted
+// <n> tasks", "Updated <n> tasks", "Failed to delete tasks: <error>", "Failed to update tasks: <error>") is left for
+// the list shown then, as is a failed drop's text. Failures are logged here ("Batch delete failed: ", "Batch status
+// update failed: "). Held while a batch or a drop runs; the requests run on when every view went. Main loop only.
 class IssueBatchController final : public tessarel::platform::ControllerNotifier {
  public:
-  // The project whose list holds an issue.
-  using ProjectIdFor = std::function<std::string(const tessarel::LineItem&)>;
+  using ProjectIdFor = BatchProjectIdFor;
 
   explicit IssueBatchController(std::string listKey);
 
@@ -71,7 +73,7 @@ class IssueBatchController final : public tessarel::platform::ControllerNotifier
   enum class Kind { remove, status };
   [[nodiscard]] tessarel::platform::Future<void> start(Kind kind, std::string status, const ProjectIdFor& projectIdFor);
   static tessarel::platform::Future<void> batching(std::shared_ptr<IssueBatchController> self, BatchIssues items,
-                                                   Kind kind, std::string status, std::set<std::string> projectIds);
+                                                   Kind kind, std::string status, ProjectIdFor projectIdFor);
   static tessarel::platform::Future<void> moving(std::shared_ptr<IssueBatchController> self,
                                                  tessarel::platform::Future<std::optional<std::string>> move);
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,12 +24,11 @@ class User;
 
 namespace cadix {
 
-// The in-place edits of one issue's cards (its list row, its board card), each one write through the project's issue
-// state (updateIssue, so behind the issue's earlier writes). A choice that changes nothing sends nothing. The new
-// value goes into the issue object at once, so the card shows it while the write runs, and the field's control stays
-// off until the write ended, whichever card is shown by then; a failed write puts the old value back, is logged and
-// leaves "Failed to update task: " and the error for the card shown then. Held while a write runs; the writes run on
-// when every card went. Main loop only.
+// The in-place edits of one issue's cards (its list row, its board card), each one edit of the project's tasks
+// (setFields, so behind the issue's earlier writes), which shows the new value at once and puts it back on a failure.
+// A choice that changes nothing sends nothing. The field's control stays off until the write ended, whichever card is
+// shown by then; a failed write is logged and leaves "Failed to update task: " and the error for the card shown then.
+// Held while a write runs; the writes run on when every card went. Main loop only.
 class IssueCardController final : public tessarel::platform::ControllerNotifier {
  public:
   using Issue = std::shared_ptr<tessarel::LineItem>;
@@ -68,10 +66,10 @@ class IssueCardController final : public tessarel::platform::ControllerNotifier 
  private:
   [[nodiscard]] tessarel::platform::Future<void> write(Field field, Issue issue, tessarel::Json set,
                                                        std::optional<tessarel::Json> remove,
-                                                       std::function<void()> restore);
+                                                       tessarel::Json alsoShown = tessarel::Json::object());
   static tessarel::platform::Future<void> writing(std::shared_ptr<IssueCardController> self, Field field, Issue issue,
                                                   tessarel::Json set, std::optional<tessarel::Json> remove,
-                                                  std::function<void()> restore);
+                                                  tessarel::Json alsoShown);
 
   ProjectIssueKey key_;
   std::array<int, 5> writing_{};

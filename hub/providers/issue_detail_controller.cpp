@@ -144,8 +144,16 @@ Future<void> IssueDetailController::save(Section section) {
 
 // True when the write went through; a failure is logged and left for the view shown then.
 Future<bool> IssueDetailController::writing(std::shared_ptr<IssueDetailController> self, Json set,
-                                            std::optional<Json> remove, std::string failurePrefix) {
-  Future<void> updating = self->container().notifier(issueDetailProvider(self->issueId_)).updateField(set, remove);
+                                            std::optional<Json> remove, std::string failurePrefix, Json alsoShown) {
+  // An edit of the project's tasks, as from every other control of the task, sent on the issue's own path but for
+  // the status, which every control sends alike; the detail's own write only for an issue opened without its project.
+  const IssueEditPath path = set.contains("status") ? IssueEditPath::project : IssueEditPath::issue;
+  Future<void> updating =
+      !self->projectId_.empty()
+          ? self->container()
+                .notifier(issueProvider(self->projectId_))
+                .setFields(self->issueId_, set, remove, alsoShown, path)
+          : self->container().notifier(issueDetailProvider(self->issueId_)).updateField(set, remove);
   const std::exception_ptr failure = co_await platform::failureOf(std::move(updating));
   if (!failure) co_return true;
   const std::string message = failurePrefix + tessarel::describeException(failure).text;
@@ -155,18 +163,15 @@ Future<bool> IssueDetailController::writing(std::shared_ptr<IssueDetailControlle
   co_return false;
 }
 
-Future<bool> IssueDetailController::write(Json set, std::optional<Json> remove, std::string failurePrefix) {
-  return held(writing(self<IssueDetailController>(), std::move(set), std::move(remove), std::move(failurePrefix)));
+Future<bool> IssueDetailController::write(Json set, std::optional<Json> remove, std::string failurePrefix,
+                                          Json alsoShown) {
+  return held(writing(self<IssueDetailController>(), std::move(set), std::move(remove), std::move(failurePrefix),
+                      std::move(alsoShown)));
 }
 
-Future<void> IssueDetailController::assigning(std::shared_ptr<IssueDetailController> self, Future<bool> writing,
-                                              Issue record, Users before) {
+Future<void> IssueDetailController::assigning(std::shared_ptr<IssueDetailController> self, Future<bool> writing) {
   const bool written = co_await writing;
-  if (!written) {
-    record->assignedUser = std::move(before);
-    self->changed();
-    co_return;
-  }
+  if (!written) co_return;
   Future<void> refreshing = self->container().notifier(issueDetailProvider(self->issueId_)).refresh();
   co_await refreshing;
 }
@@ -177,7 +182,9 @@ Future<void> IssueDetailController::linking(std::shared_ptr<IssueDetailControlle
   const bool written = co_await writing;
   if (!written || !self->mounted()) co_return;
   platform::ProviderContainer& container = self->container();
-  if (Issue shown = heldIssue(container, self->issueId_)) {
+  if (const Issue held = heldIssue(container, self->issueId_)) {
+    // A new record: the one held may be shown by the project's lists too.
+    auto shown = std::make_shared<tessarel::LineItem>(*held);
     auto& list = shown->dependencyLineItems;
     if (removedId) {
       std::erase_if(list, [&removedId](const Issue& entry) { return entry && entry->id == removedId; });
@@ -185,6 +192,7 @@ Future<void> IssueDetailController::linking(std::shared_ptr<IssueDetailControlle
                    list, [&dependency](const Issue& entry) { return entry && entry->id == dependency->id; })) {
       list.push_back(dependency);
     }
+    container.notifier(issueDetailProvider(self->issueId_)).follow(shown, false);
   }
   // The detail reads the nested list again; the project's lists follow the change the write published.
   container.invalidate(issueDetailProvider(self->issueId_));
@@ -201,8 +209,8 @@ Future<bool> IssueDetailController::writingDescriptionPart(std::shared_ptr<Issue
   if (!shown) co_return true;
   std::string description = part == DescriptionPart::sprintGoal ? descriptionWithSprintGoal(shown->description, text)
                                                                 : descriptionWithVisibleText(shown->description, text);
-  Future<bool> written =
-      writing(self, Json{{"description", std::move(description)}}, std::nullopt, "Failed to update task: ");
+  Future<bool> written = writing(self, Json{{"description", std::move(description)}}, std::nullopt,
+                                 "Failed to update task: ", Json::object());
   co_return co_await written;
 }
 
@@ -235,10 +243,9 @@ Future<void> IssueDetailController::setAssignees(Users users) {
   if (!shown) return Future<void>::ready();
   AssigneeDiff diff = computeAssigneeDiff(shown->assignedUser, users);
   if (diff.isEmpty()) return Future<void>::ready();
-  Users before = shown->assignedUser;
-  shown->assignedUser = std::move(users);
-  Future<bool> written = write(diff.set.value_or(Json::object()), std::move(diff.remove), "Failed to update task: ");
-  return held(assigning(self<IssueDetailController>(), std::move(written), shown, std::move(before)));
+  Future<bool> written = write(diff.set.value_or(Json::object()), std::move(diff.remove),
+                               "Failed to update task: ", std::move(diff.shown));
+  return held(assigning(self<IssueDetailController>(), std::move(written)));
 }
 
 Future<void> IssueDetailController::saveDates(Json set, Json remove) {

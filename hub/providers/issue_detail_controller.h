@@ -36,8 +36,10 @@ namespace cadix {
 [[nodiscard]] std::string descriptionWithVisibleText(const std::optional<std::string>& description,
                                                      const std::string& visibleText);
 
-// The edits of the issue page and its body, and of the sprint overview: each one write through the issue's detail
-// state (updateField, so behind the issue's earlier writes in IssueWriteQueue); the answer becomes the shown issue. A
+// The edits of the issue page and its body, and of the sprint overview: each one write behind the issue's earlier
+// writes (IssueWriteQueue), each an edit of the project's tasks (IssueNotifier::setFields: shown at once in the list
+// and the detail alike and put back on a failure), on the issue's own path but for the status; the issue's detail
+// state (updateField) only for an issue opened without its project. The answer becomes the shown issue. A
 // choice that changes nothing sends nothing. A failed write is logged and leaves its message for the view shown then
 // ("Failed to update task: ", "Failed to add dependency: ", "Failed to remove dependency: " and the error); the shown
 // issue stays as stored. It also holds the text sections being edited (the name, the sprint goal, the description):
@@ -82,8 +84,8 @@ class IssueDetailController final : public tessarel::platform::ControllerNotifie
   [[nodiscard]] tessarel::platform::Future<void> setType(tessarel::LineItemType type);
   // None is "No priority": an empty "set" and "remove" {"priority": the old one}; nothing for an issue without one.
   [[nodiscard]] tessarel::platform::Future<void> setPriority(std::optional<std::string> priority);
-  // The assignee diff by user id; the record shows the picked people at once and gets the old ones back on a
-  // failure; a success fetches the issue again.
+  // The assignee diff by user id, as an edit of the project's tasks: the picked people show at once and the old ones
+  // come back on a failure; a success fetches the issue again.
   [[nodiscard]] tessarel::platform::Future<void> setAssignees(Users users);
   // The date editor's payload halves; both empty send nothing.
   [[nodiscard]] tessarel::platform::Future<void> saveDates(tessarel::Json set, tessarel::Json remove);
@@ -109,7 +111,8 @@ class IssueDetailController final : public tessarel::platform::ControllerNotifie
   [[nodiscard]] const Draft& draftOf(Section section) const { return drafts_[static_cast<std::size_t>(section)]; }
   [[nodiscard]] Draft& draftOf(Section section) { return drafts_[static_cast<std::size_t>(section)]; }
   [[nodiscard]] tessarel::platform::Future<bool> write(tessarel::Json set, std::optional<tessarel::Json> remove,
-                                                       std::string failurePrefix);
+                                                       std::string failurePrefix,
+                                                       tessarel::Json alsoShown = tessarel::Json::object());
   // Holds the controller while `work` runs.
   template <class T>
   [[nodiscard]] tessarel::platform::Future<T> held(tessarel::platform::Future<T> work) {
@@ -117,12 +120,12 @@ class IssueDetailController final : public tessarel::platform::ControllerNotifie
     return work;
   }
   static tessarel::platform::Future<bool> writing(std::shared_ptr<IssueDetailController> self, tessarel::Json set,
-                                                  std::optional<tessarel::Json> remove, std::string failurePrefix);
+                                                  std::optional<tessarel::Json> remove, std::string failurePrefix,
+                                                  tessarel::Json alsoShown);
   static tessarel::platform::Future<bool> writingDescriptionPart(std::shared_ptr<IssueDetailController> self,
                                                                  DescriptionPart part, std::string text);
   static tessarel::platform::Future<void> assigning(std::shared_ptr<IssueDetailController> self,
-                                                    tessarel::platform::Future<bool> writing, Issue record,
-                                                    Users before);
+                                                    tessarel::platform::Future<bool> writing);
   static tessarel::platform::Future<void> linking(std::shared_ptr<IssueDetailController> self,
                                                   tessarel::platform::Future<bool> writing, Issue dependency,
                                                   std::optional<std::string> removedId);

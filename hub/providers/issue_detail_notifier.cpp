@@ -37,6 +37,7 @@ Future<Issue> IssueDetailNotifier::build() {
   // A removed issue is not read again: the read could only answer that it is gone, and its views close.
   platform::followChanges(ref(), record_kind::issue, [this](const platform::RecordChange& change) {
     if (publishing_ || !mounted()) return;
+    if (change.id == issueId_ && std::exchange(followed_, false)) return;
     if (change.wholeKind() || (change.id == issueId_ && !change.removed)) ref().invalidateSelf();
   });
   return load(ref(), issueId_);
@@ -61,6 +62,13 @@ Future<void> IssueDetailNotifier::reloading(Self self, platform::Ref ref, std::s
   const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
   if (!failure) co_return;
   if (auto notifier = mountedOf(self)) notifier->setState(IssueValue::error({failure, {}}));
+}
+
+void IssueDetailNotifier::follow(Issue record, bool published) {
+  const Issue* held = state().value();
+  if (!mounted() || !record || !held || !*held || (*held)->id != record->id) return;
+  followed_ = published;
+  setState(IssueValue::data(std::move(record)));
 }
 
 Future<void> IssueDetailNotifier::updateField(Json fields, std::optional<Json> removeInput) {

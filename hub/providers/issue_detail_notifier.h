@@ -35,6 +35,10 @@ class IssueDetailNotifier : public tessarel::platform::AsyncNotifier<std::shared
   // load, or none). A reload keeps the last issue, so a write during it is sent.
   [[nodiscard]] tessarel::platform::Future<void> updateField(tessarel::Json fields,
                                                              std::optional<tessarel::Json> removeInput = std::nullopt);
+  // A record of the issue the project's owner holds now (an edit shown, its answer, a put-back): held as it is
+  // while this detail shows the issue, without reading again. `published`: the owner publishes the issue's change
+  // next, which this detail then holds already.
+  void follow(Issue record, bool published);
 
  private:
   using Self = std::weak_ptr<IssueDetailNotifier>;
@@ -48,6 +52,7 @@ class IssueDetailNotifier : public tessarel::platform::AsyncNotifier<std::shared
 
   std::string issueId_;
   bool publishing_ = false;
+  bool followed_ = false;
 };
 
 // One member per issue id, kept for the life of the program.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -34,12 +35,19 @@ struct IssueCreateOptions {
   tessarel::ProcessingStatus status = tessarel::ProcessingStatus::backlog;
 };
 
-// The issues of one project, in the server's order with created ones appended. Writes change the list only after
-// the server answered (no loading state, nothing optimistic); while no list is held they start from an empty one.
-// A reply is merged into the issue object the caller passed, by the reply's own members, and replaces the held
-// issue with its id. Every write of an issue waits for its earlier ones (IssueWriteQueue). Failures reach the caller
-// unchanged with the list and the object as they were; a renumbering that fails stops there, keys already written
-// staying written. Main loop only; each call takes the current HTTP client; after disposal an answer changes nothing.
+// The request an edit of a task is sent as: PUT on the project's task path ("updatePMIssue", every single status
+// change among them), on the issue's own path ("updatePMIssueDetail", the detail page's other edits), or the selection
+// bar's status change of many on the issue's own path ("batchUpdatePMIssueStatus", whose answer carries no task).
+enum class IssueEditPath { project, issue, batch };
+
+// The issues of one project, in the server's order with created ones appended: the one owner of their records. A
+// record it holds is never changed: every change is a new record in a new list, so a view holding one sees no change
+// it was not told of, and finds the task again by id. An edit shows its plain values at once (no loading state); a
+// create, delete or parent change waits for the server's answer; while no list is held they start from an empty one.
+// A reply replaces the held issue with its id. Every write of an issue waits for its earlier ones (IssueWriteQueue).
+// Failures reach the caller with the list as it was before the write; a renumbering that fails stops there, keys
+// already written staying written. Main loop only; each call takes the current HTTP client; after disposal an answer
+// changes nothing.
 class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::shared_ptr<tessarel::LineItem>>>,
                       public std::enable_shared_from_this<IssueNotifier> {
  public:
@@ -66,7 +74,21 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
                                                               std::optional<tessarel::DateTime> timeEnd,
                                                               std::optional<tessarel::DateTime> timeStart,
                                                               IssueCreateOptions options = {});
-  // PUTs {"set": fields, "remove": removeInput}. A new order key alone publishes nothing: no other view shows it.
+  // The one editor of the project's tasks. An edit finds the task by id in the held list and in its open detail and
+  // shows its plain values in both at once as new records, sends one PUT {"set": fields, "remove": removeInput} (on
+  // the path `path` names; a status always on the project's), holds the reply's record in both and, on a failure,
+  // puts back in both what the edit changed; neither reads again. A new order key alone publishes nothing: no other
+  // view shows it. Failures reach the caller.
+  [[nodiscard]] tessarel::platform::Future<void> setStatus(std::string issueId, tessarel::ProcessingStatus status,
+                                                           IssueEditPath path = IssueEditPath::project);
+  // `alsoShown`: members in the record's own form to show at once beside the plain values of `fields` (the whole
+  // assignee list a diff of it leads to).
+  [[nodiscard]] tessarel::platform::Future<void> setFields(std::string issueId, tessarel::Json fields,
+                                                           std::optional<tessarel::Json> removeInput = std::nullopt,
+                                                           tessarel::Json alsoShown = tessarel::Json::object(),
+                                                           IssueEditPath path = IssueEditPath::project);
+  // The same edit of `issue`'s id shown only once answered (what the schedule's and the timeline's moves and the
+  // custom fields wait for); a task not in the list (yet) is sent all the same.
   [[nodiscard]] tessarel::platform::Future<void> updateIssue(Issue issue, tessarel::Json fields,
                                                              std::optional<tessarel::Json> removeInput = std::nullopt);
   // Drops the issue from the list.
@@ -97,17 +119,31 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
                                                                std::string name, std::shared_ptr<Issue> found);
   [[nodiscard]] static tessarel::platform::Future<Issue> creating(Self self, tessarel::platform::Ref ref,
                                                                   std::string projectId, tessarel::Json body);
+  // What an edit shows before its answer: the list's and the open detail's record of the task before it, and the new
+  // record each shows (none where the holder has no record of the task, or the edit shows nothing before its answer).
+  struct ShownEdit {
+    Issue listed;
+    Issue listedShown;
+    Issue detailed;
+    Issue detailedShown;
+    tessarel::Json members = tessarel::Json::object();
+  };
+  // Puts back in each holder what a failed edit showed.
+  static void putBackEdit(const Self& self, const tessarel::platform::Ref& ref, const ShownEdit& shown);
   [[nodiscard]] static tessarel::platform::Future<void> updating(Self self, tessarel::platform::Ref ref,
-                                                                 std::string projectId, Issue issue,
+                                                                 std::string projectId, Issue issue, ShownEdit shown,
                                                                  std::optional<tessarel::Json> set,
                                                                  std::optional<tessarel::Json> remove,
                                                                  std::string operationName);
-  // updating, behind the issue's earlier writes.
-  [[nodiscard]] static tessarel::platform::Future<void> queuedUpdate(Self self, tessarel::platform::Ref ref,
-                                                                     std::string projectId, Issue issue,
-                                                                     std::optional<tessarel::Json> set,
-                                                                     std::optional<tessarel::Json> remove,
-                                                                     std::string operationName);
+  // Shows the edit at once when `showAtOnce`, then updating behind the issue's earlier writes.
+  [[nodiscard]] static tessarel::platform::Future<void> queuedUpdate(
+      Self self, tessarel::platform::Ref ref, std::string projectId, Issue issue, std::optional<tessarel::Json> set,
+      std::optional<tessarel::Json> remove, std::string operationName, bool showAtOnce,
+      tessarel::Json alsoShown = tessarel::Json::object());
+  // Holds `record` in place of the task with its id, and hands it to the task's open detail. `published`: the change
+  // of the task is published next, which the detail holds already.
+  static void holdRecord(const Self& self, const tessarel::platform::Ref& ref, const Issue& record,
+                         bool published = false);
   [[nodiscard]] static tessarel::platform::Future<void> deleting(Self self, tessarel::platform::Ref ref,
                                                                  std::string projectId, std::string issueId,
                                                                  std::optional<std::string> parentId);
@@ -120,6 +156,8 @@ class IssueNotifier : public tessarel::platform::AsyncNotifier<std::vector<std::
 
   std::string projectId_;
   bool publishing_ = false;
+  // The edits of each task not yet answered: while a later one is due, an earlier reply leaves its shown value.
+  std::map<std::string, int> pending_;
 };
 
 // What a write of one issue changed: the issue (as removed for a delete), and its parent, whose children changed.

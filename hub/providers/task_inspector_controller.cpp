@@ -144,7 +144,8 @@ void TaskInspectorController::toast(std::string title, std::string subtitle) {
 
 Future<void> TaskInspectorController::writing(std::shared_ptr<TaskInspectorController> self, InspectedTask task,
                                               Json set, std::optional<Json> remove, Field field, std::string sent) {
-  Future<void> sending = self->container().notifier(issueProvider(self->key_.projectId)).updateIssue(task, set, remove);
+  Future<void> sending =
+      self->container().notifier(issueProvider(self->key_.projectId)).setFields(task->id.value_or(""), set, remove);
   const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
   // The answer is in: the field shows the stored text again, unless more was typed meanwhile.
   if (field != Field::none) {
@@ -198,10 +199,9 @@ Future<void> TaskInspectorController::saveDescription(InspectedTask task, std::s
 }
 
 Future<void> TaskInspectorController::changingStatus(std::shared_ptr<TaskInspectorController> self, InspectedTask task,
-                                                     ProcessingStatus status, std::optional<ProcessingStatus> old) {
-  Future<void> sending = self->container()
-                             .notifier(issueProvider(self->key_.projectId))
-                             .updateIssue(task, Json{{"status", std::string(status.toJson())}});
+                                                     ProcessingStatus status) {
+  Future<void> sending =
+      self->container().notifier(issueProvider(self->key_.projectId)).setStatus(task->id.value_or(""), status);
   // When its answer is lost, the project's tasks are read again before the status is offered again.
   Future<std::optional<std::string>> confirmed = sendOnce(
       std::move(sending),
@@ -215,7 +215,6 @@ Future<void> TaskInspectorController::changingStatus(std::shared_ptr<TaskInspect
     tessarel::logInfo("Task \"" + taskNameOrUntitled(*task) + "\" set to " + statusLabel(status));
     if (const std::optional<std::string> found = confirmed.get()) self->toast(*found);
   } else {
-    task->status = old;
     tessarel::logError("Status change failed for " + inspectedIdOf(*task) + ": " + inspectorFailureText(failure));
     const std::optional<std::string> told = unconfirmedText(failure);
     self->toast(told ? *told : std::string(kStatusFailed));
@@ -228,12 +227,10 @@ Future<void> TaskInspectorController::setStatus(InspectedTask task, int segment)
     return Future<void>::ready();
   }
   const ProcessingStatus status = kTaskStatusSegments[static_cast<std::size_t>(segment)];
-  const std::optional<ProcessingStatus> old = task->status;
-  if (old == status) return Future<void>::ready();
-  task->status = status;
+  if (task->status == status) return Future<void>::ready();
   settingStatus_ = true;
   changed();
-  Future<void> work = changingStatus(self<TaskInspectorController>(), std::move(task), status, old);
+  Future<void> work = changingStatus(self<TaskInspectorController>(), std::move(task), status);
   hold(work);
   return work;
 }

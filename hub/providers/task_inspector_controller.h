@@ -56,8 +56,8 @@ inline constexpr std::size_t kTaskLinkMenuLimit = 40;
 [[nodiscard]] InspectedTasks downstreamTasks(const tessarel::LineItem& task, const InspectedTasks& projectTasks);
 
 // The in-place edits and the delete of one task's inspector (the key: its project and the task). Every write goes
-// through the project's issue list (`updateIssue`, behind the task's earlier writes) and leaves the task as it is
-// until the answer, the status excepted, which changes at once and goes back on failure; the status segments are off
+// through the project's issue list as one edit of it (`setFields`, `setStatus`: behind the task's earlier writes,
+// shown at once and put back on a failure, the record held never changed); the status segments are off
 // while a status write runs. What is typed into the name and the description lives here until it is saved, so an
 // inspector built again shows it; a save that ends with the text still as sent drops it, so the field shows the
 // stored value (after a failure too). Failures are logged; their toasts and, after a delete, the closing of the
@@ -124,8 +124,7 @@ class TaskInspectorController final : public tessarel::platform::ControllerNotif
                                                   tessarel::Json set, std::optional<tessarel::Json> remove, Field field,
                                                   std::string sent);
   static tessarel::platform::Future<void> changingStatus(std::shared_ptr<TaskInspectorController> self,
-                                                         InspectedTask task, tessarel::ProcessingStatus status,
-                                                         std::optional<tessarel::ProcessingStatus> old);
+                                                         InspectedTask task, tessarel::ProcessingStatus status);
   static tessarel::platform::Future<void> deleting(std::shared_ptr<TaskInspectorController> self, InspectedTask task);
   void toast(std::string title, std::string subtitle = {});
 

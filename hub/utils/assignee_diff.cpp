@@ -31,7 +31,13 @@ std::optional<tessarel::Json> missingFrom(const Users& users, const std::set<std
 }  // namespace
 
 AssigneeDiff computeAssigneeDiff(const Users& before, const Users& after) {
-  return AssigneeDiff{.set = missingFrom(after, idsOf(before)), .remove = missingFrom(before, idsOf(after))};
+  tessarel::Json people = tessarel::Json::array();
+  for (const auto& user : after) {
+    if (user) people.push_back(user->toJson());
+  }
+  return AssigneeDiff{.set = missingFrom(after, idsOf(before)),
+                      .remove = missingFrom(before, idsOf(after)),
+                      .shown = tessarel::Json{{"assignedUser", std::move(people)}}};
 }
 
 }  // namespace cadix

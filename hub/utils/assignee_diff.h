@@ -17,6 +17,8 @@ namespace cadix {
 struct AssigneeDiff {
   std::optional<tessarel::Json> set;
   std::optional<tessarel::Json> remove;
+  // {"assignedUser": the new list in the record's own form}: what the issue shows while the change is sent.
+  tessarel::Json shown = tessarel::Json::object();
 
   [[nodiscard]] bool isEmpty() const { return !set && !remove; }
 };

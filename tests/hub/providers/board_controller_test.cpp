@@ -118,9 +118,10 @@ TEST_F(BoardControllerTest, ARefusedMovePutsTheOldStatusBackLogsItAndSaysWhy) {
   failing = true;
   const auto task = held("q");
   auto moving = (*controller)->moveIssue(task, column("Done"));
-  EXPECT_EQ(task->status, ProcessingStatus::succeeded) << "set on the issue before the answer";
+  EXPECT_EQ(held("q")->status, ProcessingStatus::succeeded) << "shown before the answer";
   tessarel::test::runUntilComplete(std::move(moving));
-  EXPECT_EQ(task->status, ProcessingStatus::queued);
+  EXPECT_EQ(held("q")->status, ProcessingStatus::queued);
+  EXPECT_EQ(task->status, ProcessingStatus::queued) << "the record shown before is never changed in place";
   const std::vector<std::string> said = toasts();
   ASSERT_EQ(said.size(), 1u);
   const std::string prefix = "Failed to move task: ";

@@ -32,9 +32,9 @@ class IssueBatchControllerTest : public tessarel::test::SignedInBackendTest {
   IssueBatchControllerTest() {
     backend_.on("GET", kListPath,
                 [this](const FakeRequest&) { return FakeResponse{.status = 200, .body = listed.dump()}; });
-    for (const char* method : {"PUT", "DELETE"}) {
-      backend_.onPrefix(method, kIssuePath, [this](const FakeRequest& request) {
-        const std::string id = request.path.substr(std::string(kIssuePath).size());
+    for (const auto& [method, prefix] : {std::pair{"PUT", kIssuePath}, std::pair{"DELETE", kIssuePath}}) {
+      backend_.onPrefix(method, prefix, [this](const FakeRequest& request) {
+        const std::string id = request.path.substr(request.path.rfind('/') + 1);
         FakeResponse response{.status = 200, .body = "{}", .hold = hold};
         if (failing == id) {
           response.status = 500;
@@ -49,6 +49,7 @@ class IssueBatchControllerTest : public tessarel::test::SignedInBackendTest {
             response.body.clear();
           } else {
             (*entry)["status"] = Json::parse(request.body)["set"]["status"];
+            response.body = entry->dump();
           }
           break;
         }
@@ -129,7 +130,7 @@ TEST_F(IssueBatchControllerTest, ThreeStatusChangesSendThreePutsOnTheIssuePathAn
   EXPECT_EQ(heldStatuses(), (std::vector<std::string>{"i1 SUCCEEDED", "i2 SUCCEEDED", "i3 SUCCEEDED"}));
 }
 
-TEST_F(IssueBatchControllerTest, OneIssueFailingEveryTryFailsTheBatchYetTheOthersChangeAndTheListIsFetchedAgain) {
+TEST_F(IssueBatchControllerTest, OneIssueFailingEveryTryFailsTheBatchIsPutBackAloneAndTheListIsFetchedAgain) {
   list(3);
   select(loaded());
   failing = "i2";
@@ -142,7 +143,7 @@ TEST_F(IssueBatchControllerTest, OneIssueFailingEveryTryFailsTheBatchYetTheOther
   EXPECT_EQ(said->text.rfind("Failed to update tasks: ", 0), 0u) << said->text;
   EXPECT_GT(said->text.size(), std::string("Failed to update tasks: ").size()) << "the error follows";
   EXPECT_FALSE(controller->state().selectionMode()) << "selection mode ends either way";
-  EXPECT_GT(backend_.requestCount("PUT", "/go-api/pm/issues/i2"), 1u) << "a PUT keeps the client's retries";
+  EXPECT_GT(backend_.requestCount("PUT", std::string(kIssuePath) + "i2"), 1u) << "a PUT keeps the client's retries";
   EXPECT_EQ(listReads(), 1u);
   EXPECT_EQ(heldStatuses(), (std::vector<std::string>{"i1 SUCCEEDED", "i2 BACKLOG", "i3 SUCCEEDED"}));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,10 +50,31 @@ class IssueCardControllerTest : public tessarel::test::SignedInBackendTest {
       if (failing) return FakeResponse{.status = 500, .body = R"({"message": "storage down"})"};
       Json& stored = listed[1];
       const Json body = Json::parse(request.body);
-      if (body.contains("remove")) {
-        for (const auto& [key, value] : body["remove"].items()) stored.erase(key);
+      // Assignees are added and removed by id; every other member is replaced or dropped.
+      const auto without = [](const Json& people, const Json& gone) {
+        Json kept = Json::array();
+        for (const Json& person : people) {
+          if (std::ranges::none_of(gone, [&person](const Json& g) { return g["id"] == person["id"]; }))
+            kept.push_back(person);
+        }
+        return kept;
+      };
+      const Json removed = body.value("remove", Json::object());
+      const Json set = body.value("set", Json::object());
+      for (const auto& [key, value] : removed.items()) {
+        if (key == "assignedUser") {
+          stored[key] = without(stored[key], value);
+        } else {
+          stored.erase(key);
+        }
       }
-      if (body.contains("set")) stored.update(body["set"]);
+      for (const auto& [key, value] : set.items()) {
+        if (key == "assignedUser") {
+          for (const Json& person : value) stored[key].push_back(person);
+        } else {
+          stored[key] = value;
+        }
+      }
       return FakeResponse{.status = 200, .body = stored.dump()};
     });
     const auto issues = tessarel::test::runUntilComplete(container_.future(issueProvider("p1")));
@@ -64,6 +86,14 @@ class IssueCardControllerTest : public tessarel::test::SignedInBackendTest {
   std::vector<std::string> toasts() {
     for (const ControllerNotice& notice : controller->takeNotices()) shown.push_back(notice.text);
     return shown;
+  }
+
+  // The record of "t" the project's tasks hold now: what every card shows.
+  IssueCardController::Issue current() {
+    for (const auto& entry : *container_.read(issueProvider("p1")).value()) {
+      if (entry->id == "t") return entry;
+    }
+    return nullptr;
   }
 
   // The PUT bodies sent.
@@ -117,7 +147,7 @@ TEST_F(IssueCardControllerTest, EachChoiceSendsItsOwnUpdateAndAnUnchangedOneNoth
        {R"({"set":{"assignedUser":[{"id":"u3"}]}})"}},
       {"a removal alone",
        [](auto& c, const auto& i) { return c.setAssignees(i, Users{user("u3")}); },
-       {R"({"set":{},"remove":{"assignedUser":[{"id":"u2"},{"id":"u1"}]}})"}},
+       {R"({"set":{},"remove":{"assignedUser":[{"id":"u1"},{"id":"u2"}]}})"}},  // in the stored order
       {"no date change",
        [](auto& c, const auto& i) {
          return c.saveDates(i, Json::object(), Json::object(), std::nullopt, std::nullopt);
@@ -137,27 +167,28 @@ TEST_F(IssueCardControllerTest, EachChoiceSendsItsOwnUpdateAndAnUnchangedOneNoth
   };
   for (const auto& c : cases) {
     backend_.clearRequests();
-    tessarel::test::runUntilComplete(c.edit(*controller, issue));
+    tessarel::test::runUntilComplete(c.edit(*controller, current()));
     EXPECT_EQ(puts(), c.sent) << c.label;
   }
-  EXPECT_EQ(issue->status, ProcessingStatus::succeeded);
-  EXPECT_EQ(issue->lineItemType, "BUG");
+  EXPECT_EQ(current()->status, ProcessingStatus::succeeded);
+  EXPECT_EQ(current()->lineItemType, "BUG");
+  EXPECT_EQ(issue->status, ProcessingStatus::backlog) << "the record first shown is never changed in place";
   EXPECT_TRUE(toasts().empty());
 }
 
 TEST_F(IssueCardControllerTest, AFailedEditPutsTheOldValueBackAndSaysWhy) {
   failing = true;
   auto saving = controller->setStatus(issue, ProcessingStatus::succeeded);
-  EXPECT_EQ(issue->status, ProcessingStatus::succeeded) << "shown at once";
+  EXPECT_EQ(current()->status, ProcessingStatus::succeeded) << "shown at once";
   tessarel::test::runUntilComplete(std::move(saving));
-  EXPECT_EQ(issue->status, ProcessingStatus::backlog);
+  EXPECT_EQ(current()->status, ProcessingStatus::backlog);
   const std::vector<std::string> said = toasts();
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].rfind("Failed to update task: ", 0), 0u) << said[0];
   EXPECT_GT(said[0].size(), std::string("Failed to update task: ").size());
 
-  tessarel::test::runUntilComplete(controller->setPriority(issue, std::nullopt));
-  EXPECT_EQ(issue->priority, "HIGH");
+  tessarel::test::runUntilComplete(controller->setPriority(current(), std::nullopt));
+  EXPECT_EQ(current()->priority, "HIGH");
 }
 
 TEST_F(IssueCardControllerTest, PostponingAnIssueDueInThreeDaysByAWeekGivesTenDaysFromToday) {
@@ -166,7 +197,7 @@ TEST_F(IssueCardControllerTest, PostponingAnIssueDueInThreeDaysByAWeekGivesTenDa
   tessarel::test::runUntilComplete(controller->postpone(issue, 7));
   const std::string expected = tessarel::localMidnight(tessarel::addDays(today, 10)).toIso8601Utc();
   EXPECT_EQ(puts(), (std::vector<std::string>{R"({"set":{"timeEnd":")" + expected + R"("}})"}));
-  EXPECT_EQ(issue->timeEnd->toIso8601Utc(), expected);
+  EXPECT_EQ(current()->timeEnd->toIso8601Utc(), expected);
 }
 
 TEST_F(IssueCardControllerTest, TheParentTypeComesFromTheProjectListAndNoneWhenTheParentIsNotInIt) {
@@ -184,8 +215,8 @@ TEST_F(IssueCardControllerTest, AFieldsControlIsOffWhileItsWriteRunsAndASecondCh
   EXPECT_TRUE(controller->writing(IssueCardController::Field::status));
   EXPECT_FALSE(controller->writing(IssueCardController::Field::priority));
   ASSERT_TRUE(tessarel::test::runLoopUntil([&] { return hold.held() == 1; }));
-  tessarel::test::runUntilComplete(controller->setStatus(issue, ProcessingStatus::todayActive));
-  EXPECT_EQ(issue->status, ProcessingStatus::succeeded) << "the second choice was refused";
+  tessarel::test::runUntilComplete(controller->setStatus(current(), ProcessingStatus::todayActive));
+  EXPECT_EQ(current()->status, ProcessingStatus::succeeded) << "the second choice was refused";
   hold.release();
   tessarel::test::runUntilComplete(std::move(saving));
   EXPECT_FALSE(controller->writing(IssueCardController::Field::status));

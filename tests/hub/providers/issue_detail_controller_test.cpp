@@ -27,6 +27,7 @@ using tessarel::test::runUntilComplete;
 using Users = IssueDetailController::Users;
 
 constexpr const char* kDetailPath = "/go-api/pm/issues/t";
+constexpr const char* kProjectPath = "/go-api/pm/projects/p1/issues/t";
 
 std::shared_ptr<tessarel::User> user(const std::string& id) { return std::make_shared<tessarel::User>(id); }
 
@@ -53,29 +54,30 @@ class IssueDetailControllerTest : public tessarel::test::SignedInBackendTest {
                 [listed](const FakeRequest&) { return FakeResponse{.status = 200, .body = listed.dump()}; });
     backend_.on("GET", kDetailPath,
                 [this](const FakeRequest&) { return FakeResponse{.status = 200, .body = stored.dump()}; });
-    backend_.on("PUT", kDetailPath, [this](const FakeRequest& request) {
-      if (failing) return FakeResponse{.status = 500, .body = R"({"message": "storage down"})"};
-      Json body = Json::parse(request.body);
-      for (const auto& [key, value] : body["remove"].items()) {
-        if (key == "dependencyLineItems") {
-          Json kept = Json::array();
-          for (const Json& entry : stored[key]) {
-            if (entry["id"] != value[0]["id"]) kept.push_back(entry);
+    for (const char* path : {kDetailPath, kProjectPath})
+      backend_.on("PUT", path, [this](const FakeRequest& request) {
+        if (failing) return FakeResponse{.status = 500, .body = R"({"message": "storage down"})"};
+        Json body = Json::parse(request.body);
+        for (const auto& [key, value] : body["remove"].items()) {
+          if (key == "dependencyLineItems") {
+            Json kept = Json::array();
+            for (const Json& entry : stored[key]) {
+              if (entry["id"] != value[0]["id"]) kept.push_back(entry);
+            }
+            stored[key] = kept;
+          } else if (key != "assignedUser") {
+            stored.erase(key);
           }
-          stored[key] = kept;
-        } else if (key != "assignedUser") {
-          stored.erase(key);
         }
-      }
-      for (const auto& [key, value] : body["set"].items()) {
-        if (key == "dependencyLineItems") {
-          stored[key].push_back(value[0]);
-        } else if (key != "assignedUser") {
-          stored[key] = value;
+        for (const auto& [key, value] : body["set"].items()) {
+          if (key == "dependencyLineItems") {
+            stored[key].push_back(value[0]);
+          } else if (key != "assignedUser") {
+            stored[key] = value;
+          }
         }
-      }
-      return FakeResponse{.status = 200, .body = stored.dump()};
-    });
+        return FakeResponse{.status = 200, .body = stored.dump()};
+      });
     (void)runUntilComplete(container_.future(issueProvider("p1")));
     (void)runUntilComplete(container_.future(issueDetailProvider("t")));
     controller.emplace(container_, issueDetailControllerProvider(ProjectIssueKey{"p1", "t"}),
@@ -85,10 +87,13 @@ class IssueDetailControllerTest : public tessarel::test::SignedInBackendTest {
     backend_.clearRequests();
   }
 
+  // The bodies sent for "t", on either path.
   std::vector<std::string> sent(const std::string& method) const {
     std::vector<std::string> bodies;
     for (const FakeRequest& request : backend_.requests()) {
-      if (request.method == method && request.path == kDetailPath) bodies.push_back(request.body);
+      if (request.method == method && (request.path == kDetailPath || request.path == kProjectPath)) {
+        bodies.push_back(request.body);
+      }
     }
     return bodies;
   }

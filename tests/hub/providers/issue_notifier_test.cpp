@@ -3,21 +3,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "hub/providers/board_controller.h"
 #include "hub/providers/cadix_attention_provider.h"
 #include "hub/providers/cadix_task_providers.h"
+#include "hub/providers/issue_batch_controller.h"
+#include "hub/providers/issue_card_controller.h"
+#include "hub/providers/issue_detail_controller.h"
 #include "hub/providers/issue_detail_notifier.h"
 #include "hub/providers/issue_write_queue.h"
 #include "hub/providers/project_notifier.h"
+#include "hub/providers/task_inspector_controller.h"
+#include "hub/utils/board_columns.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/line_item.h"
 #include "shared/src/models/user.h"
+#include "shared/src/theme/app_semantic_colors.h"
+#include "tests/hub/providers/bound_controller.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/gtk_test_helpers.h"
+#include "tests/support/run_loop.h"
 
 namespace cadix::issue_notifier_test {
 namespace {
@@ -169,22 +180,27 @@ TEST_F(IssueNotifierTest, EveryChangeButAnOrderKeyIsFollowedByTheTaskListsAndThe
   for (const auto& c : cases) EXPECT_EQ(refetchedAfter(c.write), c.refetched) << c.label;
 }
 
-TEST_F(IssueNotifierTest, AReplyIsMergedIntoTheCallersObjectAndReplacesTheHeldIssue) {
+TEST_F(IssueNotifierTest, AnEditIsShownAtOnceAsANewRecordWhichTheReplyReplacesAndTheCallersObjectStaysAsItWas) {
   listed = Json::array({issueJson("i1", 1000), issueJson("i2", 2000)});
   (void)loaded();
   auto mine = held("i1");
-  mine->description = "kept";
-  tessarel::test::runUntilComplete(notifier().updateIssue(mine, Json{{"name", "Renamed"}}));
-  EXPECT_EQ(mine->name, "Renamed");
-  EXPECT_EQ(mine->description, "kept") << "a member the reply did not carry stays";
+  auto renaming = notifier().setFields("i1", Json{{"name", "Renamed"}});
+  EXPECT_EQ(held("i1")->name, "Renamed") << "shown before the answer";
+  EXPECT_NE(held("i1"), mine) << "as a new record";
+  tessarel::test::runUntilComplete(std::move(renaming));
+  EXPECT_EQ(mine->name, "Issue i1") << "a record others hold is never changed in place";
   EXPECT_EQ(held("i1")->name, "Renamed");
   EXPECT_EQ(*container_.read(issueProvider("p/1")).value()->at(1)->id, "i2");
 
+  auto waiting = notifier().updateIssue(held("i2"), Json{{"name", "Answered"}});
+  EXPECT_EQ(held("i2")->name, "Issue i2") << "an update is shown once answered";
+  tessarel::test::runUntilComplete(std::move(waiting));
+  EXPECT_EQ(held("i2")->name, "Answered");
+
   failing = "i2";
-  EXPECT_EQ(
-      tessarel::test::failureOf<tessarel::ApiError>(notifier().updateIssue(held("i2"), Json{{"name", "X"}})).code(),
-      "HTTP_409");
-  EXPECT_EQ(held("i2")->name, "Issue i2");
+  EXPECT_EQ(tessarel::test::failureOf<tessarel::ApiError>(notifier().setFields("i2", Json{{"name", "X"}})).code(),
+            "HTTP_409");
+  EXPECT_EQ(held("i2")->name, "Answered") << "a refused edit is put back";
 }
 
 TEST_F(IssueNotifierTest, ReorderRenumbersOnePutAtATimeThenChangesTheParent) {
@@ -290,6 +306,22 @@ TEST_F(IssueNotifierTest, WritesOfOneIssueGoOneAtATimeInOrderSoASlowOlderAnswerC
   EXPECT_EQ(held("i1")->name, "Newer");
 }
 
+TEST_F(IssueNotifierTest, AnEditShownWhileAnEarlierOneIsDueStaysOnShowWhenTheEarlierAnswerLands) {
+  listed = Json::array({issueJson("i1", 1000)});
+  (void)loaded();
+  tessarel::test::FakeHold slow;
+  holdNext = slow;
+  auto older = notifier().setFields("i1", Json{{"name", "Older"}});
+  ASSERT_TRUE(tessarel::test::runLoopUntil([&slow] { return slow.held() == 1; }));
+  auto newer = notifier().setFields("i1", Json{{"name", "Newer"}});
+  EXPECT_EQ(held("i1")->name, "Newer");
+  slow.release();
+  tessarel::test::runUntilComplete(std::move(older));
+  EXPECT_EQ(held("i1")->name, "Newer") << "the older answer does not show the older name again";
+  tessarel::test::runUntilComplete(std::move(newer));
+  EXPECT_EQ(held("i1")->name, "Newer");
+}
+
 TEST_F(IssueNotifierTest, AFailedWriteFailsOnlyItsCallerAndTheNextWriteCarriesOnlyItsOwnChange) {
   listed = Json::array({issueJson("i1", 1000)});
   (void)loaded();
@@ -325,6 +357,165 @@ TEST_F(IssueNotifierTest, TheDetailsWritesWaitBehindTheListsWritesOfTheSameIssue
   tessarel::test::runUntilComplete(std::move(fromList));
   tessarel::test::runUntilComplete(std::move(fromDetail));
   EXPECT_EQ(detailPuts, (std::vector<std::string>{R"({"set":{"name":"Second"}})"}));
+}
+
+// Project "p1" holding the BACKLOG task "t" under the story "S", with its list and the task's detail open. A PUT on
+// either of the task's paths answers the stored task with the sent "set" applied, or 409 while `refusing`.
+class OneStatusRequestTest : public tessarel::test::SignedInBackendTest {
+ public:
+  using Issue = IssueNotifier::Issue;
+  using Listed = tessarel::platform::AsyncValue<Issues>;
+  using Detailed = tessarel::platform::AsyncValue<Issue>;
+
+  OneStatusRequestTest() {
+    backend_.on("GET", "/go-api/pm/projects/p1/issues", [this](const FakeRequest&) {
+      return FakeResponse{.status = 200, .body = Json::array({story, stored}).dump()};
+    });
+    backend_.on("GET", "/go-api/pm/issues/t",
+                [this](const FakeRequest&) { return FakeResponse{.status = 200, .body = stored.dump()}; });
+    for (const char* path : {"/go-api/pm/projects/p1/issues/t", "/go-api/pm/issues/t"}) {
+      backend_.on("PUT", path, [this](const FakeRequest& request) {
+        if (refusing) return FakeResponse{.status = 409, .body = R"({"message": "conflict"})"};
+        stored.update(Json::parse(request.body)["set"]);
+        return FakeResponse{.status = 200, .body = stored.dump()};
+      });
+    }
+    listShows_ = container_.listen(issueProvider("p1"), [this](const Listed*, const Listed& now) {
+      for (const Issue& issue : now.value() ? *now.value() : Issues{}) {
+        if (issue->id == "t") listed.push_back(statusOf(*issue));
+      }
+    });
+    detailShows_ = container_.listen(issueDetailProvider("t"), [this](const Detailed*, const Detailed& now) {
+      if (now.value() && *now.value()) detailed.push_back(statusOf(**now.value()));
+    });
+    (void)tessarel::test::runUntilComplete(container_.future(issueProvider("p1")));
+    (void)tessarel::test::runUntilComplete(container_.future(issueDetailProvider("t")));
+  }
+
+  // The task stored and shown at BACKLOG again, with nothing seen or sent yet.
+  void startOver() {
+    stored["status"] = "BACKLOG";
+    tessarel::test::runUntilComplete(container_.notifier(issueProvider("p1")).refresh());
+    tessarel::test::runUntilComplete(container_.notifier(issueDetailProvider("t")).refresh());
+    listed.clear();
+    detailed.clear();
+    backend_.clearRequests();
+  }
+  // The project's record of the task, as every control of it shows it.
+  Issue shown() {
+    for (const Issue& issue : *container_.read(issueProvider("p1")).value()) {
+      if (issue->id == "t") return issue;
+    }
+    return nullptr;
+  }
+  // What a view showed of the status, each change once (a notice that changed nothing of it adds nothing).
+  static std::vector<std::string> changesOf(std::vector<std::string> seen) {
+    seen.erase(std::ranges::unique(seen).begin(), seen.end());
+    return seen;
+  }
+  std::vector<std::string> sent() const {
+    std::vector<std::string> lines;
+    for (const FakeRequest& request : backend_.requests()) {
+      lines.push_back(request.method + " " + request.path + (request.body.empty() ? "" : " " + request.body));
+    }
+    return lines;
+  }
+  static std::string statusOf(const tessarel::LineItem& issue) {
+    return std::string(issue.status.value_or(tessarel::ProcessingStatus::backlog).toJson());
+  }
+
+  tessarel::platform::ProviderContainer& container() { return container_; }
+
+  Json story = {{"id", "S"}, {"name", "Story"}, {"lineItemType", "STORY"}};
+  Json stored = {{"id", "t"},
+                 {"name", "Pour"},
+                 {"lineItemType", "TASK"},
+                 {"status", "BACKLOG"},
+                 {"parentLineItem", {{"id", "S"}}}};
+  bool refusing = false;
+  std::vector<std::string> listed;
+  std::vector<std::string> detailed;
+
+ private:
+  tessarel::platform::ProviderSubscription listShows_;
+  tessarel::platform::ProviderSubscription detailShows_;
+};
+
+TEST_F(OneStatusRequestTest, EverySingleControlSendsTheSameOneRequestEveryViewShowsItOnceAndARefusalPutsEachBackOnce) {
+  using tessarel::ProcessingStatus;
+  using Press = std::function<tessarel::platform::Future<void>(OneStatusRequestTest&)>;
+  const ProjectIssueKey key{"p1", "t"};
+  const struct {
+    const char* control;
+    Press press;
+  } controls[] = {
+      {"the card",
+       [key](OneStatusRequestTest& t) {
+         test::BoundMember<IssueCardController> card(t.container(), issueCardControllerProvider(key));
+         return card->setStatus(t.shown(), ProcessingStatus::succeeded);
+       }},
+      {"the inspector",
+       [key](OneStatusRequestTest& t) {
+         test::BoundMember<TaskInspectorController> inspector(t.container(), taskInspectorControllerProvider(key));
+         return inspector->setStatus(t.shown(), 3);
+       }},
+      {"the detail page",
+       [key](OneStatusRequestTest& t) {
+         test::BoundMember<IssueDetailController> detail(t.container(), issueDetailControllerProvider(key));
+         return detail->setStatus(ProcessingStatus::succeeded);
+       }},
+      {"a drop on the board",
+       [](OneStatusRequestTest& t) {
+         test::BoundMember<BoardController> board(t.container(), boardControllerProvider("p1"));
+         const std::vector<BoardColumn> columns = buildBoardColumns(tessarel::AppSemanticColors::light());
+         return board->moveIssue(t.shown(), *std::ranges::find(columns, "Done", &BoardColumn::title));
+       }},
+  };
+  const std::vector<std::string> one{R"(PUT /go-api/pm/projects/p1/issues/t {"set":{"status":"SUCCEEDED"}})"};
+  for (const auto& row : controls) {
+    for (const bool refused : {false, true}) {
+      const std::string label = std::string(row.control) + (refused ? ", refused" : "");
+      startOver();
+      refusing = refused;
+      const Issue before = shown();
+      tessarel::test::runUntilComplete(row.press(*this));
+      tessarel::test::runUntilIdle();
+      EXPECT_EQ(sent(), one) << label << ": one request, and neither the tasks nor the task read again";
+      const std::vector<std::string> seen =
+          refused ? std::vector<std::string>{"SUCCEEDED", "BACKLOG"} : std::vector<std::string>{"SUCCEEDED"};
+      EXPECT_EQ(changesOf(listed), seen) << label << ": the project's list";
+      EXPECT_EQ(changesOf(detailed), seen) << label << ": the task's detail";
+      EXPECT_EQ(statusOf(*before), "BACKLOG") << label << ": the record shown before is never changed in place";
+    }
+  }
+}
+
+// The selection bar's change of many is its own request, task by task, and the lists read again after it; each task
+// still shows the change at once through its owner and is put back once when refused.
+TEST_F(OneStatusRequestTest, TheSelectionBarSendsItsOwnStatusRequestShowsItAtOnceAndReadsTheListAgain) {
+  for (const bool refused : {false, true}) {
+    const std::string label = refused ? "refused" : "accepted";
+    startOver();
+    refusing = refused;
+    const Issue before = shown();
+    test::BoundMember<IssueBatchController> bar(container(), issueBatchControllerProvider("issue_list_p1"));
+    bar->update([&before](IssueListViewState& state) {
+      state.setIssues(std::make_shared<const IssueList>(Issues{before}));
+      state.enterSelection("t");
+    });
+    tessarel::test::runUntilComplete(bar->setSelectedStatus(
+        tessarel::ProcessingStatus::succeeded, [](const tessarel::LineItem&) { return std::string("p1"); }));
+    tessarel::test::runUntilIdle();
+    const std::vector<std::string> requests = sent();
+    ASSERT_FALSE(requests.empty()) << label;
+    EXPECT_EQ(requests.front(), R"(PUT /go-api/pm/issues/t {"set":{"status":"SUCCEEDED"}})") << label;
+    EXPECT_NE(std::ranges::find(requests, "GET /go-api/pm/projects/p1/issues"), requests.end())
+        << label << ": the project's tasks are read again";
+    const std::vector<std::string> seen =
+        refused ? std::vector<std::string>{"SUCCEEDED", "BACKLOG"} : std::vector<std::string>{"SUCCEEDED"};
+    EXPECT_EQ(changesOf(listed), seen) << label << ": the project's list";
+    EXPECT_EQ(statusOf(*before), "BACKLOG") << label << ": the record shown before is never changed in place";
+  }
 }
 
 }  // namespace

@@ -113,8 +113,9 @@ class TaskInspectorControllerTest : public test::SignedInBackendTest {
     throw std::runtime_error("no task " + id);
   }
 
-  InspectedTask held(const std::string& id) const {
-    for (const auto& entry : tasks) {
+  // The record of `id` the project's tasks hold now.
+  InspectedTask held(const std::string& id) {
+    for (const auto& entry : *container_.read(issueProvider("p1")).value()) {
       if (entry->id == id) return entry;
     }
     throw std::runtime_error("no task " + id);
@@ -275,7 +276,7 @@ TEST_F(TaskInspectorControllerTest, AStatusChangesAtOnceSendsItsWireValueAndLogs
     backend_.clearRequests();
     const int before = bound->shows();
     tessarel::platform::Future<void> setting = controller.setStatus(bare, row.segment);
-    EXPECT_EQ(bare->status, ProcessingStatus::fromString(row.wire)) << row.from << ": before the answer";
+    EXPECT_EQ(held("bare")->status, ProcessingStatus::fromString(row.wire)) << row.from << ": before the answer";
     EXPECT_EQ(bound->shows() - before, 1) << row.from;
     EXPECT_TRUE(controller.settingStatus()) << row.from << ": the segments are off";
     test::runUntilComplete(std::move(setting));
@@ -292,7 +293,7 @@ TEST_F(TaskInspectorControllerTest, AFailedStatusChangePutsTheOldOneBackLogsAndS
   failing = true;
   const InspectedTask pour = held("t");
   test::runUntilComplete(controller.setStatus(pour, 3));
-  EXPECT_EQ(pour->status, ProcessingStatus::inProgress);
+  EXPECT_EQ(held("t")->status, ProcessingStatus::inProgress);
   EXPECT_TRUE(loggedStartingWith("Status change failed for t: ")) << "logged with the error";
   EXPECT_EQ(toast(), (CadixToastEvent{.title = "Status not saved"}));
 }

@@ -498,7 +498,6 @@ TEST_F(ListTabBatchTest, ACardDestroyedWhileItsWriteRunsLeavesTheWriteToEndAndSh
   ASSERT_TRUE(settle("status_picker_option_IN_PROGRESS"));
   press("status_picker_option_IN_PROGRESS");
   ASSERT_TRUE(test::runLoopUntil([this] { return writeHold->held() == 1; }));
-  const std::shared_ptr<tessarel::LineItem> task = issue("T");
   window_.reset();
   tab_ = nullptr;
   writeHold->release();
@@ -506,8 +505,12 @@ TEST_F(ListTabBatchTest, ACardDestroyedWhileItsWriteRunsLeavesTheWriteToEndAndSh
   EXPECT_EQ(writes, (std::vector<std::string>{R"(PUT T {"set":{"status":"IN_PROGRESS"}})"}));
   EXPECT_FALSE(
       toasts.saw("Failed to update task: ApiError: stale order (code: HTTP_409)", std::chrono::milliseconds(200)));
-  EXPECT_EQ(task->status, tessarel::ProcessingStatus::notStarted)
-      << "the failed value is put back on the issue even with no card to show it";
+  const auto* held = container_.read(issueProvider("p1")).value();
+  ASSERT_TRUE(held);
+  const auto shown = std::ranges::find(*held, std::optional<std::string>("T"), &tessarel::LineItem::id);
+  ASSERT_NE(shown, held->end());
+  EXPECT_EQ((*shown)->status, tessarel::ProcessingStatus::notStarted)
+      << "the failed value is put back in the project's tasks even with no card to show it";
 }
 
 TEST_F(ListTabBatchTest, ANarrowListShowsCompactCards) {

@@ -316,15 +316,17 @@ TEST_F(BoardTabTest, TheCardsStatusPickerWritesAndARefusalPutsTheOldStatusBack) 
   option->clicked();
   ASSERT_TRUE(test::runLoopUntil([&] { return !writes.empty(); }));
   EXPECT_EQ(writes.front(), R"(PUT r {"set":{"status":"SUCCEEDED"}})");
+  std::string error;
+  ASSERT_TRUE(test::runLoopUntil([&] {
+    for (const std::string& line : test::bufferedLogMessages()) {
+      if (line.rfind("Failed to update task: ", 0) == 0) error = line;
+    }
+    return !error.empty();
+  })) << "logged";
   ASSERT_TRUE(test::runLoopUntil([&] {
     test::pumpEvents();
     return card("r") && test::labelTextOf(*card("r"), "board_status_pill_label") == "In review";
-  }));
-  std::string error;
-  for (const std::string& line : test::bufferedLogMessages()) {
-    if (line.rfind("Failed to update task: ", 0) == 0) error = line;
-  }
-  ASSERT_FALSE(error.empty()) << "logged";
+  })) << "the old status is back";
   EXPECT_TRUE(toasts.saw(error, std::chrono::seconds(10)));
 
   // The avatars open the user picker (its choices write through the same controller).
