@@ -308,6 +308,10 @@ function(tessarel_tests name)
   set(launcher "")
   if(A_OWN_DISPLAY)
     list(APPEND launcher "${PROJECT_SOURCE_DIR}/tests/support/with_own_display")
+    # Started without the launcher, the program starts itself again under it.
+    target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/own_display/relaunch.cpp)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/support/own_display/relaunch.cpp
+                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
   endif()
   if(A_ENVIRONMENT)
     find_program(TESSAREL_ENV_PROGRAM env REQUIRED)

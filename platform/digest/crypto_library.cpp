@@ -17,6 +17,12 @@ const CryptoLibrary& cryptoLibrary() {
 #define TESSAREL_CRYPTO_BIND(name) libraries.bind<std::runtime_error>(bound.name, #name);
     TESSAREL_CRYPTO_FUNCTIONS(TESSAREL_CRYPTO_BIND)
 #undef TESSAREL_CRYPTO_BIND
+    // The library is often opened by a worker job, after the shared pool has registered its wait for the jobs at
+    // exit. The clean-up OpenSSL would register then runs before that wait and frees its tables under a job still
+    // hashing, so it is left out: the process's end frees them.
+    if (bound.OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) != 1) {
+      throw std::runtime_error("The cryptography library did not start");
+    }
     return bound;
   }();
   return library;

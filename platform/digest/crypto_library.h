@@ -44,6 +44,7 @@
   X(EVP_sha256)                      \
   X(HMAC)                            \
   X(OPENSSL_cleanse)                 \
+  X(OPENSSL_init_crypto)             \
   X(RAND_bytes)                      \
   X(SHA256)
 
@@ -96,6 +97,7 @@ struct CryptoLibrary {
 #define EVP_sha256 TESSAREL_CRYPTO_REDIRECT(EVP_sha256)
 #define HMAC TESSAREL_CRYPTO_REDIRECT(HMAC)
 #define OPENSSL_cleanse TESSAREL_CRYPTO_REDIRECT(OPENSSL_cleanse)
+#define OPENSSL_init_crypto TESSAREL_CRYPTO_REDIRECT(OPENSSL_init_crypto)
 #define RAND_bytes TESSAREL_CRYPTO_REDIRECT(RAND_bytes)
 #define SHA256 TESSAREL_CRYPTO_REDIRECT(SHA256)
 #endif

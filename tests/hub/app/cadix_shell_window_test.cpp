@@ -546,13 +546,17 @@ TEST_F(CadixShellWindowTest, TheProjectDocumentsBodyTakesSeventyTwoHundredthsOfT
   ASSERT_TRUE(test::runLoopUntil(showsThePlan));
   const int listReads = requestsTo("/go-api/pm/projects/p1/files");
 
-  // A change of the window's height may make the body anew: whichever body is there then shows what the user had,
-  // at the new height, without reading the list again.
+  // The panel host lays its panels out for the window's height, so a change of it makes the body anew: the new body
+  // takes the new height and shows what the user had, without reading the list again.
+  const test::GoneWatch first(*body);
   resize(1400, 800);
+  ASSERT_TRUE(test::runLoopUntil([&] { return first.gone() && find("ProjectDocumentsBody") != nullptr; }))
+      << "the body is made anew at the new height";
+  settle();
   body = find("ProjectDocumentsBody");
   ASSERT_NE(body, nullptr);
   body->get_size_request(width, height);
-  EXPECT_EQ(height, 576) << "it follows the window";
+  EXPECT_EQ(height, 576) << "seventy-two hundredths of 800";
   EXPECT_TRUE(showsThePlan()) << "the files shown before the resize";
   EXPECT_EQ(requestsTo("/go-api/pm/projects/p1/files"), listReads) << "the list is the one the user had";
   EXPECT_EQ(router_->location(), "/cadix/projects/p1?inspect=documents:p1") << "the same panel, still open";

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <exception>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/async/worker.h"
+#include "platform/digest/crypto_library.h"
 
 namespace tessarel::platform {
 namespace {
@@ -44,6 +51,38 @@ TEST(Sha256Test, HexIsTwoLowerCaseDigitsPerByte) {
   const std::vector<std::uint8_t> bytes = {0x00, 0x0f, 0xa5, 0xff};
   EXPECT_EQ(lowerHex(bytes), "000fa5ff");
   EXPECT_EQ(lowerHex({}), "");
+}
+
+std::atomic<bool> exitStarted{false};
+
+// A worker job may hash while the process exits: the shared pool waits for its jobs at exit, but the library, opened
+// by a job, would register its own clean-up after the pool's, which then runs first. Here a job opens the library
+// and makes its first digest only once the process's exit work has begun, after the library's turn and before the
+// pool's.
+TEST(Sha256DeathTest, AJobThatHashesWhileTheProcessExitsStillGetsItsDigest) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::atomic<bool> opened{false};
+        (void)runOnWorker([](int) { return 0; }, 0);
+        std::atexit([] { exitStarted = true; });
+        (void)runOnWorker(
+            [&opened](int) {
+              unsigned char byte = 0;
+              const bool drawn = RAND_bytes(&byte, 1) == 1;
+              opened = true;
+              while (!exitStarted) std::this_thread::yield();
+              try {
+                if (drawn && sha256Hex(std::string_view("abc")) == kVectors[1].hex) return 0;
+              } catch (const std::exception&) {
+              }
+              std::_Exit(3);
+            },
+            0);
+        while (!opened) std::this_thread::yield();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

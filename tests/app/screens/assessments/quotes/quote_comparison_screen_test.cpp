@@ -268,6 +268,43 @@ TEST_F(QuoteComparisonScreenTest, ScrollingTheFooterSidewaysMovesTheHeaderAndEve
   EXPECT_EQ(offsetOf("quote_comparison_footer"), 300);
 }
 
+// The grid's sideways adjustment outlives its views in the screen's state, and is set on their rows' viewports: a grid
+// shown, taken out of its window (unrealized), scrolled there, shown again and then destroyed leaves nothing on the
+// adjustment that a later scroll would wake.
+TEST_F(QuoteComparisonScreenTest, AGridUnrealizedScrolledShownAgainAndDestroyedLeavesItsAdjustmentNothing) {
+  backend_.respond("GET", kQuoteComparisonScreenDetailPath, 200, requestJson(wideQuotes()));
+  open(std::make_shared<Assessment>("asm-1"));
+  Gtk::Viewport* footer = region("quote_comparison_footer");
+  ASSERT_NE(footer, nullptr);
+  const Glib::RefPtr<Gtk::Adjustment> sideways = footer->get_hadjustment();
+  sideways->set_value(200);
+  (void)test::waitForPaintedFrame(*overlay_);
+
+  auto* column = static_cast<Gtk::Box*>(overlay_->get_child());
+  screen_->reference();
+  column->remove(*screen_);
+  ASSERT_FALSE(screen_->get_realized());
+  sideways->set_value(100);
+  column->pack_start(*screen_, true, true);
+  screen_->unreference();
+  screen_->show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(*overlay_));
+  EXPECT_EQ(offsetOf("quote_comparison_header"), 100);
+  sideways->set_value(150);
+  (void)test::waitForPaintedFrame(*overlay_);
+
+  const std::size_t logged = loggedMessages().size();
+  const test::GoneWatch gone(*screen_);
+  column->remove(*screen_);
+  sideways->set_value(120);
+  delete std::exchange(screen_, nullptr);
+  ASSERT_TRUE(gone.gone());
+  sideways->set_value(50);
+  (void)test::waitForPaintedFrame(*overlay_);
+  settle();
+  EXPECT_EQ(loggedMessages().size(), logged);
+}
+
 TEST_F(QuoteComparisonScreenTest, ASidewaysWheelTurnOverAnyRowScrollsTheGridAndAPlainTurnIsLeftToTheList) {
   backend_.respond("GET", kQuoteComparisonScreenDetailPath, 200, requestJson(wideQuotes()));
   open(std::make_shared<Assessment>("asm-1"));
