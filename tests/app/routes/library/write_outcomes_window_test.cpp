@@ -1,0 +1,263 @@
+// What the application's own writes tell the user, decided by each write's own answer: the whole application over the
+// development backend, signed in as the demo account, one write a test, each run on its screen opened anew.
+
+#include "tests/support/write_outcome_cases.h"
+
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/screens/properties/properties_screen.h"
+#include "shared/src/mailbox/providers/mailbox_notifier.h"
+#include "shared/src/mailbox/widgets/mailbox_message_list_pane.h"
+#include "tests/app/routes/signed_in_window_fixture.h"
+
+namespace tessarel::write_outcomes_window_test {
+namespace {
+
+using test::kBound;
+using test::runLoopUntil;
+using test::WriteOutcomeCase;
+
+constexpr const char* kRefused = "Refused by the server";
+constexpr const char* kHarbour = "6f1c2a9e-3b4d-4e8a-9c1f-2d7e5a8b0c11";
+
+class WriteOutcomesWindowTest : public test::SignedInWindowTest, public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    test::SignedInWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    backend_.rest().setRecording(true);
+  }
+
+  // ---- What a user does and is told.
+
+  // A press as a pointer makes it: nothing on a control that is not there or not sensitive.
+  void pressIfOffered(const std::string& name) {
+    auto* button = dynamic_cast<Gtk::Button*>(find(name));
+    if (button && button->get_mapped() && button->is_sensitive()) button->clicked();
+    test::runUntilIdle();
+  }
+  [[nodiscard]] bool offered(const std::string& name) {
+    Gtk::Widget* widget = find(name);
+    return widget && widget->get_mapped() && widget->is_sensitive();
+  }
+  void typeInto(const std::string& name, const std::string& text) {
+    auto* entry = dynamic_cast<Gtk::Entry*>(&shown(name));
+    ASSERT_NE(entry, nullptr) << name;
+    entry->set_text(text);
+    test::runUntilIdle();
+  }
+  // The toasts shown and the texts of the shown labels named `names`, joined.
+  [[nodiscard]] std::string toldBy(const std::vector<std::string>& names) {
+    if (!window_) return {};
+    std::string told;
+    for (const std::string& toast : test::toastTexts(*window_)) told += toast + "\n";
+    for (const std::string& name : names) {
+      auto* label = dynamic_cast<Gtk::Label*>(find(name));
+      if (label && label->get_mapped() && !label->get_text().empty()) told += label->get_text() + "\n";
+    }
+    return told;
+  }
+
+  // ---- The contacts.
+
+  void openContacts() {
+    show("/contacts", false, 1280);
+    ASSERT_TRUE(runLoopUntil([&] { return laidOut("crm-contact-row-" + std::string(kHarbour)); }, kBound));
+    test::runUntilIdle();
+  }
+  void openInspector() {
+    ASSERT_TRUE(clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [this] {
+      return laidOut("crm_inspector") || laidOut("crm_inspector_sheet_panel");
+    }));
+  }
+
+  // ---- The properties.
+
+  PropertiesScreen* propertiesScreen() { return findAs<PropertiesScreen>("properties_screen"); }
+  // An entry of the open actions menu, which floats outside the window's tree.
+  Gtk::Widget* menuEntry(const std::string& name) {
+    Gtk::Widget* menu = propertiesScreen() ? propertiesScreen()->actionsMenu() : nullptr;
+    return menu ? test::findWidgetByName(*menu, name) : nullptr;
+  }
+  void openProperties() {
+    show("/properties", false, 1280);
+    shown("property_actions_prop-kurrajong");
+    test::runUntilIdle();
+  }
+  void chooseFromPropertyMenu(const std::string& entry, const std::string& until) {
+    ASSERT_TRUE(clickOnScreenUntil("property_actions_prop-kurrajong", [this, entry] {
+      Gtk::Widget* found = menuEntry(entry);
+      return found && found->get_mapped();
+    }));
+    ASSERT_TRUE(clickOnScreenUntil([this, entry]() -> Gtk::Widget& { return *menuEntry(entry); },
+                                   [this, until] { return laidOut(until); }));
+  }
+
+  // ---- The mailbox.
+
+  // The draft open in the composer, from the mailbox's Drafts.
+  void openDraft(const std::string& id) {
+    show("/settings/email", true, 1280);
+    ASSERT_TRUE(clickOnScreenUntil("mailbox_folder_drafts", [this] {
+      const MailboxState& state = container_.read(mailboxProvider);
+      return state.folder == MailboxFolder::drafts && !state.isLoadingMessages && !state.messages.empty();
+    }));
+    ASSERT_TRUE(runLoopUntil(
+        [&] {
+          auto* pane = findAs<MailboxMessageListPane>("mailbox_message_list_pane");
+          const std::vector<std::string> listed = pane ? pane->listedIds() : std::vector<std::string>{};
+          return std::ranges::find(listed, id) != listed.end() && laidOut("mailbox_row_" + id);
+        },
+        kBound));
+    ASSERT_TRUE(clickOnScreenUntil("mailbox_row_" + id, [this] { return laidOut("compose_send"); }));
+  }
+
+  WriteOutcomeCase caseNamed(const std::string& name);
+
+  // How often a screen was opened for a write.
+  int opened_ = 0;
+};
+
+WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
+  WriteOutcomeCase write;
+  write.name = name;
+  write.toldRefused = kRefused;
+  write.toldNotConfirmed = "not confirmed";
+  test::FakeBackend& rest = backend_.rest();
+  if (name == "a contact added") {
+    write.method = "POST";
+    write.path = "/go-api/marketing/contacts";
+    write.done = rest.handlerOf("POST", write.path);
+    write.followUpPath = "/go-api/marketing/contacts";
+    write.open = [this] {
+      openContacts();
+      ASSERT_TRUE(clickOnScreenUntil("contacts_menubar_create_contact_button",
+                                     [this] { return laidOut("contact_form_page"); }));
+      // Another name each run: the backend keeps what an earlier run made, and a read that finds out would find it.
+      typeInto("contact-form-name-field", "Jordan Blake " + std::to_string(++opened_));
+    };
+    write.press = [this] { pressIfOffered("contact-form-submit-btn"); };
+    write.told = [this] { return toldBy({"contact-form-failure"}); };
+    write.toldDone = "Contact added";
+    write.offeredAgain = [this] { return offered("contact-form-submit-btn"); };
+    return write;
+  }
+  if (name == "a contact saved") {
+    write.method = "PATCH";
+    write.path = std::string("/go-api/marketing/contacts/") + kHarbour;
+    write.done = rest.handlerOf("PATCH", write.path);
+    write.followUpPath = "/go-api/marketing/contacts";
+    write.open = [this] {
+      openContacts();
+      openInspector();
+      ASSERT_TRUE(clickOnScreenUntil("crm-inspector-edit-btn", [this] { return laidOut("contact_form_page"); }));
+      typeInto("contact-form-phone-field", "0400 000 00" + std::to_string(++opened_));
+    };
+    write.press = [this] { pressIfOffered("contact-form-submit-btn"); };
+    write.told = [this] { return toldBy({"contact-form-failure"}); };
+    write.toldDone = "Contact updated";
+    write.offeredAgain = [this] { return offered("contact-form-submit-btn"); };
+    return write;
+  }
+  if (name == "a contact deleted") {
+    write.method = "DELETE";
+    write.path = std::string("/go-api/marketing/contacts/") + kHarbour;
+    write.doneBody = Json{{"contactId", kHarbour}, {"deleted", true}}.dump();
+    write.followUpPath = "/go-api/marketing/contacts";
+    write.open = [this] {
+      openContacts();
+      openInspector();
+      ASSERT_TRUE(
+          clickOnScreenUntil("crm-inspector-delete-btn", [this] { return laidOut("crm_delete_contact_card"); }));
+    };
+    write.press = [this] { pressIfOffered("crm_delete_contact_confirm"); };
+    write.told = [this] { return toldBy({}); };
+    write.toldDone = "Contact deleted";
+    // A delete has the same effect sent twice: the client repeats it, and a failure of every try is a failure.
+    write.toldNotConfirmed = "";
+    write.safeToRepeat = true;
+    return write;
+  }
+  if (name == "a property edited") {
+    write.method = "PATCH";
+    write.path = "/go-api/properties/prop-kurrajong";
+    write.done = rest.handlerOf("PATCH", write.path);
+    write.followUpPath = "/go-api/properties";
+    write.open = [this] {
+      openProperties();
+      chooseFromPropertyMenu("property_action_edit", "edit_property_insurer");
+      typeInto("edit_property_insurer", "Coastal Mutual " + std::to_string(++opened_));
+    };
+    write.press = [this] { pressIfOffered("edit_property_save"); };
+    write.told = [this] { return toldBy({}); };
+    write.toldDone = "Property updated successfully";
+    write.offeredAgain = [this] { return offered("edit_property_save"); };
+    return write;
+  }
+  if (name == "a property deleted") {
+    write.method = "DELETE";
+    write.path = "/go-api/properties/prop-kurrajong";
+    write.followUpPath = "/go-api/properties";
+    write.open = [this] {
+      openProperties();
+      chooseFromPropertyMenu("property_action_delete", "delete_property_confirm");
+    };
+    write.press = [this] { pressIfOffered("delete_property_confirm"); };
+    write.told = [this] { return toldBy({}); };
+    write.toldDone = "Property deleted successfully";
+    write.toldNotConfirmed = "";
+    write.safeToRepeat = true;
+    return write;
+  }
+  if (name == "a message sent") {
+    write.method = "POST";
+    write.path = "/go-api/email-messages/msg-039/send";
+    write.doneBody = R"({"status": "sent"})";
+    write.followUpPath = "/go-api/email-messages";
+    write.open = [this] { openDraft("msg-039"); };
+    write.press = [this] { pressIfOffered("compose_send"); };
+    write.told = [this] { return toldBy({"mailbox_delivery_alert_text", "mailbox_delivery_alert_title"}); };
+    write.toldDone = "was sent to";
+    return write;
+  }
+  if (name == "a draft saved") {
+    write.method = "PUT";
+    write.path = "/go-api/email-messages/msg-040/draft";
+    write.done = rest.handlerOf("PUT", write.path);
+    write.followUpPath = "/go-api/email-messages";
+    write.open = [this] {
+      openDraft("msg-040");
+      typeInto("compose_subject", "Scope of works — claim 88213, revised");
+    };
+    write.press = [this] {
+      if (auto* save = findAs<Gtk::Button>("compose_save_draft")) save->clicked();
+      test::runUntilIdle();
+    };
+    write.told = [this] { return toldBy({}); };
+    write.toldDone = "Draft saved.";
+    // Its toast names no reason.
+    write.toldRefused = "Failed to save the draft.";
+    write.safeToRepeat = true;
+    return write;
+  }
+  ADD_FAILURE() << "no case " << name;
+  return write;
+}
+
+TEST_P(WriteOutcomesWindowTest, TheUserIsToldWhatTheServerDidWithTheWrite) {
+  const WriteOutcomeCase write = caseNamed(GetParam());
+  test::runWriteOutcomes(backend_.rest(), write);
+}
+
+INSTANTIATE_TEST_SUITE_P(ApplicationWrites, WriteOutcomesWindowTest,
+                         testing::Values("a contact added", "a contact saved", "a contact deleted", "a property edited",
+                                         "a property deleted", "a message sent", "a draft saved"));
+
+}  // namespace
+}  // namespace tessarel::write_outcomes_window_test
