@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "app/screens/properties/properties_screen.h"
+#include "platform/state/change_hub.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
 #include "shared/src/mailbox/widgets/mailbox_message_list_pane.h"
+#include "shared/src/models/record_kinds.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 
 namespace tessarel::write_outcomes_window_test {
@@ -25,6 +27,7 @@ using test::WriteOutcomeCase;
 
 constexpr const char* kRefused = "Refused by the server";
 constexpr const char* kHarbour = "6f1c2a9e-3b4d-4e8a-9c1f-2d7e5a8b0c11";
+constexpr const char* kCapability = "Company capability statement.pdf";
 
 class WriteOutcomesWindowTest : public test::SignedInWindowTest, public testing::WithParamInterface<const char*> {
  protected:
@@ -97,6 +100,16 @@ class WriteOutcomesWindowTest : public test::SignedInWindowTest, public testing:
     }));
     ASSERT_TRUE(clickOnScreenUntil([this, entry]() -> Gtk::Widget& { return *menuEntry(entry); },
                                    [this, until] { return laidOut(until); }));
+  }
+
+  // ---- The library.
+
+  // The library's tile (a row or a card) of the file of that name.
+  Gtk::Widget* fileTile(const std::string& name) {
+    return test::firstWidget(*window_, [&](Gtk::Widget& widget) {
+      return widget.get_name() == "file_tile" && widget.get_mapped() &&
+             test::labelText(test::findWidgetByName(widget, "file_tile_name")) == name;
+    });
   }
 
   // ---- The mailbox.
@@ -246,6 +259,28 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
     write.safeToRepeat = true;
     return write;
   }
+  if (name == "a library file deleted") {
+    write.method = "DELETE";
+    write.path = "/go-api/user/files/ufile-001";
+    write.followUpPath = "/go-api/user/files";
+    write.open = [this] {
+      // The library is read anew: an earlier run's delete was answered without the backend's deleting.
+      platform::publishChange(container_, {record_kinds::userFile, {}});
+      show("/files", false, 1280);
+      ASSERT_TRUE(runLoopUntil([this] { return fileTile(kCapability) != nullptr; }, kBound));
+      test::runUntilIdle();
+      ASSERT_TRUE(clickOnScreenUntil([this]() -> Gtk::Widget& { return *fileTile(kCapability); },
+                                     [this] { return laidOut("files_details_delete"); }));
+      pressIfOffered("files_details_delete");
+      ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_delete_file_confirm"); }, kBound));
+    };
+    write.press = [this] { pressIfOffered("files_delete_file_confirm"); };
+    write.told = [this] { return toldBy({}); };
+    write.toldDone = "File deleted.";
+    write.toldNotConfirmed = "";
+    write.safeToRepeat = true;
+    return write;
+  }
   ADD_FAILURE() << "no case " << name;
   return write;
 }
@@ -257,7 +292,8 @@ TEST_P(WriteOutcomesWindowTest, TheUserIsToldWhatTheServerDidWithTheWrite) {
 
 INSTANTIATE_TEST_SUITE_P(ApplicationWrites, WriteOutcomesWindowTest,
                          testing::Values("a contact added", "a contact saved", "a contact deleted", "a property edited",
-                                         "a property deleted", "a message sent", "a draft saved"));
+                                         "a property deleted", "a message sent", "a draft saved",
+                                         "a library file deleted"));
 
 }  // namespace
 }  // namespace tessarel::write_outcomes_window_test
