@@ -281,6 +281,24 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
     write.safeToRepeat = true;
     return write;
   }
+  if (name == "a ticket filed") {
+    write.method = "POST";
+    write.path = "/go-api/tickets";
+    write.done = rest.handlerOf("POST", write.path);
+    write.followUpPath = "/go-api/tickets";
+    write.open = [this] {
+      show("/tickets", true, 1280);
+      shown("ticket_group_OPEN");
+      ASSERT_TRUE(clickOnScreenUntil("tickets_new_ticket", [this] { return laidOut("create_ticket_dialog"); }));
+      typeInto("create_ticket_name_field", "Camera roll will not open " + std::to_string(++opened_));
+    };
+    write.press = [this] { pressIfOffered("create_ticket_confirm"); };
+    // Filed, the dialog closes; else it stays with a toast.
+    write.told = [this] { return toldBy({}) + (find("create_ticket_dialog") ? "" : "ticket dialog closed"); };
+    write.toldDone = "ticket dialog closed";
+    write.offeredAgain = [this] { return offered("create_ticket_confirm"); };
+    return write;
+  }
   ADD_FAILURE() << "no case " << name;
   return write;
 }
@@ -290,10 +308,13 @@ TEST_P(WriteOutcomesWindowTest, TheUserIsToldWhatTheServerDidWithTheWrite) {
   test::runWriteOutcomes(backend_.rest(), write);
 }
 
-INSTANTIATE_TEST_SUITE_P(ApplicationWrites, WriteOutcomesWindowTest,
-                         testing::Values("a contact added", "a contact saved", "a contact deleted", "a property edited",
-                                         "a property deleted", "a message sent", "a draft saved",
-                                         "a library file deleted"));
+// One row a write of the application.
+constexpr const char* kWrites[] = {
+    "a contact added", "a contact saved", "a contact deleted",      "a property edited", "a property deleted",
+    "a message sent",  "a draft saved",   "a library file deleted", "a ticket filed",
+};
+
+INSTANTIATE_TEST_SUITE_P(ApplicationWrites, WriteOutcomesWindowTest, testing::ValuesIn(kWrites));
 
 }  // namespace
 }  // namespace tessarel::write_outcomes_window_test
