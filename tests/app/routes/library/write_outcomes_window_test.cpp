@@ -8,14 +8,20 @@
 #include <gtkmm/label.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/screens/properties/properties_screen.h"
+#include "app/services/providers/properties_notifier.h"
+#include "app/services/providers/property_record_controller.h"
 #include "platform/state/change_hub.h"
+#include "shared/src/crm/contacts_provider.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
 #include "shared/src/mailbox/widgets/mailbox_message_list_pane.h"
 #include "shared/src/models/record_kinds.h"
+#include "shared/src/storage/user_files_notifier.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
 
 namespace tessarel::write_outcomes_window_test {
@@ -315,6 +321,177 @@ constexpr const char* kWrites[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(ApplicationWrites, WriteOutcomesWindowTest, testing::ValuesIn(kWrites));
+
+// A write that changes a record other views show, made as a user makes it, and every other view and provider of
+// that record, each kept alive as its screen keeps it: each shows the change, with no refresh pressed.
+struct ViewsFollowCase {
+  std::string name;
+  // Fills and keeps the other views' providers.
+  std::function<void()> keep;
+  // Makes the write on its own screen and waits for its outcome.
+  std::function<void()> write;
+  // Each other view or provider, by name, and whether it shows the change now.
+  std::vector<std::pair<std::string, std::function<bool()>>> follows;
+};
+
+class ViewsFollowTest : public WriteOutcomesWindowTest {
+ protected:
+  void TearDown() override {
+    kept_.clear();
+    WriteOutcomesWindowTest::TearDown();
+  }
+
+  // Keeps `provider` alive, as a screen showing it does.
+  template <class P>
+  void keep(const P& provider) {
+    kept_.push_back(container_.listen(provider, [](const auto&, const auto&) {}));
+  }
+  // Whether the property list of `provider` holds the property `id`.
+  template <class P>
+  bool lists(const P& provider, const std::string& id) {
+    const auto& held = container_.read(provider);
+    if (!held.value()) return false;
+    return std::ranges::any_of(*held.value(), [&](const auto& each) { return each && each->id == id; });
+  }
+  [[nodiscard]] std::shared_ptr<Property> propertyRecord() {
+    return container_.notifier(propertyRecordProvider("prop-kurrajong")).property();
+  }
+
+  ViewsFollowCase caseNamed(const std::string& name);
+
+  std::vector<platform::ProviderSubscription> kept_;
+};
+
+// The digits of a phone number as typed or as stored.
+std::string digitsOf(const std::optional<std::string>& phone) {
+  std::string digits;
+  for (const char each : phone.value_or("")) {
+    if (each >= '0' && each <= '9') digits += each;
+  }
+  return digits;
+}
+
+ViewsFollowCase ViewsFollowTest::caseNamed(const std::string& name) {
+  ViewsFollowCase row;
+  row.name = name;
+  if (name == "a property edited") {
+    row.keep = [this] {
+      keep(propertiesProvider);
+      // The property's page follows from the moment it shows its record.
+      keep(propertyRecordProvider("prop-kurrajong"));
+      container_.notifier(propertyRecordProvider("prop-kurrajong")).show(nullptr);
+    };
+    row.write = [this] {
+      openProperties();
+      chooseFromPropertyMenu("property_action_edit", "edit_property_insurer");
+      typeInto("edit_property_insurer", "Coastal Mutual");
+      pressIfOffered("edit_property_save");
+      ASSERT_TRUE(runLoopUntil([this] { return toldBy({}).find("Property updated successfully") != std::string::npos; },
+                               kBound));
+    };
+    row.follows = {
+        {"the property's page",
+         [this] {
+           return propertyRecord() && propertyRecord()->insurer == std::optional<std::string>("Coastal Mutual");
+         }},
+        {"the properties list", [this] {
+           const auto& held = container_.read(propertiesProvider);
+           return held.value() && std::ranges::any_of(*held.value(), [](const std::shared_ptr<Property>& each) {
+                    return each && each->id == "prop-kurrajong" &&
+                           each->insurer == std::optional<std::string>("Coastal Mutual");
+                  });
+         }}};
+    return row;
+  }
+  if (name == "a property deleted") {
+    row.keep = [this] {
+      keep(propertiesProvider);
+      keep(propertyRecordProvider("prop-kurrajong"));
+      container_.notifier(propertyRecordProvider("prop-kurrajong")).show(nullptr);
+    };
+    row.write = [this] {
+      openProperties();
+      chooseFromPropertyMenu("property_action_delete", "delete_property_confirm");
+      pressIfOffered("delete_property_confirm");
+      ASSERT_TRUE(runLoopUntil([this] { return toldBy({}).find("Property deleted successfully") != std::string::npos; },
+                               kBound));
+    };
+    row.follows = {{"the property's page",
+                    [this] { return container_.notifier(propertyRecordProvider("prop-kurrajong")).removed(); }},
+                   {"the properties list",
+                    [this] {
+                      return container_.read(propertiesProvider).value() &&
+                             !lists(propertiesProvider, "prop-kurrajong");
+                    }},
+                   {"the properties screen", [this] { return find("property_row_prop-kurrajong") == nullptr; }}};
+    return row;
+  }
+  if (name == "a contact saved") {
+    row.keep = [this] { keep(contactDetailProvider(kHarbour)); };
+    row.write = [this] {
+      openContacts();
+      openInspector();
+      ASSERT_TRUE(clickOnScreenUntil("crm-inspector-edit-btn", [this] { return laidOut("contact_form_page"); }));
+      typeInto("contact-form-phone-field", "0400 123 987");
+      pressIfOffered("contact-form-submit-btn");
+      ASSERT_TRUE(runLoopUntil([this] { return toldBy({}).find("Contact updated") != std::string::npos; }, kBound));
+    };
+    row.follows = {{"the contact's detail", [this] {
+                      const auto& held = container_.read(contactDetailProvider(kHarbour));
+                      return held.value() && digitsOf(held.value()->phone) == "0400123987";
+                    }}};
+    return row;
+  }
+  if (name == "a library file deleted") {
+    row.keep = [this] {
+      keep(userFilesProvider);
+      keep(userAssessmentFilesProvider);
+    };
+    row.write = [this] {
+      show("/files", false, 1280);
+      ASSERT_TRUE(runLoopUntil([this] { return fileTile(kCapability) != nullptr; }, kBound));
+      test::runUntilIdle();
+      ASSERT_TRUE(clickOnScreenUntil([this]() -> Gtk::Widget& { return *fileTile(kCapability); },
+                                     [this] { return laidOut("files_details_delete"); }));
+      pressIfOffered("files_details_delete");
+      ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_delete_file_confirm"); }, kBound));
+      pressIfOffered("files_delete_file_confirm");
+      ASSERT_TRUE(runLoopUntil([this] { return toldBy({}).find("File deleted.") != std::string::npos; }, kBound));
+    };
+    const auto gone = [this](const auto& provider) {
+      const auto& held = container_.read(provider);
+      return held.value() && std::ranges::none_of(*held.value(), [](const auto& file) {
+               return file && file->id == std::optional<std::string>("ufile-001");
+             });
+    };
+    row.follows = {{"the library's list", [this, gone] { return gone(userFilesProvider); }},
+                   {"the files counter and pickers", [this, gone] { return gone(userAssessmentFilesProvider); }},
+                   {"the library screen", [this] { return fileTile(kCapability) == nullptr; }}};
+    return row;
+  }
+  ADD_FAILURE() << "no case " << name;
+  return row;
+}
+
+TEST_P(ViewsFollowTest, EveryOtherViewOfTheRecordShowsTheChangeWithoutARefresh) {
+  const ViewsFollowCase row = caseNamed(GetParam());
+  row.keep();
+  test::runUntilIdle();
+  row.write();
+  for (const auto& [view, follows] : row.follows) {
+    EXPECT_TRUE(runLoopUntil(follows, std::chrono::seconds(15))) << view << " does not show " << row.name;
+  }
+}
+
+// One row a write of a record shown elsewhere.
+constexpr const char* kFollowed[] = {
+    "a property edited",
+    "a property deleted",
+    "a contact saved",
+    "a library file deleted",
+};
+
+INSTANTIATE_TEST_SUITE_P(ApplicationWrites, ViewsFollowTest, testing::ValuesIn(kFollowed));
 
 }  // namespace
 }  // namespace tessarel::write_outcomes_window_test
