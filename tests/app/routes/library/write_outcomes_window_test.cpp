@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "app/screens/properties/properties_screen.h"
+#include "app/screens/settings/tabs/rate_book_tab.h"
 #include "app/services/providers/properties_notifier.h"
 #include "app/services/providers/property_record_controller.h"
+#include "app/services/rate_book/rate_book_listing.h"
 #include "platform/state/change_hub.h"
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
@@ -116,6 +118,36 @@ class WriteOutcomesWindowTest : public test::SignedInWindowTest, public testing:
       return widget.get_name() == "file_tile" && widget.get_mapped() &&
              test::labelText(test::findWidgetByName(widget, "file_tile_name")) == name;
     });
+  }
+
+  // ---- The rate book.
+
+  RateBookListing* rateListing() {
+    auto* tab = findAs<RateBookTab>("RateBookTab");
+    return tab ? tab->listing() : nullptr;
+  }
+  void openRateBook() {
+    show("/settings?tab=Calibration&sub=rates", false, 1280);
+    ASSERT_TRUE(runLoopUntil(
+        [this] {
+          return rateListing() && !rateListing()->loading() && rateListing()->product("rate-020") &&
+                 laidOut("rate_book_page");
+        },
+        kBound));
+    test::runUntilIdle();
+  }
+  // The rate's editor open under its row, which is named by its place on the page.
+  void openRate(const std::string& id) {
+    const std::vector<Product>& rates = rateListing()->products();
+    const auto at = std::ranges::find_if(rates, [&](const Product& rate) { return rate.id == id; });
+    ASSERT_NE(at, rates.end()) << id;
+    const std::string row = "rate_book_row_" + std::to_string(at - rates.begin());
+    // The book's rows start below its cards, out of a 1000 px window's reach.
+    scrollTo(row);
+    test::runUntilIdle();
+    // Open still from an earlier run: the book keeps its open editors across its screens.
+    if (laidOut("rate_book_field_" + id + "_price")) return;
+    ASSERT_TRUE(clickOnScreenUntil(row, [&] { return laidOut("rate_book_field_" + id + "_price"); }));
   }
 
   // ---- The mailbox.
@@ -305,6 +337,55 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
     write.offeredAgain = [this] { return offered("create_ticket_confirm"); };
     return write;
   }
+  if (name == "a rate added") {
+    write.method = "POST";
+    write.path = "/go-api/user-products";
+    write.done = rest.handlerOf("POST", write.path);
+    write.followUpPath = "/go-api/user-products";
+    write.open = [this] {
+      openRateBook();
+      pressIfOffered("rate_book_add_product");
+      ASSERT_TRUE(runLoopUntil([this] { return laidOut("rate_book_create_dialog"); }, kBound));
+      typeInto("rate_book_create_name", "Window test batten " + std::to_string(++opened_));
+      typeInto("rate_book_create_price", "12");
+    };
+    write.press = [this] { pressIfOffered("rate_book_create_submit"); };
+    write.told = [this] { return toldBy({}); };
+    write.toldDone = "Product created successfully";
+    return write;
+  }
+  if (name == "a rate saved") {
+    write.method = "PUT";
+    write.path = "/go-api/user-products/rate-020";
+    write.done = rest.handlerOf("PUT", write.path);
+    write.open = [this] {
+      openRateBook();
+      openRate("rate-020");
+      typeInto("rate_book_field_rate-020_price", std::to_string(40 + ++opened_) + ".5");
+    };
+    write.press = [this] { pressIfOffered("rate_book_save_rate-020"); };
+    write.told = [this] { return toldBy({}); };
+    write.toldDone = "Product updated successfully";
+    write.safeToRepeat = true;
+    return write;
+  }
+  if (name == "a rate deleted") {
+    write.method = "DELETE";
+    write.path = "/go-api/user-products/rate-052";
+    write.followUpPath = "/go-api/user-products";
+    write.open = [this] {
+      openRateBook();
+      openRate("rate-052");
+      pressIfOffered("rate_book_delete_rate-052");
+      ASSERT_TRUE(runLoopUntil([this] { return laidOut("rate_book_delete_confirmation_confirm"); }, kBound));
+    };
+    write.press = [this] { pressIfOffered("rate_book_delete_confirmation_confirm"); };
+    write.told = [this] { return toldBy({}); };
+    write.toldDone = "Product deleted successfully";
+    write.toldNotConfirmed = "";
+    write.safeToRepeat = true;
+    return write;
+  }
   ADD_FAILURE() << "no case " << name;
   return write;
 }
@@ -316,8 +397,9 @@ TEST_P(WriteOutcomesWindowTest, TheUserIsToldWhatTheServerDidWithTheWrite) {
 
 // One row a write of the application.
 constexpr const char* kWrites[] = {
-    "a contact added", "a contact saved", "a contact deleted",      "a property edited", "a property deleted",
-    "a message sent",  "a draft saved",   "a library file deleted", "a ticket filed",
+    "a contact added",    "a contact saved", "a contact deleted", "a property edited",
+    "a property deleted", "a message sent",  "a draft saved",     "a library file deleted",
+    "a ticket filed",     "a rate added",    "a rate saved",      "a rate deleted",
 };
 
 INSTANTIATE_TEST_SUITE_P(ApplicationWrites, WriteOutcomesWindowTest, testing::ValuesIn(kWrites));
