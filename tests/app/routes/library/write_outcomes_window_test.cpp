@@ -6,6 +6,8 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
 
 #include <algorithm>
 #include <functional>
@@ -13,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "app/core/route_paths.h"
+#include "app/screens/assessments/widgets/card/assessment_card.h"
+#include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/properties/properties_screen.h"
 #include "app/screens/settings/tabs/rate_book_tab.h"
 #include "app/services/providers/properties_notifier.h"
@@ -35,6 +40,8 @@ using test::WriteOutcomeCase;
 
 constexpr const char* kRefused = "Refused by the server";
 constexpr const char* kHarbour = "6f1c2a9e-3b4d-4e8a-9c1f-2d7e5a8b0c11";
+// A card that stays on the dashboard's first page: the bathroom leak at Manly.
+constexpr const char* kCard = "asm-1002";
 constexpr const char* kCapability = "Company capability statement.pdf";
 
 class WriteOutcomesWindowTest : public test::SignedInWindowTest, public testing::WithParamInterface<const char*> {
@@ -118,6 +125,43 @@ class WriteOutcomesWindowTest : public test::SignedInWindowTest, public testing:
       return widget.get_name() == "file_tile" && widget.get_mapped() &&
              test::labelText(test::findWidgetByName(widget, "file_tile_name")) == name;
     });
+  }
+
+  // ---- The dashboard.
+
+  AssessmentCard* card() {
+    for (const char* shape : {"assessment_grid_", "assessment_card_"}) {
+      auto* found = findAs<AssessmentCard>(shape + std::string(kCard));
+      if (found && found->get_mapped()) return found;
+    }
+    return nullptr;
+  }
+  void openDashboard() {
+    show(kDashboardLocation, false, 1280);
+    // The router outlives its window: an earlier run may have left it on the assessment it opened.
+    container_.read(authRouterProvider)->go(kDashboardLocation);
+    ASSERT_TRUE(runLoopUntil([&] { return card() != nullptr; }, kBound));
+    test::runUntilIdle();
+  }
+  // The card's menu entry `value`, chosen as a user chooses it, and what it opens laid out.
+  void chooseOnCard(const std::string& value, const std::string& opens) {
+    for (Gtk::Widget* item : card()->menu().get_children()) {
+      if (item->get_name() == "assessment_menu_" + value + "_" + kCard && item->is_sensitive()) {
+        static_cast<Gtk::MenuItem*>(item)->activate();
+      }
+    }
+    ASSERT_TRUE(runLoopUntil([&] { return laidOut(opens); }, kBound)) << opens;
+  }
+  // The dashboard's "New" menu entry, chosen.
+  void chooseNewAssessment() {
+    auto* screen = findAs<DashboardScreen>("DashboardScreen");
+    ASSERT_NE(screen, nullptr);
+    for (Gtk::Widget* item : screen->newMenu().get_children()) {
+      if (item->get_name() == "dashboard_new_assessment" && item->is_sensitive()) {
+        static_cast<Gtk::MenuItem*>(item)->activate();
+      }
+    }
+    ASSERT_TRUE(runLoopUntil([&] { return laidOut("assessment_creation_name"); }, kBound));
   }
 
   // ---- The rate book.
@@ -337,6 +381,77 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
     write.offeredAgain = [this] { return offered("create_ticket_confirm"); };
     return write;
   }
+  if (name == "an assessment created") {
+    write.method = "POST";
+    write.path = "/go-api/assessments/create";
+    write.doneBody = R"({"id":"role-9001","role":"OWNER","userRoleType":"ASSESSMENT","status":"ACTIVE",)"
+                     R"("assessment":{"id":"asm-9001","name":"Garage roof","category":"DAMAGEASSESSMENT",)"
+                     R"("status":"NOT_STARTED"}})";
+    write.followUpMethod = "POST";
+    write.followUpPath = "/go-api/assessments";
+    write.open = [this] {
+      openDashboard();
+      chooseNewAssessment();
+      typeInto("assessment_creation_name", "Garage roof");
+    };
+    write.press = [this] { pressIfOffered("assessment_creation_submit"); };
+    // Made, it opens.
+    write.told = [this] {
+      return toldBy({"assessment_creation_error"}) +
+             (location().starts_with("/assessments/asm-9001") ? "the new assessment opened" : "");
+    };
+    write.toldDone = "the new assessment opened";
+    write.offeredAgain = [this] { return offered("assessment_creation_submit"); };
+    return write;
+  }
+  if (name == "an assessment edited") {
+    write.method = "PATCH";
+    write.path = std::string("/go-api/assessments/") + kCard;
+    write.done = rest.handlerOf("PATCH", write.path);
+    write.followUpMethod = "POST";
+    write.followUpPath = "/go-api/assessments";
+    write.open = [this] {
+      openDashboard();
+      chooseOnCard("edit", "edit_assessment_name");
+      typeInto("edit_assessment_name", "Bathroom leak, Manly " + std::to_string(++opened_));
+    };
+    write.press = [this] { pressIfOffered("edit_assessment_save"); };
+    write.told = [this] { return toldBy({}); };
+    write.toldDone = "Assessment updated successfully";
+    // A PATCH that sets the fields it names.
+    write.safeToRepeat = true;
+    return write;
+  }
+  if (name == "an assessment archived") {
+    write.method = "PATCH";
+    write.path = std::string("/go-api/assessments/") + kCard;
+    write.doneBody = R"({"id":"asm-1002","name":"Bathroom leak","category":"DAMAGEASSESSMENT","status":"ARCHIVED"})";
+    write.followUpMethod = "POST";
+    write.followUpPath = "/go-api/assessments";
+    write.open = [this] {
+      openDashboard();
+      chooseOnCard("archive", "archive_assessment_confirm");
+    };
+    write.press = [this] { pressIfOffered("archive_assessment_confirm"); };
+    write.told = [this] { return toldBy({}); };
+    write.toldDone = "Assessment archived";
+    return write;
+  }
+  if (name == "an assessment duplicated") {
+    write.method = "POST";
+    write.path = std::string("/go-api/dgraph/duplicate-assessment/user-demo/") + kCard;
+    write.doneBody = R"({"id":"asm-9002","name":"Bathroom leak, copy"})";
+    write.followUpMethod = "POST";
+    write.followUpPath = "/go-api/assessments";
+    write.open = [this] {
+      openDashboard();
+      chooseOnCard("duplicate", "duplicate_assessment_dialog_confirm");
+    };
+    write.press = [this] { pressIfOffered("duplicate_assessment_dialog_confirm"); };
+    write.told = [this] { return toldBy({}); };
+    write.toldDone = "Assessment duplicated successfully";
+    return write;
+  }
   if (name == "a rate added") {
     write.method = "POST";
     write.path = "/go-api/user-products";
@@ -397,9 +512,10 @@ TEST_P(WriteOutcomesWindowTest, TheUserIsToldWhatTheServerDidWithTheWrite) {
 
 // One row a write of the application.
 constexpr const char* kWrites[] = {
-    "a contact added",    "a contact saved", "a contact deleted", "a property edited",
-    "a property deleted", "a message sent",  "a draft saved",     "a library file deleted",
-    "a ticket filed",     "a rate added",    "a rate saved",      "a rate deleted",
+    "a contact added",       "a contact saved",      "a contact deleted",      "a property edited",
+    "a property deleted",    "a message sent",       "a draft saved",          "a library file deleted",
+    "a ticket filed",        "a rate added",         "a rate saved",           "a rate deleted",
+    "an assessment created", "an assessment edited", "an assessment archived", "an assessment duplicated",
 };
 
 INSTANTIATE_TEST_SUITE_P(ApplicationWrites, WriteOutcomesWindowTest, testing::ValuesIn(kWrites));
