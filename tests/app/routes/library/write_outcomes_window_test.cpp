@@ -295,6 +295,28 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
     write.offeredAgain = [this] { return offered("edit_property_save"); };
     return write;
   }
+  if (name == "a property created") {
+    write.method = "POST";
+    write.path = "/go-api/properties";
+    write.done = rest.handlerOf("POST", write.path);
+    write.followUpPath = "/go-api/properties";
+    write.open = [this] {
+      openProperties();
+      ASSERT_TRUE(clickOnScreenUntil("properties_add_action", [this] { return laidOut("add_property_name"); }));
+      // Another address each run: the backend keeps what an earlier run made, and the read that finds out would
+      // find it.
+      typeInto("address_text_field_entry", std::to_string(10 + ++opened_) + " Harbour Road, Balmain");
+      pressIfOffered("add_property_next");
+      ASSERT_TRUE(runLoopUntil([this] { return laidOut("add_property_year"); }, kBound));
+      pressIfOffered("add_property_next");
+      ASSERT_TRUE(runLoopUntil([this] { return laidOut("add_property_create"); }, kBound));
+    };
+    write.press = [this] { pressIfOffered("add_property_create"); };
+    write.told = [this] { return toldBy({}); };
+    write.toldDone = "Property created successfully!";
+    write.offeredAgain = [this] { return offered("add_property_create"); };
+    return write;
+  }
   if (name == "a property deleted") {
     write.method = "DELETE";
     write.path = "/go-api/properties/prop-kurrajong";
@@ -512,10 +534,11 @@ TEST_P(WriteOutcomesWindowTest, TheUserIsToldWhatTheServerDidWithTheWrite) {
 
 // One row a write of the application.
 constexpr const char* kWrites[] = {
-    "a contact added",       "a contact saved",      "a contact deleted",      "a property edited",
-    "a property deleted",    "a message sent",       "a draft saved",          "a library file deleted",
-    "a ticket filed",        "a rate added",         "a rate saved",           "a rate deleted",
-    "an assessment created", "an assessment edited", "an assessment archived", "an assessment duplicated",
+    "a contact added",          "a contact saved",       "a contact deleted",    "a property edited",
+    "a property deleted",       "a message sent",        "a draft saved",        "a library file deleted",
+    "a ticket filed",           "a rate added",          "a rate saved",         "a rate deleted",
+    "a property created",       "an assessment created", "an assessment edited", "an assessment archived",
+    "an assessment duplicated",
 };
 
 INSTANTIATE_TEST_SUITE_P(ApplicationWrites, WriteOutcomesWindowTest, testing::ValuesIn(kWrites));
