@@ -20,6 +20,8 @@
 #include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/properties/properties_screen.h"
 #include "app/screens/settings/tabs/rate_book_tab.h"
+#include "app/services/providers/all_assessments_provider.h"
+#include "app/services/providers/assessment_by_id_provider.h"
 #include "app/services/providers/properties_notifier.h"
 #include "app/services/providers/property_record_controller.h"
 #include "app/services/rate_book/rate_book_listing.h"
@@ -27,6 +29,7 @@
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
 #include "shared/src/mailbox/widgets/mailbox_message_list_pane.h"
+#include "shared/src/models/assessment.h"
 #include "shared/src/models/record_kinds.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
@@ -663,6 +666,34 @@ ViewsFollowCase ViewsFollowTest::caseNamed(const std::string& name) {
                     }}};
     return row;
   }
+  if (name == "an assessment edited") {
+    row.keep = [this] {
+      keep(assessmentByIdProvider(kCard));
+      keep(allAssessmentsProvider);
+    };
+    row.write = [this] {
+      openDashboard();
+      chooseOnCard("edit", "edit_assessment_name");
+      typeInto("edit_assessment_name", "Bathroom leak, Manly West");
+      pressIfOffered("edit_assessment_save");
+      ASSERT_TRUE(runLoopUntil(
+          [this] { return toldBy({}).find("Assessment updated successfully") != std::string::npos; }, kBound));
+    };
+    const auto named = [](const std::shared_ptr<Assessment>& assessment) {
+      return assessment && assessment->id == std::optional<std::string>(kCard) &&
+             assessment->name == std::optional<std::string>("Bathroom leak, Manly West");
+    };
+    row.follows = {{"the assessment's page",
+                    [this, named] {
+                      const auto& held = container_.read(assessmentByIdProvider(kCard));
+                      return held.value() && named(*held.value());
+                    }},
+                   {"every list of assessments", [this, named] {
+                      const auto& held = container_.read(allAssessmentsProvider);
+                      return held.value() && std::ranges::any_of(*held.value(), named);
+                    }}};
+    return row;
+  }
   if (name == "a library file deleted") {
     row.keep = [this] {
       keep(userFilesProvider);
@@ -706,10 +737,7 @@ TEST_P(ViewsFollowTest, EveryOtherViewOfTheRecordShowsTheChangeWithoutARefresh) 
 
 // One row a write of a record shown elsewhere.
 constexpr const char* kFollowed[] = {
-    "a property edited",
-    "a property deleted",
-    "a contact saved",
-    "a library file deleted",
+    "a property edited", "a property deleted", "a contact saved", "a library file deleted", "an assessment edited",
 };
 
 INSTANTIATE_TEST_SUITE_P(ApplicationWrites, ViewsFollowTest, testing::ValuesIn(kFollowed));
