@@ -92,7 +92,7 @@ class WriteOutcomesWindowTest : public test::SignedInWindowTest, public testing:
     ASSERT_TRUE(runLoopUntil([&] { return laidOut("crm-contact-row-" + std::string(kHarbour)); }, kBound));
     test::runUntilIdle();
   }
-  void openInspector() {
+  void openContactPanel() {
     ASSERT_TRUE(clickOnScreenUntil(std::string("crm-contact-row-") + kHarbour, [this] {
       return laidOut("crm_inspector") || laidOut("crm_inspector_sheet_panel");
     }));
@@ -253,7 +253,7 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
     write.followUpPath = "/go-api/marketing/contacts";
     write.open = [this] {
       openContacts();
-      openInspector();
+      openContactPanel();
       ASSERT_TRUE(clickOnScreenUntil("crm-inspector-edit-btn", [this] { return laidOut("contact_form_page"); }));
       typeInto("contact-form-phone-field", "0400 000 00" + std::to_string(++opened_));
     };
@@ -270,7 +270,7 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
     write.followUpPath = "/go-api/marketing/contacts";
     write.open = [this] {
       openContacts();
-      openInspector();
+      openContactPanel();
       ASSERT_TRUE(
           clickOnScreenUntil("crm-inspector-delete-btn", [this] { return laidOut("crm_delete_contact_card"); }));
     };
@@ -654,7 +654,7 @@ ViewsFollowCase ViewsFollowTest::caseNamed(const std::string& name) {
     row.keep = [this] { keep(contactDetailProvider(kHarbour)); };
     row.write = [this] {
       openContacts();
-      openInspector();
+      openContactPanel();
       ASSERT_TRUE(clickOnScreenUntil("crm-inspector-edit-btn", [this] { return laidOut("contact_form_page"); }));
       typeInto("contact-form-phone-field", "0400 123 987");
       pressIfOffered("contact-form-submit-btn");
