@@ -409,6 +409,11 @@ std::size_t FakeBackend::requestCount(const std::string& method, const std::stri
   }));
 }
 
+FakeHandler FakeBackend::handlerOf(const std::string& method, const std::string& path) const {
+  const Route* route = findRoute(method, path);
+  return route ? route->handler : FakeHandler{};
+}
+
 const FakeBackend::Route* FakeBackend::findRoute(const std::string& method, const std::string& path) const {
   for (auto route = routes_.rbegin(); route != routes_.rend(); ++route) {
     if (route->method != method) continue;

@@ -176,6 +176,9 @@ class FakeBackend {
   // Every request received, in arrival order, matched or not.
   [[nodiscard]] const std::vector<RecordedRequest>& requests() const { return requests_; }
   [[nodiscard]] std::size_t requestCount(const std::string& method, const std::string& path) const;
+  // The handler that answers `method` and `path` now, to be put back after a test replaced it; none when no route
+  // does.
+  [[nodiscard]] FakeHandler handlerOf(const std::string& method, const std::string& path) const;
   void clearRequests() { requests_.clear(); }
   // Off, requests are no longer kept (a long-running server); on by default.
   void setRecording(bool recording) { recording_ = recording; }

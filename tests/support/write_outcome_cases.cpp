@@ -9,10 +9,11 @@ namespace tessarel::test {
 
 namespace {
 
-// Runs the write once and waits until the user is told something.
-std::string toldAfterPress(const WriteOutcomeCase& write) {
+// Runs the write once and waits until the user is told something; `beforePress` runs once the screen is open.
+std::string toldAfterPress(const WriteOutcomeCase& write, const std::function<void()>& beforePress = {}) {
   write.open();
   pumpEvents();
+  if (beforePress) beforePress();
   write.press();
   runLoopUntil([&] { return !write.told().empty(); });
   runUntilIdle();
@@ -25,11 +26,19 @@ void runWriteOutcomes(FakeBackend& backend, const WriteOutcomeCase& write) {
   SCOPED_TRACE(write.name);
   {
     SCOPED_TRACE("answered 2xx, then the read that follows it failed");
-    backend.respond(write.method, write.path, write.doneStatus, write.doneBody);
-    if (!write.followUpPath.empty()) {
-      backend.respond(write.followUpMethod, write.followUpPath, 500, R"({"error":"down"})");
+    if (write.done) {
+      backend.on(write.method, write.path, write.done);
+    } else {
+      backend.respond(write.method, write.path, write.doneStatus, write.doneBody);
     }
-    const std::string told = toldAfterPress(write);
+    const FakeHandler followUp =
+        write.followUpPath.empty() ? FakeHandler{} : backend.handlerOf(write.followUpMethod, write.followUpPath);
+    const std::string told = toldAfterPress(write, [&] {
+      if (!write.followUpPath.empty()) {
+        backend.respond(write.followUpMethod, write.followUpPath, 500, R"({"error":"down"})");
+      }
+    });
+    if (followUp) backend.on(write.followUpMethod, write.followUpPath, followUp);
     EXPECT_NE(told.find(write.toldDone), std::string::npos) << "told: " << told;
   }
   {

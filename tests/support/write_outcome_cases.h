@@ -24,8 +24,10 @@ struct WriteOutcomeCase {
   std::string path;
   std::string doneBody = "{}";
   unsigned doneStatus = 200;
-  // The read that follows the write (a re-read of the list, the record), failed with 500 in the first run; none when
-  // the write is followed by no read.
+  // In place of doneBody, the 2xx made by a handler (the backend's own route, which echoes what it was sent).
+  FakeHandler done;
+  // The read that follows the write (a re-read of the list, the record), failed with 500 in the first run once the
+  // screen is open, and answered as before again after that run; none when the write is followed by no read.
   std::string followUpMethod = "GET";
   std::string followUpPath;
   // Opens the screen anew with its record shown, ready to write (the backend's other routes are the case's).

@@ -14,6 +14,7 @@
 #include "app/services/providers/ticket_notifier.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/file_picker_lock.h"
 #include "shared/src/files/installed_file_selector.h"
@@ -446,7 +447,8 @@ Future<void> CreateTicketDialog::creating(platform::CancellationToken token, Cre
   logError("Failed to create ticket: " + text);
   if (token.isCancelled()) co_return;
   self->setSubmitting(false);
-  showErrorToast(place, "Failed to create ticket: " + text);
+  // A lost answer, found out: its own words say whether it may be filed again.
+  showErrorToast(place, notConfirmed(failure) ? text : "Failed to create ticket: " + text);
 }
 
 Future<std::optional<bool>> showCreateTicketDialog(Gtk::Widget& context, platform::ProviderContainer& container) {

@@ -4,6 +4,7 @@
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/models/rate_book_supplier_summary.h"
 
 namespace tessarel {
@@ -70,15 +71,19 @@ platform::Future<RateBookSupplierSummary> FileProcessService::getSupplierSummary
 }
 
 platform::Future<void> FileProcessService::createUserProduct(Json product) {
-  return emptyReply(client_->post(goApiUrl("/go-api/user-products"), std::move(product), "createUserProduct"));
+  return emptyReply(unlessRefused(
+      confirmedOrNot(client_->post(goApiUrl("/go-api/user-products"), std::move(product), "createUserProduct"),
+                     "Creating the product was not confirmed")));
 }
 
 platform::Future<void> FileProcessService::updateUserProduct(std::string productId, Json changes) {
-  return emptyReply(client_->put(productUrl(productId), "updateUserProduct", std::move(changes)));
+  return emptyReply(
+      unlessRefused(confirmedOrNot(client_->put(productUrl(productId), "updateUserProduct", std::move(changes)),
+                                   "Saving the product was not confirmed")));
 }
 
 platform::Future<void> FileProcessService::deleteUserProduct(std::string productId) {
-  return emptyReply(client_->delete_(productUrl(productId), std::nullopt, "deleteUserProduct"));
+  return emptyReply(unlessRefused(client_->delete_(productUrl(productId), std::nullopt, "deleteUserProduct")));
 }
 
 platform::Future<std::int64_t> FileProcessService::deleteAllUserProducts() {

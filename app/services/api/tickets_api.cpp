@@ -5,6 +5,7 @@
 #include "platform/http/url_encoding.h"
 #include "shared/src/api/api_reply.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/models/line_item.h"
 
 namespace tessarel {
@@ -31,13 +32,16 @@ platform::Future<TicketListReply> TicketsApi::listTickets(std::string operationN
 }
 
 platform::Future<LineItem> TicketsApi::createTicket(Json body) const {
-  return recordReply<LineItem>(client_->post(goApiUrl(kTicketsPath), std::move(body), "createTicket"));
+  return recordReply<LineItem>(
+      unlessRefused(confirmedOrNot(client_->post(goApiUrl(kTicketsPath), std::move(body), "createTicket"),
+                                   "Creating the ticket was not confirmed")));
 }
 
 platform::Future<LineItem> TicketsApi::updateTicket(std::string ticketId, Json body) const {
-  return recordReply<LineItem>(
-      client_->put(goApiUrl(std::string(kTicketsPath) + "/" + platform::encodePathSegment(ticketId)), "updateTicket",
-                   std::move(body)));
+  return recordReply<LineItem>(unlessRefused(
+      confirmedOrNot(client_->put(goApiUrl(std::string(kTicketsPath) + "/" + platform::encodePathSegment(ticketId)),
+                                  "updateTicket", std::move(body)),
+                     "Saving the ticket was not confirmed")));
 }
 
 }  // namespace tessarel

@@ -11,6 +11,7 @@
 #include "platform/state/change_hub.h"
 #include "platform/state/container_ref_provider.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/record_kinds.h"
@@ -39,6 +40,12 @@ platform::Future<void> AssessmentCardController::runSave(std::shared_ptr<Assessm
                                                       self->assessmentId_, std::move(changes));
   const std::exception_ptr failure = co_await platform::failureOf(std::move(saving));
   self->saving_ = false;
+  if (failure && notConfirmed(failure)) {
+    // The server may hold the edit: the lists and views read what it holds, and the user is told it is unknown.
+    platform::publishChange(self->container(), {record_kinds::assessment, self->assessmentId_});
+    self->postNotice(UserNotificationSeverity::warning, writeOutcomeText(failure).value_or(apiErrorMessageOr(failure)));
+    co_return;
+  }
   if (failure) {
     self->postNotice(UserNotificationSeverity::error, kAssessmentUpdateFailedPrefix + apiErrorMessageOr(failure));
     co_return;

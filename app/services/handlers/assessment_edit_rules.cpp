@@ -13,6 +13,7 @@
 #include "shared/src/ai/rewrite_service.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/records/default_configs_api.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
@@ -98,7 +99,8 @@ platform::Future<void> saveAssessmentEdits(platform::Ref ref, std::string id, Js
   if (changes.empty()) co_return;
   platform::Future<std::shared_ptr<HttpClientWrapper>> obtaining = ref.future(httpClientControllerProvider);
   AssessmentsApi api(co_await obtaining);
-  platform::Future<Assessment> updating = api.update(std::move(id), std::move(changes));
+  platform::Future<Assessment> updating =
+      confirmedOrNot(api.update(std::move(id), std::move(changes)), "Saving the assessment was not confirmed");
   (void)co_await updating;
 }
 

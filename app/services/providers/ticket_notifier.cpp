@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "app/services/api/tickets_api.h"
 #include "hub/src/cadix_attachment_api.h"
@@ -10,6 +11,7 @@
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/assessment_file.h"
@@ -30,6 +32,17 @@ TicketList heldTickets(const std::shared_ptr<TicketNotifier>& notifier) {
   if (!notifier || !notifier->mounted()) return {};
   const TicketList* held = notifier->state().value();
   return held ? *held : TicketList{};
+}
+
+// The ticket named `name` that the list holds and `known` did not: a create whose answer was lost, landed.
+Future<std::optional<LineItem>> findCreated(Client client, std::string name, std::vector<std::string> known) {
+  Future<TicketListReply> listing = TicketsApi(std::move(client)).listTickets("findCreatedTicket");
+  const TicketListReply reply = co_await listing;
+  for (const std::shared_ptr<LineItem>& ticket : reply.tickets) {
+    if (!ticket || ticket->name != name || !ticket->id) continue;
+    if (std::ranges::find(known, *ticket->id) == known.end()) co_return *ticket;
+  }
+  co_return std::nullopt;
 }
 
 // The register step of one upload: links the stored file to the ticket and keeps the attachment in `kept`.
@@ -127,7 +140,14 @@ Future<std::shared_ptr<LineItem>> TicketNotifier::creating(Self self, platform::
                                                            std::vector<PlatformFile> files) {
   Future<Client> reading = ref.future(httpClientProvider);
   const Client client = co_await reading;
-  Future<LineItem> posting = TicketsApi(client).createTicket(createBody(name, description, relatedAssessment));
+  std::vector<std::string> known;
+  for (const std::shared_ptr<LineItem>& held : heldTickets(self.lock())) {
+    if (held && held->id) known.push_back(*held->id);
+  }
+  // The server may hold it although its answer was lost: the list says, before Create is offered again.
+  Future<LineItem> posting =
+      foundOutIfLost<LineItem>(TicketsApi(client).createTicket(createBody(name, description, relatedAssessment)),
+                               [client, name, known] { return findCreated(client, name, known); });
   LineItem created = co_await posting;
   auto ticket = std::make_shared<LineItem>(std::move(created));
   // Listed before its files go up: the ticket exists on the server now, and a failing file must not lead the user

@@ -1,11 +1,13 @@
 #include "app/services/rate_book/rate_book_actions.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
 
 #include "app/services/rate_book/rate_book_export.h"
 #include "platform/async/owned_work.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/document_download_service.h"
 #include "shared/src/files/file_picker_lock.h"
@@ -36,7 +38,21 @@ class RateBookUploadRefused : public std::runtime_error {
 ScreenNotice actionFailure(const std::string& logged, const std::string& shown, const std::exception_ptr& error) {
   const std::string text = describeException(error).text;
   logError("RateBookTab: " + logged + ": " + text);
+  // A lost answer is no failure: its own words say whether the write landed.
+  if (notConfirmed(error)) return ScreenNotice{UserNotificationSeverity::warning, text};
   return ScreenNotice{UserNotificationSeverity::error, shown + ": " + text};
+}
+
+// Whether the book holds a rate named `name` that the page shown (`known`) did not: a create whose answer was lost,
+// landed.
+platform::Future<bool> findCreated(FileProcessService service, std::string name, std::vector<std::string> known) {
+  platform::Future<UserProductPage> reading = service.getUserProducts({.limit = 50, .search = name});
+  const UserProductPage page = co_await reading;
+  for (const Json& product : page.products) {
+    const Product rate = Product::fromJson(product);
+    if (rate.name == name && rate.id && std::ranges::find(known, *rate.id) == known.end()) co_return true;
+  }
+  co_return false;
 }
 
 std::vector<std::uint8_t> actionBytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -166,9 +182,17 @@ platform::Future<ScreenNotice> RateBookActions::createProduct(RateEditorTexts te
   const platform::CancellationToken owner = scope_.token();
   FileProcessService service = service_;
   logInfo("RateBookTab: Creating product with data: " + body->dump());
+  std::vector<std::string> known;
+  for (const Product& rate : listing_.products()) {
+    if (rate.id) known.push_back(*rate.id);
+  }
+  const std::string name = readString(*body, "name").value_or("");
+  // The server may hold it although its answer was lost: the book says, before Create is offered again.
+  platform::Future<void> creating = foundOutIfLost<void>(
+      service.createUserProduct(*body), [service, name, known] { return findCreated(service, name, known); });
   std::optional<ScreenNotice> failure;
   try {
-    co_await service.createUserProduct(*body);
+    co_await creating;
     logInfo("RateBookTab: Product created successfully");
   } catch (...) {
     failure = actionFailure("Failed to create product", "Failed to create product", std::current_exception());

@@ -7,6 +7,7 @@
 #include "app/services/rate_book/rate_book_export.h"
 #include "platform/async/owned_work.h"
 #include "platform/async/worker.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 
@@ -226,6 +227,7 @@ platform::Future<std::optional<ScreenNotice>> RateBookListing::saveProduct(std::
   const std::string failure = error ? describeException(error).text : "";
   if (!failure.empty()) {
     logError("RateBookTab: Failed to update product " + productId + ": " + failure);
+    if (notConfirmed(error)) co_return ScreenNotice{UserNotificationSeverity::warning, failure};
     co_return ScreenNotice{UserNotificationSeverity::error, "Failed to update product: " + failure};
   }
   if (owner.isCancelled()) co_return std::nullopt;

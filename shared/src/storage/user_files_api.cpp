@@ -9,6 +9,7 @@
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
@@ -52,14 +53,21 @@ Future<void> deleteFile(std::string fileId) {
     // Printed as the screens show a plain exception.
     throw std::runtime_error("Exception: Server returned " + std::to_string(response.statusCode));
   }
+  // A 2xx may still say it kept the file.
+  if (const std::optional<Json> reply = parseJsonOrNone(response.body)) {
+    (void)acceptedOrRefused(*reply, "The file was not deleted.");
+  }
 }
 
 Future<std::string> renameFile(std::shared_ptr<HttpClientWrapper> client, std::string fileId, std::string name,
                                CancellationToken cancellation) {
-  Future<HttpResponse> patching = client->patch(goApiUrl(kUserFilesPath + ("/" + platform::encodePathSegment(fileId))),
-                                                Json{{"name", name}}, "updateUserFileName", std::move(cancellation));
+  Future<HttpResponse> patching =
+      confirmedOrNot(client->patch(goApiUrl(kUserFilesPath + ("/" + platform::encodePathSegment(fileId))),
+                                   Json{{"name", name}}, "updateUserFileName", std::move(cancellation)),
+                     "Renaming the file was not confirmed");
   const HttpResponse response = co_await patching;
-  co_return requireString(replyObject(response, "updateUserFileName"), "name");
+  const Json& reply = replyObject(response, "updateUserFileName");
+  co_return requireString(acceptedOrRefused(reply, "The file was not renamed."), "name");
 }
 
 Json registrationBody(const UserFileRegistration& file) {

@@ -132,7 +132,9 @@ Future<MailboxMessage> creatingDraft(Client client, std::string url, Json body) 
 }
 
 Future<MailboxMessage> updatingDraft(Client client, std::string url, Json body) {
-  Future<HttpResponse> putting = client->put(std::move(url), "updateMailboxDraft", std::move(body));
+  // The client repeats a PUT whose answer was lost; when none came at all, the draft may still have been saved.
+  Future<HttpResponse> putting = confirmedOrNot(client->put(std::move(url), "updateMailboxDraft", std::move(body)),
+                                                "Saving the draft was not confirmed");
   const HttpResponse response = co_await putting;
   acceptedOrRefused(objectOf(response, "updateMailboxDraft"), "The draft was not saved.");
   co_return draftOf(response, "updateMailboxDraft");
