@@ -600,7 +600,16 @@ TEST_F(CadixSignedInTest, TheModulesContactsPageInsideTheApplicationSuggestsItsP
   (*project)["lineItems"][0]["assignedUser"] = Json::array({Json{{"$ref", "users"}, {"id", "user-lena"}}});
   show("/cadix/crm", false, 1280);
   shown("CrmScreen");
-  EXPECT_TRUE(runLoopUntil([&] { return laidOut("crm-suggestion-user-lena"); }, kBound));
+  // The suggestions follow the contacts in the list's one scroll: at its end.
+  EXPECT_TRUE(runLoopUntil(
+      [&] {
+        if (auto* list = test::findWidgetAs<Gtk::ScrolledWindow>(*window_, "crm_list")) {
+          const Glib::RefPtr<Gtk::Adjustment> adjustment = list->get_vadjustment();
+          adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+        }
+        return laidOut("crm-suggestion-user-lena");
+      },
+      kBound));
   EXPECT_TRUE(laidOut("crm-promote-user-lena"));
 }
 
