@@ -236,6 +236,20 @@ class DashboardRebuildDuringWriteTest : public test::SignedInWindowTest, public 
             .outcomesShown = [this] { return toastsReading("Failed to create ticket: "); }};
   }
 
+  RebuildDuringWriteCase createTicketReopened() {
+    RebuildDuringWriteCase write = createTicket();
+    write.name = "a refused bug report, its dialog dismissed and opened again";
+    // Escape takes the dialog away while the create runs; the one opened next is a new dialog over the same work.
+    write.rebuild = [this] {
+      test::pressKeyInWindow(*window_, GDK_KEY_Escape);
+      ASSERT_TRUE(runLoopUntil([this] { return !laidOut("create_ticket_dialog"); }, kBound));
+      pressIfOffered("tickets_new_ticket");
+      ASSERT_TRUE(runLoopUntil([this] { return laidOut("create_ticket_dialog"); }, kBound));
+      EXPECT_EQ(findAs<Gtk::Entry>("create_ticket_name_field")->get_text(), "Camera roll will not open");
+    };
+    return write;
+  }
+
   bool dark_ = false;
 };
 
@@ -244,14 +258,15 @@ TEST_P(DashboardRebuildDuringWriteTest, AWriteReachesTheBackendOnceAndItsOutcome
   test::runRebuildDuringWrite(backend_.rest(), write);
 }
 
-INSTANTIATE_TEST_SUITE_P(Writes, DashboardRebuildDuringWriteTest,
-                         testing::Values(Row{"CreateAssessment", &DashboardRebuildDuringWriteTest::createAssessment},
-                                         Row{"EditAssessment", &DashboardRebuildDuringWriteTest::editAssessment},
-                                         Row{"DuplicateAssessment",
-                                             &DashboardRebuildDuringWriteTest::duplicateAssessment},
-                                         Row{"ArchiveAssessment", &DashboardRebuildDuringWriteTest::archiveAssessment},
-                                         Row{"CreateTicket", &DashboardRebuildDuringWriteTest::createTicket}),
-                         [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Writes, DashboardRebuildDuringWriteTest,
+    testing::Values(Row{"CreateAssessment", &DashboardRebuildDuringWriteTest::createAssessment},
+                    Row{"EditAssessment", &DashboardRebuildDuringWriteTest::editAssessment},
+                    Row{"DuplicateAssessment", &DashboardRebuildDuringWriteTest::duplicateAssessment},
+                    Row{"ArchiveAssessment", &DashboardRebuildDuringWriteTest::archiveAssessment},
+                    Row{"CreateTicket", &DashboardRebuildDuringWriteTest::createTicket},
+                    Row{"CreateTicketReopened", &DashboardRebuildDuringWriteTest::createTicketReopened}),
+    [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tessarel
