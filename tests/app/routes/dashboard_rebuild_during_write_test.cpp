@@ -145,6 +145,24 @@ class DashboardRebuildDuringWriteTest : public test::SignedInWindowTest, public 
             .outcomesShown = [this] { return location().starts_with("/assessments/asm-9001") ? 1 : 0; }};
   }
 
+  RebuildDuringWriteCase createAssessmentReopened() {
+    RebuildDuringWriteCase write = createAssessment();
+    write.name = "a new assessment whose dialog is closed and opened again while it is created";
+    // The header's close takes the dialog away mid-create; the New menu opens a new dialog over the same create.
+    write.rebuild = [this] {
+      pressIfOffered("assessment_creation_close");
+      ASSERT_TRUE(runLoopUntil([this] { return !laidOut("assessment_creation_dialog"); }, kBound));
+      auto* screen = findAs<DashboardScreen>("DashboardScreen");
+      for (Gtk::Widget* item : screen->newMenu().get_children()) {
+        if (item->get_name() == "dashboard_new_assessment" && item->is_sensitive()) {
+          static_cast<Gtk::MenuItem*>(item)->activate();
+        }
+      }
+      ASSERT_TRUE(runLoopUntil([this] { return laidOut("assessment_creation_dialog"); }, kBound));
+    };
+    return write;
+  }
+
   RebuildDuringWriteCase editAssessment() {
     return {.name = "a card's edit, in a new theme",
             .method = "PATCH",
@@ -261,6 +279,7 @@ TEST_P(DashboardRebuildDuringWriteTest, AWriteReachesTheBackendOnceAndItsOutcome
 INSTANTIATE_TEST_SUITE_P(
     Writes, DashboardRebuildDuringWriteTest,
     testing::Values(Row{"CreateAssessment", &DashboardRebuildDuringWriteTest::createAssessment},
+                    Row{"CreateAssessmentReopened", &DashboardRebuildDuringWriteTest::createAssessmentReopened},
                     Row{"EditAssessment", &DashboardRebuildDuringWriteTest::editAssessment},
                     Row{"DuplicateAssessment", &DashboardRebuildDuringWriteTest::duplicateAssessment},
                     Row{"ArchiveAssessment", &DashboardRebuildDuringWriteTest::archiveAssessment},
