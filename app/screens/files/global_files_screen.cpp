@@ -16,7 +16,7 @@
 #include "app/core/record_permissions.h"
 #include "app/core/route_paths.h"
 #include "app/screens/files/file_preview_screen.h"
-#include "app/services/chat/assessment_chat_upload.h"
+#include "app/services/assessment_files/user_files_controller.h"
 #include "app/services/providers/files_folder_providers.h"
 #include "app/services/records/record_item.h"
 #include "app/widgets/chat/screen_chat_adapters.h"
@@ -194,6 +194,7 @@ GlobalFilesScreen::GlobalFilesScreen(platform::ProviderContainer& container)
       chatAdapter_(std::make_shared<const FilesChatAdapter>()),
       chatHost_(container) {
   set_name("global_files_screen");
+  controller_ = &container_.notifier(userFilesControllerProvider);
   pages_ = Gtk::make_managed<Gtk::Stack>();
   // The page not on show asks for no room.
   pages_->set_hhomogeneous(false);
@@ -216,6 +217,8 @@ GlobalFilesScreen::GlobalFilesScreen(platform::ProviderContainer& container)
   show_all();
   platform::bindProvider(*this, container_, filesPreviewProvider, [this](const auto&) { showPreview(); });
   showPreview();
+  platform::bindController(*this, container_, userFilesControllerProvider,
+                           [this](UserFilesController& controller) { show(controller); });
   signal_size_allocate().connect([this](Gtk::Allocation&) {
     if (isMobile(*this) != mobile_) layOutLater_.request();
   });
@@ -358,14 +361,7 @@ void GlobalFilesScreen::deleteFile(std::shared_ptr<AssessmentFile> file) {
                                 .name = "files_delete_file"});
                     const bool confirmed = co_await asking;
                     if (alive.isCancelled() || !confirmed) co_return;
-                    platform::Future<void> deleting = self->container_.notifier(userFilesProvider).deleteFile(file);
-                    const std::exception_ptr failure = co_await platform::failureOf(std::move(deleting));
-                    if (alive.isCancelled()) co_return;
-                    if (failure) {
-                      self->say("Failed to delete file: " + describeException(failure).text, true);
-                    } else {
-                      self->say("File deleted.", false);
-                    }
+                    self->controller_->deleteFile(std::move(file));
                   }(this, scope_.token(), std::move(file)));
 }
 
@@ -380,34 +376,20 @@ void GlobalFilesScreen::deleteFolder(std::string name) {
                                                         .name = "files_delete_folder"});
         const bool confirmed = co_await asking;
         if (alive.isCancelled() || !confirmed) co_return;
-        UserFilesNotifier::FolderDeletion deletion;
-        platform::Future<UserFilesNotifier::FolderDeletion> attempt =
-            [](GlobalFilesScreen* self, std::string name) -> platform::Future<UserFilesNotifier::FolderDeletion> {
-          platform::Future<UserFilesNotifier::FolderDeletion> deleting =
-              self->container_.notifier(userFilesProvider).deleteFolder(name);
-          co_return co_await deleting;
-        }(self, name);
-        const std::exception_ptr failure = co_await platform::failureOf(attempt, platform::Cancellation::returned);
-        if (!failure) deletion = attempt.get();
-        if (alive.isCancelled()) co_return;
-        if (failure) {
-          self->say("Failed to delete folder: " + describeException(failure).text, true);
-        } else if (deletion.deleted < deletion.total) {
-          // Some of its files are left: the folder is still there.
-          self->say("Deleted " + std::to_string(deletion.deleted) + " of " + std::to_string(deletion.total) +
-                        " files in folder \"" + name + "\".",
-                    true);
-        } else {
-          self->navigation_.folderDeleted(name);
-          self->navigated();
-          self->say("Folder \"" + name + "\" deleted.", false);
-        }
+        self->controller_->deleteFolder(std::move(name));
       }(this, scope_.token(), std::move(name)));
 }
 
-void GlobalFilesScreen::setUploading(bool uploading) {
-  uploading_ = uploading;
-  if (view_) view_->setBusy(uploading);
+void GlobalFilesScreen::show(UserFilesController& controller) {
+  controller_ = &controller;
+  for (const ScreenNotice& notice : controller.takeNotices()) {
+    (void)showToast(*this, notice.text, {.severity = notice.severity});
+  }
+  const std::vector<std::string> deleted = controller.takeDeletedFolders();
+  for (const std::string& name : deleted) navigation_.folderDeleted(name);
+  if (!deleted.empty()) navigated();
+  if (view_) view_->setBusy(controller.uploading());
+  updateLater_.request();
 }
 
 platform::Future<void> GlobalFilesScreen::uploadFromRoot() {
@@ -419,8 +401,8 @@ platform::Future<void> GlobalFilesScreen::uploadFromRoot() {
   platform::Future<std::optional<std::string>> asking = askUploadFolder(*this, std::move(names));
   const std::optional<std::string> folder = co_await asking;
   if (alive.isCancelled() || !folder) co_return;
-  platform::Future<void> uploading = pickAndUpload(*folder);
-  co_await uploading;
+  platform::Future<void> picking = pickAndUpload(*folder);
+  co_await picking;
 }
 
 platform::Future<void> GlobalFilesScreen::pickAndUpload(std::string folder) {
@@ -428,8 +410,7 @@ platform::Future<void> GlobalFilesScreen::pickAndUpload(std::string folder) {
   platform::Future<std::vector<PlatformFile>> picking = pickSupportedFiles(*this, alive);
   std::vector<PlatformFile> picked = co_await picking;
   if (alive.isCancelled() || picked.empty()) co_return;
-  platform::Future<void> uploading = upload(std::move(picked), std::move(folder));
-  co_await uploading;
+  controller_->upload(std::move(picked), std::move(folder));
 }
 
 void GlobalFilesScreen::uploadDropped(std::vector<std::string> paths) {
@@ -441,25 +422,8 @@ void GlobalFilesScreen::uploadDropped(std::vector<std::string> paths) {
                         acceptDroppedFiles(*self, alive, std::move(paths));
                     std::vector<PlatformFile> files = co_await accepting;
                     if (alive.isCancelled() || files.empty()) co_return;
-                    platform::Future<void> uploading = self->upload(std::move(files), std::move(folder));
-                    co_await uploading;
+                    self->controller_->upload(std::move(files), std::move(folder));
                   }(this, scope_.token(), std::move(paths), navigation_.openFolder()->name));
-}
-
-platform::Future<void> GlobalFilesScreen::upload(std::vector<PlatformFile> files, std::string folder) {
-  const platform::CancellationToken alive = scope_.token();
-  setUploading(true);
-  platform::Future<UserFilesNotifier::Uploads> uploading =
-      container_.notifier(userFilesProvider).uploadFiles(std::move(files), std::move(folder));
-  const std::exception_ptr failure = co_await platform::failureOf(uploading, platform::Cancellation::returned);
-  if (alive.isCancelled()) co_return;
-  setUploading(false);
-  UserFilesNotifier::Uploads uploads = failure ? UserFilesNotifier::Uploads{} : uploading.get();
-  if (failure) uploads.lastError = describeException(failure).text;
-  for (const auto& [level, message] :
-       assessmentChatUploadToasts(static_cast<std::size_t>(std::max(uploads.uploaded, 0)), uploads.lastError)) {
-    say(message, level == ChatNotifyLevel::error);
-  }
 }
 
 Gtk::Widget* GlobalFilesScreen::buildHeader() {
@@ -622,7 +586,7 @@ void GlobalFilesScreen::buildLevel() {
 
 void GlobalFilesScreen::update() {
   const auto& files = container_.read(userFilesProvider);
-  if (!view_->showRead(files.error(), files.isLoading(), files.value() != nullptr, uploading_)) return;
+  if (!view_->showRead(files.error(), files.isLoading(), files.value() != nullptr, controller_->uploading())) return;
   if (const AssessmentFileList* list = files.value()) view_->setData(filesLibraryData(navigation_, *list));
 }
 

@@ -27,6 +27,7 @@ class FilePreviewScreen;
 class FilesChatAdapter;
 class FilesView;
 class FloatingChatPanel;
+class UserFilesController;
 class PlatformFile;
 
 // The "/files" page: the files browser over the user's library at one level at a time: the root (its folders, the
@@ -79,19 +80,18 @@ class GlobalFilesScreen : public Gtk::Box {
   [[nodiscard]] platform::Future<void> uploadFromRoot();
   [[nodiscard]] platform::Future<void> pickAndUpload(std::string folder);
   void uploadDropped(std::vector<std::string> paths);
-  // One at a time into `folder`, the browser busy meanwhile; then what went and the last failure.
-  [[nodiscard]] platform::Future<void> upload(std::vector<PlatformFile> files, std::string folder);
-  void setUploading(bool uploading);
+  // The controller's uploads (the browser busy while one runs), their outcomes and the folders deleted.
+  void show(UserFilesController& controller);
   // What a sharing dialog runs after a change: the user's files read again.
   [[nodiscard]] std::function<void()> filesChanged();
 
   platform::ProviderContainer& container_;
+  UserFilesController* controller_ = nullptr;
   FilesLibraryNavigation navigation_;
   FilesView* view_ = nullptr;
   Gtk::Widget* header_ = nullptr;
   FilePreviewScreen* preview_ = nullptr;
   std::string previewKey_;
-  bool uploading_ = false;
   Gtk::Stack* pages_ = nullptr;
   Gtk::Box* library_ = nullptr;
   Gtk::Box* chatPage_ = nullptr;

@@ -14,13 +14,8 @@
 #include "app/services/providers/ticket_notifier.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
-#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/exception_text.h"
-#include "shared/src/files/file_picker_lock.h"
-#include "shared/src/files/installed_file_selector.h"
-#include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
-#include "shared/src/models/line_item.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -83,6 +78,7 @@ CreateTicketDialog::CreateTicketDialog(platform::ProviderContainer& container,
     titleError_.set_markup(styledText(kBugReportTitleRequired, theme.textTheme.bodySmall, theme.colorScheme.error));
   });
   title_.signal_changed().connect([this] {
+    controller_->draft().title = title_.get_text();
     if (!isUnicodeBlank(std::string(title_.get_text()))) titleError_.hide();
   });
   column->pack_start(titleError_, false, false);
@@ -102,6 +98,7 @@ CreateTicketDialog::CreateTicketDialog(platform::ProviderContainer& container,
   newStep_.set_name("create_ticket_new_step");
   newStep_.set_placeholder_text("Add a step\u2026");
   newStep_.signal_activate().connect([this] { addStep(); });
+  newStep_.signal_changed().connect([this] { controller_->draft().newStep = newStep_.get_text(); });
   stepRow->pack_start(newStep_, true, true);
   addStepButton_ = makeIconButton("create_ticket_add_step", "add", "Add step");
   addStepButton_->signal_clicked().connect([this] { addStep(); });
@@ -157,16 +154,18 @@ CreateTicketDialog::CreateTicketDialog(platform::ProviderContainer& container,
   assessmentField_.set_icon_from_icon_name("text-x-generic-symbolic", Gtk::ENTRY_ICON_PRIMARY);
   assessmentField_.signal_changed().connect([this] {
     if (syncingAssessment_) return;
+    BugReportDraft& draft = controller_->draft();
+    draft.assessmentText = assessmentField_.get_text();
     assessmentField_.set_icon_from_icon_name(assessmentField_.get_text().empty() ? "" : "edit-clear-symbolic",
                                              Gtk::ENTRY_ICON_SECONDARY);
-    if (assessment_ && isUnicodeBlank(std::string(assessmentField_.get_text()))) assessment_.reset();
+    if (draft.assessment && isUnicodeBlank(draft.assessmentText)) draft.assessment.reset();
     rebuildAssessmentOptions();
   });
   assessmentField_.set_icon_tooltip_text("Clear", Gtk::ENTRY_ICON_SECONDARY);
   assessmentField_.signal_icon_release().connect([this](Gtk::EntryIconPosition position, const GdkEventButton*) {
-    if (position != Gtk::ENTRY_ICON_SECONDARY || submitting_) return;
+    if (position != Gtk::ENTRY_ICON_SECONDARY || submitting()) return;
     assessmentField_.set_text("");
-    assessment_.reset();
+    controller_->draft().assessment.reset();
   });
   assessmentField_.signal_focus_in_event().connect([this](GdkEventFocus*) {
     rebuildAssessmentOptions();
@@ -174,13 +173,28 @@ CreateTicketDialog::CreateTicketDialog(platform::ProviderContainer& container,
   });
   assessmentOptions_.set_name("create_ticket_assessment_options");
 
+  // A dialog built again while the draft is kept shows it as typed.
+  controller_ = &container_.notifier(createTicketControllerProvider);
+  const BugReportDraft& draft = controller_->draft();
+  title_.set_text(draft.title);
+  description_.get_buffer()->set_text(draft.description);
+  expected_.get_buffer()->set_text(draft.expected);
+  actual_.get_buffer()->set_text(draft.actual);
+  newStep_.set_text(draft.newStep);
+  syncingAssessment_ = true;
+  assessmentField_.set_text(draft.assessmentText);
+  syncingAssessment_ = false;
+  description_.get_buffer()->signal_changed().connect(
+      [this] { controller_->draft().description = textOf(description_); });
+  expected_.get_buffer()->signal_changed().connect([this] { controller_->draft().expected = textOf(expected_); });
+  actual_.get_buffer()->signal_changed().connect([this] { controller_->draft().actual = textOf(actual_); });
+
   platform::bindProvider(assessmentRow_, container_, allAssessmentsProvider,
                          [this](const auto&) { rebuildAssessmentRow(); });
-  rebuildSeverity();
-  rebuildSteps();
   rebuildAssessmentRow();
-  rebuildFiles();
   show_all();
+  platform::bindController(*this, container_, createTicketControllerProvider,
+                           [this](CreateTicketController& controller) { show(controller); });
   // Once the overlay has placed the dialog and taken the focus inside it.
   platform::runLater(scope_, [this] { title_.grab_focus(); });
 }
@@ -188,10 +202,11 @@ CreateTicketDialog::CreateTicketDialog(platform::ProviderContainer& container,
 CreateTicketDialog::~CreateTicketDialog() = default;
 
 BugReportInput CreateTicketDialog::input() const {
+  const BugReportDraft& draft = controller_->draft();
   return BugReportInput{.title = title_.get_text(),
                         .description = textOf(description_),
-                        .severity = severity_,
-                        .steps = steps_,
+                        .severity = draft.severity,
+                        .steps = draft.steps,
                         .expected = textOf(expected_),
                         .actual = textOf(actual_)};
 }
@@ -200,7 +215,7 @@ void CreateTicketDialog::rebuildSeverity() {
   discardChildren(severityRow_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
   for (const std::string& severity : bugSeverities()) {
-    const bool selected = severity_ == severity;
+    const bool selected = controller_->draft().severity == severity;
     const Color color = ticketSeverityColor(severity, semanticColors(theme));
     auto* chip = Gtk::make_managed<Gtk::Button>();
     chip->set_name("create_ticket_severity_" + severity);
@@ -229,12 +244,9 @@ void CreateTicketDialog::rebuildSeverity() {
     row->pack_start(*label, false, false);
     face->pack_start(*row, false, false);
     chip->add(*face);
-    chip->set_sensitive(!submitting_);
-    chip->signal_clicked().connect([this, severity] {
-      if (submitting_) return;
-      severity_ = toggledSeverity(severity_, severity);
-      rebuildSeverity();
-    });
+    chip->set_sensitive(!submitting());
+    chip->signal_clicked().connect(
+        [this, severity] { controller_->setSeverity(toggledSeverity(controller_->draft().severity, severity)); });
     severityRow_.pack_start(*chip, false, false);
   }
   severityRow_.show_all();
@@ -243,7 +255,8 @@ void CreateTicketDialog::rebuildSeverity() {
 void CreateTicketDialog::rebuildSteps() {
   discardChildren(stepsBox_);
   const ThemeData& theme = ThemeStyleProvider::currentTheme();
-  for (std::size_t index = 0; index < steps_.size(); ++index) {
+  const std::vector<std::string>& steps = controller_->draft().steps;
+  for (std::size_t index = 0; index < steps.size(); ++index) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
     row->set_name("create_ticket_step_" + std::to_string(index + 1));
     auto* number = Gtk::make_managed<Gtk::Label>();
@@ -256,18 +269,14 @@ void CreateTicketDialog::rebuildSteps() {
     circle->pack_start(*number, true, true);
     circle->set_valign(Gtk::ALIGN_START);
     row->pack_start(*circle, false, false);
-    auto* text = Gtk::make_managed<Gtk::Label>(steps_[index]);
+    auto* text = Gtk::make_managed<Gtk::Label>(steps[index]);
     text->set_name("create_ticket_step_text");
     text->set_xalign(0);
     text->set_line_wrap(true);
     row->pack_start(*text, true, true);
     Gtk::Button* remove = makeIconButton("create_ticket_remove_step", "close", "Remove step");
-    remove->set_sensitive(!submitting_);
-    remove->signal_clicked().connect([this, index] {
-      if (submitting_ || index >= steps_.size()) return;
-      steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(index));
-      rebuildSteps();
-    });
+    remove->set_sensitive(!submitting());
+    remove->signal_clicked().connect([this, index] { controller_->removeStep(index); });
     row->pack_start(*remove, false, false);
     stepsBox_.pack_start(*row, false, false);
   }
@@ -275,12 +284,11 @@ void CreateTicketDialog::rebuildSteps() {
 }
 
 void CreateTicketDialog::addStep() {
-  if (submitting_) return;
-  const std::optional<std::string> step = stepToAdd(std::string(newStep_.get_text()));
+  if (submitting()) return;
+  std::optional<std::string> step = stepToAdd(std::string(newStep_.get_text()));
   if (!step) return;
-  steps_.push_back(*step);
   newStep_.set_text("");
-  rebuildSteps();
+  controller_->addStep(std::move(*step));
 }
 
 void CreateTicketDialog::rebuildAssessmentRow() {
@@ -309,7 +317,7 @@ void CreateTicketDialog::rebuildAssessmentRow() {
   } else {
     const bool none = state.value()->empty();
     assessmentField_.set_placeholder_text(none ? "No assessments available" : "Type to search\u2026");
-    assessmentField_.set_sensitive(!submitting_);
+    assessmentField_.set_sensitive(!submitting());
     assessmentRow_.pack_start(assessmentField_, false, false);
     assessmentRow_.pack_start(assessmentOptions_, false, false);
   }
@@ -320,9 +328,10 @@ void CreateTicketDialog::rebuildAssessmentRow() {
 void CreateTicketDialog::rebuildAssessmentOptions() {
   discardChildren(assessmentOptions_);
   const auto& state = container_.read(allAssessmentsProvider);
-  if (!state.value() || submitting_) return;
+  if (!state.value() || submitting()) return;
   const std::string text = assessmentField_.get_text();
-  if (assessment_ && text == assessmentNameOrId(*assessment_)) {
+  const std::shared_ptr<Assessment>& picked = controller_->draft().assessment;
+  if (picked && text == assessmentNameOrId(*picked)) {
     assessmentOptions_.set_visible(false);
     return;
   }
@@ -336,9 +345,11 @@ void CreateTicketDialog::rebuildAssessmentOptions() {
     label->set_max_width_chars(50);
     button->add(*label);
     button->signal_clicked().connect([this, option] {
-      assessment_ = option;
+      BugReportDraft& draft = controller_->draft();
+      draft.assessment = option;
+      draft.assessmentText = assessmentNameOrId(*option);
       syncingAssessment_ = true;
-      assessmentField_.set_text(assessmentNameOrId(*option));
+      assessmentField_.set_text(draft.assessmentText);
       assessmentField_.set_icon_from_icon_name("edit-clear-symbolic", Gtk::ENTRY_ICON_SECONDARY);
       syncingAssessment_ = false;
       assessmentOptions_.set_visible(false);
@@ -351,17 +362,14 @@ void CreateTicketDialog::rebuildAssessmentOptions() {
 
 void CreateTicketDialog::rebuildFiles() {
   discardChildren(filesBox_);
-  for (std::size_t index = 0; index < files_.size(); ++index) {
+  const std::vector<PlatformFile>& files = controller_->draft().files;
+  for (std::size_t index = 0; index < files.size(); ++index) {
     auto* chip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
     chip->set_name("create_ticket_file");
-    chip->pack_start(*Gtk::make_managed<Gtk::Label>(files_[index].name()), false, false);
-    if (!submitting_) {
+    chip->pack_start(*Gtk::make_managed<Gtk::Label>(files[index].name()), false, false);
+    if (!submitting()) {
       Gtk::Button* remove = makeIconButton("create_ticket_remove_file", "close", "Remove");
-      remove->signal_clicked().connect([this, index] {
-        if (submitting_ || index >= files_.size()) return;
-        files_.erase(files_.begin() + static_cast<std::ptrdiff_t>(index));
-        rebuildFiles();
-      });
+      remove->signal_clicked().connect([this, index] { controller_->removeFile(index); });
       chip->pack_start(*remove, false, false);
     }
     filesBox_.pack_start(*chip, false, false);
@@ -369,38 +377,37 @@ void CreateTicketDialog::rebuildFiles() {
   filesBox_.show_all();
 }
 
-void CreateTicketDialog::pickAttachments() {
-  if (submitting_) return;
-  platform::spawn(scope_, picking(scope_.token(), this));
-}
+void CreateTicketDialog::pickAttachments() { controller_->pickFiles(); }
 
-Future<void> CreateTicketDialog::picking(platform::CancellationToken token, CreateTicketDialog* self) {
-  platform::FileSelectorClient* selector = InstalledFileSelector::get();
-  if (!selector) co_return;
-  Future<std::vector<PlatformFile>> choosing = FilePickerLock::pickFiles(*selector, PickFilesOptions{});
-  std::vector<PlatformFile> picked = co_await choosing;
-  if (token.isCancelled() || picked.empty()) co_return;
-  for (PlatformFile& file : picked) self->files_.push_back(std::move(file));
-  self->rebuildFiles();
-}
-
-void CreateTicketDialog::setSubmitting(bool on) {
-  submitting_ = on;
-  cancelButton_->set_sensitive(!on);
-  createButton_->set_sensitive(!on);
-  addStepButton_->set_sensitive(!on);
-  attachButton_->set_sensitive(!on);
-  assessmentField_.set_sensitive(!on);
-  if (on) {
+void CreateTicketDialog::show(CreateTicketController& controller) {
+  controller_ = &controller;
+  if (completed_) return;
+  for (const ScreenNotice& notice : controller.takeNotices()) {
+    place_.show(notice.text, ToastOptions{.severity = notice.severity});
+  }
+  if (controller.created()) {
+    completed_ = true;
+    complete_(true);
+    return;
+  }
+  const bool on = controller.submitting();
+  if (shownSubmitting_ != on) {
+    shownSubmitting_ = on;
+    cancelButton_->set_sensitive(!on);
+    createButton_->set_sensitive(!on);
+    addStepButton_->set_sensitive(!on);
+    attachButton_->set_sensitive(!on);
+    assessmentField_.set_sensitive(!on);
     createButton_->remove();
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_name("create_ticket_progress");
-    spinner->start();
-    createButton_->add(*spinner);
-    spinner->show();
-  } else {
-    createButton_->remove();
-    createButton_->set_label("Create");
+    if (on) {
+      auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+      spinner->set_name("create_ticket_progress");
+      spinner->start();
+      createButton_->add(*spinner);
+      spinner->show();
+    } else {
+      createButton_->set_label("Create");
+    }
   }
   rebuildSeverity();
   rebuildSteps();
@@ -408,47 +415,14 @@ void CreateTicketDialog::setSubmitting(bool on) {
 }
 
 void CreateTicketDialog::submit() {
-  if (submitting_) return;
+  if (submitting()) return;
   std::optional<BugReportRequest> request = bugReportRequestOf(input());
   if (!request) {
     titleError_.show();
     title_.grab_focus();
     return;
   }
-  setSubmitting(true);
-  platform::spawn(scope_,
-                  creating(scope_.token(), this, &container_, std::move(*request), assessment_, files_, place_));
-}
-
-Future<void> CreateTicketDialog::creating(platform::CancellationToken token, CreateTicketDialog* self,
-                                          platform::ProviderContainer* container, BugReportRequest request,
-                                          std::shared_ptr<Assessment> assessment, std::vector<PlatformFile> files,
-                                          ToastPlace place) {
-  // The store's work is not the dialog's: a dialog closed meanwhile does not cancel it.
-  Future<std::shared_ptr<LineItem>> creating =
-      container->notifier(ticketProvider)
-          .createTicket(std::move(request.name), std::move(request.description), std::move(assessment),
-                        std::move(files));
-  const std::exception_ptr failure = co_await platform::failureOf(creating);
-  if (!failure) {
-    if (!token.isCancelled()) self->complete_(true);
-    co_return;
-  }
-  const std::string text = describeException(failure).text;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const TicketAttachmentError&) {
-    logError("Failed to add attachment: " + text);
-    if (!token.isCancelled()) self->complete_(true);
-    showErrorToast(place, "Failed to add attachment: " + text);
-    co_return;
-  } catch (...) {
-  }
-  logError("Failed to create ticket: " + text);
-  if (token.isCancelled()) co_return;
-  self->setSubmitting(false);
-  // A lost answer, found out: its own words say whether it may be filed again.
-  showErrorToast(place, notConfirmed(failure) ? text : "Failed to create ticket: " + text);
+  controller_->create(std::move(request->name), std::move(request->description));
 }
 
 Future<std::optional<bool>> showCreateTicketDialog(Gtk::Widget& context, platform::ProviderContainer& container) {

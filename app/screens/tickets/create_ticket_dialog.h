@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/screens/tickets/create_ticket_rules.h"
+#include "app/services/providers/create_ticket_controller.h"
 #include "platform/async/future.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/files/platform_file.h"
@@ -34,7 +35,8 @@ class WrapBox;
 // disabled (the text fields stay editable) and it spins. A ticket created closes the dialog with true; a failure
 // logs and toasts "Failed to create ticket: " + the error and keeps every input, except a file that failed after
 // the ticket was created, which closes it with "Failed to add attachment: " + the file's name and the error. The
-// store finishes a create even when the dialog was closed meanwhile. Main loop only; `container` outlives it.
+// draft and the create are the controller's (createTicketControllerProvider): a dialog built again while a create
+// runs shows it busy with what was typed. Main loop only; `container` outlives it.
 class CreateTicketDialog : public Gtk::Box {
  public:
   CreateTicketDialog(platform::ProviderContainer& container, std::function<void(std::optional<bool>)> complete,
@@ -51,15 +53,13 @@ class CreateTicketDialog : public Gtk::Box {
   void rebuildFiles();
   void addStep();
   void pickAttachments();
-  void setSubmitting(bool on);
+  // Shows the controller's state: busy, the draft's chips, its outcome.
+  void show(CreateTicketController& controller);
   [[nodiscard]] BugReportInput input() const;
-  [[nodiscard]] static platform::Future<void> creating(platform::CancellationToken token, CreateTicketDialog* self,
-                                                       platform::ProviderContainer* container, BugReportRequest request,
-                                                       std::shared_ptr<Assessment> assessment,
-                                                       std::vector<PlatformFile> files, ToastPlace place);
-  [[nodiscard]] static platform::Future<void> picking(platform::CancellationToken token, CreateTicketDialog* self);
+  [[nodiscard]] bool submitting() const { return controller_->submitting(); }
 
   platform::ProviderContainer& container_;
+  CreateTicketController* controller_ = nullptr;
   std::function<void(std::optional<bool>)> complete_;
   ToastPlace place_;
   Gtk::Entry title_;
@@ -78,11 +78,9 @@ class CreateTicketDialog : public Gtk::Box {
   Gtk::Box filesBox_{Gtk::ORIENTATION_HORIZONTAL, 6};
   Gtk::Button* cancelButton_ = nullptr;
   Gtk::Button* createButton_ = nullptr;
-  std::optional<std::string> severity_;
-  std::vector<std::string> steps_;
-  std::shared_ptr<Assessment> assessment_;
-  std::vector<PlatformFile> files_;
-  bool submitting_ = false;
+  // What the last show() drew, so that a notification redraws only what changed.
+  std::optional<bool> shownSubmitting_;
+  bool completed_ = false;
   bool syncingAssessment_ = false;
   platform::CancellationScope scope_;
 };

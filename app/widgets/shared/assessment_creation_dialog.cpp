@@ -25,8 +25,10 @@
 #include <vector>
 
 #include "app/core/auth_controller.h"
+#include "app/services/handlers/assessment_creation_controller.h"
 #include "app/services/handlers/assessment_creation_submission.h"
 #include "app/services/handlers/assessment_edit_rules.h"
+#include "app/services/handlers/assessment_submission_controller.h"
 #include "app/services/providers/company_members_provider.h"
 #include "app/services/providers/properties_notifier.h"
 #include "app/widgets/shared/inline_property_section.h"
@@ -168,9 +170,9 @@ class AssessmentCreationCard : public DecoratedBox {
         onCompleted_(std::move(onCompleted)),
         editing_(std::move(editing)),
         complete_(std::move(complete)),
-        submission_(ref_),
         mobile_(isMobile(context)) {
     set_name("assessment_creation_dialog");
+    controller_ = &container_.notifier(assessmentSubmissionControllerProvider(submissionKey()));
     set_orientation(Gtk::ORIENTATION_VERTICAL);
     for (auto* text : {&name_, &weather_, &taxName_, &taxRate_, &propertyName_, &address_, &propertyOwner_, &size_,
                        &bedrooms_, &bathrooms_, &yearBuilt_, &roomHeight_}) {
@@ -209,7 +211,8 @@ class AssessmentCreationCard : public DecoratedBox {
     pack_start(*footer, Gtk::PACK_SHRINK);
     followScreenTheme(*this, [this](const ThemeData& theme) { applyTheme(theme); });
     show_all();
-    showState();
+    platform::bindController(*this, container_, assessmentSubmissionControllerProvider(submissionKey()),
+                             [this](AssessmentSubmissionController& controller) { show(controller); });
     loadTaxDefaults();
   }
 
@@ -226,7 +229,11 @@ class AssessmentCreationCard : public DecoratedBox {
   };
 
   [[nodiscard]] bool editMode() const { return editing_ != nullptr; }
-  [[nodiscard]] bool createdPhase() const { return !editMode() && submission_.created() != nullptr; }
+  [[nodiscard]] bool createdPhase() const { return !editMode() && controller_->created() != nullptr; }
+  // One run at a time per edited assessment or creation context, also across a dialog closed and opened again.
+  [[nodiscard]] std::string submissionKey() const {
+    return editMode() ? "edit:" + editing_->id.value_or("") : assessmentCreationKey(creationContext_);
+  }
 
   // ---- initialisation
 
@@ -520,10 +527,7 @@ class AssessmentCreationCard : public DecoratedBox {
         .onChanged = [this] {
           if (fillingTax_) return;
           taxEdited_ = true;
-          if (error_) {
-            error_.reset();
-            showState();
-          }
+          controller_->setError(std::nullopt);
         }});
     form_.pack_start(*tax_, Gtk::PACK_SHRINK);
   }
@@ -842,42 +846,36 @@ class AssessmentCreationCard : public DecoratedBox {
   }
 
   void runPrimary() {
-    if (busy_) return;
+    if (controller_->busy()) return;
     if (createdPhase()) {
       if (shareWith_.empty()) {
-        finishWith(submission_.created());
+        finishWith(controller_->created());
         return;
       }
-      startRun(submission_.finish(shareWith_));
+      controller_->finish(shareWith_);
       return;
     }
     if (const std::optional<std::string> invalid =
             TaxSettingsFields::validatePercent(std::string(taxRate_->get_text()))) {
-      error_ = invalid;
-      showState();
+      controller_->setError(invalid);
       return;
     }
-    startRun(editMode() ? submission_.saveEdits(formValues(), editing_) : submission_.create(formValues(), shareWith_));
-  }
-
-  void startRun(platform::Future<AssessmentCreationOutcome> running) {
-    busy_ = true;
-    error_.reset();
-    showState();
-    platform::spawn(scope_, awaitRun(this, scope_.token(), std::move(running)));
-  }
-
-  static platform::Future<void> awaitRun(AssessmentCreationCard* self, platform::CancellationToken token,
-                                         platform::Future<AssessmentCreationOutcome> running) {
-    const AssessmentCreationOutcome outcome = co_await running;
-    if (token.isCancelled() || self->closed_) co_return;
-    if (outcome.error) {
-      self->busy_ = false;
-      self->error_ = outcome.error;
-      self->showState();
-      co_return;
+    if (editMode()) {
+      controller_->saveEdits(formValues(), editing_);
+    } else {
+      controller_->create(formValues(), shareWith_);
     }
-    self->finishWith(outcome.assessment);
+  }
+
+  // A run that ended with an assessment closes the dialog shown then with it; else the dialog shows the run.
+  void show(AssessmentSubmissionController& controller) {
+    controller_ = &controller;
+    if (closed_) return;
+    if (std::optional<std::shared_ptr<Assessment>> finished = controller.takeFinished()) {
+      finishWith(std::move(*finished));
+      return;
+    }
+    showState();
   }
 
   void finishWith(std::shared_ptr<Assessment> assessment) {
@@ -890,7 +888,7 @@ class AssessmentCreationCard : public DecoratedBox {
   // Once the assessment exists, leaving still hands it over: it is there whatever the sharing did.
   void close() {
     if (createdPhase()) {
-      finishWith(submission_.created());
+      finishWith(controller_->created());
       return;
     }
     closed_ = true;
@@ -905,14 +903,15 @@ class AssessmentCreationCard : public DecoratedBox {
                                  theme_.colorScheme.onSurface));
     subtitle_.set_markup(styledText(subtitle(), theme_.textTheme.bodyMedium, theme_.colorScheme.onSurfaceVariant));
     discardChildren(banner_);
-    if (error_) {
+    const bool busy = controller_->busy();
+    if (const std::optional<std::string>& error = controller_->error()) {
       auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
       row->property_margin() = 12;
       Gtk::Label* icon = makeMaterialIcon("error", 20);
       icon->override_color(Gdk::RGBA(theme_.colorScheme.error.css()));
       Gtk::Label* text = leftLabel("assessment_creation_error");
-      text->set_markup(styledText(*error_, theme_.textTheme.bodyMedium, theme_.colorScheme.error));
-      text->set_text(*error_);
+      text->set_markup(styledText(*error, theme_.textTheme.bodyMedium, theme_.colorScheme.error));
+      text->set_text(*error);
       text->override_color(Gdk::RGBA(theme_.colorScheme.error.css()));
       row->pack_start(*icon, Gtk::PACK_SHRINK);
       row->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
@@ -921,15 +920,15 @@ class AssessmentCreationCard : public DecoratedBox {
     }
     std::string label = "Create Assessment";
     if (editMode()) {
-      label = busy_ ? "Saving..." : "Save Changes";
+      label = busy ? "Saving..." : "Save Changes";
     } else if (createdPhase()) {
-      label = busy_ ? "Sharing..." : "Finish";
-    } else if (busy_) {
+      label = busy ? "Sharing..." : "Finish";
+    } else if (busy) {
       label = "Creating...";
     }
     submit_->setLabel(label);
-    submit_->setBusy(busy_);
-    cancel_.set_sensitive(!busy_);
+    submit_->setBusy(busy);
+    cancel_.set_sensitive(!busy);
     for (auto& [category, card, text] : categoryCards_) {
       TextStyle style = theme_.textTheme.labelLarge;
       if (category == category_) style.fontWeight = 700;
@@ -967,7 +966,7 @@ class AssessmentCreationCard : public DecoratedBox {
   std::function<void(std::shared_ptr<Assessment>)> onCompleted_;
   std::shared_ptr<Assessment> editing_;
   OverlayDialogComplete<std::shared_ptr<Assessment>> complete_;
-  AssessmentCreationSubmission submission_;
+  AssessmentSubmissionController* controller_ = nullptr;
   bool mobile_ = false;
   ThemeData theme_ = ThemeStyleProvider::currentTheme();
 
@@ -983,10 +982,8 @@ class AssessmentCreationCard : public DecoratedBox {
   std::vector<std::shared_ptr<User>> shareWith_;
   std::vector<MetadataRow> metadata_;
   int metadataCount_ = 0;
-  bool busy_ = false;
   bool closed_ = false;
   bool detailsShown_ = false;
-  std::optional<std::string> error_;
   bool taxEdited_ = false;
   bool fillingTax_ = false;
   int taxRequest_ = 0;

@@ -145,6 +145,24 @@ class DashboardRebuildDuringWriteTest : public test::SignedInWindowTest, public 
             .outcomesShown = [this] { return location().starts_with("/assessments/asm-9001") ? 1 : 0; }};
   }
 
+  RebuildDuringWriteCase createAssessmentReopened() {
+    RebuildDuringWriteCase write = createAssessment();
+    write.name = "a new assessment whose dialog is closed and opened again while it is created";
+    // The header's close takes the dialog away mid-create; the New menu opens a new dialog over the same create.
+    write.rebuild = [this] {
+      pressIfOffered("assessment_creation_close");
+      ASSERT_TRUE(runLoopUntil([this] { return !laidOut("assessment_creation_dialog"); }, kBound));
+      auto* screen = findAs<DashboardScreen>("DashboardScreen");
+      for (Gtk::Widget* item : screen->newMenu().get_children()) {
+        if (item->get_name() == "dashboard_new_assessment" && item->is_sensitive()) {
+          static_cast<Gtk::MenuItem*>(item)->activate();
+        }
+      }
+      ASSERT_TRUE(runLoopUntil([this] { return laidOut("assessment_creation_dialog"); }, kBound));
+    };
+    return write;
+  }
+
   RebuildDuringWriteCase editAssessment() {
     return {.name = "a card's edit, in a new theme",
             .method = "PATCH",
@@ -236,6 +254,20 @@ class DashboardRebuildDuringWriteTest : public test::SignedInWindowTest, public 
             .outcomesShown = [this] { return toastsReading("Failed to create ticket: "); }};
   }
 
+  RebuildDuringWriteCase createTicketReopened() {
+    RebuildDuringWriteCase write = createTicket();
+    write.name = "a refused bug report, its dialog dismissed and opened again";
+    // Escape takes the dialog away while the create runs; the one opened next is a new dialog over the same work.
+    write.rebuild = [this] {
+      test::pressKeyInWindow(*window_, GDK_KEY_Escape);
+      ASSERT_TRUE(runLoopUntil([this] { return !laidOut("create_ticket_dialog"); }, kBound));
+      pressIfOffered("tickets_new_ticket");
+      ASSERT_TRUE(runLoopUntil([this] { return laidOut("create_ticket_dialog"); }, kBound));
+      EXPECT_EQ(findAs<Gtk::Entry>("create_ticket_name_field")->get_text(), "Camera roll will not open");
+    };
+    return write;
+  }
+
   bool dark_ = false;
 };
 
@@ -244,14 +276,16 @@ TEST_P(DashboardRebuildDuringWriteTest, AWriteReachesTheBackendOnceAndItsOutcome
   test::runRebuildDuringWrite(backend_.rest(), write);
 }
 
-INSTANTIATE_TEST_SUITE_P(Writes, DashboardRebuildDuringWriteTest,
-                         testing::Values(Row{"CreateAssessment", &DashboardRebuildDuringWriteTest::createAssessment},
-                                         Row{"EditAssessment", &DashboardRebuildDuringWriteTest::editAssessment},
-                                         Row{"DuplicateAssessment",
-                                             &DashboardRebuildDuringWriteTest::duplicateAssessment},
-                                         Row{"ArchiveAssessment", &DashboardRebuildDuringWriteTest::archiveAssessment},
-                                         Row{"CreateTicket", &DashboardRebuildDuringWriteTest::createTicket}),
-                         [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Writes, DashboardRebuildDuringWriteTest,
+    testing::Values(Row{"CreateAssessment", &DashboardRebuildDuringWriteTest::createAssessment},
+                    Row{"CreateAssessmentReopened", &DashboardRebuildDuringWriteTest::createAssessmentReopened},
+                    Row{"EditAssessment", &DashboardRebuildDuringWriteTest::editAssessment},
+                    Row{"DuplicateAssessment", &DashboardRebuildDuringWriteTest::duplicateAssessment},
+                    Row{"ArchiveAssessment", &DashboardRebuildDuringWriteTest::archiveAssessment},
+                    Row{"CreateTicket", &DashboardRebuildDuringWriteTest::createTicket},
+                    Row{"CreateTicketReopened", &DashboardRebuildDuringWriteTest::createTicketReopened}),
+    [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tessarel

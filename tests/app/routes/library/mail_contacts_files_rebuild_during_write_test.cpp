@@ -393,6 +393,54 @@ class RebuildDuringWriteTest : public test::SignedInWindowTest, public testing::
                 }};
   }
 
+  // The seeded file's details panel over the library.
+  void openFileDetails() {
+    const auto tile = [this] {
+      return test::firstWidget(*window_, [](Gtk::Widget& widget) {
+        return widget.get_name() == "file_tile" && widget.get_mapped() &&
+               test::labelText(test::findWidgetByName(widget, "file_tile_name")) == "Company capability statement.pdf";
+      });
+    };
+    ASSERT_TRUE(runLoopUntil([&] { return tile() != nullptr; }, kBound));
+    settle();
+    ASSERT_TRUE(clickOnScreenUntil([&]() -> Gtk::Widget& { return *tile(); },
+                                   [this] { return laidOut("files_details_delete"); }));
+  }
+
+  RebuildDuringWriteCase deleteLibraryFile() {
+    return {.name = "a library file deleted, the files screen left and opened again",
+            .method = "DELETE",
+            .path = "/go-api/user/files/ufile-001",
+            .reply = {.body = "{}"},
+            .open =
+                [this] {
+                  record();
+                  show("/files", false, 1280);
+                  openFileDetails();
+                },
+            .press =
+                [this] {
+                  if (!laidOut("files_details_delete")) openFileDetails();
+                  pressIfOffered("files_details_delete");
+                  if (runLoopUntil([this] { return laidOut("files_delete_file_confirm"); }, kBound)) {
+                    pressIfOffered("files_delete_file_confirm");
+                  }
+                  settle();
+                },
+            // A stack change: the screen goes with its route and a new one is made for the same library.
+            .rebuild =
+                [this] {
+                  show("/dashboard", false, 1280);
+                  settle();
+                  show("/files", false, 1280);
+                  (void)shown("files_search");
+                },
+            .typeOn = [this] { typeInto("files_search", "capability"); },
+            .typed = [this] { return textOf("files_search"); },
+            .typedAfter = "capability",
+            .outcomesShown = [this] { return static_cast<int>(toastsReading("File deleted.")); }};
+  }
+
   // ---- A library file's share dialog.
 
   // The seeded file's share dialog over the library, its colleague's row shown.
@@ -505,6 +553,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, RebuildDuringWriteTest,
                                          Row{"DeleteContact", &RebuildDuringWriteTest::deleteContact},
                                          Row{"UploadCertification", &RebuildDuringWriteTest::uploadCertification},
                                          Row{"RefreshFiles", &RebuildDuringWriteTest::refreshFiles},
+                                         Row{"DeleteLibraryFile", &RebuildDuringWriteTest::deleteLibraryFile},
                                          Row{"ChangeFileRole", &RebuildDuringWriteTest::changeFileRole},
                                          Row{"RemoveFileUser", &RebuildDuringWriteTest::removeFileUser},
                                          Row{"GrantFileAccess", &RebuildDuringWriteTest::grantFileAccess}),
