@@ -278,7 +278,11 @@ void RecyclingRowList::layoutNow() {
     for (std::size_t index : outside) release(index);
 
     bool heightsChanged = false;
-    for (std::size_t i = first; anyInBand && i <= last; ++i) {
+    // Where the row starts once the rows measured so far in this pass have their heights: a row that starts past the
+    // band's end is not bound, or the next pass, finding it outside, would let it go and a scroll step bind it again.
+    std::int64_t measuredTop = anyInBand ? offsets_[first] : 0;
+    for (std::size_t i = first; anyInBand && i <= last; measuredTop += heights_[i], ++i) {
+      if (i > first && measuredTop > high && !bound_.contains(i)) break;
       std::string key = source_.keyOf(i);
       auto found = bound_.find(i);
       // A row whose content is unchanged is not bound again, only sized and measured at a new width.
