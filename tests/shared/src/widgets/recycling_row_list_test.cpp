@@ -319,6 +319,34 @@ TEST_F(RecyclingRowListTest, ScrollingDownOverRowsTallerThanTheirEstimatesBindsE
   for (const auto& [index, binds] : rows.binds) EXPECT_EQ(binds, 1) << "row " << index;
 }
 
+TEST_F(RecyclingRowListTest, ARowNeverMeasuredIsEstimatedAtTheHeightMeasuredForItsShape) {
+  // The shape is what decides a row's lines here: its kind and its count of extra lines.
+  struct ShapedRows : TreeRows {
+    using TreeRows::TreeRows;
+    int estimateHeight(std::size_t, int) const override { return 12; }
+    std::string shapeOf(std::size_t index) const override {
+      return kindOf(index) == 1 ? "group" : "card" + std::to_string(index % 4);
+    }
+  };
+  ShapedRows rows(kRows);
+  Gtk::Window window;
+  window.set_default_size(600, 600);
+  Gtk::ScrolledWindow scroller;
+  RecyclingRowList list(rows);
+  scroller.add(list);
+  window.add(scroller);
+  list.setRowCount(kRows);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  list.layoutNow();
+  const auto heightOf = [&](std::size_t index) { return *list.rowTop(index + 1) - *list.rowTop(index); };
+  // Rows 1 to 3 are bound, measured cards of three shapes; 4001 to 4003 are far below, never bound.
+  ASSERT_TRUE(list.isBound(3));
+  ASSERT_FALSE(list.isBound(4001));
+  for (std::size_t index : {1u, 2u, 3u}) EXPECT_EQ(heightOf(4000 + index), heightOf(index)) << "row " << index;
+  EXPECT_GT(heightOf(4003), 12);
+}
+
 TEST_F(RecyclingRowListTest, EmbeddedItRequestsItsFullHeightAndBindsWhatTheOwnersViewportShows) {
   TreeRows rows(kRows);
   EmbeddedPage shown(rows, 300);
