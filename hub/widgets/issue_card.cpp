@@ -81,17 +81,50 @@ IssueCard::IssueCard(platform::ProviderContainer& container, IssueCardOptions op
     const bool mine = timerRunsFor(state, options_.issue->id);
     if (mine == timerMine_) return;
     timerMine_ = mine;
-    if (layout_ == IssueCardLayout::compact) rebuildLater_.request();
+    if (builds_ > 0 && layout_ == IssueCardLayout::compact) rebuildLater_.request();
   });
-  build();
 }
 
 IssueCard::~IssueCard() = default;
 
+IssueCardLayout IssueCard::layoutForWidth(int width) const {
+  return issueCardLayoutFor(width - kBorder - IndentGuidelinesPainter::contentInset(options_.depth) - 12);
+}
+
+void IssueCard::buildOnce(std::optional<int> width) {
+  if (builds_ > 0) return;
+  if (width) layout_ = layoutForWidth(*width);
+  build();
+}
+
+// Its rows wrap or not by its width, and an owner asks a child for a height at a width only when the child says so:
+// unbuilt, the card has no children to say it.
+Gtk::SizeRequestMode IssueCard::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
+
+// GTK measures through const members; the first measure is where the card learns its width, so it builds there.
+void IssueCard::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  if (builds_ > 0) {
+    Gtk::Box::get_preferred_width_vfunc(minimum, natural);
+    return;
+  }
+  // Unbuilt, it asks for no more than its inset: its owner's width then decides its layout.
+  minimum = natural = IndentGuidelinesPainter::contentInset(options_.depth) + 12;
+}
+
+void IssueCard::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  const_cast<IssueCard*>(this)->buildOnce(std::nullopt);
+  Gtk::Box::get_preferred_height_vfunc(minimum, natural);
+}
+
+void IssueCard::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
+  const_cast<IssueCard*>(this)->buildOnce(width);
+  Gtk::Box::get_preferred_height_for_width_vfunc(width, minimum, natural);
+}
+
 void IssueCard::on_size_allocate(Gtk::Allocation& allocation) {
+  buildOnce(allocation.get_width());
   Gtk::Box::on_size_allocate(allocation);
-  const double inside = allocation.get_width() - kBorder - IndentGuidelinesPainter::contentInset(options_.depth) - 12;
-  const IssueCardLayout wanted = issueCardLayoutFor(inside);
+  const IssueCardLayout wanted = layoutForWidth(allocation.get_width());
   if (wanted != layout_) {
     layout_ = wanted;
     rebuildLater_.request();
@@ -104,7 +137,9 @@ bool IssueCard::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   return Gtk::Box::on_draw(cr);
 }
 
-void IssueCard::showChange() { rebuildLater_.request(); }
+void IssueCard::showChange() {
+  if (builds_ > 0) rebuildLater_.request();
+}
 
 void IssueCard::followField(platform::Future<void> writing) {
   showChange();
@@ -117,6 +152,7 @@ void IssueCard::followField(platform::Future<void> writing) {
 }
 
 void IssueCard::build() {
+  ++builds_;
   tessarel::discardChildren(content_);
   const tessarel::LineItem& issue = *options_.issue;
   const tessarel::ThemeData& theme = tessarel::ThemeStyleProvider::currentTheme();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/async/cancellation_scope.h"
@@ -48,7 +49,8 @@ enum class IssueCardLayout { compact, wide, wideInline };
 // issue's IssueCardController, which it binds, and is off while that field's write runs; a click elsewhere is left to
 // the row. Its content sits inside its depth's inset (16 × depth + 16
 // on the left, 12 on the right, 8 above and below), with the indent guides drawn behind it; it picks its layout from
-// the width left inside that inset and a 2 px border, and rebuilds when that changes. Named
+// the width left inside that inset and a 2 px border: it builds its content when first measured for a width, in that
+// width's layout (so a new card is built once), and rebuilds when an allocation changes the layout. Named
 // "issue_card_" + id; the controls "issue_card_type", "issue_card_status", "priority_badge", "date_range_chip",
 // "postpone_menu_button", "issue_card_assignees". Main loop only; `container` outlives it.
 class IssueCard : public Gtk::Box {
@@ -57,14 +59,23 @@ class IssueCard : public Gtk::Box {
   ~IssueCard() override;
 
   [[nodiscard]] IssueCardLayout layout() const { return layout_; }
+  // How many times its content was built.
+  [[nodiscard]] int builds() const { return builds_; }
   [[nodiscard]] IssueCardController& controller() { return *controller_; }
 
  protected:
+  [[nodiscard]] Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
   void build();
+  // Builds the content if it was never built, in the layout of `width` when one is known.
+  void buildOnce(std::optional<int> width);
+  [[nodiscard]] IssueCardLayout layoutForWidth(int width) const;
   // The issue object changed in place (a choice, or a failed write put the old value back).
   void showChange();
 
@@ -86,6 +97,7 @@ class IssueCard : public Gtk::Box {
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 4};
   IssueCardLayout layout_ = IssueCardLayout::wide;
   bool timerMine_ = false;
+  int builds_ = 0;
   Gtk::Widget* statusAnchor_ = nullptr;
   Gtk::Widget* priorityAnchor_ = nullptr;
   Gtk::Widget* typeAnchor_ = nullptr;

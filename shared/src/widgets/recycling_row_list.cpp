@@ -123,7 +123,34 @@ int RecyclingRowList::heightFor(std::size_t index, const std::string& key) const
     auto found = atWidth->second.find(key);
     if (found != atWidth->second.end()) return found->second;
   }
+  if (auto shapes = shapes_.find(width_); shapes != shapes_.end()) {
+    if (auto found = shapes->second.find(source_.shapeOf(index)); found != shapes->second.end()) return found->second;
+  }
   return std::max(1, source_.estimateHeight(index, width_));
+}
+
+void RecyclingRowList::remember(std::size_t index, const std::string& key, int height) {
+  measured_[width_][key] = height;
+  std::string shape = source_.shapeOf(index);
+  if (shape.empty()) return;
+  int& known = shapes_[width_][std::move(shape)];
+  if (known == height) return;
+  known = height;
+  shapesChanged_ = true;
+}
+
+void RecyclingRowList::reestimateBelow() {
+  shapesChanged_ = false;
+  std::size_t below = 0;
+  for (const auto& [index, row] : bound_) below = std::max(below, index + 1);
+  bool changed = false;
+  for (std::size_t i = below; i < count_; ++i) {
+    const int height = heightFor(i, source_.keyOf(i));
+    if (heights_[i] == height) continue;
+    heights_[i] = height;
+    changed = true;
+  }
+  if (changed) recomputeOffsets();
 }
 
 void RecyclingRowList::recomputeOffsets() {
@@ -278,7 +305,11 @@ void RecyclingRowList::layoutNow() {
     for (std::size_t index : outside) release(index);
 
     bool heightsChanged = false;
-    for (std::size_t i = first; anyInBand && i <= last; ++i) {
+    // Where the row starts once the rows measured so far in this pass have their heights: a row that starts past the
+    // band's end is not bound, or the next pass, finding it outside, would let it go and a scroll step bind it again.
+    std::int64_t measuredTop = anyInBand ? offsets_[first] : 0;
+    for (std::size_t i = first; anyInBand && i <= last; measuredTop += heights_[i], ++i) {
+      if (i > first && measuredTop > high && !bound_.contains(i)) break;
       std::string key = source_.keyOf(i);
       auto found = bound_.find(i);
       // A row whose content is unchanged is not bound again, only sized and measured at a new width.
@@ -291,7 +322,7 @@ void RecyclingRowList::layoutNow() {
         if (fixedHeight_) continue;
         const int measured = measure(*found->second.widget);
         if (heights_[i] != measured) {
-          measured_[width_][key] = measured;
+          remember(i, key, measured);
           heights_[i] = measured;
           heightsChanged = true;
         }
@@ -330,7 +361,7 @@ void RecyclingRowList::layoutNow() {
       widget.show();
       if (fixedHeight_) continue;
       const int measured = measure(widget);
-      measured_[width_][key] = measured;
+      remember(i, key, measured);
       if (heights_[i] != measured) {
         heights_[i] = measured;
         heightsChanged = true;
@@ -346,6 +377,7 @@ void RecyclingRowList::layoutNow() {
     }
   }
 
+  if (shapesChanged_) reestimateBelow();
   // Moving a row lays the whole window out again: only rows whose place changed are moved.
   for (auto& [index, row] : bound_) {
     const auto y = static_cast<int>(offsets_[index]);

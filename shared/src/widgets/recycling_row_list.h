@@ -35,6 +35,9 @@ class RecyclingRowSource {
   virtual void unbind(Gtk::Widget& /*widget*/, std::size_t /*index*/) {}
   // A guess for rows never measured at this width.
   [[nodiscard]] virtual int estimateHeight(std::size_t index, int width) const = 0;
+  // Rows of one shape (say, one depth and one piece of a card) measure alike at one width: a row never measured is
+  // then estimated at the height last measured for its shape, where it has one. Empty: no shape, the estimate holds.
+  [[nodiscard]] virtual std::string shapeOf(std::size_t /*index*/) const { return {}; }
   // Whether the list may make, once the loop is idle after it first binds rows, the widgets a band of rows filling
   // its whole viewport takes (each bound to such a row and measured once, then pooled). Only for rows whose binding
   // starts no outside work.
@@ -127,6 +130,11 @@ class RecyclingRowList : public Gtk::Layout {
   [[nodiscard]] std::size_t indexAt(std::int64_t y) const;
   [[nodiscard]] int heightFor(std::size_t index, const std::string& key) const;
   [[nodiscard]] int measure(Gtk::Widget& widget) const;
+  // Keeps a row's measured height for its key and for its shape.
+  void remember(std::size_t index, const std::string& key, int height);
+  // A shape's height measured anew replaces the estimates of the rows below the bound ones, where no scroll value
+  // depends on them.
+  void reestimateBelow();
   // The height an embedded list asks its owner for, from the rows' total and where the owner's viewport is.
   [[nodiscard]] int embeddedHeight(double viewTop, double page) const;
   void release(std::size_t index);
@@ -151,6 +159,9 @@ class RecyclingRowList : public Gtk::Layout {
   std::vector<std::int64_t> offsets_;  // count_ + 1 entries
   // By width, then key: a lookup per row on every change then builds no "key@width" string.
   std::unordered_map<int, std::unordered_map<std::string, int>> measured_;
+  // By width, then shape.
+  std::unordered_map<int, std::unordered_map<std::string, int>> shapes_;
+  bool shapesChanged_ = false;
   std::unordered_map<std::size_t, Bound> bound_;
   std::unordered_map<int, std::vector<Pooled>> pools_;
   Glib::RefPtr<Gtk::Adjustment> outer_;

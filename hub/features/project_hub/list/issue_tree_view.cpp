@@ -486,6 +486,14 @@ std::string IssueTreeView::projectOf(const tessarel::LineItem& issue) const {
   return projectIdFor_ ? projectIdFor_(issue) : std::string();
 }
 
+std::string IssueTreeView::shapeOf(std::size_t index) const {
+  // What picks a card's lines at one width: its inset, its piece's room, its type's controls and its update time.
+  const IssueTreeRow& row = state().tree().rows()[index];
+  return std::to_string(row.depth) + "|" + std::to_string(static_cast<int>(row.piece)) + "|" +
+         row.issue->lineItemType.value_or("") + (row.issue->updatedAt ? "|u" : "|-") +
+         (state().selectionMode() ? "m" : "-");
+}
+
 int IssueTreeView::estimateHeight(std::size_t index, int) const {
   const IssueCardPiece piece = state().tree().rows()[index].piece;
   return 54 + cardRoomAbove(piece) + cardRoomBelow(piece);

@@ -142,6 +142,7 @@ class IssueTreeView : public Gtk::ScrolledWindow, private tessarel::RecyclingRow
   [[nodiscard]] std::unique_ptr<Gtk::Widget> create(int kind) override;
   void bind(Gtk::Widget& widget, std::size_t index) override;
   [[nodiscard]] int estimateHeight(std::size_t index, int width) const override;
+  [[nodiscard]] std::string shapeOf(std::size_t index) const override;
 
   void open(const tessarel::LineItem& issue);
   [[nodiscard]] std::string projectOf(const tessarel::LineItem& issue) const;

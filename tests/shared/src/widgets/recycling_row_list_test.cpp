@@ -292,6 +292,61 @@ TEST_F(RecyclingRowListTest, ABoundRowThatGrowsOnItsOwnMovesTheRowsBelowIt) {
   EXPECT_EQ(rows.binds[3], 1) << "not bound again";
 }
 
+// Rows that measure taller than their estimate end the band sooner than the estimates said: the row past that end
+// is not bound only to be let go in the same layout and bound again on the next step.
+TEST_F(RecyclingRowListTest, ScrollingDownOverRowsTallerThanTheirEstimatesBindsEachRowOnce) {
+  struct ShortEstimates : TreeRows {
+    using TreeRows::TreeRows;
+    int estimateHeight(std::size_t, int) const override { return 12; }
+  };
+  ShortEstimates rows(kRows);
+  Gtk::Window window;
+  window.set_default_size(600, 600);
+  Gtk::ScrolledWindow scroller;
+  RecyclingRowList list(rows);
+  scroller.add(list);
+  window.add(scroller);
+  list.setRowCount(kRows);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  auto adjustment = list.scrollAdjustment();
+  for (int step = 0; step < 40; ++step) {
+    adjustment->set_value(adjustment->get_value() + 45);
+    ASSERT_TRUE(test::waitForPaintedFrame(list));
+  }
+  ASSERT_GT(adjustment->get_value(), 1000);
+  expectBoundWithinTwoScreens(list, adjustment->get_value(), adjustment->get_page_size());
+  for (const auto& [index, binds] : rows.binds) EXPECT_EQ(binds, 1) << "row " << index;
+}
+
+TEST_F(RecyclingRowListTest, ARowNeverMeasuredIsEstimatedAtTheHeightMeasuredForItsShape) {
+  // The shape is what decides a row's lines here: its kind and its count of extra lines.
+  struct ShapedRows : TreeRows {
+    using TreeRows::TreeRows;
+    int estimateHeight(std::size_t, int) const override { return 12; }
+    std::string shapeOf(std::size_t index) const override {
+      return kindOf(index) == 1 ? "group" : "card" + std::to_string(index % 4);
+    }
+  };
+  ShapedRows rows(kRows);
+  Gtk::Window window;
+  window.set_default_size(600, 600);
+  Gtk::ScrolledWindow scroller;
+  RecyclingRowList list(rows);
+  scroller.add(list);
+  window.add(scroller);
+  list.setRowCount(kRows);
+  window.show_all();
+  ASSERT_TRUE(test::waitForPaintedFrame(list));
+  list.layoutNow();
+  const auto heightOf = [&](std::size_t index) { return *list.rowTop(index + 1) - *list.rowTop(index); };
+  // Rows 1 to 3 are bound, measured cards of three shapes; 4001 to 4003 are far below, never bound.
+  ASSERT_TRUE(list.isBound(3));
+  ASSERT_FALSE(list.isBound(4001));
+  for (std::size_t index : {1u, 2u, 3u}) EXPECT_EQ(heightOf(4000 + index), heightOf(index)) << "row " << index;
+  EXPECT_GT(heightOf(4003), 12);
+}
+
 TEST_F(RecyclingRowListTest, EmbeddedItRequestsItsFullHeightAndBindsWhatTheOwnersViewportShows) {
   TreeRows rows(kRows);
   EmbeddedPage shown(rows, 300);

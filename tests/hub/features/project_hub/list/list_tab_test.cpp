@@ -527,6 +527,25 @@ TEST_F(ListTabBatchTest, ANarrowListShowsCompactCards) {
   EXPECT_TRUE(test::saveScreenshot(*window_, "list_tab_600_compact"));
 }
 
+// A card learns its width when first measured, so it is built once, in that width's layout, in a narrow list and in
+// one wide enough for the inline layout alike.
+TEST_F(ListTabBatchTest, EachCardIsBuiltOnceInTheLayoutOfItsWidth) {
+  struct Case {
+    int width;
+    IssueCardLayout layout;
+  };
+  for (const Case& row : {Case{600, IssueCardLayout::compact}, Case{1800, IssueCardLayout::wideInline}}) {
+    SCOPED_TRACE(row.width);
+    open(row.width);
+    ASSERT_TRUE(settle("issue_list_p1"));
+    settleLayout();
+    auto* card = dynamic_cast<IssueCard*>(find("issue_card_B"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->layout(), row.layout);
+    EXPECT_EQ(card->builds(), 1);
+  }
+}
+
 TEST_F(ListTabBatchTest, ACardsAddSubtaskOpensTheCreateDialogForItsIssueAndTheNewChildShowsUnderIt) {
   listed.push_back({{"id", "M"}, {"name", "Handover"}, {"lineItemType", "MILESTONE"}, {"status", "BACKLOG"}});
   std::vector<tessarel::Json> created;
