@@ -91,7 +91,7 @@ platform::Future<std::optional<tessarel::CountryDefaultsLoad>> CadixProfileEdito
 }
 
 platform::Future<void> CadixProfileEditor::save(platform::ProviderContainer& container) const {
-  return container.notifier(tessarel::authControllerProvider).updateProfile(update());
+  return tessarel::authControllerSeam().controllerOf(container).updateProfile(update());
 }
 
 }  // namespace cadix
