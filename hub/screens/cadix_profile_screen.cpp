@@ -5,13 +5,13 @@
 
 #include <utility>
 
-#include "app/services/providers/profile_country_defaults.h"
 #include "hub/providers/cadix_profile_editor.h"
 #include "hub/shared/cadix/cadix_toasts.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
 #include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/models/user.h"
+#include "shared/src/providers/profile/profile_country_defaults.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/initials.h"
 #include "shared/src/widgets/auth_form_parts.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/services/providers/profile_country_defaults.h"
 #include "shared/src/models/user.h"
+#include "shared/src/providers/profile/profile_country_defaults.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
 namespace tessarel::profile_editor_test {
