@@ -1,4 +1,4 @@
-#include "app/services/providers/profile_editor.h"
+#include "shared/src/providers/profile/profile_editor.h"
 
 #include <gtest/gtest.h>
 

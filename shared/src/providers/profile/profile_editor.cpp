@@ -1,4 +1,4 @@
-#include "app/services/providers/profile_editor.h"
+#include "shared/src/providers/profile/profile_editor.h"
 
 #include <exception>
 #include <utility>
@@ -157,7 +157,7 @@ platform::Future<std::optional<CountryDefaultsLoad>> ProfileEditor::choosing(Sel
 }
 
 platform::Future<void> ProfileEditor::save(platform::ProviderContainer& container) {
-  return container.notifier(authControllerProvider).updateProfile(update());
+  return authControllerSeam().controllerOf(container).updateProfile(update());
 }
 
 }  // namespace tessarel
