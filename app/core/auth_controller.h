@@ -27,25 +27,6 @@ namespace platform {
 class CognitoClient;
 }
 
-// What updateProfile sends: the three names always, every other field only when given.
-struct ProfileUpdate {
-  std::string firstName;
-  std::string lastName;
-  std::string telephone;
-  std::optional<std::string> address;
-  std::optional<std::string> description;
-  std::optional<std::string> country;
-  std::optional<std::string> postCode;
-  std::optional<std::string> taxNumber;
-  std::optional<double> labourRate;
-  std::optional<double> marginRate;
-  std::optional<double> materialRate;
-  std::optional<double> taxRate;
-  std::optional<std::string> taxName;
-  std::optional<std::string> currency;
-  std::optional<std::string> currencySymbol;
-};
-
 // The one holder of the signed-in session: turns the identity client's session into the backend's User, keeps the
 // access token every REST call carries, reacts to the identity client's auth events, restores a stored session and
 // signs out. Its state is the signed-in user (null for none): loading while a session's first record is fetched,
@@ -76,7 +57,7 @@ class AuthController : public platform::AsyncNotifier<std::shared_ptr<User>>,
   [[nodiscard]] std::string firstName() const { return givenName_.value_or(""); }
   [[nodiscard]] std::string lastName() const { return familyName_.value_or(""); }
   // Both names joined and trimmed; empty when neither is known.
-  [[nodiscard]] std::string name() const;
+  [[nodiscard]] std::string name() const override;
   // The user the state carries, whether loading, loaded or failed.
   [[nodiscard]] std::shared_ptr<User> currentUser() const;
   [[nodiscard]] bool isAuthenticated() const { return currentUser() != nullptr; }
@@ -110,7 +91,7 @@ class AuthController : public platform::AsyncNotifier<std::shared_ptr<User>>,
   [[nodiscard]] platform::Future<void> changePassword(std::string oldPassword, std::string newPassword);
   // PATCHes the user and reloads it. Fails with "User not logged in" without a user, else with an ApiError (also the
   // state's error).
-  [[nodiscard]] platform::Future<void> updateProfile(ProfileUpdate update);
+  [[nodiscard]] platform::Future<void> updateProfile(ProfileUpdate update) override;
   // Whether the id or the access token lists the admin group under "cognito:groups". Never fails.
   [[nodiscard]] platform::Future<bool> isTessarelAdmin();
 

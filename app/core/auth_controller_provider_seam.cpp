@@ -50,6 +50,15 @@ AuthControllerInterface& AuthControllerProviderSeam::readAuthController(const pl
   return ref.container().notifier(authControllerProvider);
 }
 
+AuthControllerInterface& AuthControllerProviderSeam::controllerOf(platform::ProviderContainer& container) const {
+  return container.notifier(authControllerProvider);
+}
+
+platform::AsyncValue<std::shared_ptr<User>> AuthControllerProviderSeam::watchSignedInUser(
+    const platform::Ref& ref) const {
+  return ref.watch(authControllerProvider);
+}
+
 bool AuthControllerProviderSeam::isSignedOutError(const std::exception_ptr& error) const {
   return AuthController::isSignedOutError(error);
 }

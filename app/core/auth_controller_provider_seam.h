@@ -18,6 +18,8 @@ class AuthControllerProviderSeam final : public AuthControllerSeam {
   [[nodiscard]] std::optional<std::string> readSignedInUserId(const platform::Ref& ref) const override;
   [[nodiscard]] bool watchHasAuthenticatedApiSession(const platform::Ref& ref) const override;
   [[nodiscard]] AuthControllerInterface& readAuthController(const platform::Ref& ref) const override;
+  [[nodiscard]] AuthControllerInterface& controllerOf(platform::ProviderContainer& container) const override;
+  [[nodiscard]] platform::AsyncValue<std::shared_ptr<User>> watchSignedInUser(const platform::Ref& ref) const override;
   [[nodiscard]] bool isSignedOutError(const std::exception_ptr& error) const override;
 
   static void install();

@@ -46,6 +46,8 @@
 #include "app/screens/settings/profile_screen.h"
 #include "app/screens/settings/settings_screen.h"
 #include "app/screens/settings/tabs/custom_prompts_screen.h"
+#include "app/screens/settings/tabs/security_settings.h"
+#include "app/screens/settings/tabs/user_settings.h"
 #include "app/screens/settings/triggers_settings_screen.h"
 #include "app/screens/share/public_record_screen.h"
 #include "app/screens/share/public_report_screen.h"
@@ -58,6 +60,7 @@
 #include "app/widgets/navigation/sign_out.h"
 #include "hub/app/cadix_bar.h"
 #include "hub/app/cadix_routes.h"
+#include "hub/providers/cadix_company_notifier.h"
 #include "platform/async/owned_work.h"
 #include "platform/http/url_encoding.h"
 #include "platform/router/location.h"
@@ -536,8 +539,18 @@ std::shared_ptr<platform::Router> cadixStandaloneRouter(platform::Ref& ref, bool
   platform::RouterConfig config;
   config.rootNavigatorKey = &rootNavigatorKey;
   auto mount = std::make_shared<const cadix::CadixConfig>(cadix::CadixConfig{
-      .basePath = "", .embedded = false, .signOut = [](Gtk::Widget& context, platform::ProviderContainer& container) {
-        signOutFrom(context, container);
+      .basePath = "",
+      .embedded = false,
+      .signOut = [](Gtk::Widget& context, platform::ProviderContainer& container) { signOutFrom(context, container); },
+      .userSettings = [](platform::ProviderContainer& container) -> Gtk::Widget* {
+        // The members tab lists the module's company, read at the moment of use.
+        return Gtk::make_managed<UserSettings>(container, [](platform::ProviderContainer& at) {
+          const auto* held = at.read(cadix::companyProvider).value();
+          return held ? *held : nullptr;
+        });
+      },
+      .securitySettings = [](platform::ProviderContainer& container) -> Gtk::Widget* {
+        return Gtk::make_managed<SecuritySettings>(container, false);
       }});
   for (Route& route : cadix::buildCadixRoutes(std::move(mount), ref.container())) {
     config.routes.emplace_back(std::move(route));

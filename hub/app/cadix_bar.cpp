@@ -5,7 +5,6 @@
 
 #include <utility>
 
-#include "app/core/auth_controller.h"
 #include "hub/app/cadix_chrome_rules.h"
 #include "hub/app/cadix_module_controls.h"
 #include "hub/shared/cadix/cadix_config_scope.h"
@@ -14,6 +13,8 @@
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/models/user.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/widgets/decorated_box.h"
@@ -66,7 +67,7 @@ Gtk::Widget* who(tessarel::platform::ProviderContainer& container) {
   initials->set_hexpand(true);
   avatar->pack_start(*initials, true, true);
   tessarel::platform::bindProvider(
-      *avatar, container, tessarel::authControllerProvider,
+      *avatar, container, tessarel::signedInUserStateProvider,
       [avatar, initials](const tessarel::platform::AsyncValue<std::shared_ptr<tessarel::User>>& state) {
         const tessarel::User* user = state.value() ? state.value()->get() : nullptr;
         const ThemeData& theme = tessarel::ThemeStyleProvider::currentTheme();

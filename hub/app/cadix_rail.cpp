@@ -13,7 +13,6 @@
 #include <cmath>
 #include <utility>
 
-#include "app/core/auth_controller.h"
 #include "hub/app/cadix_chrome_rules.h"
 #include "hub/providers/cadix_counters.h"
 #include "hub/providers/hub_theme_controller.h"
@@ -26,6 +25,8 @@
 #include "platform/router/navigator.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/api/auth_controller_seam.h"
+#include "shared/src/models/user.h"
 #include "shared/src/theme/app_shape.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/theme/theme_style_provider.h"
@@ -371,7 +372,7 @@ Gtk::Widget* accountFoot(tessarel::platform::ProviderContainer& container, const
   }
   block->pack_start(*who, false, false);
   tessarel::platform::bindProvider(
-      *who, container, tessarel::authControllerProvider,
+      *who, container, tessarel::signedInUserStateProvider,
       [avatar, initials, name, email](const tessarel::platform::AsyncValue<std::shared_ptr<tessarel::User>>& state) {
         const tessarel::User* user = state.value() ? state.value()->get() : nullptr;
         const ThemeData& theme = tessarel::ThemeStyleProvider::currentTheme();

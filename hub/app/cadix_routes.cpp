@@ -147,7 +147,9 @@ Route shellRoute(const std::shared_ptr<const CadixConfig>& config, tessarel::pla
   if (!at.embedded) {
     shell.children.push_back(page(
         under(at, "/settings"),
-        [&container](const RouteState&) -> Gtk::Widget* { return Gtk::make_managed<SettingsScreen>(container); },
+        [&container, config](const RouteState&) -> Gtk::Widget* {
+          return Gtk::make_managed<SettingsScreen>(container, config);
+        },
         fixedKey("SettingsScreen")));
     shell.children.push_back(page(
         under(at, "/profile"),

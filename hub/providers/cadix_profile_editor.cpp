@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "app/services/providers/profile_country_defaults.h"
-#include "app/services/providers/profile_editor.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/models/user.h"
+#include "shared/src/providers/profile/profile_country_defaults.h"
+#include "shared/src/providers/profile/profile_editor.h"
 #include "shared/src/utils/trim_text.h"
 
 namespace cadix {
@@ -91,7 +91,7 @@ platform::Future<std::optional<tessarel::CountryDefaultsLoad>> CadixProfileEdito
 }
 
 platform::Future<void> CadixProfileEditor::save(platform::ProviderContainer& container) const {
-  return container.notifier(tessarel::authControllerProvider).updateProfile(update());
+  return tessarel::authControllerSeam().controllerOf(container).updateProfile(update());
 }
 
 }  // namespace cadix

@@ -4,12 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "app/core/auth_controller.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
+#include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/models/country.h"
 #include "shared/src/models/country_calling_code.h"
 #include "shared/src/models/default_configs.h"
+#include "shared/src/models/user.h"
 
 namespace tessarel {
 class User;

@@ -6,7 +6,6 @@
 
 #include <glibmm/ustring.h>
 
-#include "app/core/auth_controller.h"
 #include "hub/providers/attachment_notifier.h"
 #include "hub/providers/issue_notifier.h"
 #include "hub/providers/project_notifier.h"
@@ -16,6 +15,7 @@
 #include "platform/async/save_scope.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment.h"
@@ -71,7 +71,7 @@ void CreateTaskController::setDates(std::optional<tessarel::DateTime> start, std
 }
 
 std::shared_ptr<tessarel::User> CreateTaskController::signedInUser() {
-  const auto* user = container().read(tessarel::authControllerProvider).value();
+  const auto* user = container().read(tessarel::signedInUserStateProvider).value();
   return user ? *user : nullptr;
 }
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "app/core/auth_controller.h"
 #include "hub/providers/attachment_notifier.h"
 #include "hub/providers/comment_notifier.h"
 #include "hub/providers/unconfirmed_write.h"
@@ -16,6 +15,7 @@
 #include "platform/async/save_scope.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/assessment_file.h"
@@ -63,8 +63,7 @@ Future<bool> taskCommentLanded(platform::ProviderContainer* container, std::stri
 }
 
 std::string issueThreadSenderName(platform::ProviderContainer& container) {
-  const auto& signedIn = container.read(tessarel::authControllerProvider);
-  const std::shared_ptr<tessarel::User>* user = signedIn.value();
+  const std::shared_ptr<tessarel::User>* user = container.read(tessarel::signedInUserStateProvider).value();
   return commentSenderNameFor(user ? user->get() : nullptr);
 }
 

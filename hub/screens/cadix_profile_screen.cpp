@@ -5,13 +5,13 @@
 
 #include <utility>
 
-#include "app/core/auth_controller.h"
-#include "app/services/providers/profile_country_defaults.h"
 #include "hub/providers/cadix_profile_editor.h"
 #include "hub/shared/cadix/cadix_toasts.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/widget_binding.h"
+#include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/models/user.h"
+#include "shared/src/providers/profile/profile_country_defaults.h"
 #include "shared/src/theme/theme_style_provider.h"
 #include "shared/src/utils/initials.h"
 #include "shared/src/widgets/auth_form_parts.h"
@@ -29,7 +29,7 @@ CadixProfileScreen::CadixProfileScreen(platform::ProviderContainer& container)
     : ProfileFormPage(container,
                       {.showError = &showErrorToast, .showInfo = &showInfoToast, .locationAfterSave = "/projects"}) {
   // Read once: the fields keep what they were filled with while the header follows the user.
-  const platform::AsyncValue<std::shared_ptr<User>>& auth = this->container().read(tessarel::authControllerProvider);
+  const platform::AsyncValue<std::shared_ptr<User>>& auth = this->container().read(tessarel::signedInUserStateProvider);
   editor_ = std::make_shared<CadixProfileEditor>(auth.value() ? *auth.value() : nullptr);
 
   Gtk::Box& form = this->form();
@@ -59,7 +59,7 @@ CadixProfileScreen::CadixProfileScreen(platform::ProviderContainer& container)
                     .phoneLabel = "Phone *",
                     .phonePlaceholder = "Phone number"});
   finishPage(nullptr);
-  platform::bindProvider(*header_, this->container(), tessarel::authControllerProvider,
+  platform::bindProvider(*header_, this->container(), tessarel::signedInUserStateProvider,
                          [this](const platform::AsyncValue<std::shared_ptr<User>>&) { showUser(); });
   showUser();
   show_all();
@@ -69,7 +69,7 @@ CadixProfileScreen::~CadixProfileScreen() = default;
 
 void CadixProfileScreen::showUser() {
   if (container().isDisposed()) return;
-  const platform::AsyncValue<std::shared_ptr<User>>& auth = container().read(tessarel::authControllerProvider);
+  const platform::AsyncValue<std::shared_ptr<User>>& auth = container().read(tessarel::signedInUserStateProvider);
   const User* user = auth.value() && !auth.isLoading() && !auth.hasError() ? auth.value()->get() : nullptr;
   const tessarel::ThemeData& theme = tessarel::ThemeStyleProvider::currentTheme();
   tessarel::discardChildren(*header_);

@@ -4,8 +4,6 @@
 
 #include <memory>
 
-#include "app/screens/settings/tabs/security_settings.h"
-#include "app/screens/settings/tabs/user_settings.h"
 #include "hub/providers/cadix_company_notifier.h"
 #include "hub/screens/cadix_settings_tabs.h"
 #include "hub/screens/settings/tabs/cadix_company_settings.h"
@@ -26,16 +24,15 @@ namespace {
 
 constexpr int kSettingsGap = 24;
 
-// The module's company for the hosted members tab, read at the moment of use.
-std::shared_ptr<tessarel::User> moduleCompanyOf(tessarel::platform::ProviderContainer& container) {
-  const auto* held = container.read(companyProvider).value();
-  return held ? *held : nullptr;
+Gtk::Widget* hostView(const CadixConfig::HostView& make, tessarel::platform::ProviderContainer& container) {
+  return make ? make(container) : Gtk::make_managed<Gtk::Box>();
 }
 
 }  // namespace
 
-SettingsScreen::SettingsScreen(tessarel::platform::ProviderContainer& container)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container) {
+SettingsScreen::SettingsScreen(tessarel::platform::ProviderContainer& container,
+                               std::shared_ptr<const CadixConfig> config)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), config_(std::move(config)) {
   set_name("SettingsScreen");
   auto* title = Gtk::make_managed<Gtk::Label>();
   title->set_name("settings_title");
@@ -115,8 +112,8 @@ void SettingsScreen::showSelectedView() {
 
 Gtk::Widget* SettingsScreen::makeTabView(const tessarel::SettingsTab& tab) {
   const std::string_view view = tab.view;
-  if (view == "UserSettings") return Gtk::make_managed<tessarel::UserSettings>(container_, moduleCompanyOf);
-  if (view == "SecuritySettings") return Gtk::make_managed<tessarel::SecuritySettings>(container_, false);
+  if (view == "UserSettings") return hostView(config_->userSettings, container_);
+  if (view == "SecuritySettings") return hostView(config_->securitySettings, container_);
   if (view == "IntegrationsTab") return Gtk::make_managed<IntegrationsTab>(container_);
   if (view == "TriggersTab") return Gtk::make_managed<TriggersTab>(container_);
   if (view == "UICustomization") return Gtk::make_managed<UICustomization>(container_);

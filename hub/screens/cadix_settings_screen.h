@@ -3,9 +3,12 @@
 #include <gtkmm/box.h>
 #include <sigc++/connection.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
+#include "hub/models/cadix_config.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 #include "shared/src/widgets/settings_tab_selection.h"
@@ -23,7 +26,8 @@ namespace cadix {
 // "SettingsScreen". Main loop only; the container outlives the screen.
 class SettingsScreen : public Gtk::Box {
  public:
-  explicit SettingsScreen(tessarel::platform::ProviderContainer& container);
+  // The user's details and security tabs are the ones `config` carries.
+  SettingsScreen(tessarel::platform::ProviderContainer& container, std::shared_ptr<const CadixConfig> config);
   ~SettingsScreen() override;
 
   [[nodiscard]] int selectedIndex() const { return selected_; }
@@ -40,6 +44,7 @@ class SettingsScreen : public Gtk::Box {
   [[nodiscard]] Gtk::Widget* makeTabView(const tessarel::SettingsTab& tab);
 
   tessarel::platform::ProviderContainer& container_;
+  std::shared_ptr<const CadixConfig> config_;
   int selected_ = 0;
   std::vector<tessarel::SettingsTab> tabs_;
   // The view on show and the position it was made for.

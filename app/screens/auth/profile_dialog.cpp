@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "app/core/auth_controller.h"
-#include "app/services/providers/profile_country_defaults.h"
-#include "app/services/providers/profile_editor.h"
 #include "platform/async/owned_work.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user.h"
+#include "shared/src/providers/profile/profile_country_defaults.h"
+#include "shared/src/providers/profile/profile_editor.h"
 #include "shared/src/utils/initials.h"
 #include "shared/src/widgets/context_extensions.h"
 #include "shared/src/widgets/icon_button.h"

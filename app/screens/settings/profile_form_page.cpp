@@ -7,11 +7,11 @@
 
 #include <utility>
 
-#include "app/services/providers/profile_country_defaults.h"
 #include "app/widgets/shared/phone_number_field.h"
 #include "platform/async/owned_work.h"
 #include "platform/router/navigator.h"
 #include "shared/src/errors/exception_text.h"
+#include "shared/src/providers/profile/profile_country_defaults.h"
 #include "shared/src/widgets/auth_form_parts.h"
 #include "shared/src/widgets/busy_button.h"
 #include "shared/src/widgets/content_layout.h"

@@ -22,4 +22,10 @@ const AuthControllerSeam& authControllerSeam() {
 
 bool hasAuthControllerSeam() { return installedSeam() != nullptr; }
 
+const platform::Provider<platform::AsyncValue<std::shared_ptr<User>>> signedInUserStateProvider(
+    "signedInUserStateProvider", [](platform::Ref& ref) {
+      if (!hasAuthControllerSeam()) return platform::AsyncValue<std::shared_ptr<User>>::data(nullptr);
+      return authControllerSeam().watchSignedInUser(ref);
+    });
+
 }  // namespace tessarel

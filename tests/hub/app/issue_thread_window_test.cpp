@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/core/auth_controller.h"
+#include "app/core/auth_controller_provider_seam.h"
 #include "hub/widgets/attachment_section.h"
 #include "platform/channels/file_selector_client.h"
 #include "platform/digest/sha256.h"
@@ -42,6 +43,8 @@ class IssueThreadWindowTest : public CadixModuleWindowTest {
     CadixModuleWindowTest::SetUp();
     if (IsSkipped()) return;
     tessarel::InstalledFileSelector::install(&selector_);
+    // The hub reads the signed-in user through the seam the application installs at start-up.
+    tessarel::AuthControllerProviderSeam::install();
     container_.notifier(tessarel::authControllerProvider)
         .setState(
             tessarel::platform::AsyncValue<std::shared_ptr<tessarel::User>>::data(std::make_shared<tessarel::User>(
@@ -111,6 +114,7 @@ class IssueThreadWindowTest : public CadixModuleWindowTest {
   void TearDown() override {
     CadixModuleWindowTest::TearDown();
     tessarel::InstalledFileSelector::install(nullptr);
+    tessarel::installAuthControllerSeam(nullptr);
   }
 
   void openTask(int width = 1280) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/services/providers/profile_country_defaults.h"
 #include "platform/async/cancellation_scope.h"
 #include "shared/src/models/user.h"
+#include "shared/src/providers/profile/profile_country_defaults.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
 namespace cadix::cadix_profile_editor_test {

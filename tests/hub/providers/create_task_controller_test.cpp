@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/auth_controller.h"
+#include "app/core/auth_controller_provider_seam.h"
 #include "hub/providers/cadix_toast_notifier.h"
 #include "shared/src/models/assessment.h"
 #include "shared/src/models/line_item.h"
@@ -39,7 +40,10 @@ constexpr const char* kLinks = "/go-api/pm/issues/new-1/attachments";
 // Project "p1" signed in as Lena Ward; the backend creates issues as "new-1" and links files to them.
 class CreateTaskControllerTest : public test::HubNotifierTest {
  protected:
+  ~CreateTaskControllerTest() override { tessarel::installAuthControllerSeam(nullptr); }
   CreateTaskControllerTest() {
+    // The hub reads the signed-in user through the seam the application installs at start-up.
+    tessarel::AuthControllerProviderSeam::install();
     lena = std::make_shared<User>("u1", std::string("lena@site.test"), std::string("Lena"), std::string("Ward"));
     container_.notifier(tessarel::authControllerProvider)
         .setState(platform::AsyncValue<std::shared_ptr<User>>::data(lena));

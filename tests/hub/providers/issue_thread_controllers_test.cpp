@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/auth_controller.h"
+#include "app/core/auth_controller_provider_seam.h"
 #include "hub/providers/attachment_notifier.h"
 #include "hub/providers/comment_notifier.h"
 #include "shared/src/models/assessment_file.h"
@@ -38,7 +39,10 @@ constexpr const char* kAttachments = "/go-api/pm/issues/i1/attachments";
 // takes uploads, and the toasts the controllers hand out are kept in order.
 class IssueThreadControllersTest : public test::HubNotifierTest {
  protected:
+  ~IssueThreadControllersTest() override { tessarel::installAuthControllerSeam(nullptr); }
   IssueThreadControllersTest() {
+    // The hub reads the signed-in user through the seam the application installs at start-up.
+    tessarel::AuthControllerProviderSeam::install();
     backend_.respond("GET", kComments, 200, R"([{"id": "c1", "content": "Tarp is on", "sender": "Sam"}])");
     backend_.respond("GET", kAttachments, 200, R"([{"id": "a1", "name": "plan.pdf"}])");
     backend_.respond("GET", "/go-api/pm/issues/i1", 200, R"({"id": "i1", "attachments": []})");

@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "app/core/auth_controller.h"
 #include "hub/features/project_hub/intercept/intercept_list_parts.h"
 #include "hub/features/project_hub/intercept/proposal_decision_forms.h"
 #include "hub/features/project_hub/intercept/proposal_explanation_blocks.h"
@@ -21,6 +20,7 @@
 #include "hub/shared/cadix/cadix_proposal_card.h"
 #include "platform/async/clock.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/auth_controller_seam.h"
 #include "shared/src/theme/theme_data.h"
 #include "shared/src/utils/trim_text.h"
 #include "shared/src/widgets/styled_markup.h"
@@ -243,7 +243,8 @@ Gtk::Widget* InterceptSheetBody::committed() {
   });
   CadixOverrideByline* byline = nullptr;
   if (gesture == ProposalGesture::intercept) {
-    const std::string name = container_.notifier(tessarel::authControllerProvider).name();
+    const std::string name =
+        tessarel::hasAuthControllerSeam() ? tessarel::authControllerSeam().controllerOf(container_).name() : "";
     byline = Gtk::make_managed<CadixOverrideByline>(CadixOverrideBylineOptions{
         .premise = overrideBylineQuote(std::string(tessarel::trimUnicodeSpace(controller_->premiseText)), proposal),
         .who = name.empty() ? "you" : name,

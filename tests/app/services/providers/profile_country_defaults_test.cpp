@@ -1,4 +1,4 @@
-#include "app/services/providers/profile_country_defaults.h"
+#include "shared/src/providers/profile/profile_country_defaults.h"
 
 #include <gtest/gtest.h>
 

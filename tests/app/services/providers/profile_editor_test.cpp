@@ -1,11 +1,11 @@
-#include "app/services/providers/profile_editor.h"
+#include "shared/src/providers/profile/profile_editor.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/services/providers/profile_country_defaults.h"
 #include "shared/src/models/user.h"
+#include "shared/src/providers/profile/profile_country_defaults.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
 
 namespace tessarel::profile_editor_test {

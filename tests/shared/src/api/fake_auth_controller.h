@@ -58,6 +58,12 @@ class FakeAuthController : public platform::AsyncNotifier<std::optional<std::str
     return held.back().first.future();
   }
 
+  // The fake holds user ids only: no names, no profile to write.
+  [[nodiscard]] std::string name() const override { return ""; }
+  [[nodiscard]] platform::Future<void> updateProfile(ProfileUpdate) override {
+    return platform::Future<void>::failed(std::make_exception_ptr(std::runtime_error("No profile")));
+  }
+
   // Completes the oldest held token fetch.
   void releaseOldestToken() {
     auto [completer, token] = std::move(held.front());
@@ -103,6 +109,13 @@ class FakeAuthControllerSeam final : public AuthControllerSeam {
   }
   [[nodiscard]] AuthControllerInterface& readAuthController(const platform::Ref& ref) const override {
     return ref.container().notifier(fakeAuthControllerProvider);
+  }
+  [[nodiscard]] AuthControllerInterface& controllerOf(platform::ProviderContainer& container) const override {
+    return container.notifier(fakeAuthControllerProvider);
+  }
+  [[nodiscard]] platform::AsyncValue<std::shared_ptr<User>> watchSignedInUser(const platform::Ref& ref) const override {
+    (void)ref.watch(fakeAuthControllerProvider);
+    return platform::AsyncValue<std::shared_ptr<User>>::data(nullptr);
   }
   [[nodiscard]] bool isSignedOutError(const std::exception_ptr& error) const override {
     try {

@@ -1,14 +1,14 @@
-#include "app/services/providers/profile_editor.h"
+#include "shared/src/providers/profile/profile_editor.h"
 
 #include <exception>
 #include <utility>
 
-#include "app/services/providers/profile_country_defaults.h"
 #include "platform/state/provider_container.h"
 #include "shared/src/api/records/default_configs_api.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/user.h"
+#include "shared/src/providers/profile/profile_country_defaults.h"
 #include "shared/src/utils/tax_percent.h"
 #include "shared/src/utils/trim_text.h"
 
@@ -157,7 +157,7 @@ platform::Future<std::optional<CountryDefaultsLoad>> ProfileEditor::choosing(Sel
 }
 
 platform::Future<void> ProfileEditor::save(platform::ProviderContainer& container) {
-  return container.notifier(authControllerProvider).updateProfile(update());
+  return authControllerSeam().controllerOf(container).updateProfile(update());
 }
 
 }  // namespace tessarel

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/core/auth_controller.h"
+#include "shared/src/api/auth_controller_seam.h"
 #include "platform/async/cancellation.h"
 #include "platform/async/future.h"
 #include "shared/src/models/country.h"
