@@ -8,6 +8,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/textview.h>
 
 #include <algorithm>
 #include <functional>
@@ -72,6 +73,24 @@ class WriteOutcomesWindowTest : public test::SignedInWindowTest, public testing:
     ASSERT_NE(entry, nullptr) << name;
     entry->set_text(text);
     test::runUntilIdle();
+  }
+  // Types `text` into the multi-line field `name` (the field itself or the frame around it).
+  void typeIntoText(const std::string& name, const std::string& text) {
+    Gtk::Widget& field = shown(name);
+    auto* view = dynamic_cast<Gtk::TextView*>(&field);
+    if (!view) {
+      view = dynamic_cast<Gtk::TextView*>(
+          test::firstWidget(field, [](Gtk::Widget& each) { return dynamic_cast<Gtk::TextView*>(&each) != nullptr; }));
+    }
+    ASSERT_NE(view, nullptr) << name;
+    view->get_buffer()->set_text(text);
+    test::runUntilIdle();
+  }
+  // Whether a shown widget named `name` reads `text`.
+  [[nodiscard]] bool shows(const std::string& name, const std::string& text) {
+    return window_ && test::firstWidget(*window_, [&](Gtk::Widget& widget) {
+                        return widget.get_name() == name && widget.get_mapped() && test::labelText(&widget) == text;
+                      }) != nullptr;
   }
   // The toasts shown and the texts of the shown labels named `names`, joined.
   [[nodiscard]] std::string toldBy(const std::vector<std::string>& names) {
@@ -406,6 +425,27 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
     write.offeredAgain = [this] { return offered("create_ticket_confirm"); };
     return write;
   }
+  if (name == "a ticket replied to") {
+    write.method = "POST";
+    write.path = "/go-api/pm/issues/tk-1001/comments";
+    write.done = rest.handlerOf("POST", write.path);
+    write.open = [this] {
+      show(ticketLocation("tk-1001"), true, 1280);
+      shown("ticket_comment_send");
+      typeIntoText("ticket_comment_field", "The upload stalls again on build " + std::to_string(++opened_));
+    };
+    write.press = [this] { pressIfOffered("ticket_comment_send"); };
+    // Posted, the comment joins the thread.
+    write.told = [this] {
+      return toldBy({}) +
+             (shows("ticket_comment_content", "The upload stalls again on build " + std::to_string(opened_))
+                  ? "the comment is in the thread"
+                  : "");
+    };
+    write.toldDone = "the comment is in the thread";
+    write.offeredAgain = [this] { return offered("ticket_comment_send"); };
+    return write;
+  }
   if (name == "an assessment created") {
     write.method = "POST";
     write.path = "/go-api/assessments/create";
@@ -541,7 +581,7 @@ constexpr const char* kWrites[] = {
     "a property deleted",       "a message sent",        "a draft saved",        "a library file deleted",
     "a ticket filed",           "a rate added",          "a rate saved",         "a rate deleted",
     "a property created",       "an assessment created", "an assessment edited", "an assessment archived",
-    "an assessment duplicated",
+    "an assessment duplicated", "a ticket replied to",
 };
 
 INSTANTIATE_TEST_SUITE_P(ApplicationWrites, WriteOutcomesWindowTest, testing::ValuesIn(kWrites));
