@@ -446,6 +446,22 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
     write.offeredAgain = [this] { return offered("ticket_comment_send"); };
     return write;
   }
+  if (name == "the company saved") {
+    write.method = "PATCH";
+    write.path = "/go-api/companies/company-harbourline";
+    write.done = rest.handlerOf("PATCH", write.path);
+    write.open = [this] {
+      show("/settings?tab=Company", false, 1280);
+      shown("company_settings_save");
+      typeInto("company_field_website", "https://harbourline.example.com/" + std::to_string(++opened_));
+    };
+    write.press = [this] { pressIfOffered("company_settings_save"); };
+    write.told = [this] { return toldBy({}); };
+    write.toldDone = "Company information updated successfully!";
+    // A PATCH that sets the fields it names.
+    write.safeToRepeat = true;
+    return write;
+  }
   if (name == "an assessment created") {
     write.method = "POST";
     write.path = "/go-api/assessments/create";
@@ -581,7 +597,7 @@ constexpr const char* kWrites[] = {
     "a property deleted",       "a message sent",        "a draft saved",        "a library file deleted",
     "a ticket filed",           "a rate added",          "a rate saved",         "a rate deleted",
     "a property created",       "an assessment created", "an assessment edited", "an assessment archived",
-    "an assessment duplicated", "a ticket replied to",
+    "an assessment duplicated", "a ticket replied to",   "the company saved",
 };
 
 INSTANTIATE_TEST_SUITE_P(ApplicationWrites, WriteOutcomesWindowTest, testing::ValuesIn(kWrites));
