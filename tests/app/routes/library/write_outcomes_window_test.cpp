@@ -8,6 +8,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/switch.h>
 #include <gtkmm/textview.h>
 
 #include <algorithm>
@@ -239,6 +240,8 @@ class WriteOutcomesWindowTest : public test::SignedInWindowTest, public testing:
 
   // How often a screen was opened for a write.
   int opened_ = 0;
+  // The value a switch was flipped to.
+  bool wanted_ = false;
 };
 
 WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
@@ -462,6 +465,33 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
     write.safeToRepeat = true;
     return write;
   }
+  if (name == "a notification preference saved") {
+    write.method = "PUT";
+    write.path = "/go-api/notifications/preferences";
+    write.done = rest.handlerOf("PUT", write.path);
+    write.open = [this] {
+      show("/settings?tab=Notifications", false, 1280);
+      shown("notification_switch_ticket_status_changed_email");
+    };
+    write.press = [this] {
+      auto* toggle = findAs<Gtk::Switch>("notification_switch_ticket_status_changed_email");
+      ASSERT_NE(toggle, nullptr);
+      wanted_ = !toggle->get_active();
+      toggle->set_active(wanted_);
+      test::runUntilIdle();
+    };
+    // Saved, the switch keeps the value it was flipped to; else the matrix says why and restores it.
+    write.told = [this] {
+      const auto* toggle = findAs<Gtk::Switch>("notification_switch_ticket_status_changed_email");
+      const bool kept = toggle && toggle->get_active() == wanted_ && !find("notification_settings_saving") &&
+                        !find("notification_settings_save_error");
+      return toldBy({"notification_settings_save_error"}) + (kept ? "the change is kept" : "");
+    };
+    write.toldDone = "the change is kept";
+    // A PUT that sets the flags it names.
+    write.safeToRepeat = true;
+    return write;
+  }
   if (name == "an assessment created") {
     write.method = "POST";
     write.path = "/go-api/assessments/create";
@@ -597,7 +627,7 @@ constexpr const char* kWrites[] = {
     "a property deleted",       "a message sent",        "a draft saved",        "a library file deleted",
     "a ticket filed",           "a rate added",          "a rate saved",         "a rate deleted",
     "a property created",       "an assessment created", "an assessment edited", "an assessment archived",
-    "an assessment duplicated", "a ticket replied to",   "the company saved",
+    "an assessment duplicated", "a ticket replied to",   "the company saved",    "a notification preference saved",
 };
 
 INSTANTIATE_TEST_SUITE_P(ApplicationWrites, WriteOutcomesWindowTest, testing::ValuesIn(kWrites));
