@@ -26,12 +26,14 @@
 #include "app/services/providers/assessment_by_id_provider.h"
 #include "app/services/providers/properties_notifier.h"
 #include "app/services/providers/property_record_controller.h"
+#include "app/services/providers/ticket_notifier.h"
 #include "app/services/rate_book/rate_book_listing.h"
 #include "platform/state/change_hub.h"
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
 #include "shared/src/mailbox/widgets/mailbox_message_list_pane.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/line_item.h"
 #include "shared/src/models/record_kinds.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
@@ -807,6 +809,54 @@ ViewsFollowCase ViewsFollowTest::caseNamed(const std::string& name) {
                    {"the library screen", [this] { return fileTile(kCapability) == nullptr; }}};
     return row;
   }
+  if (name == "a ticket filed") {
+    row.keep = [this] { keep(ticketProvider); };
+    row.write = [this] {
+      show("/tickets", true, 1280);
+      shown("ticket_group_OPEN");
+      ASSERT_TRUE(clickOnScreenUntil("tickets_new_ticket", [this] { return laidOut("create_ticket_dialog"); }));
+      typeInto("create_ticket_name_field", "Camera roll will not open");
+      pressIfOffered("create_ticket_confirm");
+      ASSERT_TRUE(runLoopUntil([this] { return find("create_ticket_dialog") == nullptr; }, kBound));
+    };
+    const auto filed = [this] {
+      const auto& held = container_.read(ticketProvider);
+      return held.value() && std::ranges::any_of(*held.value(), [](const std::shared_ptr<LineItem>& each) {
+               return each && each->name == std::optional<std::string>("Camera roll will not open");
+             });
+    };
+    row.follows = {{"the tickets list", filed},
+                   {"the tickets screen", [this] {
+                      return window_ && test::firstWidget(*window_, [](Gtk::Widget& widget) {
+                               return widget.get_name().raw().starts_with("ticket_card_") && widget.get_mapped() &&
+                                      test::firstWidget(widget, [](Gtk::Widget& inner) {
+                                        return test::labelText(&inner) == "Camera roll will not open";
+                                      });
+                             });
+                    }}};
+    return row;
+  }
+  if (name == "a message sent") {
+    row.write = [this] {
+      openDraft("msg-039");
+      pressIfOffered("compose_send");
+      ASSERT_TRUE(runLoopUntil(
+          [this] { return toldBy({"mailbox_delivery_alert_text"}).find("was sent to") != std::string::npos; }, kBound));
+      ASSERT_TRUE(
+          clickOnScreenUntil("mailbox_delivery_alert_ok", [this] { return !laidOut("mailbox_delivery_alert"); }));
+      // The user goes to Sent as a user does, with no refresh pressed.
+      ASSERT_TRUE(clickOnScreenUntil(
+          "mailbox_folder_sent", [this] { return container_.read(mailboxProvider).folder == MailboxFolder::sent; }));
+    };
+    row.keep = [] {};
+    row.follows = {{"the Sent folder", [this] {
+                      const MailboxState& state = container_.read(mailboxProvider);
+                      auto* pane = findAs<MailboxMessageListPane>("mailbox_message_list_pane");
+                      const std::vector<std::string> listed = pane ? pane->listedIds() : std::vector<std::string>{};
+                      return !state.isLoadingMessages && std::ranges::find(listed, "msg-039") != listed.end();
+                    }}};
+    return row;
+  }
   ADD_FAILURE() << "no case " << name;
   return row;
 }
@@ -823,7 +873,8 @@ TEST_P(ViewsFollowTest, EveryOtherViewOfTheRecordShowsTheChangeWithoutARefresh) 
 
 // One row a write of a record shown elsewhere.
 constexpr const char* kFollowed[] = {
-    "a property edited", "a property deleted", "a contact saved", "a library file deleted", "an assessment edited",
+    "a property edited",    "a property deleted", "a contact saved", "a library file deleted",
+    "an assessment edited", "a ticket filed",     "a message sent",
 };
 
 INSTANTIATE_TEST_SUITE_P(ApplicationWrites, ViewsFollowTest, testing::ValuesIn(kFollowed));
