@@ -29,6 +29,7 @@
 #include "app/services/providers/ticket_notifier.h"
 #include "app/services/rate_book/rate_book_listing.h"
 #include "platform/state/change_hub.h"
+#include "shared/src/crm/contact_rates_controller.h"
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
 #include "shared/src/mailbox/widgets/mailbox_message_list_pane.h"
@@ -836,6 +837,37 @@ ViewsFollowCase ViewsFollowTest::caseNamed(const std::string& name) {
                     }}};
     return row;
   }
+  if (name == "a rate edited") {
+    // The rate's supplier: its rates screen, open in the contacts, follows the rate book.
+    constexpr const char* kSupplier = "a7c9e1f3-5b2d-4e6f-8a0c-3d5f7b9e1a88";
+    row.keep = [this, kSupplier] {
+      keep(contactRatesControllerProvider(kSupplier));
+      Contact supplier;
+      supplier.uid = kSupplier;
+      container_.notifier(contactRatesControllerProvider(kSupplier)).open(supplier);
+      ASSERT_TRUE(runLoopUntil(
+          [this, kSupplier] {
+            ContactRatesController& rates = container_.notifier(contactRatesControllerProvider(kSupplier));
+            return !rates.loading() && !rates.rates().empty();
+          },
+          kBound));
+    };
+    row.write = [this] {
+      openRateBook();
+      openRate("rate-020");
+      typeInto("rate_book_field_rate-020_price", "47.25");
+      pressIfOffered("rate_book_save_rate-020");
+      ASSERT_TRUE(runLoopUntil([this] { return toldBy({}).find("Product updated successfully") != std::string::npos; },
+                               kBound));
+    };
+    row.follows = {{"the supplier's rates", [this, kSupplier] {
+                      ContactRatesController& rates = container_.notifier(contactRatesControllerProvider(kSupplier));
+                      return std::ranges::any_of(rates.rates(), [](const Product& rate) {
+                        return rate.id == "rate-020" && rate.price == std::optional<double>(47.25);
+                      });
+                    }}};
+    return row;
+  }
   if (name == "a message sent") {
     row.write = [this] {
       openDraft("msg-039");
@@ -874,7 +906,7 @@ TEST_P(ViewsFollowTest, EveryOtherViewOfTheRecordShowsTheChangeWithoutARefresh) 
 // One row a write of a record shown elsewhere.
 constexpr const char* kFollowed[] = {
     "a property edited",    "a property deleted", "a contact saved", "a library file deleted",
-    "an assessment edited", "a ticket filed",     "a message sent",
+    "an assessment edited", "a ticket filed",     "a message sent",  "a rate edited",
 };
 
 INSTANTIATE_TEST_SUITE_P(ApplicationWrites, ViewsFollowTest, testing::ValuesIn(kFollowed));
