@@ -181,8 +181,12 @@ class ContactsReplies {
   // The rate-book rates attributed to a supplier: Bayside Building Supplies has 120, made here in a fixed pattern
   // of sources, documents, dates and a few unpriced ones; other contacts have none. Searched ("q", any case, over
   // name, brand and category), sorted ("sort_by" name, price, category or observed_at; "sort_dir") and paged.
-  static Json supplierRates(const Json& supplier, const std::map<std::string, std::string>& query) {
+  Json supplierRates(const Json& supplier, const std::map<std::string, std::string>& query) const {
     std::vector<Json> rates;
+    // The rate book's own rates attributed to the supplier, as they are stored now.
+    for (const Json* rate : store_.select("userProducts", {{"supplierId", Json(contactTextOf(supplier, "id"))}})) {
+      rates.push_back(*rate);
+    }
     if (contactTextOf(supplier, "displayName") == "Bayside Building Supplies") {
       static constexpr std::array<std::string_view, 8> kNames = {
           "Treated pine 90x45",      "Hardwood decking 140x19", "Galvanised bugle screws", "Concrete mix 20kg",

@@ -16,6 +16,7 @@
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/records/company_data_api.h"
 #include "shared/src/api/records/user_api.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 #include "shared/src/models/model_text.h"
@@ -184,11 +185,23 @@ platform::Future<CompanyUsersController::Search> CompanyUsersController::searchi
 platform::Future<bool> CompanyUsersController::adding(Self self, std::shared_ptr<User> user) {
   const std::shared_ptr<User> company = self->heldCompany();
   if (!company) co_return false;
-  platform::Future<void> inviting = UserApi::addUser(*company, *user);
+  const std::string email = user->email.value_or("");
+  // An invitation sent twice invites twice: when its answer was lost, the members say whether it landed.
+  platform::Future<void> inviting =
+      foundOutIfLost<void>(confirmedOrNot(UserApi::addUser(*company, *user), "Adding the user was not confirmed"),
+                           [self, email] { return findingMember(self, email); });
   co_await inviting;
+  // The invitation stands once the server took it; a failed re-read of the members is not its failure.
+  afterWrite("the company's members", [self] { return self->loadEntityUsers(); });
+  co_return true;
+}
+
+platform::Future<bool> CompanyUsersController::findingMember(Self self, std::string email) {
   platform::Future<void> reloading = self->loadEntityUsers();
   co_await reloading;
-  co_return true;
+  co_return std::ranges::any_of(self->members_, [&email](const Member& member) {
+    return member && member->user && member->user->email == std::optional<std::string>(email);
+  });
 }
 
 platform::Future<void> CompanyUsersController::loadEntityUsers() { return loading(self<CompanyUsersController>()); }

@@ -117,6 +117,8 @@ class CompanyUsersController final : public platform::ControllerNotifier {
   [[nodiscard]] static platform::Future<bool> removing(Self self, Member member);
   [[nodiscard]] static platform::Future<Search> searching(Self self, std::string email);
   [[nodiscard]] static platform::Future<bool> adding(Self self, std::shared_ptr<User> user);
+  // Whether the members, read again, hold the user of `email`.
+  [[nodiscard]] static platform::Future<bool> findingMember(Self self, std::string email);
   [[nodiscard]] static platform::Future<void> pressing(Self self, platform::Future<void> work, std::string failed,
                                                        std::string done);
   [[nodiscard]] static platform::Future<void> runSearchForAdd(Self self, std::string email);

@@ -8,9 +8,11 @@
 #include "platform/async/owned_work.h"
 #include "platform/json/format_error.h"
 #include "platform/state/provider_container.h"
+#include "shared/src/api/api_reply.h"
 #include "shared/src/api/go_api_url.h"
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/files/error_text.h"
 #include "shared/src/logging/string_logging_extension.h"
 
@@ -54,7 +56,9 @@ platform::Future<std::string> getPreferences(platform::Ref ref, std::string endp
 platform::Future<std::string> putPreferences(platform::Ref ref, std::string endpoint, Json body) {
   auto clientLoad = ref.future(httpClientProvider);
   const std::shared_ptr<HttpClientWrapper> client = co_await clientLoad;
-  auto writing = bodyOf(client->put(std::move(endpoint), "updateNotificationPreferences", std::move(body)));
+  auto writing = bodyOf(
+      unlessRefused(confirmedOrNot(client->put(std::move(endpoint), "updateNotificationPreferences", std::move(body)),
+                                   "Saving the preference was not confirmed")));
   co_return co_await writing;
 }
 

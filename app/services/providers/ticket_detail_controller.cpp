@@ -1,5 +1,6 @@
 #include "app/services/providers/ticket_detail_controller.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/state_error.h"
 #include "shared/src/api/http_client_controller.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/files/file_picker_lock.h"
 #include "shared/src/files/installed_file_selector.h"
@@ -44,13 +46,36 @@ Future<void> savingFields(platform::Ref ref, TicketFieldSave save) {
 
 // The reply appended to the ticket the store holds; the store is not asked to publish, as the Part of a comment
 // changes only this ticket object.
+// The comment of `content` the thread holds now that it did not before, when it holds one.
+Future<std::optional<std::shared_ptr<Message>>> findPosted(std::shared_ptr<HttpClientWrapper> client,
+                                                           std::string ticketId, std::string content,
+                                                           std::vector<std::string> known) {
+  Future<std::vector<std::shared_ptr<Message>>> listing = cadix::CadixCommentApi(std::move(client)).list(ticketId);
+  const std::vector<std::shared_ptr<Message>> thread = co_await listing;
+  for (const std::shared_ptr<Message>& comment : thread) {
+    if (comment && comment->content == content && comment->id &&
+        std::ranges::find(known, *comment->id) == known.end()) {
+      co_return comment;
+    }
+  }
+  co_return std::nullopt;
+}
+
 Future<void> postingComment(platform::Ref ref, std::shared_ptr<LineItem> ticket, std::string content,
                             std::string sender) {
   Future<std::shared_ptr<HttpClientWrapper>> reading = ref.future(httpClientProvider);
   std::shared_ptr<HttpClientWrapper> client = co_await reading;
-  Future<std::shared_ptr<Message>> creating =
-      cadix::CadixCommentApi(std::move(client))
-          .create(ticket->id.value_or(""), std::move(content), std::move(sender), "createTicketComment");
+  const std::string ticketId = ticket->id.value_or("");
+  std::vector<std::string> known;
+  for (const std::shared_ptr<Message>& held : ticket->messages) {
+    if (held && held->id) known.push_back(*held->id);
+  }
+  // A comment sent twice is posted twice: when its answer was lost, the thread says whether it landed before Send
+  // is offered again.
+  Future<std::shared_ptr<Message>> creating = foundOutIfLost<std::shared_ptr<Message>>(
+      confirmedOrNot(cadix::CadixCommentApi(client).create(ticketId, content, std::move(sender), "createTicketComment"),
+                     "Adding the comment was not confirmed"),
+      [client, ticketId, content, known] { return findPosted(client, ticketId, content, known); });
   std::shared_ptr<Message> comment = co_await creating;
   // An update that ended meanwhile put the reply's record in the list: the comment goes to the object held now.
   if (ref.mounted()) {

@@ -1,13 +1,16 @@
 #include "app/services/rate_book/rate_book_controller.h"
 
 #include <utility>
+#include <vector>
 
 #include "app/services/providers/company_provider.h"
 #include "app/services/providers/file_process_service_provider.h"
 #include "app/services/providers/user_products_version_provider.h"
 #include "platform/async/owned_work.h"
+#include "platform/state/change_hub.h"
 #include "shared/src/files/installed_file_selector.h"
 #include "shared/src/logging/string_logging_extension.h"
+#include "shared/src/models/record_kinds.h"
 
 namespace tessarel {
 
@@ -70,16 +73,24 @@ void RateBookController::reload() {
   if (listing_) platform::spawn(scope(), listing_->reloadAll());
 }
 
-void RateBookController::run(std::string key, platform::Future<std::optional<ScreenNotice>> work) {
+void RateBookController::run(std::string key, platform::Future<std::optional<ScreenNotice>> work,
+                             std::vector<std::string> suppliers) {
   running_.insert(key);
   changed();
-  spawnHeld(finishing(self<RateBookController>(), std::move(key), std::move(work)));
+  spawnHeld(finishing(self<RateBookController>(), std::move(key), std::move(work), std::move(suppliers)));
 }
 
 platform::Future<void> RateBookController::finishing(Self self, std::string key,
-                                                     platform::Future<std::optional<ScreenNotice>> work) {
+                                                     platform::Future<std::optional<ScreenNotice>> work,
+                                                     std::vector<std::string> suppliers) {
   const std::optional<ScreenNotice> notice = co_await work;
   self->running_.erase(key);
+  // The suppliers' rates, shown in the contacts, change with the write the server took.
+  if (notice && notice->severity == UserNotificationSeverity::success) {
+    for (std::string& supplier : suppliers) {
+      platform::publishChange(self->container(), {record_kinds::contactRates, std::move(supplier)});
+    }
+  }
   if (notice && !notice->text.empty()) self->notices_.post(*notice);
   self->changed();
 }
@@ -87,20 +98,31 @@ platform::Future<void> RateBookController::finishing(Self self, std::string key,
 void RateBookController::save(std::string productId) {
   const std::string key = saveKey(productId);
   if (!listing_ || running(key)) return;
-  run(key, listing_->saveProduct(std::move(productId)));
+  std::vector<std::string> suppliers = supplierOf(productId);
+  run(key, listing_->saveProduct(std::move(productId)), std::move(suppliers));
 }
 
 void RateBookController::changeSupplier(std::string productId, std::optional<std::string> supplierId,
                                         std::optional<std::string> supplierName) {
   const std::string key = supplierKey(productId);
   if (!listing_ || running(key)) return;
-  run(key, listing_->setProductSupplier(std::move(productId), std::move(supplierId), std::move(supplierName)));
+  std::vector<std::string> suppliers = supplierOf(productId);
+  if (supplierId) suppliers.push_back(*supplierId);
+  run(key, listing_->setProductSupplier(std::move(productId), std::move(supplierId), std::move(supplierName)),
+      std::move(suppliers));
 }
 
 void RateBookController::remove(std::string productId) {
   const std::string key = deleteKey(productId);
   if (!listing_ || running(key)) return;
-  run(key, always(listing_->deleteProduct(std::move(productId))));
+  std::vector<std::string> suppliers = supplierOf(productId);
+  run(key, always(listing_->deleteProduct(std::move(productId))), std::move(suppliers));
+}
+
+std::vector<std::string> RateBookController::supplierOf(const std::string& productId) const {
+  const Product* rate = listing_ ? listing_->product(productId) : nullptr;
+  if (!rate || !rate->supplierId || rate->supplierId->empty()) return {};
+  return {*rate->supplierId};
 }
 
 void RateBookController::removeSelected() {

@@ -64,9 +64,13 @@ class RateBookController final : public platform::ControllerNotifier {
   void serviceChanged(const std::shared_ptr<FileProcessService>& service);
   void roleChanged(const RateBookRights& rights);
   // Runs `work` as the write `key`: once at a time, its notice told when it ends.
-  void run(std::string key, platform::Future<std::optional<ScreenNotice>> work);
+  // `suppliers`: whose rates the write changes, published once it is done.
+  void run(std::string key, platform::Future<std::optional<ScreenNotice>> work,
+           std::vector<std::string> suppliers = {});
   [[nodiscard]] static platform::Future<void> finishing(Self self, std::string key,
-                                                        platform::Future<std::optional<ScreenNotice>> work);
+                                                        platform::Future<std::optional<ScreenNotice>> work,
+                                                        std::vector<std::string> suppliers);
+  [[nodiscard]] std::vector<std::string> supplierOf(const std::string& productId) const;
 
   bool started_ = false;
   std::shared_ptr<FileProcessService> service_;

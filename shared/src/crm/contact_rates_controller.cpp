@@ -111,6 +111,10 @@ void ContactRatesController::open(Contact contact) {
       spawn(scope(), readingContact(self<ContactRatesController>()));
     }
   });
+  // A rate of the supplier edited, attributed or deleted in the rate book: the page is read again.
+  platform::followChanges(ref(), record_kinds::contactRates, [this](const platform::RecordChange& change) {
+    if (change.wholeKind() || change.id == contact_.uid) load();
+  });
   load();
 }
 

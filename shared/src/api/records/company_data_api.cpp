@@ -9,6 +9,7 @@
 #include "shared/src/api/http_client_controller.h"
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/records/company_fields.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/exception_text.h"
 #include "shared/src/logging/string_logging_extension.h"
@@ -83,7 +84,8 @@ platform::Future<UserRole> CompanyDataApi::createCompany(Json body) {
 
 platform::Future<User> CompanyDataApi::updateCompany(std::string companyId, Json body) {
   const std::string url = goApiUrl("/go-api/companies/" + platform::encodePathSegment(companyId));
-  return recordReply<User>(client_->patch(url, std::move(body), "updateCompanyProfile"));
+  return recordReply<User>(unlessRefused(confirmedOrNot(client_->patch(url, std::move(body), "updateCompanyProfile"),
+                                                        "Saving the company was not confirmed")));
 }
 
 platform::Future<void> CompanyDataApi::deleteCompany(std::string companyId) {

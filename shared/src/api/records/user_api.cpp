@@ -11,6 +11,7 @@
 #include "shared/src/api/http_client_wrapper.h"
 #include "shared/src/api/json_request.h"
 #include "shared/src/api/records/default_configs_api.h"
+#include "shared/src/api/write_outcome.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/errors/api_error_code.h"
 #include "shared/src/errors/exception_text.h"
@@ -117,6 +118,10 @@ platform::Future<void> UserApi::addUser(User& company, User user) {
                                                          std::make_exception_ptr(std::runtime_error("HTTP " + status)),
                                                          response.statusCode, response.body.size());
       throw std::runtime_error("Failed to invite user: HTTP " + status);
+    }
+    if (const std::optional<std::string> refusal =
+            refusalIn(Json::parse(response.body, nullptr, false), "The invitation was refused")) {
+      throw RefusedError(*refusal);
     }
     if (auto role = readReturnedRole(response, "addUser")) {
       role->user = std::make_shared<User>(std::move(user));

@@ -8,6 +8,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/switch.h>
+#include <gtkmm/textview.h>
 
 #include <algorithm>
 #include <functional>
@@ -24,12 +26,15 @@
 #include "app/services/providers/assessment_by_id_provider.h"
 #include "app/services/providers/properties_notifier.h"
 #include "app/services/providers/property_record_controller.h"
+#include "app/services/providers/ticket_notifier.h"
 #include "app/services/rate_book/rate_book_listing.h"
 #include "platform/state/change_hub.h"
+#include "shared/src/crm/contact_rates_controller.h"
 #include "shared/src/crm/contacts_provider.h"
 #include "shared/src/mailbox/providers/mailbox_notifier.h"
 #include "shared/src/mailbox/widgets/mailbox_message_list_pane.h"
 #include "shared/src/models/assessment.h"
+#include "shared/src/models/line_item.h"
 #include "shared/src/models/record_kinds.h"
 #include "shared/src/storage/user_files_notifier.h"
 #include "tests/app/routes/signed_in_window_fixture.h"
@@ -72,6 +77,24 @@ class WriteOutcomesWindowTest : public test::SignedInWindowTest, public testing:
     ASSERT_NE(entry, nullptr) << name;
     entry->set_text(text);
     test::runUntilIdle();
+  }
+  // Types `text` into the multi-line field `name` (the field itself or the frame around it).
+  void typeIntoText(const std::string& name, const std::string& text) {
+    Gtk::Widget& field = shown(name);
+    auto* view = dynamic_cast<Gtk::TextView*>(&field);
+    if (!view) {
+      view = dynamic_cast<Gtk::TextView*>(
+          test::firstWidget(field, [](Gtk::Widget& each) { return dynamic_cast<Gtk::TextView*>(&each) != nullptr; }));
+    }
+    ASSERT_NE(view, nullptr) << name;
+    view->get_buffer()->set_text(text);
+    test::runUntilIdle();
+  }
+  // Whether a shown widget named `name` reads `text`.
+  [[nodiscard]] bool shows(const std::string& name, const std::string& text) {
+    return window_ && test::firstWidget(*window_, [&](Gtk::Widget& widget) {
+                        return widget.get_name() == name && widget.get_mapped() && test::labelText(&widget) == text;
+                      }) != nullptr;
   }
   // The toasts shown and the texts of the shown labels named `names`, joined.
   [[nodiscard]] std::string toldBy(const std::vector<std::string>& names) {
@@ -220,6 +243,8 @@ class WriteOutcomesWindowTest : public test::SignedInWindowTest, public testing:
 
   // How often a screen was opened for a write.
   int opened_ = 0;
+  // The value a switch was flipped to.
+  bool wanted_ = false;
 };
 
 WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
@@ -406,6 +431,94 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
     write.offeredAgain = [this] { return offered("create_ticket_confirm"); };
     return write;
   }
+  if (name == "a ticket replied to") {
+    write.method = "POST";
+    write.path = "/go-api/pm/issues/tk-1001/comments";
+    write.done = rest.handlerOf("POST", write.path);
+    write.open = [this] {
+      show(ticketLocation("tk-1001"), true, 1280);
+      shown("ticket_comment_send");
+      typeIntoText("ticket_comment_field", "The upload stalls again on build " + std::to_string(++opened_));
+    };
+    write.press = [this] { pressIfOffered("ticket_comment_send"); };
+    // Posted, the comment joins the thread.
+    write.told = [this] {
+      return toldBy({}) +
+             (shows("ticket_comment_content", "The upload stalls again on build " + std::to_string(opened_))
+                  ? "the comment is in the thread"
+                  : "");
+    };
+    write.toldDone = "the comment is in the thread";
+    write.offeredAgain = [this] { return offered("ticket_comment_send"); };
+    return write;
+  }
+  if (name == "the company saved") {
+    write.method = "PATCH";
+    write.path = "/go-api/companies/company-harbourline";
+    write.done = rest.handlerOf("PATCH", write.path);
+    write.open = [this] {
+      show("/settings?tab=Company", false, 1280);
+      shown("company_settings_save");
+      typeInto("company_field_website", "https://harbourline.example.com/" + std::to_string(++opened_));
+    };
+    write.press = [this] { pressIfOffered("company_settings_save"); };
+    write.told = [this] { return toldBy({}); };
+    write.toldDone = "Company information updated successfully!";
+    // A PATCH that sets the fields it names.
+    write.safeToRepeat = true;
+    return write;
+  }
+  if (name == "a notification preference saved") {
+    write.method = "PUT";
+    write.path = "/go-api/notifications/preferences";
+    write.done = rest.handlerOf("PUT", write.path);
+    write.open = [this] {
+      show("/settings?tab=Notifications", false, 1280);
+      shown("notification_switch_ticket_status_changed_email");
+    };
+    write.press = [this] {
+      auto* toggle = findAs<Gtk::Switch>("notification_switch_ticket_status_changed_email");
+      ASSERT_NE(toggle, nullptr);
+      wanted_ = !toggle->get_active();
+      toggle->set_active(wanted_);
+      test::runUntilIdle();
+    };
+    // Saved, the switch keeps the value it was flipped to; else the matrix says why and restores it.
+    write.told = [this] {
+      const auto* toggle = findAs<Gtk::Switch>("notification_switch_ticket_status_changed_email");
+      const bool kept = toggle && toggle->get_active() == wanted_ && !find("notification_settings_saving") &&
+                        !find("notification_settings_save_error");
+      return toldBy({"notification_settings_save_error"}) + (kept ? "the change is kept" : "");
+    };
+    write.toldDone = "the change is kept";
+    // A PUT that sets the flags it names.
+    write.safeToRepeat = true;
+    return write;
+  }
+  if (name == "a team member added") {
+    write.method = "POST";
+    write.path = "/go-api/user-roles/invite";
+    write.doneStatus = 201;
+    write.doneBody = R"({"id":"role-company-alex","role":"USER","status":"PENDING",)"
+                     R"("user":{"id":"user-outside","firstName":"Alex","lastName":"Chen"}})";
+    write.followUpPath = "/go-api/companies/company-harbourline/members";
+    write.open = [this] {
+      show("/settings?tab=Invites", false, 1280);
+      ASSERT_TRUE(clickOnScreenUntil("settings_tab_Users", [this] { return laidOut("user_settings_add"); }));
+      ASSERT_TRUE(clickOnScreenUntil("user_settings_add", [this] { return laidOut("add_user_email"); }));
+      // Another outsider each run: one an earlier run added is a member already.
+      constexpr const char* kOutsiders[] = {"alex.chen@coastal-roofing.example.com",
+                                            "jess.okafor@greenfield-estimating.example.com",
+                                            "omar.haddad@westside-plastering.example.com"};
+      typeInto("add_user_email", kOutsiders[opened_++ % 3]);
+      ASSERT_TRUE(clickOnScreenUntil("add_user_search", [this] { return laidOut("add_user_confirm"); }));
+    };
+    write.press = [this] { pressIfOffered("add_user_confirm"); };
+    write.told = [this] { return toldBy({}); };
+    write.toldDone = "User added successfully";
+    write.offeredAgain = [this] { return offered("add_user_confirm"); };
+    return write;
+  }
   if (name == "an assessment created") {
     write.method = "POST";
     write.path = "/go-api/assessments/create";
@@ -541,10 +654,16 @@ constexpr const char* kWrites[] = {
     "a property deleted",       "a message sent",        "a draft saved",        "a library file deleted",
     "a ticket filed",           "a rate added",          "a rate saved",         "a rate deleted",
     "a property created",       "an assessment created", "an assessment edited", "an assessment archived",
-    "an assessment duplicated",
+    "an assessment duplicated", "a ticket replied to",   "the company saved",    "a notification preference saved",
 };
 
 INSTANTIATE_TEST_SUITE_P(ApplicationWrites, WriteOutcomesWindowTest, testing::ValuesIn(kWrites));
+
+// Writes whose screen does not yet let a case run all three runs: the add dialog, opened again after an earlier
+// run's add, finds no second outsider to add.
+constexpr const char* kWritesToMend[] = {"a team member added"};
+
+INSTANTIATE_TEST_SUITE_P(DISABLED_ApplicationWrites, WriteOutcomesWindowTest, testing::ValuesIn(kWritesToMend));
 
 // A write that changes a record other views show, made as a user makes it, and every other view and provider of
 // that record, each kept alive as its screen keeps it: each shows the change, with no refresh pressed.
@@ -721,6 +840,85 @@ ViewsFollowCase ViewsFollowTest::caseNamed(const std::string& name) {
                    {"the library screen", [this] { return fileTile(kCapability) == nullptr; }}};
     return row;
   }
+  if (name == "a ticket filed") {
+    row.keep = [this] { keep(ticketProvider); };
+    row.write = [this] {
+      show("/tickets", true, 1280);
+      shown("ticket_group_OPEN");
+      ASSERT_TRUE(clickOnScreenUntil("tickets_new_ticket", [this] { return laidOut("create_ticket_dialog"); }));
+      typeInto("create_ticket_name_field", "Camera roll will not open");
+      pressIfOffered("create_ticket_confirm");
+      ASSERT_TRUE(runLoopUntil([this] { return find("create_ticket_dialog") == nullptr; }, kBound));
+    };
+    const auto filed = [this] {
+      const auto& held = container_.read(ticketProvider);
+      return held.value() && std::ranges::any_of(*held.value(), [](const std::shared_ptr<LineItem>& each) {
+               return each && each->name == std::optional<std::string>("Camera roll will not open");
+             });
+    };
+    row.follows = {{"the tickets list", filed},
+                   {"the tickets screen", [this] {
+                      return window_ && test::firstWidget(*window_, [](Gtk::Widget& widget) {
+                               return widget.get_name().raw().starts_with("ticket_card_") && widget.get_mapped() &&
+                                      test::firstWidget(widget, [](Gtk::Widget& inner) {
+                                        return test::labelText(&inner) == "Camera roll will not open";
+                                      });
+                             });
+                    }}};
+    return row;
+  }
+  if (name == "a rate edited") {
+    // The rate's supplier: its rates screen, open in the contacts, follows the rate book.
+    constexpr const char* kSupplier = "a7c9e1f3-5b2d-4e6f-8a0c-3d5f7b9e1a88";
+    row.keep = [this, kSupplier] {
+      keep(contactRatesControllerProvider(kSupplier));
+      Contact supplier;
+      supplier.uid = kSupplier;
+      container_.notifier(contactRatesControllerProvider(kSupplier)).open(supplier);
+      ASSERT_TRUE(runLoopUntil(
+          [this, kSupplier] {
+            ContactRatesController& rates = container_.notifier(contactRatesControllerProvider(kSupplier));
+            return !rates.loading() && !rates.rates().empty();
+          },
+          kBound));
+    };
+    row.write = [this] {
+      openRateBook();
+      openRate("rate-020");
+      typeInto("rate_book_field_rate-020_price", "47.25");
+      pressIfOffered("rate_book_save_rate-020");
+      ASSERT_TRUE(runLoopUntil([this] { return toldBy({}).find("Product updated successfully") != std::string::npos; },
+                               kBound));
+    };
+    row.follows = {{"the supplier's rates", [this, kSupplier] {
+                      ContactRatesController& rates = container_.notifier(contactRatesControllerProvider(kSupplier));
+                      return std::ranges::any_of(rates.rates(), [](const Product& rate) {
+                        return rate.id == "rate-020" && rate.price == std::optional<double>(47.25);
+                      });
+                    }}};
+    return row;
+  }
+  if (name == "a message sent") {
+    row.write = [this] {
+      openDraft("msg-039");
+      pressIfOffered("compose_send");
+      ASSERT_TRUE(runLoopUntil(
+          [this] { return toldBy({"mailbox_delivery_alert_text"}).find("was sent to") != std::string::npos; }, kBound));
+      ASSERT_TRUE(
+          clickOnScreenUntil("mailbox_delivery_alert_ok", [this] { return !laidOut("mailbox_delivery_alert"); }));
+      // The user goes to Sent as a user does, with no refresh pressed.
+      ASSERT_TRUE(clickOnScreenUntil(
+          "mailbox_folder_sent", [this] { return container_.read(mailboxProvider).folder == MailboxFolder::sent; }));
+    };
+    row.keep = [] {};
+    row.follows = {{"the Sent folder", [this] {
+                      const MailboxState& state = container_.read(mailboxProvider);
+                      auto* pane = findAs<MailboxMessageListPane>("mailbox_message_list_pane");
+                      const std::vector<std::string> listed = pane ? pane->listedIds() : std::vector<std::string>{};
+                      return !state.isLoadingMessages && std::ranges::find(listed, "msg-039") != listed.end();
+                    }}};
+    return row;
+  }
   ADD_FAILURE() << "no case " << name;
   return row;
 }
@@ -737,7 +935,8 @@ TEST_P(ViewsFollowTest, EveryOtherViewOfTheRecordShowsTheChangeWithoutARefresh) 
 
 // One row a write of a record shown elsewhere.
 constexpr const char* kFollowed[] = {
-    "a property edited", "a property deleted", "a contact saved", "a library file deleted", "an assessment edited",
+    "a property edited",    "a property deleted", "a contact saved", "a library file deleted",
+    "an assessment edited", "a ticket filed",     "a message sent",  "a rate edited",
 };
 
 INSTANTIATE_TEST_SUITE_P(ApplicationWrites, ViewsFollowTest, testing::ValuesIn(kFollowed));

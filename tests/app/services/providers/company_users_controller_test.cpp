@@ -10,6 +10,7 @@
 #include "shared/src/models/user.h"
 #include "shared/src/models/user_role.h"
 #include "tests/shared/src/models/record_rest_test_support.h"
+#include "tests/support/run_loop.h"
 
 namespace tessarel::company_users_controller_test {
 namespace {
@@ -214,7 +215,8 @@ TEST_F(CompanyUsersControllerTest, SearchingForAPersonToAddTellsWhyNotAndAnAddIn
   ASSERT_EQ(requestsTo("POST", "/go-api/user-roles/invite").size(), 1U);
   EXPECT_EQ(Json::parse(requestsTo("POST", "/go-api/user-roles/invite")[0]->body),
             (Json{{"entityId", "c1"}, {"targetEmail", "alex@out.example"}, {"role", "USER"}}));
-  EXPECT_EQ(requestsTo("GET", "/go-api/companies/c1/members").size(), 2U);
+  // The members are read again after the invitation, beside its outcome.
+  EXPECT_TRUE(test::runLoopUntil([this] { return requestsTo("GET", "/go-api/companies/c1/members").size() == 2U; }));
 }
 
 }  // namespace
