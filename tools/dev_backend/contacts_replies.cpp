@@ -178,8 +178,9 @@ class ContactsReplies {
     return Json{{"quotes", quotes}};
   }
 
-  // The rate-book rates attributed to a supplier: Bayside Building Supplies has 120, made here in a fixed pattern
-  // of sources, documents, dates and a few unpriced ones; other contacts have none. Searched ("q", any case, over
+  // The rate-book rates attributed to a supplier: the rate book's own, as stored now; Bayside Building Supplies has
+  // 120 in all, those filled up with rates made here in a fixed pattern of sources, documents, dates and a few
+  // unpriced ones, so that its list takes three pages. Searched ("q", any case, over
   // name, brand and category), sorted ("sort_by" name, price, category or observed_at; "sort_dir") and paged.
   Json supplierRates(const Json& supplier, const std::map<std::string, std::string>& query) const {
     std::vector<Json> rates;
@@ -196,7 +197,8 @@ class ContactsReplies {
       static constexpr std::array<std::string_view, 8> kUnits = {"m", "m", "box", "bag", "each", "L", "sheet", "sheet"};
       static constexpr std::array<std::string_view, 5> kSources = {"supplier_invoice", "quote", "rate_book_upload",
                                                                    "manual", "price_list"};
-      for (int i = 0; i < 120; ++i) {
+      const int made = 120 - static_cast<int>(std::min<std::size_t>(rates.size(), 120));
+      for (int i = 0; i < made; ++i) {
         const std::size_t kind = static_cast<std::size_t>(i) % kNames.size();
         Json rate = {{"id", "bayside-rate-" + std::to_string(i + 1)},
                      {"name", std::string(kNames[kind]) + " #" + std::to_string(i / 8 + 1)},
