@@ -134,13 +134,20 @@ class WriteOutcomesWindowTest : public test::SignedInWindowTest, public testing:
     shown("property_actions_prop-kurrajong");
     test::runUntilIdle();
   }
+  // The entry goes with its menu once clicked; a click that only closed the menu (it was still opening on a loaded
+  // machine) opens it again.
   void chooseFromPropertyMenu(const std::string& entry, const std::string& until) {
-    ASSERT_TRUE(clickOnScreenUntil("property_actions_prop-kurrajong", [this, entry] {
+    for (int attempt = 0; attempt < 3 && !laidOut(until); ++attempt) {
+      ASSERT_TRUE(clickOnScreenUntil("property_actions_prop-kurrajong", [this, entry] {
+        Gtk::Widget* found = menuEntry(entry);
+        return found && found->get_mapped();
+      }));
       Gtk::Widget* found = menuEntry(entry);
-      return found && found->get_mapped();
-    }));
-    ASSERT_TRUE(clickOnScreenUntil([this, entry]() -> Gtk::Widget& { return *menuEntry(entry); },
-                                   [this, until] { return laidOut(until); }));
+      if (found && test::waitForPaintedFrame(*found) && test::clickOnScreen(*found)) {
+        (void)runLoopUntil([this, until] { return laidOut(until); }, std::chrono::seconds(10));
+      }
+    }
+    ASSERT_TRUE(laidOut(until)) << entry;
   }
 
   // ---- The library.
@@ -402,7 +409,8 @@ WriteOutcomeCase WriteOutcomesWindowTest::caseNamed(const std::string& name) {
       ASSERT_TRUE(runLoopUntil([this] { return fileTile(kCapability) != nullptr; }, kBound));
       test::runUntilIdle();
       ASSERT_TRUE(clickOnScreenUntil([this]() -> Gtk::Widget& { return *fileTile(kCapability); },
-                                     [this] { return laidOut("files_details_delete"); }));
+                                     [this] { return laidOut("files_details_delete"); },
+                                     [this] { return fileTile(kCapability) == nullptr; }));
       pressIfOffered("files_details_delete");
       ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_delete_file_confirm"); }, kBound));
     };
@@ -823,7 +831,8 @@ ViewsFollowCase ViewsFollowTest::caseNamed(const std::string& name) {
       ASSERT_TRUE(runLoopUntil([this] { return fileTile(kCapability) != nullptr; }, kBound));
       test::runUntilIdle();
       ASSERT_TRUE(clickOnScreenUntil([this]() -> Gtk::Widget& { return *fileTile(kCapability); },
-                                     [this] { return laidOut("files_details_delete"); }));
+                                     [this] { return laidOut("files_details_delete"); },
+                                     [this] { return fileTile(kCapability) == nullptr; }));
       pressIfOffered("files_details_delete");
       ASSERT_TRUE(runLoopUntil([this] { return laidOut("files_delete_file_confirm"); }, kBound));
       pressIfOffered("files_delete_file_confirm");
