@@ -33,7 +33,7 @@ struct KindEntry {
 // In the order the bodies are registered.
 constexpr std::array<KindEntry, 13> kKinds{{
     {PanelKind::programme, "pane:programme", "ProgrammeContextPaneBody"},
-    {PanelKind::task, "inspect:task", "TaskInspectorBody"},
+    {PanelKind::task, "inspect:task", "TaskPanelBody"},
     {PanelKind::invoice, "inspect:invoice", "InvoiceInspectorBody"},
     {PanelKind::purchaseOrder, "inspect:po", "PurchaseOrderInspectorBody"},
     {PanelKind::variation, "inspect:variation", "VariationInspectorBody"},
@@ -161,8 +161,7 @@ void ensureCadixPanelsRegistered() {
   registerPanelBody(panelRegistryKey(PanelKind::task),
                     [](Gtk::Widget&, tessarel::platform::ProviderContainer& container,
                        const PanelRequestPtr& request) -> Gtk::Widget* {
-                      auto* body =
-                          Gtk::make_managed<TaskInspectorBody>(container, static_cast<const TaskInspector&>(*request));
+                      auto* body = Gtk::make_managed<TaskPanelBody>(container, static_cast<const TaskPanel&>(*request));
                       body->show();
                       return body;
                     });

@@ -22,7 +22,7 @@ using PanelBodyBuilder = std::function<Gtk::Widget*(Gtk::Widget& context, tessar
 
 // The fixed registry key of a panel kind: "pane:programme", "inspect:task", …, "sheet:capture".
 [[nodiscard]] std::string panelRegistryKey(PanelKind kind);
-// The name of the view that draws a kind's body ("TaskInspectorBody").
+// The name of the view that draws a kind's body ("TaskPanelBody").
 [[nodiscard]] std::string panelBodyName(PanelKind kind);
 
 // Program-wide; a later registration of a key replaces the earlier. Main loop only.

@@ -93,7 +93,7 @@ PanelRequestPtr PanelRequest::parse(PanelLayer layer, std::string_view token) {
       return nullptr;
     case PanelLayer::inspector:
       if (kind == "task") {
-        return n == 3 && !parts[2].empty() ? std::make_shared<TaskInspector>(part(1), part(2)) : nullptr;
+        return n == 3 && !parts[2].empty() ? std::make_shared<TaskPanel>(part(1), part(2)) : nullptr;
       }
       if (kind == "contact") return n == 2 ? std::make_shared<ContactInspector>(part(1)) : nullptr;
       if (kind == "documents") return n == 2 ? std::make_shared<ProjectDocumentsInspector>(part(1)) : nullptr;
@@ -109,7 +109,7 @@ PanelRequestPtr PanelRequest::inspectorFromToken(std::string_view token) { retur
 PanelRequestPtr PanelRequest::sheetFromToken(std::string_view token) { return parse(PanelLayer::sheet, token); }
 
 std::string ProgrammeContextPane::urlToken() const { return tokenOf(kind(), {projectId}); }
-std::string TaskInspector::urlToken() const { return tokenOf(kind(), {projectId, taskId}); }
+std::string TaskPanel::urlToken() const { return tokenOf(kind(), {projectId, taskId}); }
 std::string InvoiceInspector::urlToken() const { return tokenOf(kind(), {invoiceId, projectId}); }
 std::string PurchaseOrderInspector::urlToken() const { return tokenOf(kind(), {purchaseOrderId, projectId}); }
 std::string VariationInspector::urlToken() const { return tokenOf(kind(), {variationId, projectId}); }

@@ -75,8 +75,8 @@ struct ProgrammeContextPane final : PanelRequest {
 };
 
 // The project comes first here; every other two-part kind puts its own id first.
-struct TaskInspector final : PanelRequest {
-  TaskInspector(std::string projectId, std::string taskId)
+struct TaskPanel final : PanelRequest {
+  TaskPanel(std::string projectId, std::string taskId)
       : PanelRequest(PanelKind::task), projectId(std::move(projectId)), taskId(std::move(taskId)) {}
   [[nodiscard]] std::string urlToken() const override;
   std::string projectId, taskId;

@@ -109,7 +109,7 @@ void ScheduleController::intercept(const ResequenceConflict& conflict) {
 }
 
 void ScheduleController::inspect(const std::string& taskId) {
-  container().notifier(panelControllerProvider).open(std::make_shared<TaskInspector>(projectId_, taskId));
+  container().notifier(panelControllerProvider).open(std::make_shared<TaskPanel>(projectId_, taskId));
 }
 
 void ScheduleController::retryProjection() { container().invalidate(cadixScheduleProjectionProvider(projectId_)); }

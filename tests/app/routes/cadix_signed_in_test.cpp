@@ -520,7 +520,7 @@ TEST_F(CadixSignedInTest, TheRailsInterceptEntryShowsTheSeededProjectsDialsHoldP
 }
 
 // The inspector's deep link on the seeded warehouse extension, then its upstream row, which opens the task it waits on.
-TEST_F(CadixSignedInTest, TheTaskInspectorsDeepLinkShowsTheSeededTaskAndItsLinksOpenTheTasksTheyName) {
+TEST_F(CadixSignedInTest, TheTaskPanelsDeepLinkShowsTheSeededTaskAndItsLinksOpenTheTasksTheyName) {
   show("/cadix/projects/prj-3003/flow?inspect=task:prj-3003:task-3003-tie", false, 1280);
   EXPECT_EQ(labelText(shown("task_inspector_upstream_row_task-3003-rebar"),
                       "task_inspector_upstream_row_task-3003-rebar_label"),

@@ -123,7 +123,7 @@ TEST_F(CadixShellWindowTest, TheProbeShowsTheSheetOverTheNewestInspectorAndEscap
   settle();
   EXPECT_TRUE(shown("CaptureSheetBody"));
   EXPECT_TRUE(shown("InvoiceInspectorBody"));
-  EXPECT_FALSE(find("TaskInspectorBody"));
+  EXPECT_FALSE(find("TaskPanelBody"));
   auto* trail = dynamic_cast<Gtk::Label*>(find("panel_trail"));
   ASSERT_NE(trail, nullptr);
   EXPECT_EQ(trail->get_text(), "Task");
@@ -184,7 +184,7 @@ TEST_F(CadixShellWindowTest, BackClosesTheTopmostLayerFirstAndAPushedIssuePageGe
 
   router_->push("/cadix/projects/p1/issues/t9");
   settle();
-  panels().open(std::make_shared<TaskInspector>("p1", "t9"));
+  panels().open(std::make_shared<TaskPanel>("p1", "t9"));
   settle();
   EXPECT_EQ(router_->location(), "/cadix/projects/p1/issues/t9");
   EXPECT_TRUE(shown("issue_detail_screen"));
@@ -276,7 +276,7 @@ TEST_F(CadixShellWindowTest, ScreenshotsOfEveryLayerAtThreeWidths) {
     showCadixToast(container_, "Task saved", "Harbour Lofts");
     settle();
     screenshot("cadix_shell_" + std::to_string(width) + "_pane");
-    panels().open(std::make_shared<TaskInspector>("p1", "t9"));
+    panels().open(std::make_shared<TaskPanel>("p1", "t9"));
     settle();
     screenshot("cadix_shell_" + std::to_string(width) + "_inspector");
     panels().open(std::make_shared<CaptureSheet>("p1", "", "2025-03-04", ""));

@@ -34,7 +34,7 @@ TEST(PanelLayoutTest, ACaptureSheetIsWiderThanTheOthersAndEverySheetAtMostNinety
 }
 
 TEST(PanelLayoutTest, TheTrailNamesEveryInspectorButTheNewestOldestFirst) {
-  const std::vector<PanelRequestPtr> three{std::make_shared<TaskInspector>("p1", "t1"),
+  const std::vector<PanelRequestPtr> three{std::make_shared<TaskPanel>("p1", "t1"),
                                            std::make_shared<InvoiceInspector>("i1", "p1"),
                                            std::make_shared<ContactInspector>("c1")};
   EXPECT_EQ(inspectorTrailText(three), "Task  \u203a  Invoice");
@@ -75,7 +75,7 @@ class PanelUrlSyncTest : public testing::Test {
 };
 
 TEST_F(PanelUrlSyncTest, OpeningAPanelWritesItsKeyOnceAndReadsNothingBack) {
-  controller().open(std::make_shared<TaskInspector>("p1", "t9"));
+  controller().open(std::make_shared<TaskPanel>("p1", "t9"));
   stackChanged();
   EXPECT_EQ(location_, "/cadix/projects/p1/flow?who=team&inspect=task:p1:t9");
   EXPECT_EQ(routerUpdates_, 1);

@@ -139,9 +139,9 @@ class ProjectHubRebuildDuringWriteTest : public CadixModuleWindowTest, public te
     EXPECT_TRUE(old.gone()) << "the list was built anew";
   }
   // The stack of inspectors changed and back: the panel host builds the inspector `body` anew.
-  void stackChange(const std::string& body = "TaskInspectorBody") {
+  void stackChange(const std::string& body = "TaskPanelBody") {
     test::GoneWatch old(*find(body));
-    container_.notifier(panelControllerProvider).open(std::make_shared<TaskInspector>("p1", "x"));
+    container_.notifier(panelControllerProvider).open(std::make_shared<TaskPanel>("p1", "x"));
     settle();
     container_.notifier(panelControllerProvider).popInspector();
     ASSERT_TRUE(waitFor(body));

@@ -40,7 +40,7 @@ std::string dayFromToday(int days) {
 // Project "p1" of the demo company: "t" (Pour slab, in progress, HIGH, Dana's, waiting on "a"), "a" (Formwork),
 // "c" (Cure, waiting on "t"), "x" (Scaffold, free) and "late" (in progress, ended yesterday). The server keeps each
 // task as the writes leave it; company members are Dana (signed in), Ben and an e-mail-only account.
-class TaskInspectorWindowTest : public CadixModuleWindowTest {
+class TaskPanelWindowTest : public CadixModuleWindowTest {
  protected:
   void SetUp() override {
     CadixModuleWindowTest::SetUp();
@@ -197,7 +197,7 @@ class TaskInspectorWindowTest : public CadixModuleWindowTest {
   bool writesFail = false;
 };
 
-TEST_F(TaskInspectorWindowTest, TheDeepLinkShowsTheTaskAndEveryControlWritesItsChange) {
+TEST_F(TaskPanelWindowTest, TheDeepLinkShowsTheTaskAndEveryControlWritesItsChange) {
   inspect("t");
   EXPECT_EQ(nameField()->get_text(), "Pour slab");
   EXPECT_EQ(descriptionField()->get_buffer()->get_text(), "Level 2 deck");
@@ -272,11 +272,11 @@ TEST_F(TaskInspectorWindowTest, TheDeepLinkShowsTheTaskAndEveryControlWritesItsC
   EXPECT_FALSE(toast()) << "nothing failed";
 }
 
-TEST_F(TaskInspectorWindowTest, DeleteAsksFirstThenRemovesTheTaskAndClosesEveryInspector) {
+TEST_F(TaskPanelWindowTest, DeleteAsksFirstThenRemovesTheTaskAndClosesEveryInspector) {
   inspect("x");
-  container_.notifier(panelControllerProvider).open(std::make_shared<TaskInspector>("p1", "a"));
+  container_.notifier(panelControllerProvider).open(std::make_shared<TaskPanel>("p1", "a"));
   settle();
-  container_.notifier(panelControllerProvider).open(std::make_shared<TaskInspector>("p1", "x"));
+  container_.notifier(panelControllerProvider).open(std::make_shared<TaskPanel>("p1", "x"));
   ASSERT_TRUE(waitFor("task_inspector_delete"));
   backend_.clearRequests();
   ASSERT_TRUE(press("task_inspector_delete"));
@@ -286,7 +286,7 @@ TEST_F(TaskInspectorWindowTest, DeleteAsksFirstThenRemovesTheTaskAndClosesEveryI
             "\u201cScaffold\u201d will be removed. This cannot be undone.");
   ASSERT_TRUE(press("task_inspector_delete_confirm_cancel"));
   EXPECT_TRUE(backend_.requests().empty()) << "cancelling sends nothing";
-  EXPECT_TRUE(find("TaskInspectorBody")->is_sensitive());
+  EXPECT_TRUE(find("TaskPanelBody")->is_sensitive());
 
   ASSERT_TRUE(press("task_inspector_delete"));
   ASSERT_TRUE(waitFor("task_inspector_delete_confirm_confirm"));
@@ -307,10 +307,10 @@ TEST_F(TaskInspectorWindowTest, DeleteAsksFirstThenRemovesTheTaskAndClosesEveryI
   EXPECT_EQ(backend_.requests().front().path, std::string(kIssuesPath) + "/x");
   EXPECT_TRUE(logged("Task \"Scaffold\" deleted"));
   EXPECT_EQ(toast(), (CadixToastEvent{.title = "Task deleted", .subtitle = "Scaffold"}));
-  EXPECT_FALSE(find("TaskInspectorBody"));
+  EXPECT_FALSE(find("TaskPanelBody"));
 }
 
-TEST_F(TaskInspectorWindowTest, WhileTheListAndTheTaskLoadTheBodyShowsTheLoadingRing) {
+TEST_F(TaskPanelWindowTest, WhileTheListAndTheTaskLoadTheBodyShowsTheLoadingRing) {
   readHold = test::FakeHold();
   open("/cadix/projects/p1/flow?inspect=task:p1:t");
   ASSERT_TRUE(waitFor("cadix_inline_loading"));
@@ -321,7 +321,7 @@ TEST_F(TaskInspectorWindowTest, WhileTheListAndTheTaskLoadTheBodyShowsTheLoading
   EXPECT_FALSE(find("cadix_inline_loading"));
 }
 
-TEST_F(TaskInspectorWindowTest, AnUnknownTaskSaysSoAndRetryFetchesBothAgain) {
+TEST_F(TaskPanelWindowTest, AnUnknownTaskSaysSoAndRetryFetchesBothAgain) {
   inspect("t");  // the list is held
   open("/cadix/projects/p1/flow?inspect=task:p1:missing");
   ASSERT_TRUE(waitFor("task_inspector_not_found"));
@@ -335,7 +335,7 @@ TEST_F(TaskInspectorWindowTest, AnUnknownTaskSaysSoAndRetryFetchesBothAgain) {
   ASSERT_TRUE(test::runLoopUntil([this] { return nameField() && nameField()->get_text() == "Found at last"; }));
 }
 
-TEST_F(TaskInspectorWindowTest, TheStatusShowsTheSegmentOrTheCurrentChipAndAFailureTakesItBack) {
+TEST_F(TaskPanelWindowTest, TheStatusShowsTheSegmentOrTheCurrentChipAndAFailureTakesItBack) {
   const struct {
     const char* task;
     int selected;  // -1: none
@@ -359,7 +359,7 @@ TEST_F(TaskInspectorWindowTest, TheStatusShowsTheSegmentOrTheCurrentChipAndAFail
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(statusSegment(i)->get_active()) << i;
 }
 
-TEST_F(TaskInspectorWindowTest, AFailedWriteSaysUpdateFailedAndTheFieldShowsTheStoredValue) {
+TEST_F(TaskPanelWindowTest, AFailedWriteSaysUpdateFailedAndTheFieldShowsTheStoredValue) {
   const auto failures = [] {
     const auto lines = test::bufferedLogMessages();
     return std::ranges::count_if(
@@ -393,7 +393,7 @@ TEST_F(TaskInspectorWindowTest, AFailedWriteSaysUpdateFailedAndTheFieldShowsTheS
   }
 }
 
-TEST_F(TaskInspectorWindowTest, AWriteThatFailsAfterTheInspectorClosedIsLoggedAndShowsNothing) {
+TEST_F(TaskPanelWindowTest, AWriteThatFailsAfterTheInspectorClosedIsLoggedAndShowsNothing) {
   inspect("t");
   writesFail = true;
   backend_.clearRequests();
@@ -406,12 +406,12 @@ TEST_F(TaskInspectorWindowTest, AWriteThatFailsAfterTheInspectorClosedIsLoggedAn
                                [](const std::string& line) { return line.starts_with("Task update failed for t: "); });
   }));
   settle();
-  EXPECT_FALSE(find("TaskInspectorBody"));
+  EXPECT_FALSE(find("TaskPanelBody"));
   EXPECT_FALSE(writes().empty()) << "the write that started went out";
   EXPECT_FALSE(toast()) << "no toast for a body that is gone";
 }
 
-TEST_F(TaskInspectorWindowTest, AFocusedFieldKeepsWhatIsTypedWhenANewVersionArrives) {
+TEST_F(TaskPanelWindowTest, AFocusedFieldKeepsWhatIsTypedWhenANewVersionArrives) {
   inspect("t");
   window_->present();
   nameField()->grab_focus();
@@ -428,7 +428,7 @@ TEST_F(TaskInspectorWindowTest, AFocusedFieldKeepsWhatIsTypedWhenANewVersionArri
   EXPECT_EQ(descriptionField()->get_buffer()->get_text(), "New on the server") << "the other follows the task";
 }
 
-TEST_F(TaskInspectorWindowTest, TheEndOfAnInProgressTaskThatEndedYesterdayIsMarkedOverdue) {
+TEST_F(TaskPanelWindowTest, TheEndOfAnInProgressTaskThatEndedYesterdayIsMarkedOverdue) {
   inspect("late");
   EXPECT_TRUE(find("task_inspector_end_date")->get_style_context()->has_class("task_inspector_overdue"));
   inspect("due");
@@ -436,7 +436,7 @@ TEST_F(TaskInspectorWindowTest, TheEndOfAnInProgressTaskThatEndedYesterdayIsMark
       << "an end today is not late";
 }
 
-TEST_F(TaskInspectorWindowTest, ALinkRowOpensThatTasksInspectorOnTopAndTheDownstreamShowsTheWaitingTask) {
+TEST_F(TaskPanelWindowTest, ALinkRowOpensThatTasksInspectorOnTopAndTheDownstreamShowsTheWaitingTask) {
   open("/cadix/projects/p1/flow?inspect=task:p1:c,task:p1:x,task:p1:t");
   ASSERT_TRUE(waitFor("task_inspector_upstream_row_a"));
   test::clickAt(*find("task_inspector_upstream_row_a"));
@@ -451,7 +451,7 @@ TEST_F(TaskInspectorWindowTest, ALinkRowOpensThatTasksInspectorOnTopAndTheDownst
 
 // For a reviewer's eye: docked at 1280 with the current-status chip and the link menu, over the page at 800, in
 // both themes.
-TEST_F(TaskInspectorWindowTest, Screenshots) {
+TEST_F(TaskPanelWindowTest, Screenshots) {
   for (const tessarel::Brightness brightness : {tessarel::Brightness::light, tessarel::Brightness::dark}) {
     const std::string theme = brightness == tessarel::Brightness::light ? "light" : "dark";
     (void)tessarel::ThemeStyleProvider::applyToScreen(tessarel::appThemeInputs(nullptr, brightness));

@@ -15,7 +15,7 @@ namespace {
 TEST(PanelRequestTest, EachKindHasItsLayerTitleAndToken) {
   const std::vector<std::pair<PanelRequestPtr, std::string>> cases{
       {std::make_shared<ProgrammeContextPane>("p1"), "context Programme baseline programme:p1"},
-      {std::make_shared<TaskInspector>("p1", "t1"), "inspector Task task:p1:t1"},
+      {std::make_shared<TaskPanel>("p1", "t1"), "inspector Task task:p1:t1"},
       {std::make_shared<InvoiceInspector>("i1", "p1"), "inspector Invoice invoice:i1:p1"},
       {std::make_shared<PurchaseOrderInspector>("o1", "p1"), "inspector Purchase order po:o1:p1"},
       {std::make_shared<VariationInspector>("v1", "p1"), "inspector Variation variation:v1:p1"},
@@ -119,7 +119,7 @@ TEST(PanelStackTest, ReadsTheQueryKeepingEveryParsedInspectorInOrder) {
 
 TEST(PanelStackTest, WritesItsThreeKeysAndKeepsTheOthersInPlace) {
   PanelStack stack;
-  stack.inspector = {std::make_shared<TaskInspector>("p1", "t1"), std::make_shared<ContactInspector>("c 9")};
+  stack.inspector = {std::make_shared<TaskPanel>("p1", "t1"), std::make_shared<ContactInspector>("c 9")};
   stack.sheet = std::make_shared<CaptureSheet>("p1", "", "2025-03-04");
   const CadixLocation written =
       stack.writtenInto(CadixLocation::parse("/cadix/projects/p1?who=team&pane=programme:p1&z=2"));

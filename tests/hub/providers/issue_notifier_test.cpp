@@ -18,7 +18,7 @@
 #include "hub/providers/issue_detail_notifier.h"
 #include "hub/providers/issue_write_queue.h"
 #include "hub/providers/project_notifier.h"
-#include "hub/providers/task_inspector_controller.h"
+#include "hub/providers/task_panel_controller.h"
 #include "hub/utils/board_columns.h"
 #include "shared/src/errors/api_error.h"
 #include "shared/src/models/assessment.h"
@@ -456,7 +456,7 @@ TEST_F(OneStatusRequestTest, EverySingleControlSendsTheSameOneRequestEveryViewSh
        }},
       {"the inspector",
        [key](OneStatusRequestTest& t) {
-         test::BoundMember<TaskInspectorController> inspector(t.container(), taskInspectorControllerProvider(key));
+         test::BoundMember<TaskPanelController> inspector(t.container(), taskPanelControllerProvider(key));
          return inspector->setStatus(t.shown(), 3);
        }},
       {"the detail page",

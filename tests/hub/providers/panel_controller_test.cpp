@@ -57,7 +57,7 @@ TEST_F(PanelControllerTest, EachLayerOpensOverTheOthersAsItShould) {
   EXPECT_EQ(stack(), "programme:p1 | contact:c1 | capture:p1");
 
   // An inspector closes the sheet and keeps the pane.
-  controller().open(std::make_shared<TaskInspector>("p1", "t1"));
+  controller().open(std::make_shared<TaskPanel>("p1", "t1"));
   EXPECT_EQ(stack(), "programme:p1 | contact:c1,task:p1:t1 | -");
 
   // The open pane again changes nothing; another pane clears inspectors and sheet.

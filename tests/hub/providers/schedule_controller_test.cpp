@@ -221,10 +221,10 @@ TEST_F(ScheduleControllerTest, TheSectionsActionsOpenTheCaptureSheetAndTheInspec
   const ResequenceConflict first = schedule->proposals()[0];
   schedule->adjust(first);
   EXPECT_EQ(container_.read(panelControllerProvider).inspector.back()->urlToken(),
-            TaskInspector("prj-3001", "B").urlToken());
+            TaskPanel("prj-3001", "B").urlToken());
   schedule->intercept(first);
   EXPECT_EQ(container_.read(panelControllerProvider).inspector.back()->urlToken(),
-            TaskInspector("prj-3001", "A").urlToken());
+            TaskPanel("prj-3001", "A").urlToken());
   EXPECT_TRUE(puts.empty());
 }
 

@@ -167,12 +167,12 @@ Gtk::Button* inspectorAddControl(const std::string& name, const char* icon, cons
 
 }  // namespace
 
-TaskInspectorBody::TaskInspectorBody(platform::ProviderContainer& container, TaskInspector request)
+TaskPanelBody::TaskPanelBody(platform::ProviderContainer& container, TaskPanel request)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), container_(container), request_(std::move(request)) {
-  set_name("TaskInspectorBody");
+  set_name("TaskPanelBody");
   controller_ = &platform::bindController(
-      *this, container_, taskInspectorControllerProvider(ProjectIssueKey{request_.projectId, request_.taskId}),
-      [this](TaskInspectorController& inspector) {
+      *this, container_, taskPanelControllerProvider(ProjectIssueKey{request_.projectId, request_.taskId}),
+      [this](TaskPanelController& inspector) {
         for (CadixToastEvent& toast : inspector.takeToasts()) {
           showCadixToast(container_, std::move(toast.title), std::move(toast.subtitle));
         }
@@ -257,14 +257,14 @@ TaskInspectorBody::TaskInspectorBody(platform::ProviderContainer& container, Tas
   rebuild();
 }
 
-TaskInspectorBody::~TaskInspectorBody() {
+TaskPanelBody::~TaskPanelBody() {
   // The fields go after the scope: a focus change while they are taken down must not save through it.
   nameFocusOut_.disconnect();
   descriptionFocusOut_.disconnect();
 }
 
-void TaskInspectorBody::rebuild() {
-  const TaskLookup found = findInspectedTask(container_, request_.projectId, request_.taskId);
+void TaskPanelBody::rebuild() {
+  const TaskLookup found = findPanelTask(container_, request_.projectId, request_.taskId);
   shown_ = found.task;
   if (!shown_) {
     form_.hide();
@@ -287,7 +287,7 @@ void TaskInspectorBody::rebuild() {
   descriptionHint_.set_visible(description_.get_buffer()->size() == 0);
 }
 
-void TaskInspectorBody::showState(bool loading) {
+void TaskPanelBody::showState(bool loading) {
   tessarel::discardChildren(state_);
   if (loading) {
     state_.pack_start(*Gtk::make_managed<CadixInlineLoading>(), Gtk::PACK_SHRINK);
@@ -310,7 +310,7 @@ void TaskInspectorBody::showState(bool loading) {
   showInspectorPart(state_);
 }
 
-void TaskInspectorBody::syncFields(const tessarel::LineItem& task) {
+void TaskPanelBody::syncFields(const tessarel::LineItem& task) {
   const auto wanted = [this](const tessarel::LineItem& shown) {
     return std::pair{controller_->nameDraft().value_or(shown.name.value_or("")),
                      controller_->descriptionDraft().value_or(shown.description.value_or(""))};
@@ -329,24 +329,24 @@ void TaskInspectorBody::syncFields(const tessarel::LineItem& task) {
   });
 }
 
-std::string TaskInspectorBody::descriptionText() const { return description_.get_buffer()->get_text(); }
+std::string TaskPanelBody::descriptionText() const { return description_.get_buffer()->get_text(); }
 
-void TaskInspectorBody::saveName() {
+void TaskPanelBody::saveName() {
   if (shown_) platform::spawn(scope_, controller_->saveName(shown_, name_.get_text()));
 }
 
-void TaskInspectorBody::saveDescription() {
+void TaskPanelBody::saveDescription() {
   if (shown_) platform::spawn(scope_, controller_->saveDescription(shown_, descriptionText()));
 }
 
-void TaskInspectorBody::openTask(const std::string& taskId) {
+void TaskPanelBody::openTask(const std::string& taskId) {
   // On a later turn: opening replaces the inspector stack, which may take this body, whose row is being tapped.
   platform::runLater(scope_, [this, taskId] {
-    container_.notifier(panelControllerProvider).open(std::make_shared<TaskInspector>(request_.projectId, taskId));
+    container_.notifier(panelControllerProvider).open(std::make_shared<TaskPanel>(request_.projectId, taskId));
   });
 }
 
-void TaskInspectorBody::buildSections(const InspectedTask& task) {
+void TaskPanelBody::buildSections(const PanelTask& task) {
   tessarel::discardChildren(sections_);
   const ThemeData& theme = inspectorTheme();
 
@@ -396,7 +396,7 @@ void TaskInspectorBody::buildSections(const InspectedTask& task) {
   for (const auto& user : task->assignedUser) {
     if (!user) continue;
     assignees->add(*inspectorAssigneeChip(*user, [this, task, id = user->id] {
-      TaskInspectorController::Users left;
+      TaskPanelController::Users left;
       for (const auto& other : task->assignedUser) {
         if (other && other->id != id) left.push_back(other);
       }
@@ -436,7 +436,7 @@ void TaskInspectorBody::buildSections(const InspectedTask& task) {
   sections_.pack_start(*inspectorSectionLabel("Blocks (downstream)"), Gtk::PACK_SHRINK);
   const auto* projectTasks = container_.read(issueProvider(request_.projectId)).value();
   sections_.pack_start(
-      *buildTaskDownstreamSection(projectTasks ? downstreamTasks(*task, *projectTasks) : InspectedTasks{}, open),
+      *buildTaskDownstreamSection(projectTasks ? downstreamTasks(*task, *projectTasks) : PanelTasks{}, open),
       Gtk::PACK_SHRINK);
 
   auto* remove = Gtk::make_managed<CadixButton>(
@@ -448,8 +448,8 @@ void TaskInspectorBody::buildSections(const InspectedTask& task) {
   sections_.pack_start(*remove, Gtk::PACK_SHRINK);
 }
 
-Future<void> TaskInspectorBody::pickingPriority(TaskInspectorBody* self, platform::CancellationToken alive,
-                                                InspectedTask task, Gtk::Widget* anchor) {
+Future<void> TaskPanelBody::pickingPriority(TaskPanelBody* self, platform::CancellationToken alive, PanelTask task,
+                                            Gtk::Widget* anchor) {
   std::vector<CadixMenuEntry> entries;
   for (const char* choice : kPriorityChoices) {
     entries.push_back({.name = std::string("task_inspector_priority_") + choice,
@@ -466,10 +466,10 @@ Future<void> TaskInspectorBody::pickingPriority(TaskInspectorBody* self, platfor
   platform::spawn(self->scope_, self->controller_->setPriority(task, std::move(priority)));
 }
 
-Future<void> TaskInspectorBody::pickingAssignee(TaskInspectorBody* self, platform::CancellationToken alive,
-                                                InspectedTask task, Gtk::Widget* anchor) {
+Future<void> TaskPanelBody::pickingAssignee(TaskPanelBody* self, platform::CancellationToken alive, PanelTask task,
+                                            Gtk::Widget* anchor) {
   std::vector<CadixMenuEntry> entries;
-  TaskInspectorController::Users candidates;
+  TaskPanelController::Users candidates;
   if (const auto* users = self->container_.read(companyUsersProvider).value()) {
     for (const auto& user : *users) {
       if (!user) continue;
@@ -491,18 +491,18 @@ Future<void> TaskInspectorBody::pickingAssignee(TaskInspectorBody* self, platfor
   if (alive.isCancelled() || !picked) co_return;
   for (const auto& user : candidates) {
     if (user->id != *picked) continue;
-    TaskInspectorController::Users next = task->assignedUser;
+    TaskPanelController::Users next = task->assignedUser;
     next.push_back(user);
     platform::spawn(self->scope_, self->controller_->setAssignees(task, std::move(next)));
     co_return;
   }
 }
 
-Future<void> TaskInspectorBody::pickingLink(TaskInspectorBody* self, platform::CancellationToken alive,
-                                            InspectedTask task, Gtk::Widget* anchor) {
+Future<void> TaskPanelBody::pickingLink(TaskPanelBody* self, platform::CancellationToken alive, PanelTask task,
+                                        Gtk::Widget* anchor) {
   std::vector<CadixMenuEntry> entries;
   if (const auto* projectTasks = self->container_.read(issueProvider(self->request_.projectId)).value()) {
-    for (const InspectedTask& candidate : taskLinkCandidates(*task, *projectTasks)) {
+    for (const PanelTask& candidate : taskLinkCandidates(*task, *projectTasks)) {
       const std::string id = candidate->id.value_or("");
       entries.push_back(
           {.name = "task_inspector_link_option_" + id, .label = taskNameOrUntitled(*candidate), .value = id});
@@ -517,8 +517,7 @@ Future<void> TaskInspectorBody::pickingLink(TaskInspectorBody* self, platform::C
   platform::spawn(self->scope_, self->controller_->addDependency(task, *picked));
 }
 
-Future<void> TaskInspectorBody::editingDates(TaskInspectorBody* self, platform::CancellationToken alive,
-                                             InspectedTask task) {
+Future<void> TaskPanelBody::editingDates(TaskPanelBody* self, platform::CancellationToken alive, PanelTask task) {
   Future<std::optional<DateRangeEditResult>> editing =
       showDateRangeEditor(*self, task->timeEnd,
                           DateRangeEditorOptions{.initialStart = task->timeStart, .mode = DateRangeEditorMode::range});
@@ -528,8 +527,7 @@ Future<void> TaskInspectorBody::editingDates(TaskInspectorBody* self, platform::
   platform::spawn(self->scope_, self->controller_->saveDates(task, std::move(payload.set), std::move(payload.remove)));
 }
 
-Future<void> TaskInspectorBody::confirmingDelete(TaskInspectorBody* self, platform::CancellationToken alive,
-                                                 InspectedTask task) {
+Future<void> TaskPanelBody::confirmingDelete(TaskPanelBody* self, platform::CancellationToken alive, PanelTask task) {
   Future<bool> asking =
       tessarel::confirm(*self, tessarel::ConfirmOptions{.title = "Delete this task?",
                                                         .message = "\u201c" + taskNameOrUntitled(*task) +

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "hub/models/panel_request.h"
-#include "hub/providers/task_inspector_controller.h"
+#include "hub/providers/task_panel_controller.h"
 #include "platform/async/cancellation_scope.h"
 #include "platform/async/owned_work.h"
 
@@ -24,50 +24,50 @@ namespace cadix {
 // The task inspector: one task of a project, edited in place (name, description, status, priority, assignees,
 // dates, upstream links) and deleted, with the tasks that wait for it. The task comes from the project's list, else
 // from the single issue; both are watched. What is typed into the name and the description is the task's
-// TaskInspectorController's, which the body binds, until it is saved: a body built again shows it. Every write is the
+// TaskPanelController's, which the body binds, until it is saved: a body built again shows it. Every write is the
 // controller's; its toasts and the closing after a delete are shown by the body bound when they come. Named
-// "TaskInspectorBody"; the controls "task_inspector_name", "task_inspector_description", "task_inspector_status",
+// "TaskPanelBody"; the controls "task_inspector_name", "task_inspector_description", "task_inspector_status",
 // "task_inspector_priority", "task_inspector_assignee_add", "task_inspector_start_date", "task_inspector_end_date" (and
 // their "…_clear"), "task_inspector_link", "task_inspector_delete". Main loop only; `container` outlives the body.
-class TaskInspectorBody : public Gtk::Box {
+class TaskPanelBody : public Gtk::Box {
  public:
-  TaskInspectorBody(tessarel::platform::ProviderContainer& container, TaskInspector request);
-  ~TaskInspectorBody() override;
+  TaskPanelBody(tessarel::platform::ProviderContainer& container, TaskPanel request);
+  ~TaskPanelBody() override;
 
-  [[nodiscard]] const TaskInspector& request() const { return request_; }
+  [[nodiscard]] const TaskPanel& request() const { return request_; }
 
  private:
   void rebuild();
   void showState(bool loading);
   void syncFields(const tessarel::LineItem& task);
-  void buildSections(const InspectedTask& task);
+  void buildSections(const PanelTask& task);
   void saveName();
   void saveDescription();
   void openTask(const std::string& taskId);
   [[nodiscard]] std::string descriptionText() const;
 
-  [[nodiscard]] static tessarel::platform::Future<void> pickingPriority(TaskInspectorBody* self,
+  [[nodiscard]] static tessarel::platform::Future<void> pickingPriority(TaskPanelBody* self,
                                                                         tessarel::platform::CancellationToken alive,
-                                                                        InspectedTask task, Gtk::Widget* anchor);
-  [[nodiscard]] static tessarel::platform::Future<void> pickingAssignee(TaskInspectorBody* self,
+                                                                        PanelTask task, Gtk::Widget* anchor);
+  [[nodiscard]] static tessarel::platform::Future<void> pickingAssignee(TaskPanelBody* self,
                                                                         tessarel::platform::CancellationToken alive,
-                                                                        InspectedTask task, Gtk::Widget* anchor);
-  [[nodiscard]] static tessarel::platform::Future<void> pickingLink(TaskInspectorBody* self,
+                                                                        PanelTask task, Gtk::Widget* anchor);
+  [[nodiscard]] static tessarel::platform::Future<void> pickingLink(TaskPanelBody* self,
                                                                     tessarel::platform::CancellationToken alive,
-                                                                    InspectedTask task, Gtk::Widget* anchor);
-  [[nodiscard]] static tessarel::platform::Future<void> editingDates(TaskInspectorBody* self,
+                                                                    PanelTask task, Gtk::Widget* anchor);
+  [[nodiscard]] static tessarel::platform::Future<void> editingDates(TaskPanelBody* self,
                                                                      tessarel::platform::CancellationToken alive,
-                                                                     InspectedTask task);
-  [[nodiscard]] static tessarel::platform::Future<void> confirmingDelete(TaskInspectorBody* self,
+                                                                     PanelTask task);
+  [[nodiscard]] static tessarel::platform::Future<void> confirmingDelete(TaskPanelBody* self,
                                                                          tessarel::platform::CancellationToken alive,
-                                                                         InspectedTask task);
+                                                                         PanelTask task);
 
   tessarel::platform::ProviderContainer& container_;
-  TaskInspector request_;
+  TaskPanel request_;
   // The task's, in the container; it outlives the body.
-  TaskInspectorController* controller_ = nullptr;
+  TaskPanelController* controller_ = nullptr;
   // The task the controls stand for.
-  InspectedTask shown_;
+  PanelTask shown_;
   Gtk::Box state_{Gtk::ORIENTATION_VERTICAL, 12};
   Gtk::Box form_{Gtk::ORIENTATION_VERTICAL, 10};
   Gtk::Entry name_;

@@ -67,7 +67,7 @@ Gtk::Widget* buildTaskUpstreamSection(const tessarel::LineItem& task, const Task
     column->pack_start(*inspectorLinkEmptyText("No upstream dependencies.", "task_inspector_upstream_empty"),
                        Gtk::PACK_SHRINK);
   }
-  for (const InspectedTask& link : task.dependencyLineItems) {
+  for (const PanelTask& link : task.dependencyLineItems) {
     if (!link) continue;
     const std::string id = link->id.value_or("");
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
@@ -106,7 +106,7 @@ Gtk::Widget* buildTaskUpstreamSection(const tessarel::LineItem& task, const Task
   return column;
 }
 
-Gtk::Widget* buildTaskDownstreamSection(const InspectedTasks& downstream,
+Gtk::Widget* buildTaskDownstreamSection(const PanelTasks& downstream,
                                         const std::function<void(const std::string&)>& open) {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   column->set_name("task_inspector_downstream");
@@ -114,7 +114,7 @@ Gtk::Widget* buildTaskDownstreamSection(const InspectedTasks& downstream,
     column->pack_start(*inspectorLinkEmptyText("This task blocks nothing.", "task_inspector_downstream_empty"),
                        Gtk::PACK_SHRINK);
   }
-  for (const InspectedTask& waiting : downstream) {
+  for (const PanelTask& waiting : downstream) {
     const std::string id = waiting->id.value_or("");
     column->pack_start(*inspectorDependencyRow(taskNameOrUntitled(*waiting), "task_inspector_downstream_row_" + id,
                                                [open, id] { open(id); }),

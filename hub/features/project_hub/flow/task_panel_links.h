@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "hub/providers/task_inspector_controller.h"
+#include "hub/providers/task_panel_controller.h"
 
 namespace Gtk {
 class Widget;
@@ -28,7 +28,7 @@ struct TaskUpstreamActions {
 
 // "This task blocks nothing.", or one row per waiting task ("task_inspector_downstream_row_" + id). Named
 // "task_inspector_downstream".
-[[nodiscard]] Gtk::Widget* buildTaskDownstreamSection(const InspectedTasks& downstream,
+[[nodiscard]] Gtk::Widget* buildTaskDownstreamSection(const PanelTasks& downstream,
                                                       const std::function<void(const std::string&)>& open);
 
 }  // namespace cadix

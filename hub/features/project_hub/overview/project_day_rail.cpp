@@ -212,7 +212,7 @@ Gtk::Widget* ProjectDayRail::taskRow(const DayRailTask& row) {
   const std::string projectId = row.project->id.value_or("");
   const std::string taskId = row.task->id.value_or("");
   return tappable(*line, [this, projectId, taskId] {
-    container_.notifier(panelControllerProvider).open(std::make_shared<TaskInspector>(projectId, taskId));
+    container_.notifier(panelControllerProvider).open(std::make_shared<TaskPanel>(projectId, taskId));
   });
 }
 

@@ -113,7 +113,7 @@ TEST_F(ProjectDayRailTest, ThreeDaysAroundTheAnchorWithTheirRowsSideBySideFrom78
   test::pumpEvents();
   const auto& inspectors = container_.read(panelControllerProvider).inspector;
   ASSERT_FALSE(inspectors.empty());
-  const auto inspector = std::dynamic_pointer_cast<const TaskInspector>(inspectors.back());
+  const auto inspector = std::dynamic_pointer_cast<const TaskPanel>(inspectors.back());
   ASSERT_NE(inspector, nullptr);
   EXPECT_EQ(inspector->taskId, "early");
 

@@ -200,9 +200,9 @@ TEST_F(ScheduleViewTest, TheKeysAndButtonsOpenTheInspectorsAndTheCaptureSheet) {
   settle();
   const auto& panels = [this]() -> const PanelStack& { return container_.read(panelControllerProvider); };
   ASSERT_FALSE(panels().inspector.empty());
-  EXPECT_EQ(panels().inspector.back()->urlToken(), TaskInspector("prj-3001", "A").urlToken()) << "I intercepts";
+  EXPECT_EQ(panels().inspector.back()->urlToken(), TaskPanel("prj-3001", "A").urlToken()) << "I intercepts";
   press("cadix_gesture_adjust");
-  EXPECT_EQ(panels().inspector.back()->urlToken(), TaskInspector("prj-3001", "B").urlToken());
+  EXPECT_EQ(panels().inspector.back()->urlToken(), TaskPanel("prj-3001", "B").urlToken());
   press("schedule_add_task");
   ASSERT_NE(panels().sheet, nullptr);
   EXPECT_EQ(panels().sheet->urlToken(), "capture:prj-3001");

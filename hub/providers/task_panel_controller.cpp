@@ -1,4 +1,4 @@
-#include "hub/providers/task_inspector_controller.h"
+#include "hub/providers/task_panel_controller.h"
 
 #include <algorithm>
 #include <exception>
@@ -28,28 +28,27 @@ using platform::Future;
 using tessarel::Json;
 using tessarel::ProcessingStatus;
 
-std::string inspectedIdOf(const tessarel::LineItem& task) { return task.id.value_or(""); }
+std::string panelTaskIdOf(const tessarel::LineItem& task) { return task.id.value_or(""); }
 
 bool listsUpstreamTask(const tessarel::LineItem& task, const std::string& upstreamId) {
   return std::ranges::any_of(task.dependencyLineItems,
-                             [&upstreamId](const InspectedTask& link) { return link && link->id == upstreamId; });
+                             [&upstreamId](const PanelTask& link) { return link && link->id == upstreamId; });
 }
 
-void sortInspectedByName(InspectedTasks& tasks) {
-  std::ranges::stable_sort(tasks, [](const InspectedTask& a, const InspectedTask& b) {
-    return taskNameOrUntitled(*a) < taskNameOrUntitled(*b);
-  });
+void sortTasksByName(PanelTasks& tasks) {
+  std::ranges::stable_sort(
+      tasks, [](const PanelTask& a, const PanelTask& b) { return taskNameOrUntitled(*a) < taskNameOrUntitled(*b); });
 }
 
 // Every task that waits on `rootId`, directly or through others. The links may form cycles already (another client
 // wrote them), so each id is walked once.
-std::set<std::string> tasksWaitingOn(const std::string& rootId, const InspectedTasks& projectTasks) {
+std::set<std::string> tasksWaitingOn(const std::string& rootId, const PanelTasks& projectTasks) {
   std::set<std::string> found;
   std::vector<std::string> pending{rootId};
   while (!pending.empty()) {
     const std::string upstream = std::move(pending.back());
     pending.pop_back();
-    for (const InspectedTask& candidate : projectTasks) {
+    for (const PanelTask& candidate : projectTasks) {
       if (!candidate || !candidate->id || !listsUpstreamTask(*candidate, upstream)) continue;
       if (found.insert(*candidate->id).second) pending.push_back(*candidate->id);
     }
@@ -57,9 +56,7 @@ std::set<std::string> tasksWaitingOn(const std::string& rootId, const InspectedT
   return found;
 }
 
-std::string inspectorFailureText(const std::exception_ptr& failure) {
-  return tessarel::describeException(failure).text;
-}
+std::string panelFailureText(const std::exception_ptr& failure) { return tessarel::describeException(failure).text; }
 
 // Whether the tasks of `projectId`, read afresh, hold `taskId` at `status`.
 Future<bool> statusLanded(platform::ProviderContainer* container, std::string projectId, std::string taskId,
@@ -74,11 +71,11 @@ Future<bool> statusLanded(platform::ProviderContainer* container, std::string pr
 
 }  // namespace
 
-TaskLookup findInspectedTask(platform::ProviderContainer& container, const std::string& projectId,
-                             const std::string& taskId) {
+TaskLookup findPanelTask(platform::ProviderContainer& container, const std::string& projectId,
+                         const std::string& taskId) {
   const auto& listed = container.read(issueProvider(projectId));
   if (const auto* tasks = listed.value()) {
-    for (const InspectedTask& task : *tasks) {
+    for (const PanelTask& task : *tasks) {
       if (task && task->id == taskId) return {.task = task};
     }
   }
@@ -109,41 +106,41 @@ int taskStatusSegmentIndex(std::optional<ProcessingStatus> status) {
   }
 }
 
-InspectedTasks taskLinkCandidates(const tessarel::LineItem& task, const InspectedTasks& projectTasks) {
-  const std::string id = inspectedIdOf(task);
+PanelTasks taskLinkCandidates(const tessarel::LineItem& task, const PanelTasks& projectTasks) {
+  const std::string id = panelTaskIdOf(task);
   const std::set<std::string> waiting = tasksWaitingOn(id, projectTasks);
-  InspectedTasks candidates;
-  for (const InspectedTask& other : projectTasks) {
+  PanelTasks candidates;
+  for (const PanelTask& other : projectTasks) {
     if (!other || !other->id || *other->id == id || waiting.contains(*other->id)) continue;
     if (listsUpstreamTask(task, *other->id)) continue;
     candidates.push_back(other);
   }
-  sortInspectedByName(candidates);
+  sortTasksByName(candidates);
   if (candidates.size() > kTaskLinkMenuLimit) candidates.resize(kTaskLinkMenuLimit);
   return candidates;
 }
 
-InspectedTasks downstreamTasks(const tessarel::LineItem& task, const InspectedTasks& projectTasks) {
-  const std::string id = inspectedIdOf(task);
-  InspectedTasks downstream;
-  for (const InspectedTask& other : projectTasks) {
+PanelTasks downstreamTasks(const tessarel::LineItem& task, const PanelTasks& projectTasks) {
+  const std::string id = panelTaskIdOf(task);
+  PanelTasks downstream;
+  for (const PanelTask& other : projectTasks) {
     if (other && listsUpstreamTask(*other, id)) downstream.push_back(other);
   }
-  sortInspectedByName(downstream);
+  sortTasksByName(downstream);
   return downstream;
 }
 
-const platform::NotifierProviderFamily<TaskInspectorController, ProjectIssueKey> taskInspectorControllerProvider(
-    "taskInspectorControllerProvider");
+const platform::NotifierProviderFamily<TaskPanelController, ProjectIssueKey> taskPanelControllerProvider(
+    "taskPanelControllerProvider");
 
-TaskInspectorController::TaskInspectorController(ProjectIssueKey key) : key_(std::move(key)) {}
+TaskPanelController::TaskPanelController(ProjectIssueKey key) : key_(std::move(key)) {}
 
-void TaskInspectorController::toast(std::string title, std::string subtitle) {
+void TaskPanelController::toast(std::string title, std::string subtitle) {
   toasts_.post({.title = std::move(title), .subtitle = std::move(subtitle)});
 }
 
-Future<void> TaskInspectorController::writing(std::shared_ptr<TaskInspectorController> self, InspectedTask task,
-                                              Json set, std::optional<Json> remove, Field field, std::string sent) {
+Future<void> TaskPanelController::writing(std::shared_ptr<TaskPanelController> self, PanelTask task, Json set,
+                                          std::optional<Json> remove, Field field, std::string sent) {
   Future<void> sending =
       self->container().notifier(issueProvider(self->key_.projectId)).setFields(task->id.value_or(""), set, remove);
   const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
@@ -154,21 +151,21 @@ Future<void> TaskInspectorController::writing(std::shared_ptr<TaskInspectorContr
     if (draft == sent) draft.reset();
   }
   if (failure) {
-    tessarel::logError("Task update failed for " + inspectedIdOf(*task) + ": " + inspectorFailureText(failure));
+    tessarel::logError("Task update failed for " + panelTaskIdOf(*task) + ": " + panelFailureText(failure));
     self->toast(kUpdateFailed, kUpdateFailedDetail);
   }
   self->changed();
 }
 
-Future<void> TaskInspectorController::write(InspectedTask task, Json set, std::optional<Json> remove, Field field,
-                                            std::string sent) {
-  Future<void> work = writing(self<TaskInspectorController>(), std::move(task), std::move(set), std::move(remove),
-                              field, std::move(sent));
+Future<void> TaskPanelController::write(PanelTask task, Json set, std::optional<Json> remove, Field field,
+                                        std::string sent) {
+  Future<void> work =
+      writing(self<TaskPanelController>(), std::move(task), std::move(set), std::move(remove), field, std::move(sent));
   hold(work);
   return work;
 }
 
-Future<void> TaskInspectorController::saveName(InspectedTask task, std::string text) {
+Future<void> TaskPanelController::saveName(PanelTask task, std::string text) {
   const std::string name(tessarel::trimText(text));
   if (name.empty()) {
     nameDraft_.reset();
@@ -184,7 +181,7 @@ Future<void> TaskInspectorController::saveName(InspectedTask task, std::string t
   return write(std::move(task), Json{{"name", name}}, std::nullopt, Field::name, std::move(text));
 }
 
-Future<void> TaskInspectorController::saveDescription(InspectedTask task, std::string text) {
+Future<void> TaskPanelController::saveDescription(PanelTask task, std::string text) {
   const std::string description(tessarel::trimText(text));
   if (descriptionSent_ == text) return Future<void>::ready();
   if (description == task->description.value_or("")) {
@@ -198,8 +195,8 @@ Future<void> TaskInspectorController::saveDescription(InspectedTask task, std::s
   return write(std::move(task), Json{{"description", description}}, std::nullopt, Field::description, std::move(text));
 }
 
-Future<void> TaskInspectorController::changingStatus(std::shared_ptr<TaskInspectorController> self, InspectedTask task,
-                                                     ProcessingStatus status) {
+Future<void> TaskPanelController::changingStatus(std::shared_ptr<TaskPanelController> self, PanelTask task,
+                                                 ProcessingStatus status) {
   Future<void> sending =
       self->container().notifier(issueProvider(self->key_.projectId)).setStatus(task->id.value_or(""), status);
   // When its answer is lost, the project's tasks are read again before the status is offered again.
@@ -215,14 +212,14 @@ Future<void> TaskInspectorController::changingStatus(std::shared_ptr<TaskInspect
     tessarel::logInfo("Task \"" + taskNameOrUntitled(*task) + "\" set to " + statusLabel(status));
     if (const std::optional<std::string> found = confirmed.get()) self->toast(*found);
   } else {
-    tessarel::logError("Status change failed for " + inspectedIdOf(*task) + ": " + inspectorFailureText(failure));
+    tessarel::logError("Status change failed for " + panelTaskIdOf(*task) + ": " + panelFailureText(failure));
     const std::optional<std::string> told = unconfirmedText(failure);
     self->toast(told ? *told : std::string(kStatusFailed));
   }
   self->changed();
 }
 
-Future<void> TaskInspectorController::setStatus(InspectedTask task, int segment) {
+Future<void> TaskPanelController::setStatus(PanelTask task, int segment) {
   if (settingStatus_ || segment < 0 || segment >= static_cast<int>(kTaskStatusSegments.size())) {
     return Future<void>::ready();
   }
@@ -230,12 +227,12 @@ Future<void> TaskInspectorController::setStatus(InspectedTask task, int segment)
   if (task->status == status) return Future<void>::ready();
   settingStatus_ = true;
   changed();
-  Future<void> work = changingStatus(self<TaskInspectorController>(), std::move(task), status);
+  Future<void> work = changingStatus(self<TaskPanelController>(), std::move(task), status);
   hold(work);
   return work;
 }
 
-Future<void> TaskInspectorController::setPriority(InspectedTask task, std::optional<std::string> priority) {
+Future<void> TaskPanelController::setPriority(PanelTask task, std::optional<std::string> priority) {
   const std::optional<std::string> old = task->priority;
   if (!priority) {
     if (!old) return Future<void>::ready();
@@ -245,46 +242,46 @@ Future<void> TaskInspectorController::setPriority(InspectedTask task, std::optio
   return write(std::move(task), Json{{"priority", *priority}}, std::nullopt);
 }
 
-Future<void> TaskInspectorController::setAssignees(InspectedTask task, Users users) {
+Future<void> TaskPanelController::setAssignees(PanelTask task, Users users) {
   AssigneeDiff diff = computeAssigneeDiff(task->assignedUser, users);
   if (diff.isEmpty()) return Future<void>::ready();
   return write(std::move(task), diff.set.value_or(Json::object()), std::move(diff.remove));
 }
 
-Future<void> TaskInspectorController::saveDates(InspectedTask task, Json set, Json remove) {
+Future<void> TaskPanelController::saveDates(PanelTask task, Json set, Json remove) {
   if (set.empty() && remove.empty()) return Future<void>::ready();
   std::optional<Json> removed;
   if (!remove.empty()) removed = std::move(remove);
   return write(std::move(task), std::move(set), std::move(removed));
 }
 
-Future<void> TaskInspectorController::clearStart(InspectedTask task) {
+Future<void> TaskPanelController::clearStart(PanelTask task) {
   return write(std::move(task), Json::object(), Json{{"timeStart", true}});
 }
 
-Future<void> TaskInspectorController::clearEnd(InspectedTask task) {
+Future<void> TaskPanelController::clearEnd(PanelTask task) {
   return write(std::move(task), Json::object(), Json{{"timeEnd", true}});
 }
 
-Future<void> TaskInspectorController::addDependency(InspectedTask task, std::string otherId) {
+Future<void> TaskPanelController::addDependency(PanelTask task, std::string otherId) {
   const auto* tasks = container().read(issueProvider(key_.projectId)).value();
-  if (!tasks || std::ranges::none_of(*tasks, [&otherId](const InspectedTask& t) { return t && t->id == otherId; })) {
+  if (!tasks || std::ranges::none_of(*tasks, [&otherId](const PanelTask& t) { return t && t->id == otherId; })) {
     return Future<void>::ready();
   }
   return write(std::move(task), Json{{"dependencyLineItems", Json::array({{{"id", otherId}}})}}, std::nullopt);
 }
 
-Future<void> TaskInspectorController::removeDependency(InspectedTask task, std::string upstreamId) {
+Future<void> TaskPanelController::removeDependency(PanelTask task, std::string upstreamId) {
   return write(std::move(task), Json::object(), Json{{"dependencyLineItems", Json::array({{{"id", upstreamId}}})}});
 }
 
-Future<void> TaskInspectorController::deleting(std::shared_ptr<TaskInspectorController> self, InspectedTask task) {
+Future<void> TaskPanelController::deleting(std::shared_ptr<TaskPanelController> self, PanelTask task) {
   Future<void> sending = self->container().notifier(issueProvider(self->key_.projectId)).deleteIssue(task);
   const std::exception_ptr failure = co_await platform::failureOf(std::move(sending));
   const std::string name = taskNameOrUntitled(*task);
   self->busy_ = false;
   if (failure) {
-    tessarel::logError("Task delete failed for " + inspectedIdOf(*task) + ": " + inspectorFailureText(failure));
+    tessarel::logError("Task delete failed for " + panelTaskIdOf(*task) + ": " + panelFailureText(failure));
     self->toast(kDeleteFailed);
   } else {
     tessarel::logInfo("Task \"" + name + "\" deleted");
@@ -294,11 +291,11 @@ Future<void> TaskInspectorController::deleting(std::shared_ptr<TaskInspectorCont
   self->changed();
 }
 
-Future<void> TaskInspectorController::deleteTask(InspectedTask task) {
+Future<void> TaskPanelController::deleteTask(PanelTask task) {
   if (busy_) return Future<void>::ready();
   busy_ = true;
   changed();
-  Future<void> work = deleting(self<TaskInspectorController>(), std::move(task));
+  Future<void> work = deleting(self<TaskPanelController>(), std::move(task));
   hold(work);
   return work;
 }

@@ -1,4 +1,4 @@
-#include "hub/providers/task_inspector_controller.h"
+#include "hub/providers/task_panel_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include "tests/shared/src/models/record_rest_test_support.h"
 #include "tests/support/run_loop.h"
 
-namespace cadix::task_inspector_controller_test {
+namespace cadix::task_panel_controller_test {
 namespace {
 
 namespace test = tessarel::test;
@@ -42,7 +42,7 @@ std::shared_ptr<tessarel::LineItem> task(const std::string& id, const std::strin
   return made;
 }
 
-std::vector<std::string> namesOf(const InspectedTasks& tasks) {
+std::vector<std::string> namesOf(const PanelTasks& tasks) {
   std::vector<std::string> names;
   for (const auto& entry : tasks) names.push_back(entry->name.value_or("?"));
   return names;
@@ -61,9 +61,9 @@ bool loggedStartingWith(const std::string& prefix) {
 // Project "p1" holds "t" (HIGH, assigned to u1, described, starting and ending in June 2026, waiting on "a") and
 // "a"; "bare" has no description, priority or dates. A PUT answers the stored task with the change applied, a
 // DELETE answers 204; each fails with 500 while `failing`.
-class TaskInspectorControllerTest : public test::SignedInBackendTest {
+class TaskPanelControllerTest : public test::SignedInBackendTest {
  protected:
-  TaskInspectorControllerTest() {
+  TaskPanelControllerTest() {
     test::useTelemetryInThisTest();
     stored = Json::array({{{"id", "t"},
                            {"name", "Pour slab"},
@@ -114,7 +114,7 @@ class TaskInspectorControllerTest : public test::SignedInBackendTest {
   }
 
   // The record of `id` the project's tasks hold now.
-  InspectedTask held(const std::string& id) {
+  PanelTask held(const std::string& id) {
     for (const auto& entry : *container_.read(issueProvider("p1")).value()) {
       if (entry->id == id) return entry;
     }
@@ -137,25 +137,24 @@ class TaskInspectorControllerTest : public test::SignedInBackendTest {
   // Holds the PUTs' answers while set.
   std::optional<test::FakeHold> putHold;
   bool failing = false;
-  // The inspector of `task`, bound as its body binds it: the toasts it leaves go up, a delete closes the inspectors.
-  std::unique_ptr<cadix::test::BoundMember<TaskInspectorController>> inspect(const std::string& task) {
-    return std::make_unique<cadix::test::BoundMember<TaskInspectorController>>(
-        container_, taskInspectorControllerProvider(ProjectIssueKey{"p1", task}),
-        [this](TaskInspectorController& inspector) {
-          for (CadixToastEvent& shown : inspector.takeToasts()) {
+  // The panel of `task`, bound as its body binds it: the toasts it leaves go up, a delete closes the panels.
+  std::unique_ptr<cadix::test::BoundMember<TaskPanelController>> openPanel(const std::string& task) {
+    return std::make_unique<cadix::test::BoundMember<TaskPanelController>>(
+        container_, taskPanelControllerProvider(ProjectIssueKey{"p1", task}), [this](TaskPanelController& panel) {
+          for (CadixToastEvent& shown : panel.takeToasts()) {
             showCadixToast(container_, std::move(shown.title), std::move(shown.subtitle));
           }
-          if (inspector.takeDeleted()) container_.notifier(panelControllerProvider).closeInspector();
+          if (panel.takeDeleted()) container_.notifier(panelControllerProvider).closeInspector();
         });
   }
 
-  std::vector<InspectedTask> tasks;
-  std::unique_ptr<cadix::test::BoundMember<TaskInspectorController>> bound = inspect("t");
-  TaskInspectorController& controller = **bound;
+  std::vector<PanelTask> tasks;
+  std::unique_ptr<cadix::test::BoundMember<TaskPanelController>> bound = openPanel("t");
+  TaskPanelController& controller = **bound;
 };
 
-TEST_F(TaskInspectorControllerTest, EachEditSendsItsBodyToTheTasksPathAndAnUnchangedOneNothing) {
-  using Edit = std::function<tessarel::platform::Future<void>(TaskInspectorController&, InspectedTask)>;
+TEST_F(TaskPanelControllerTest, EachEditSendsItsBodyToTheTasksPathAndAnUnchangedOneNothing) {
+  using Edit = std::function<tessarel::platform::Future<void>(TaskPanelController&, PanelTask)>;
   const struct {
     const char* label;
     const char* task;
@@ -220,9 +219,9 @@ TEST_F(TaskInspectorControllerTest, EachEditSendsItsBodyToTheTasksPathAndAnUncha
   EXPECT_FALSE(toast()) << "nothing failed";
 }
 
-TEST_F(TaskInspectorControllerTest, WritesToOneTaskGoOutOneAtATimeTheStatusToo) {
+TEST_F(TaskPanelControllerTest, WritesToOneTaskGoOutOneAtATimeTheStatusToo) {
   putHold = test::FakeHold();
-  const InspectedTask pour = held("t");
+  const PanelTask pour = held("t");
   tessarel::platform::Future<void> naming = controller.saveName(pour, "Pour deck");
   tessarel::platform::Future<void> status = controller.setStatus(pour, 3);
   ASSERT_TRUE(test::runLoopUntil([this] { return putHold->held() == 1; }));
@@ -237,7 +236,7 @@ TEST_F(TaskInspectorControllerTest, WritesToOneTaskGoOutOneAtATimeTheStatusToo) 
   EXPECT_EQ(Json::parse(puts[1]), (Json{{"set", {{"status", "SUCCEEDED"}}}}));
 }
 
-TEST_F(TaskInspectorControllerTest, TheStatusSegmentsCoverEveryStatus) {
+TEST_F(TaskPanelControllerTest, TheStatusSegmentsCoverEveryStatus) {
   const struct {
     std::optional<ProcessingStatus> status;
     int segment;
@@ -262,7 +261,7 @@ TEST_F(TaskInspectorControllerTest, TheStatusSegmentsCoverEveryStatus) {
   }
 }
 
-TEST_F(TaskInspectorControllerTest, AStatusChangesAtOnceSendsItsWireValueAndLogsTheLabel) {
+TEST_F(TaskPanelControllerTest, AStatusChangesAtOnceSendsItsWireValueAndLogsTheLabel) {
   const struct {
     const char* from;
     int segment;
@@ -271,7 +270,7 @@ TEST_F(TaskInspectorControllerTest, AStatusChangesAtOnceSendsItsWireValueAndLogs
   } cases[] = {{"APPROVED", 3, "SUCCEEDED", "Task \"Bare\" set to Done"},
                {"CANCELLED", 0, "BACKLOG", "Task \"Bare\" set to Backlog"}};
   for (const auto& row : cases) {
-    const InspectedTask bare = held("bare");
+    const PanelTask bare = held("bare");
     bare->status = ProcessingStatus::fromString(row.from);
     backend_.clearRequests();
     const int before = bound->shows();
@@ -289,18 +288,18 @@ TEST_F(TaskInspectorControllerTest, AStatusChangesAtOnceSendsItsWireValueAndLogs
   EXPECT_TRUE(backend_.requests().empty()) << "the same status sends nothing";
 }
 
-TEST_F(TaskInspectorControllerTest, AFailedStatusChangePutsTheOldOneBackLogsAndSaysStatusNotSaved) {
+TEST_F(TaskPanelControllerTest, AFailedStatusChangePutsTheOldOneBackLogsAndSaysStatusNotSaved) {
   failing = true;
-  const InspectedTask pour = held("t");
+  const PanelTask pour = held("t");
   test::runUntilComplete(controller.setStatus(pour, 3));
   EXPECT_EQ(held("t")->status, ProcessingStatus::inProgress);
   EXPECT_TRUE(loggedStartingWith("Status change failed for t: ")) << "logged with the error";
   EXPECT_EQ(toast(), (CadixToastEvent{.title = "Status not saved"}));
 }
 
-TEST_F(TaskInspectorControllerTest, AFailedWriteIsLoggedToastedAndLeavesTheTaskAsStored) {
+TEST_F(TaskPanelControllerTest, AFailedWriteIsLoggedToastedAndLeavesTheTaskAsStored) {
   failing = true;
-  const InspectedTask pour = held("t");
+  const PanelTask pour = held("t");
   controller.typeName("Pour deck");
   const int before = bound->shows();
   test::runUntilComplete(controller.saveName(pour, "Pour deck"));
@@ -311,9 +310,9 @@ TEST_F(TaskInspectorControllerTest, AFailedWriteIsLoggedToastedAndLeavesTheTaskA
   EXPECT_EQ(controller.nameDraft(), std::nullopt) << "what was sent and refused is no draft any more";
 }
 
-TEST_F(TaskInspectorControllerTest, WorkThatEndsAfterTheControllerWentIsLoggedButShowsNothing) {
+TEST_F(TaskPanelControllerTest, WorkThatEndsAfterTheControllerWentIsLoggedButShowsNothing) {
   failing = true;
-  auto gone = inspect("a");
+  auto gone = openPanel("a");
   tessarel::platform::Future<void> writing = (*gone)->saveName(held("t"), "Pour deck");
   tessarel::platform::Future<void> deleting = (*gone)->deleteTask(held("a"));
   gone.reset();
@@ -324,10 +323,10 @@ TEST_F(TaskInspectorControllerTest, WorkThatEndsAfterTheControllerWentIsLoggedBu
   EXPECT_FALSE(toast());
 }
 
-TEST_F(TaskInspectorControllerTest, ADeleteIsBusyWhileItRunsThenClosesEveryInspectorAndSaysTaskDeleted) {
+TEST_F(TaskPanelControllerTest, ADeleteIsBusyWhileItRunsThenClosesEveryPanelAndSaysTaskDeleted) {
   PanelController& panels = container_.notifier(panelControllerProvider);
-  panels.open(std::make_shared<TaskInspector>("p1", "a"));
-  panels.open(std::make_shared<TaskInspector>("p1", "t"));
+  panels.open(std::make_shared<TaskPanel>("p1", "a"));
+  panels.open(std::make_shared<TaskPanel>("p1", "t"));
   tessarel::platform::Future<void> deleting = controller.deleteTask(held("t"));
   EXPECT_TRUE(controller.busy());
   test::runUntilComplete(std::move(deleting));
@@ -342,10 +341,10 @@ TEST_F(TaskInspectorControllerTest, ADeleteIsBusyWhileItRunsThenClosesEveryInspe
   EXPECT_EQ(left->size(), 2u) << "the task left the list";
 }
 
-TEST_F(TaskInspectorControllerTest, AFailedDeleteLogsSaysDeleteFailedAndLeavesTheBodyUsable) {
+TEST_F(TaskPanelControllerTest, AFailedDeleteLogsSaysDeleteFailedAndLeavesTheBodyUsable) {
   failing = true;
   PanelController& panels = container_.notifier(panelControllerProvider);
-  panels.open(std::make_shared<TaskInspector>("p1", "t"));
+  panels.open(std::make_shared<TaskPanel>("p1", "t"));
   test::runUntilComplete(controller.deleteTask(held("t")));
   EXPECT_FALSE(controller.busy());
   EXPECT_TRUE(loggedStartingWith("Task delete failed for t: "));
@@ -353,36 +352,36 @@ TEST_F(TaskInspectorControllerTest, AFailedDeleteLogsSaysDeleteFailedAndLeavesTh
   EXPECT_EQ(container_.read(panelControllerProvider).inspector.size(), 1u);
 }
 
-TEST_F(TaskInspectorControllerTest, TheTaskComesFromTheListElseFromTheSingleIssue) {
+TEST_F(TaskPanelControllerTest, TheTaskComesFromTheListElseFromTheSingleIssue) {
   backend_.on("GET", "/go-api/pm/issues/elsewhere", [](const FakeRequest&) {
     return FakeResponse{.status = 200, .body = R"({"id": "elsewhere", "name": "Elsewhere"})"};
   });
   backend_.on("GET", "/go-api/pm/issues/none",
               [](const FakeRequest&) { return FakeResponse{.status = 404, .body = R"({"message": "none"})"}; });
-  EXPECT_EQ(findInspectedTask(container_, "p1", "t").task, held("t"));
+  EXPECT_EQ(findPanelTask(container_, "p1", "t").task, held("t"));
   // Watched as the body watches them.
-  using Detail = tessarel::platform::AsyncValue<InspectedTask>;
+  using Detail = tessarel::platform::AsyncValue<PanelTask>;
   auto elsewhere = container_.listen(issueDetailProvider("elsewhere"), [](const Detail*, const Detail&) {});
   auto none = container_.listen(issueDetailProvider("none"), [](const Detail*, const Detail&) {});
-  EXPECT_TRUE(findInspectedTask(container_, "p1", "elsewhere").loading);
-  ASSERT_TRUE(test::runLoopUntil([&] { return findInspectedTask(container_, "p1", "elsewhere").task != nullptr; }));
-  EXPECT_EQ(findInspectedTask(container_, "p1", "elsewhere").task->name, "Elsewhere");
+  EXPECT_TRUE(findPanelTask(container_, "p1", "elsewhere").loading);
+  ASSERT_TRUE(test::runLoopUntil([&] { return findPanelTask(container_, "p1", "elsewhere").task != nullptr; }));
+  EXPECT_EQ(findPanelTask(container_, "p1", "elsewhere").task->name, "Elsewhere");
   ASSERT_TRUE(test::runLoopUntil([&] { return !container_.read(issueDetailProvider("none")).isLoading(); },
                                  std::chrono::seconds(60)));
-  const TaskLookup missing = findInspectedTask(container_, "p1", "none");
+  const TaskLookup missing = findPanelTask(container_, "p1", "none");
   EXPECT_EQ(missing.task, nullptr);
   EXPECT_FALSE(missing.loading);
 }
 
-TEST_F(TaskInspectorControllerTest, WhatIsTypedStaysAsItIsTypedUntilItsSaveEndsAndASecondSubmitSendsNothing) {
+TEST_F(TaskPanelControllerTest, WhatIsTypedStaysAsItIsTypedUntilItsSaveEndsAndASecondSubmitSendsNothing) {
   putHold = test::FakeHold();
-  const InspectedTask pour = held("t");
+  const PanelTask pour = held("t");
   controller.typeName("Pour deck");
   tessarel::platform::Future<void> naming = controller.saveName(pour, "Pour deck");
   ASSERT_TRUE(test::runLoopUntil([this] { return putHold->held() == 1; }));
   test::runUntilComplete(controller.saveName(pour, "Pour deck"));
   EXPECT_EQ(bodiesOf("PUT").size(), 1u) << "leaving the field after submitting it sends nothing more";
-  EXPECT_EQ(controller.nameDraft(), "Pour deck") << "an inspector built meanwhile shows it";
+  EXPECT_EQ(controller.nameDraft(), "Pour deck") << "a panel built meanwhile shows it";
   controller.typeDescription("Level 3 slab");
   putHold->release();
   test::runUntilComplete(std::move(naming));
@@ -392,7 +391,7 @@ TEST_F(TaskInspectorControllerTest, WhatIsTypedStaysAsItIsTypedUntilItsSaveEndsA
 
 TEST(TaskLinkCandidatesTest, LeaveOutItselfItsLinksAndEveryTaskThatWaitsOnItThroughOthers) {
   // C waits on B, B on A; D on C and E on D; F is free; "loop" and "back" wait on each other.
-  const InspectedTasks all{
+  const PanelTasks all{
       task("A", "A"),        task("B", "B", {"A"}), task("C", "C", {"B"}),          task("D", "D", {"C"}),
       task("E", "E", {"D"}), task("F", "F"),        task("loop", "loop", {"back"}), task("back", "back", {"loop"})};
   EXPECT_EQ(namesOf(taskLinkCandidates(*all[0], all)), (std::vector<std::string>{"F", "back", "loop"}))
@@ -404,28 +403,28 @@ TEST(TaskLinkCandidatesTest, LeaveOutItselfItsLinksAndEveryTaskThatWaitsOnItThro
 }
 
 TEST(TaskLinkCandidatesTest, AreSortedByNameInCodeUnitOrderAndCutAtForty) {
-  const InspectedTasks few{task("1", "beta"),  task("2", "alpha"), task("3", "Zeta"),
-                           task("4", "Alpha"), task("5", "   "),   task("self", "Self")};
+  const PanelTasks few{task("1", "beta"),  task("2", "alpha"), task("3", "Zeta"),
+                       task("4", "Alpha"), task("5", "   "),   task("self", "Self")};
   EXPECT_EQ(namesOf(taskLinkCandidates(*few[5], few)),
             (std::vector<std::string>{"Alpha", "   ", "Zeta", "alpha", "beta"}))
       << "upper case first; the blank name sorts as \"Untitled task\"";
-  InspectedTasks many{task("self", "Self")};
+  PanelTasks many{task("self", "Self")};
   for (int i = 0; i < 45; ++i) {
     const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
     many.push_back(task("t" + number, "Task " + number));
   }
   std::ranges::reverse(many);
-  const InspectedTasks offered = taskLinkCandidates(*many.back(), many);
+  const PanelTasks offered = taskLinkCandidates(*many.back(), many);
   ASSERT_EQ(offered.size(), 40u);
   EXPECT_EQ(offered.front()->name, "Task 00");
   EXPECT_EQ(offered.back()->name, "Task 39");
 }
 
 TEST(TaskLinkCandidatesTest, DownstreamListsTheTasksThatWaitOnItByName) {
-  const InspectedTasks all{task("A", "A"), task("z", "zed", {"A"}), task("B", "B", {"A", "z"}), task("C", "C", {"B"})};
+  const PanelTasks all{task("A", "A"), task("z", "zed", {"A"}), task("B", "B", {"A", "z"}), task("C", "C", {"B"})};
   EXPECT_EQ(namesOf(downstreamTasks(*all[0], all)), (std::vector<std::string>{"B", "zed"}));
   EXPECT_TRUE(downstreamTasks(*all[3], all).empty());
 }
 
 }  // namespace
-}  // namespace cadix::task_inspector_controller_test
+}  // namespace cadix::task_panel_controller_test
